@@ -1,0 +1,36 @@
+// Application-wide state shared by several commands.
+#pragma once
+
+#include "platform/pstring.h"
+
+struct CatalogNode;
+
+struct AppState {
+    CatalogNode* CatalogRoot = nullptr;
+    Str80 CatalogName;
+    bool Modified = false;
+    bool LowMem = false;  // memory ran low while scanning or reading
+    char MenuKey = 0;     // last menu or Y/N key, upper-cased
+};
+extern AppState App;
+
+// Run-time names and texts set at start-up (the rest of the start-up table).
+struct RunNames {
+    Str80 ListingFileName = "DEXLO.LST";
+    Str13 SearchPattern = "*.*";      // file search pattern of the directory scan
+    Str80 LastVolumeRead = "<none>";
+    Str80 CommentBuffer;              // comment buffer of the View screen
+};
+extern RunNames Names;
+
+// Flags of the View screen that live for the whole run.
+struct BrowseFlags {
+    bool InfoBox = false;         // the Info box is on the screen
+    bool DeletesPending = false;  // an entry was marked deleted during this View
+    int LastShown = -12;          // entry the Info box last showed; -12 forces a redraw
+    char LastSearchKind = 0;      // 'F', 'C', 'S' or another code
+};
+extern BrowseFlags Browse;
+
+// Restores every global of this file to its start-up value (start-up and tests).
+void ResetAppState();

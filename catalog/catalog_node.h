@@ -1,0 +1,36 @@
+// The catalog tree: one CatalogNode per volume, directory node, archive node and
+// entry, owned by its parent's child list. Nodes and comments are made and freed only
+// by the operations declared here, which also charge them to the heap budget.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pstring.h"
+
+struct CatalogNode {
+    Str12 Name;
+    CatalogNode* Next = nullptr;
+    CatalogNode* Child = nullptr;
+    CatalogNode* Parent = nullptr;
+    std::uint8_t Attr = 0;
+    double Size = 0.0;       // whole byte counts; -1 for a subdirectory entry
+    std::uint16_t Date = 0;  // DOS packed date
+    Str80* Comment = nullptr;  // present only when the node has a text
+};
+
+constexpr std::uint8_t kVolumeAttr = 0x18;
+constexpr std::uint8_t kDirAttr = 0x10;
+
+// A fresh node with every field cleared (38 bytes of the heap budget).
+CatalogNode* NewNode();
+// Gives the node a comment block (81 bytes) holding text, or replaces its text.
+void SetComment(CatalogNode* node, std::string_view text);
+// Frees the node's comment block; Comment becomes nil.
+void FreeComment(CatalogNode* node);
+
+void InsertChild(CatalogNode* node, CatalogNode* parent);
+void DeleteSubtree(CatalogNode* node);
+CatalogNode* FindChild(std::string_view name, CatalogNode* parent);
+CatalogNode* FindDirNode(std::string_view path);
+void NewCatalog();

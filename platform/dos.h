@@ -1,0 +1,132 @@
+// DOS services over Linux: drives A to Z, current drive and directories, directory
+// search, volume labels through extended FCBs, and free space. Files are in
+// platform/dos_file.h; the drives themselves (host directory or FAT image) are behind
+// platform/drive.h, so nothing above platform/ knows which kind a drive is.
+//
+// I/O results work as in the run-time library of a DOS compiler with I/O checking
+// off: an operation that fails leaves its code pending; IoResult() takes and clears
+// it; while a code is pending, further file and directory operations do nothing and
+// return that code. Directory search reports through its own result (DosError), not
+// through the pending I/O result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pstring.h"
+
+namespace plat {
+class Drive;
+}
+
+namespace plat::dos {
+
+// --- Result codes --------------------------------------------------------------
+namespace err {
+constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpen = 4, AccessDenied = 5;
+constexpr int InvalidDrive = 15, NoMoreFiles = 18;
+constexpr int ReadError = 100, WriteError = 101, BadNumber = 106;
+constexpr int WriteProtected = 150, NotReady = 152, SeekError = 156, SectorNotFound = 158;
+constexpr int GeneralFailure = 162;
+}  // namespace err
+
+// --- Attributes ----------------------------------------------------------------
+namespace attr {
+constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08;
+constexpr std::uint8_t Directory = 0x10, Archive = 0x20;
+}  // namespace attr
+
+int IoResult();                // takes and clears the pending result
+int PeekIoResult();            // looks without clearing
+void SetIoResult(int code);    // used by the platform's own operations
+
+// --- Drives --------------------------------------------------------------------
+// Letters are 'A' to 'Z'. Mounting replaces whatever the letter had.
+// hostPath is a host directory or a FAT image file; it need not exist (then the
+// drive is not ready, result 152).
+bool MountDrive(char letter, const std::string& hostPath);
+void UnmountDrive(char letter);
+// Back to the start-up table: only C: on "/" with the host working directory as its
+// current directory; the current drive is C:.
+void ResetDrives();
+bool IsMounted(char letter);
+
+int CurrentDrive();                 // 0 = A: (INT 21h 19h)
+// Current directory of a drive (0 = current drive, 1 = A: ...) as "C:\DIR\SUB".
+int GetDir(int drive, Str80& dir);
+// Changes the current directory, and the current drive when the path holds a
+// letter ("A:", "A:\", "B:SUB", "\DIR", ".."). Sets the pending result on failure.
+int ChDir(std::string_view path);
+
+// The host directory behind the current DOS directory (for the DOS shell); false
+// when the current drive is not a host directory.
+bool CurrentHostDir(std::string& hostPath);
+
+// --- Directory search (INT 21h 4Eh / 4Fh) ----------------------------------------
+// The disk transfer area image of a found entry is kept in Dta (the layout DOS
+// gives it: attribute at 21, time at 22, date at 24, size at 26 (4 bytes, the low
+// 32 bits), name at 30, NUL-terminated). The same values are given as fields; Size
+// is the full size, also above 4 GiB.
+struct SearchRec {
+    std::array<std::uint8_t, 43> Dta{};
+    std::uint8_t Attr = 0;
+    std::uint16_t Time = 0;
+    std::uint16_t Date = 0;
+    std::uint64_t Size = 0;
+    Str12 Name;
+
+    // Search state (a snapshot of the directory taken by FindFirst).
+    struct State;
+    std::shared_ptr<State> state;
+};
+
+namespace dta {
+constexpr int Attr = 21, Time = 22, Date = 24, Size = 26, Name = 30;
+}
+
+// pattern: a DOS path whose last part may hold * and ? ("*.*", "SUB\*.ZIP").
+// attr: the search attributes; plain files are always found, hidden (02h), system
+// (04h) and directory (10h) entries only when asked for; the label (08h) is never
+// found here. Returns 0, or 2 (file not found), 3 (path not found), 18 (no more
+// files), 15, 152 and the like; also the result of FindNext.
+int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
+int FindNext(SearchRec& rec);
+
+// --- Volume labels through extended FCBs (INT 21h 11h, 16h, 17h) ---------------
+// fcb: an extended FCB of at least 44 bytes: 0 = FFh, 6 = attribute, 7 = drive (0 =
+// current, 1 = A: ...), 8..18 = name (eleven '?' match any label).
+// Each returns AL: 0 on success, FFh on failure. A failed call keeps its DOS code in
+// LastFcbError() (150 for a write-protected disk, 152 for a drive not ready).
+constexpr int kFcbSize = 44;
+// Search for the first entry with the FCB's attribute; only the label (08h) is
+// supported. On success dta receives an extended FCB image of the entry: 0 = FFh,
+// 6 = attribute, 7 = drive, 8..18 = the label.
+std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta);
+// Creates the label named at 8..18 (attribute 08h only).
+std::uint8_t FcbCreate(const std::uint8_t* fcb);
+// Renames: the old name at 8..18, the new one at 24..34 (attribute 08h only).
+std::uint8_t FcbRename(const std::uint8_t* fcb);
+int LastFcbError();
+
+// --- Free space (INT 21h 1Bh and 36h) -------------------------------------------
+// drive: 0 = current, 1 = A: ... Widths are wider than DOS's registers so that a
+// large host disk is reported whole.
+struct DiskFreeInfo {
+    std::uint32_t sectorsPerCluster = 0;
+    std::uint32_t bytesPerSector = 0;
+    std::uint64_t freeClusters = 0;
+    std::uint64_t totalClusters = 0;
+};
+// AH=1Bh: allocation information; AH=36h: free clusters. Both return 0 or a DOS code.
+int GetAllocInfo(int drive, std::uint32_t& sectorsPerCluster, std::uint32_t& bytesPerSector);
+int GetFreeClusters(int drive, std::uint64_t& freeClusters);
+
+// --- For the drive table's implementation and its tests ------------------------
+// The drive object behind a letter, or nullptr.
+Drive* DriveFor(char letter);
+
+}  // namespace plat::dos

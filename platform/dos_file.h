@@ -1,0 +1,93 @@
+// DOS files: untyped (block) files and text files over the drive table.
+//
+// Every operation sets the pending I/O result of platform/dos.h on failure, does
+// nothing while a result is pending, and returns the code (0 for success).
+//
+// A created file replaces an old one safely: it is written beside it under a
+// temporary name and renamed over the old file only by a Close after which every
+// write succeeded. A failed write, or a file destroyed without Close, leaves the old
+// file untouched and removes the temporary one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/pstring.h"
+
+namespace plat {
+class FileHandle;
+}
+
+namespace plat::dos {
+
+enum class FileMode { Read, Write, ReadWrite };
+
+// Untyped file with records of one byte.
+class DosFile {
+public:
+    DosFile();
+    ~DosFile();  // an open file is closed (a created one discarded unless closed)
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    int Open(std::string_view name, FileMode mode = FileMode::Read);  // Reset
+    int Create(std::string_view name);                                // Rewrite
+    int BlockRead(void* buf, std::uint32_t count, std::uint32_t& got);
+    int BlockWrite(const void* buf, std::uint32_t count);
+    int Seek(std::uint64_t pos);
+    int FileSize(std::uint64_t& size);
+    int Close();
+    bool IsOpen() const;
+
+private:
+    std::unique_ptr<FileHandle> h_;
+};
+
+// Text file of CP437 lines: CR LF written, CR LF or LF read; ^Z ends the text.
+class TextFile {
+public:
+    TextFile();
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    int Open(std::string_view name);    // Reset: for reading
+    int Create(std::string_view name);  // Rewrite: for writing, safe replace
+    int Close();
+    bool IsOpen() const;
+
+    // --- Reading, as Read and Readln of a Pascal text file --------------------
+    // A number: skips blanks, tabs, control characters and line ends, then takes
+    // characters up to the next blank or control character; 106 when they do not
+    // form a number (also at the end of the file).
+    int ReadInteger(std::int64_t& value);
+    int ReadReal(double& value);
+    // One character; at a line end gives CR (13) without passing it, at the end of
+    // the file gives ^Z (26).
+    int ReadChar(char& c);
+    // Up to N characters, stopping before the line end.
+    template <std::size_t N>
+    int ReadString(PString<N>& s) {
+        std::string tmp;
+        int r = ReadUpTo(N, tmp);
+        s = tmp;
+        return r;
+    }
+    int ReadUpTo(std::size_t max, std::string& out);
+    int ReadLn();     // skips to after the next line end
+    bool Eof();       // at the end of the file (or ^Z)
+    bool Eoln();      // at a line end or the end of the file
+    bool SeekEof();   // skips blanks, tabs and line ends; true when nothing else is left
+
+    // --- Writing ---------------------------------------------------------------
+    int Write(std::string_view s);
+    int WriteLn(std::string_view s = {});  // s followed by CR LF
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> p_;
+};
+
+}  // namespace plat::dos

@@ -1,0 +1,54 @@
+// The headless back end for tests: the video buffer alone plus a scripted key queue.
+// When the program waits for a key and the script is used up, ScriptExhausted is
+// thrown so that the test fails at once instead of hanging. (This exception belongs
+// to the test harness; the program itself never throws.)
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace plat {
+
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("key script used up while the program waits for a key") {}
+};
+
+class HeadlessConsole : public Console {
+public:
+    void Present(const Cell*, int, int, bool) override {}
+    bool KeyWaiting() override { return pos_ < script_.size(); }
+    std::uint8_t WaitKeyByte() override;
+    void Bell() override { ++bells_; }
+    void Suspend() override { ++suspends_; }
+    void Resume() override {}
+
+    void Push(std::string_view bytes) { script_.append(bytes); }
+    std::size_t Remaining() const { return script_.size() - pos_; }
+    int Bells() const { return bells_; }
+    int Suspends() const { return suspends_; }
+
+private:
+    std::string script_;
+    std::size_t pos_ = 0;
+    int bells_ = 0;
+    int suspends_ = 0;
+};
+
+// Installs a fresh headless console, resets the video state and returns the console.
+HeadlessConsole& UseHeadless();
+
+// Key script helpers: extended keys as their two bytes.
+std::string ExtKey(std::uint8_t scanCode);
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+
+// Reading the screen back in tests.
+std::string ScreenText(int x, int y, int len);  // the characters of len cells
+std::string ScreenRow(int y);                   // all 80 characters of a row
+std::uint8_t ScreenAttr(int x, int y);
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+// The PC keyboard: a key is one CP437 character (1-255) or an extended key, read as
+// 0 followed by its scan code.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Scan codes of the extended keys the program uses.
+namespace scan {
+constexpr std::uint8_t Up = 0x48, Down = 0x50, Left = 0x4B, Right = 0x4D;
+constexpr std::uint8_t Home = 0x47, End = 0x4F, PgUp = 0x49, PgDn = 0x51;
+constexpr std::uint8_t Ins = 0x52, Del = 0x53;
+constexpr std::uint8_t F1 = 0x3B, F10 = 0x44;
+constexpr std::uint8_t AltC = 0x2E;
+}  // namespace scan
+
+// True when a key (or the second half of an extended key) is waiting. Never waits.
+bool KeyPressed();
+// Waits for a key; an extended key gives 0 and the next call gives its scan code.
+// The screen is brought up to date before waiting.
+char ReadKey();
+
+}  // namespace plat

@@ -1,0 +1,56 @@
+// The rest of the machine: the command line, the environment's settings, LPT1 and
+// the program-execution service.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// --- Command line --------------------------------------------------------------
+// dexlo [--drive L=PATH]... [--printer TARGET] [--help] [--version] [CATALOG]
+struct CommandLine {
+    std::vector<std::string> drives;  // "L=PATH" items, after those of DEXLO_DRIVES
+    std::string printer;              // empty: DEXLO_PRINTER or none
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> params;  // parameters that are not options
+};
+// False with a message on a malformed option.
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+std::string HelpText();
+std::string VersionText();
+
+// Brings up the machine for the real program: heap budget (DEXLO_HEAP), drives
+// (DEXLO_DRIVES, then --drive), printer (DEXLO_PRINTER, then --printer), and the
+// terminal console. False with a message when the terminal cannot be used (not a
+// terminal, or smaller than 80 x 25).
+bool StartMachine(const CommandLine& cl, std::string& error);
+// Gives the terminal back (rows 1 to 24 cleared in default colours, cursor shown
+// at the top left).
+void StopMachine();
+
+// Program parameters as DOS gives them (ParamCount / ParamStr).
+int ParamCount();
+std::string ParamStr(int i);
+void SetParams(std::vector<std::string> params);
+
+// --- Printer LPT1 --------------------------------------------------------------
+// Target: a file or device path (appended to) or "|command" (a pipe). Empty: none.
+void SetPrinterTarget(const std::string& target);
+// INT 17h function 02h: 90h when open and well, bit 3 (08h) set when not ready,
+// bit 4 (10h, selected) lost after a failed write.
+std::uint8_t PrinterStatus();
+// INT 17h function 00h: sends one character; returns the status after the write.
+std::uint8_t PrinterWrite(std::uint8_t ch);
+
+// --- Program execution ---------------------------------------------------------
+// Runs COMSPEC, else SHELL, else /bin/sh, with no arguments when command is empty,
+// in the host directory of the current DOS directory, handing the terminal over and
+// taking it back. Returns the DOS code: 0 success, 2 not found, 5 access denied,
+// 8 not enough memory.
+int ExecCommand(std::string_view command, bool useCommandProcessor);
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+// A fixture for tests that drive screens through the headless back end: a fresh
+// video buffer, an empty key script, built-in settings and start-up state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "platform/headless.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        console_ = &plat::UseHeadless();
+        Defaults = BuiltInDefaults();
+        ResetAppState();
+        plat::SetMemAvail(plat::kDefaultHeapBudget);
+        CurrentAttr = 0x07;
+    }
+
+    // Queues key bytes; extended keys with plat::ExtKey(scan).
+    void Keys(const std::string& bytes) { console_->Push(bytes); }
+    std::size_t KeysLeft() const { return console_->Remaining(); }
+
+    std::string Text(int x, int y, int len) const { return plat::ScreenText(x, y, len); }
+    std::string Row(int y) const { return plat::ScreenRow(y); }
+    std::uint8_t AttrAt(int x, int y) const { return plat::ScreenAttr(x, y); }
+
+    plat::HeadlessConsole* console_ = nullptr;
+};
