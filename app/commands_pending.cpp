@@ -1,0 +1,17 @@
+// Commands whose folders have not landed yet do nothing, so the program links and
+// runs. Each owner deletes its stub here when the real command lands.
+#include "app/commands.h"
+
+void ViewCatalog() {}
+void UpdateScreen() {}
+void DeleteVolumes() {}
+void SetDefaultsMenu() {}
+void ReadDefaults(std::string_view) {}
+void WriteDefaults(std::string_view) {}
+void PrintCommand(EntryList&, int, int) {}
+void SortCommand(EntryList&) {}
+void SortEntryList(EntryList&, char, char) {}
+long long FindCommand(EntryList&, long long sel) { return sel; }
+long long SearchList(EntryList&, long long start, char) { return start; }
+void EraseEntry(CatalogNode*) {}
+void DosShell() {}
