@@ -1,0 +1,66 @@
+#include "reader/masks.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/defaults.h"
+
+namespace {
+
+struct MatchCase {
+    const char* name;
+    const char* mask;
+    bool matches;
+};
+
+TEST(WildMatch, Cases) {
+    const MatchCase cases[] = {
+        {"README", "*.*", false},  {"A.TXT", "*.*", true},   {"A.C", "*.C", true},
+        {"XABAB", "*AB", false},   {"XAB", "*AB", true},     {"ABC", "A?C", true},
+        {"AC", "A?C", false},      {"ABC", "a*", false},     {"AB", "AB??", true},
+        {"ABC", "AB??", true},     {"ABCDE", "AB??", false}, {"A", "*?", true},
+        {"AB", "*?", false},       {"", "*", true},          {"", "?", true},
+        {"", "*?*", true},         {"", "A", false},         {"ABC", "            ", false},
+        {"A.BAK", "*.BAK", true},  {"LONG.C", "*.?", true},  {"FOO.BAR", "F*.*R", true},
+        {"FOO.BAR", "F*O", false}, {"ABCABC", "*C*C", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WildMatch(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+}
+
+class MaskTest : public ::testing::Test {
+protected:
+    void SetUp() override { Defaults = BuiltInDefaults(); }
+};
+
+TEST_F(MaskTest, BothSwitchesOffWantsEverything) {
+    EXPECT_TRUE(FileWanted("ANYTHING.XYZ"));
+}
+
+TEST_F(MaskTest, ExcludeListSkipsMatches) {
+    Defaults.ExcludeSwitch = true;
+    Defaults.MaskSet.Exclude[2] = "*.BAK";
+    EXPECT_FALSE(FileWanted("A.BAK"));
+    EXPECT_TRUE(FileWanted("A.TXT"));
+}
+
+TEST_F(MaskTest, IncludeListDecidesWhenBothAreOn) {
+    Defaults.ExcludeSwitch = true;
+    Defaults.IncludeSwitch = true;
+    Defaults.MaskSet.Exclude[0] = "*.TXT";
+    EXPECT_TRUE(FileWanted("A.TXT"));   // excluded, but included too
+    EXPECT_FALSE(FileWanted("A.PAS"));  // matches neither
+    Defaults.MaskSet.Include[0] = "";   // an empty slot is skipped, not matched
+    EXPECT_TRUE(FileWanted("B.EXE"));
+}
+
+TEST_F(MaskTest, ArchiveKindByTextInName) {
+    EXPECT_EQ(ArchiveKind("X.ZIP"), ArchiveType::Zip);
+    EXPECT_EQ(ArchiveKind("X.ARC"), ArchiveType::Arc);
+    EXPECT_EQ(ArchiveKind("X.LZH"), ArchiveType::Lzh);
+    EXPECT_EQ(ArchiveKind("X.zip"), ArchiveType::None);
+    EXPECT_EQ(ArchiveKind("X.TXT"), ArchiveType::None);
+    Defaults.ArchiveRead = false;
+    EXPECT_EQ(ArchiveKind("X.ZIP"), ArchiveType::None);
+}
+
+}  // namespace
