@@ -8,14 +8,15 @@
 
 #include "platform/pstring.h"
 
+// The small fields sit together after Name so that a node packs into 56 bytes.
 struct CatalogNode {
     Str12 Name;
+    std::uint8_t Attr = 0;
+    std::uint16_t Date = 0;  // DOS packed date
     CatalogNode* Next = nullptr;
     CatalogNode* Child = nullptr;
     CatalogNode* Parent = nullptr;
-    std::uint8_t Attr = 0;
     double Size = 0.0;       // whole byte counts; -1 for a subdirectory entry
-    std::uint16_t Date = 0;  // DOS packed date
     Str80* Comment = nullptr;  // present only when the node has a text
 };
 

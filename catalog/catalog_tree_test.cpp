@@ -1,0 +1,177 @@
+#include "catalog/catalog_node.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/heap.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+class CatalogTreeTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        heapAtStart_ = plat::HeapUsed();
+        NewCatalog();
+    }
+    void TearDown() override {
+        DeleteSubtree(App.CatalogRoot);
+        App.CatalogRoot = nullptr;
+        EXPECT_EQ(plat::HeapUsed(), heapAtStart_) << "every node and comment given back";
+    }
+
+    CatalogNode* Add(CatalogNode* parent, std::string_view name, const char* comment = nullptr) {
+        CatalogNode* n = NewNode();
+        n->Name = name;
+        if (comment != nullptr) SetComment(n, comment);
+        InsertChild(n, parent);
+        return n;
+    }
+    static std::vector<std::string> Names(const CatalogNode* parent) {
+        std::vector<std::string> out;
+        for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) out.push_back(c->Name.str());
+        return out;
+    }
+
+    std::int64_t heapAtStart_ = 0;
+};
+
+TEST_F(CatalogTreeTest, NodeIsSmall) {
+    EXPECT_LE(sizeof(CatalogNode), 56u);
+}
+
+TEST_F(CatalogTreeTest, InsertKeepsByteOrder) {
+    struct Case {
+        std::vector<std::string> inserted;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"B.TXT", "A.TXT", "C.TXT"}, {"A.TXT", "B.TXT", "C.TXT"}},
+        {{"A1.TXT", "A.TXT"}, {"A.TXT", "A1.TXT"}},  // the dot is below the digit
+        {{"ABCD", "ABC"}, {"ABC", "ABCD"}},          // shorter prefix first
+        {{"b", "B", "\x81"}, {"B", "b", "\x81"}},    // plain byte codes, above 127 last
+    };
+    for (const Case& c : cases) {
+        CatalogNode* dir = Add(App.CatalogRoot, "D");
+        for (const std::string& n : c.inserted) Add(dir, n);
+        EXPECT_EQ(Names(dir), c.expected);
+        for (CatalogNode* k = dir->Child; k != nullptr; k = k->Next) EXPECT_EQ(k->Parent, dir);
+        DeleteSubtree(dir);
+    }
+}
+
+TEST_F(CatalogTreeTest, EqualNameGoesInFront) {
+    CatalogNode* dir = Add(App.CatalogRoot, "D");
+    CatalogNode* first = Add(dir, "A.TXT");
+    CatalogNode* second = Add(dir, "A.TXT");
+    EXPECT_EQ(dir->Child, second);
+    EXPECT_EQ(second->Next, first);
+
+    CatalogNode* vol = Add(App.CatalogRoot, "V:");
+    CatalogNode* d1 = Add(vol, "");
+    CatalogNode* d2 = Add(vol, "");
+    CatalogNode* d3 = Add(vol, "");
+    EXPECT_EQ(vol->Child, d3);
+    EXPECT_EQ(d3->Next, d2);
+    EXPECT_EQ(d2->Next, d1);
+}
+
+TEST_F(CatalogTreeTest, FindChildMatchesExactly) {
+    Add(App.CatalogRoot, "DISK001:");
+    EXPECT_NE(FindChild("DISK001:", App.CatalogRoot), nullptr);
+    EXPECT_EQ(FindChild("disk001:", App.CatalogRoot), nullptr);
+    EXPECT_EQ(FindChild("DISK001", App.CatalogRoot), nullptr);
+    EXPECT_EQ(FindChild("DISK001: ", App.CatalogRoot), nullptr);
+}
+
+TEST_F(CatalogTreeTest, FindDirNodeByPath) {
+    CatalogNode* disk = Add(App.CatalogRoot, "DISK001:");
+    CatalogNode* util = Add(disk, "", "DISK001:\\UTIL");
+    CatalogNode* top = Add(disk, "", "DISK001:");
+    Add(disk, "README.TXT");  // no comment: skipped
+    CatalogNode* tree = Add(App.CatalogRoot, "C:\\DATA:");
+    CatalogNode* sub = Add(tree, "", "C:\\DATA:\\SUB");
+    Add(App.CatalogRoot, "C:");  // must not catch C:\DATA: paths
+
+    struct Case {
+        const char* path;
+        CatalogNode* expected;
+    };
+    const Case cases[] = {
+        {"DISK001:\\UTIL", util}, {"DISK001:", top},      {"C:\\DATA:\\SUB", sub},
+        {"DISK001:\\util", nullptr}, {"DISK002:\\UTIL", nullptr}, {"NOCOLON", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindDirNode(c.path), c.expected) << c.path;
+}
+
+TEST_F(CatalogTreeTest, DeleteVolumeKeepsOthersInOrder) {
+    Add(App.CatalogRoot, "A:");
+    CatalogNode* b = Add(App.CatalogRoot, "B:", "volume comment");
+    Add(App.CatalogRoot, "C:");
+    CatalogNode* dir = Add(b, "", "B:");
+    Add(dir, "X.TXT", "x");
+    Add(dir, "Y.TXT");
+    Add(b, "", "B:\\SUB");
+    std::int64_t before = plat::HeapUsed();
+    DeleteSubtree(b);
+    EXPECT_EQ(Names(App.CatalogRoot), (std::vector<std::string>{"A:", "C:"}));
+    EXPECT_EQ(before - plat::HeapUsed(), 5 * plat::kNodeBytes + 4 * plat::kCommentBytes);
+
+    DeleteSubtree(App.CatalogRoot->Child->Next);  // last in the list
+    EXPECT_EQ(Names(App.CatalogRoot), (std::vector<std::string>{"A:"}));
+}
+
+TEST_F(CatalogTreeTest, DeepNestingIsDeletedWithoutRecursion) {
+    CatalogNode* top = Add(App.CatalogRoot, "TOP:");
+    CatalogNode* p = top;
+    for (int i = 0; i < 1'000'000; ++i) {
+        CatalogNode* n = NewNode();
+        n->Parent = p;
+        p->Child = n;
+        if (i % 3 == 0) {  // a sibling at some levels, so lists and depth mix
+            CatalogNode* s = NewNode();
+            s->Parent = p;
+            n->Next = s;
+            SetComment(s, "c");
+        }
+        p = n;
+    }
+    DeleteSubtree(top);
+    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+}
+
+TEST_F(CatalogTreeTest, NewCatalogStartsAfresh) {
+    Add(App.CatalogRoot, "DISK001:");
+    App.Modified = true;
+    App.LowMem = true;
+    App.CatalogName = "OTHER.CAT";
+    Defaults.CatFilename = "MY.CAT";
+    NewCatalog();
+    CatalogNode* root = App.CatalogRoot;
+    EXPECT_EQ(root->Name, "root");
+    EXPECT_EQ(root->Child, nullptr);
+    EXPECT_EQ(root->Parent, nullptr);
+    ASSERT_NE(root->Comment, nullptr);
+    EXPECT_TRUE(root->Comment->empty());
+    EXPECT_EQ(App.CatalogName, "MY.CAT");
+    EXPECT_FALSE(App.Modified);
+    EXPECT_FALSE(App.LowMem);
+    EXPECT_EQ(Text(30, 23, 23), "...one moment please...");
+    EXPECT_EQ(plat::HeapUsed() - heapAtStart_, plat::kNodeBytes + plat::kCommentBytes);
+}
+
+TEST_F(CatalogTreeTest, CommentBlockComesAndGoes) {
+    CatalogNode* n = Add(App.CatalogRoot, "N");
+    std::int64_t before = plat::HeapUsed();
+    SetComment(n, std::string(90, 'x'));
+    EXPECT_EQ(n->Comment->size(), 80u);
+    SetComment(n, "again");  // replaces the text in the same block
+    EXPECT_EQ(plat::HeapUsed() - before, plat::kCommentBytes);
+    FreeComment(n);
+    EXPECT_EQ(n->Comment, nullptr);
+    EXPECT_EQ(plat::HeapUsed(), before);
+}
+
+}  // namespace
