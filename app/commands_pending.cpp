@@ -3,7 +3,6 @@
 #include "app/commands.h"
 
 void ViewCatalog() {}
-void UpdateScreen() {}
 void DeleteVolumes() {}
 void SetDefaultsMenu() {}
 void ReadDefaults(std::string_view) {}

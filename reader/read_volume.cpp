@@ -1,0 +1,158 @@
+#include "app/app_state.h"
+#include "app/mem_indicator.h"
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "reader/reader.h"
+#include "settings/defaults.h"
+#include "ui/line_editor.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+ReaderState Reader;
+
+namespace {
+
+void UseWindowColours() { CurrentAttr = Attr(Color(WindowBackground), Color(WindowText)); }
+
+// Asks for the path to read as a volume; cases it as a DOS path when it looks like one.
+Str80 AskAssignedPath() {
+    UseWindowColours();
+    WriteAttr(18, 13, "Enter COMPLETE PATH to be assigned as VOLUME");
+    WriteAttr(13, 15, " -> ");
+    plat::GotoXY(17, 15);
+    Str80 path;
+    EditLine(path, 12);
+    bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if ((path.size() >= 2 && path[1] == ':') || letter) path = UpperCase(path.view());
+    return path;
+}
+
+// The "already exists." question; false when the user gave up with Esc.
+bool SettleClash(CatalogNode* volume, const Str80& source) {
+    while (FindChild(volume->Name.view(), App.CatalogRoot) != nullptr) {
+        plat::TextColor(Color(WindowText));
+        ClearArea(13, 12, 66, 19, WindowBackground);
+        UseWindowColours();
+        std::string name = volume->Name.str();
+        WriteAttr(13, 12, "Volume " + name + " already exists.");
+        WriteAttr(13, 14, "U: Update " + name + " in " + App.CatalogName.str());
+        WriteAttr(13, 15, "L: Label diskette in drive " + source.str());
+        char key = UpCaseChar(GetKey());
+        if (key == 'U') {
+            UpdateVolume(volume);
+        } else if (key == 'L') {
+            LabelPrompt(volume);
+        } else if (key == 27) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
+    Str80 source = sourceIn;
+    Reader.PathMode = false;
+    ClearArea(12, 12, 67, 19, WindowBackground);
+    if (source == std::string_view("*")) {
+        Reader.PathMode = true;
+        Reader.AssignedPath = AskAssignedPath();
+        source = Reader.AssignedPath;
+    }
+    ClearArea(13, 12, 66, 19, WindowBackground);
+    UseWindowColours();
+    WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":");
+    WriteAttr(13, 16, "Volume   : ");
+    WriteAttr(13, 15, "Directory: ");
+
+    CatalogNode* volume = NewNode();
+    if (!ReadVolume(volume, source)) {
+        DeleteSubtree(volume);
+    } else {
+        ShowMemFree();
+        bool ok = true;
+        if (volume->Name == std::string_view(":")) ok = LabelPrompt(volume);
+        if (ok) ok = SettleClash(volume, source);
+        shown = volume->Name == std::string_view(":") ? Str80("<no label>") : Str80(volume->Name);
+        if (ok && !(volume->Name == std::string_view(":")) && !App.LowMem) {
+            PrefixPaths(volume);
+            InsertChild(volume, App.CatalogRoot);
+            App.Modified = true;
+        } else {
+            DeleteSubtree(volume);
+        }
+    }
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+    WriteAt(30, 24, " <ESC> to exit");
+}
+
+bool ReadVolume(CatalogNode* volume, const Str80& source) {
+    App.LowMem = false;
+    if (Reader.PathMode) {
+        if (CheckIo()) return false;
+        // An empty path reads the current directory as it is.
+        if (!source.empty()) plat::dos::ChDir(source.view());
+    } else {
+        Str80 root = source;
+        root += ":\\";
+        plat::dos::ChDir(root.view());
+    }
+    if (CheckIo()) return false;
+
+    IdentifyVolume(volume);
+    UseWindowColours();
+    if (volume->Name == std::string_view(":")) {
+        WriteAttr(24, 16, "<no volume label>");
+    } else {
+        WriteAttr(24, 16, volume->Name.view().substr(0, volume->Name.size() - 1));
+    }
+    plat::TextColor(Color(WindowText));
+    plat::TextBackground(Color(WindowBackground));
+    ScanTree(volume, Str80());
+    if (App.LowMem) {
+        ShowNoMemory();
+        return false;
+    }
+    return true;
+}
+
+void IdentifyVolume(CatalogNode* volume) {
+    LabelFcb fcb = LabelSearchFcb();
+    LabelFcb dta{};
+    std::string label;
+    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
+        label.assign(reinterpret_cast<const char*>(dta.data() + 8), 11);
+        while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
+    }
+    if (!Reader.PathMode) {
+        volume->Name = label + ":";
+        volume->Size = FreeSpace();
+    } else {
+        volume->Name = Reader.AssignedPath.str() + ":";
+        volume->Size = 0.0;
+    }
+    volume->Attr = kVolumeAttr;
+    volume->Date = 0;
+    FreeComment(volume);
+    volume->Next = volume->Child = volume->Parent = nullptr;
+}
+
+double FreeSpace() {
+    std::uint32_t sectorsPerCluster = 0, bytesPerSector = 0;
+    std::uint64_t freeClusters = 0;
+    plat::dos::GetAllocInfo(0, sectorsPerCluster, bytesPerSector);
+    plat::dos::GetFreeClusters(0, freeClusters);
+    return static_cast<double>(sectorsPerCluster) * static_cast<double>(bytesPerSector) *
+           static_cast<double>(freeClusters);
+}
+
+void PrefixPaths(CatalogNode* volume) {
+    for (CatalogNode* child = volume->Child; child != nullptr; child = child->Next) {
+        std::string text = volume->Name.str();
+        if (child->Comment) text += child->Comment->view();
+        SetComment(child, text);
+    }
+}

@@ -1,0 +1,36 @@
+// Reading volumes into the catalog: the directory scan, volume labels, one volume's
+// read and the Update screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos.h"
+#include "platform/pstring.h"
+
+struct CatalogNode;
+
+struct ReaderState {
+    bool PathMode = false;  // the source is a typed path, not a drive
+    Str80 AssignedPath;     // the typed path, named after by IdentifyVolume
+};
+extern ReaderState Reader;
+
+// Directory scan.
+void ScanTree(CatalogNode* volume, const Str80& path);
+void ScanDirectory(CatalogNode* dirNode);
+
+// Volume labels. The extended FCB that searches for the label of the current drive.
+using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
+LabelFcb LabelSearchFcb();
+bool LabelPrompt(CatalogNode* volume);
+void WriteLabel(std::string_view label);
+
+// One volume.
+void ReadOneVolume(const Str80& source, Str80& shown);
+bool ReadVolume(CatalogNode* volume, const Str80& source);
+void IdentifyVolume(CatalogNode* volume);
+double FreeSpace();
+void PrefixPaths(CatalogNode* volume);
+void UpdateVolume(CatalogNode* volume);

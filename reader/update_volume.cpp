@@ -1,0 +1,89 @@
+// Carrying comments over from the catalog's old volume of the same name. The lookups
+// are those of FindDirNode and FindChild, answered from hash indexes built once, so
+// an update of a volume of 100,000 entries is not quadratic; the first node in list
+// order wins, as with the linear lookups.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/app_state.h"
+#include "catalog/catalog_node.h"
+#include "platform/video.h"
+#include "reader/reader.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+using NameIndex = std::unordered_map<std::string_view, CatalogNode*>;
+
+std::string_view CommentText(const CatalogNode* node) {
+    return node->Comment ? node->Comment->view() : std::string_view();
+}
+
+// The volume a directory path belongs to: up to its second colon when it has two,
+// else up to its first; empty without a colon.
+std::string_view VolumeNameOf(std::string_view path) {
+    std::size_t first = path.find(':');
+    if (first == std::string_view::npos) return {};
+    std::size_t second = path.find(':', first + 1);
+    return path.substr(0, (second == std::string_view::npos ? first : second) + 1);
+}
+
+class OldCatalogIndex {
+public:
+    CatalogNode* FindDir(std::string_view path) {
+        std::string volumeName(VolumeNameOf(path));
+        auto [it, fresh] = dirsByVolume_.try_emplace(volumeName);
+        if (fresh) {
+            CatalogNode* volume = FindChild(volumeName, App.CatalogRoot);
+            if (volume)
+                for (CatalogNode* d = volume->Child; d; d = d->Next)
+                    if (d->Comment) it->second.emplace(d->Comment->view(), d);
+        }
+        auto found = it->second.find(path);
+        return found == it->second.end() ? nullptr : found->second;
+    }
+
+    CatalogNode* FindEntry(CatalogNode* dir, std::string_view name) {
+        auto [it, fresh] = entriesByDir_.try_emplace(dir);
+        if (fresh)
+            for (CatalogNode* e = dir->Child; e; e = e->Next) it->second.emplace(e->Name.view(), e);
+        auto found = it->second.find(name);
+        return found == it->second.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<std::string, NameIndex> dirsByVolume_;
+    std::unordered_map<CatalogNode*, NameIndex> entriesByDir_;
+};
+
+// Moves from's comment block to to, freeing whatever to had.
+void MoveComment(CatalogNode* from, CatalogNode* to) {
+    FreeComment(to);
+    to->Comment = from->Comment;
+    from->Comment = nullptr;
+}
+
+}  // namespace
+
+void UpdateVolume(CatalogNode* volume) {
+    plat::TextColor(Color(WindowText) + 16);
+    plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
+
+    CatalogNode* old = FindChild(volume->Name.view(), App.CatalogRoot);
+    if (old) MoveComment(old, volume);
+
+    OldCatalogIndex index;
+    for (CatalogNode* d = volume->Child; d; d = d->Next) {
+        Str80 path = volume->Name;
+        path += CommentText(d);
+        CatalogNode* oldDir = index.FindDir(path.view());
+        if (!oldDir) continue;
+        for (CatalogNode* e = d->Child; e; e = e->Next) {
+            CatalogNode* oldEntry = index.FindEntry(oldDir, e->Name.view());
+            if (oldEntry) MoveComment(oldEntry, e);
+        }
+    }
+    if (old) DeleteSubtree(old);
+}

@@ -1,0 +1,98 @@
+#include <array>
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "reader/reader.h"
+#include "settings/defaults.h"
+#include "ui/line_editor.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
+
+bool LabelValid(std::string_view label) {
+    return label.find_first_of(kForbidden) == std::string_view::npos;
+}
+
+// The first label auto-Name + 001, 002 ... that no volume of the catalog has.
+Str80 GenerateLabel() {
+    for (unsigned n = 1;; ++n) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%03u", n);
+        Str80 label = Defaults.AutoName.view();
+        label += digits;
+        label += ":";
+        if (FindChild(label.view(), App.CatalogRoot) == nullptr) return label;
+    }
+}
+
+}  // namespace
+
+LabelFcb LabelSearchFcb() {
+    LabelFcb fcb{};
+    fcb[0] = 0xFF;
+    fcb[6] = plat::dos::attr::VolumeId;
+    fcb[7] = 0;  // current drive
+    for (int i = 8; i <= 18; ++i) fcb[i] = '?';
+    return fcb;
+}
+
+bool LabelPrompt(CatalogNode* volume) {
+    ClearArea(12, 12, 67, 19, WindowBackground);
+    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    if (volume->Name == std::string_view(":")) {
+        WriteAttr(13, 12, "This volume has no label");
+    } else {
+        WriteAttr(13, 12, "Current volume label is " + volume->Name.str());
+    }
+    WriteAttr(13, 13, "Enter a new label name or press <ENTER>");
+    WriteAttr(13, 14, "to generate a unique label: ");
+    plat::GotoXY(41, 14);
+    Str80 typed;
+    EditLine(typed, 11);
+    if (EditKey != 27 && !LabelValid(typed.view())) {
+        ShowError("Label not valid .. only ~!@#$%^&(){}' and alphabetic characters");
+        EditKey = 27;
+    }
+    if (EditKey == 27) return false;
+
+    Str80 label = typed;
+    label += ":";
+    label = UpperCase(label.view());
+    if (label == std::string_view(":")) label = GenerateLabel();
+
+    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    WriteAttr(41, 14, label.view());
+    WriteAttr(19, 16, "Write label to disk? (Y/N)");
+    char key;
+    do {
+        key = UpCaseChar(GetKey());
+    } while (key != 'Y' && key != 'N' && key != 27);
+    if (key == 27) return false;
+    if (key == 'Y') WriteLabel(label.view());
+    volume->Name = label;
+    return true;
+}
+
+void WriteLabel(std::string_view label) {
+    plat::TextColor(Color(WindowText) + 16);
+    plat::WriteDirect(16, 19, "   Writing label to disk   ", plat::TextAttr());
+
+    std::string field(label.substr(0, label.find(':')));
+    field.resize(11, ' ');
+
+    auto fcb = LabelSearchFcb();
+    LabelFcb dta{};
+    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
+        for (int i = 0; i < 11; ++i) dta[24 + i] = static_cast<std::uint8_t>(field[i]);
+        if (plat::dos::FcbRename(dta.data()) != 0) ShowError("Volume relabel process failed");
+    } else {
+        for (int i = 0; i < 11; ++i) fcb[8 + i] = static_cast<std::uint8_t>(field[i]);
+        if (plat::dos::FcbCreate(fcb.data()) != 0) ShowError("Volume label write failed");
+    }
+}
