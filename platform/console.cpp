@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 
 namespace plat {
 namespace {
@@ -10,7 +11,10 @@ std::unique_ptr<Console>& Slot() {
 }
 }  // namespace
 
-void SetConsole(std::unique_ptr<Console> console) { Slot() = std::move(console); }
+void SetConsole(std::unique_ptr<Console> console) {
+    DropHeldKey();
+    Slot() = std::move(console);
+}
 Console& CurrentConsole() { return *Slot(); }
 
 }  // namespace plat

@@ -5,6 +5,11 @@
 namespace plat {
 
 std::uint8_t HeadlessConsole::WaitKeyByte() {
+    if (pos_ >= script_.size() && typedPos_ < typed_.size()) {
+        std::size_t n = (typed_[typedPos_] == '\0' && typedPos_ + 1 < typed_.size()) ? 2 : 1;
+        script_.append(typed_, typedPos_, n);
+        typedPos_ += n;
+    }
     if (pos_ >= script_.size()) throw ScriptExhausted();
     return static_cast<std::uint8_t>(script_[pos_++]);
 }

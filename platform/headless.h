@@ -26,14 +26,21 @@ public:
     void Suspend() override { ++suspends_; }
     void Resume() override {}
 
+    // Keys already typed: all of them are waiting at once (type-ahead).
     void Push(std::string_view bytes) { script_.append(bytes); }
-    std::size_t Remaining() const { return script_.size() - pos_; }
+    // Keys typed one at a time: each arrives only when the program waits for a key
+    // (an extended key arrives whole), so GetKey's discarding of type-ahead leaves
+    // them alone.
+    void PushTyped(std::string_view bytes) { typed_.append(bytes); }
+    std::size_t Remaining() const { return script_.size() - pos_ + typed_.size() - typedPos_; }
     int Bells() const { return bells_; }
     int Suspends() const { return suspends_; }
 
 private:
     std::string script_;
     std::size_t pos_ = 0;
+    std::string typed_;
+    std::size_t typedPos_ = 0;
     int bells_ = 0;
     int suspends_ = 0;
 };

@@ -5,11 +5,31 @@
 
 namespace plat {
 
-bool KeyPressed() { return CurrentConsole().KeyWaiting(); }
+namespace {
+// A key taken from the back end by WaitKeyAvailable and not yet read.
+int heldKey = -1;
+
+bool Holding() { return heldKey >= 0; }
+}  // namespace
+
+void DropHeldKey() { heldKey = -1; }
+
+bool KeyPressed() { return Holding() || CurrentConsole().KeyWaiting(); }
 
 char ReadKey() {
+    if (Holding()) {
+        char c = static_cast<char>(heldKey);
+        heldKey = -1;
+        return c;
+    }
     if (!CurrentConsole().KeyWaiting()) FlushScreen();
     return static_cast<char>(CurrentConsole().WaitKeyByte());
+}
+
+void WaitKeyAvailable() {
+    if (KeyPressed()) return;
+    FlushScreen();
+    heldKey = CurrentConsole().WaitKeyByte();
 }
 
 }  // namespace plat

@@ -20,5 +20,10 @@ bool KeyPressed();
 // Waits for a key; an extended key gives 0 and the next call gives its scan code.
 // The screen is brought up to date before waiting.
 char ReadKey();
+// Waits until a key is available without taking it (messages that leave the key
+// for the next GetKey to throw away).
+void WaitKeyAvailable();
+// Forgets a key held by WaitKeyAvailable (a new back end is installed).
+void DropHeldKey();
 
 }  // namespace plat

@@ -25,6 +25,8 @@ protected:
 
     // Queues key bytes; extended keys with plat::ExtKey(scan).
     void Keys(const std::string& bytes) { console_->Push(bytes); }
+    // Keys typed one at a time, each arriving when the program waits for a key.
+    void Typed(const std::string& bytes) { console_->PushTyped(bytes); }
     std::size_t KeysLeft() const { return console_->Remaining(); }
 
     std::string Text(int x, int y, int len) const { return plat::ScreenText(x, y, len); }
