@@ -5,6 +5,12 @@
 namespace plat {
 
 std::uint8_t HeadlessConsole::WaitKeyByte() {
+    if (pos_ >= script_.size()) {
+        while (checkPos_ < checks_.size() && checks_[checkPos_].first <= typedPos_) {
+            auto check = std::move(checks_[checkPos_++].second);
+            check();
+        }
+    }
     if (pos_ >= script_.size() && typedPos_ < typed_.size()) {
         std::size_t n = (typed_[typedPos_] == '\0' && typedPos_ + 1 < typed_.size()) ? 2 : 1;
         script_.append(typed_, typedPos_, n);

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -32,6 +35,9 @@ public:
     // (an extended key arrives whole), so GetKey's discarding of type-ahead leaves
     // them alone.
     void PushTyped(std::string_view bytes) { typed_.append(bytes); }
+    // Runs check when the program waits for the key typed next after those pushed so
+    // far: a test looks at a screen in the middle of a dialog and the run goes on.
+    void PushCheck(std::function<void()> check) { checks_.emplace_back(typed_.size(), std::move(check)); }
     std::size_t Remaining() const { return script_.size() - pos_ + typed_.size() - typedPos_; }
     int Bells() const { return bells_; }
     int Suspends() const { return suspends_; }
@@ -41,6 +47,8 @@ private:
     std::size_t pos_ = 0;
     std::string typed_;
     std::size_t typedPos_ = 0;
+    std::vector<std::pair<std::size_t, std::function<void()>>> checks_;
+    std::size_t checkPos_ = 0;
     int bells_ = 0;
     int suspends_ = 0;
 };

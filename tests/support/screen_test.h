@@ -27,6 +27,8 @@ protected:
     void Keys(const std::string& bytes) { console_->Push(bytes); }
     // Keys typed one at a time, each arriving when the program waits for a key.
     void Typed(const std::string& bytes) { console_->PushTyped(bytes); }
+    // Runs check (screen assertions) when the program next waits for a typed key.
+    void Check(std::function<void()> check) { console_->PushCheck(std::move(check)); }
     std::size_t KeysLeft() const { return console_->Remaining(); }
 
     std::string Text(int x, int y, int len) const { return plat::ScreenText(x, y, len); }
