@@ -7,7 +7,6 @@ void DeleteVolumes() {}
 void SetDefaultsMenu() {}
 void ReadDefaults(std::string_view) {}
 void WriteDefaults(std::string_view) {}
-void PrintCommand(EntryList&, int, int) {}
 void SortCommand(EntryList&) {}
 void SortEntryList(EntryList&, char, char) {}
 long long FindCommand(EntryList&, long long sel) { return sel; }

@@ -1,0 +1,260 @@
+// The catalog listing: one line per entry of the list, laid out by the print layout,
+// with a four-line header on every page.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "browse/entry_list.h"
+#include "catalog/catalog_node.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "print/print.h"
+#include "settings/defaults.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int kMaxLineWidth = 255;
+constexpr int kHeaderLines = 4;
+constexpr int kFields = 6;  // rows 1 to 6 of the layout; row 7 is Lines/Page
+
+PrintField& Field(int k) { return Defaults.PrintSet[static_cast<std::size_t>(k - 1)]; }
+bool Selected(int k) { return Field(k).Selected == '*'; }
+int LinesPerPage() { return Defaults.PrintSet[RowLinesPerPage].Width; }
+
+// Volumes (and directory entries, by the same bit test) print their size as free space.
+bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & (0x08 | kDirAttr)) != 0; }
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+
+std::string FitRight(std::string_view s, int width) {
+    std::string t(s.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+    t.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+    return t;
+}
+
+// Blanks in front up to width; a longer text keeps its length.
+std::string FitLeft(std::string_view s, int width) {
+    std::string t(s);
+    if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
+    return t;
+}
+
+std::string Number(double v) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
+std::string Pad2(int v, char fill) {
+    std::string s = std::to_string(v);
+    if (s.size() < 2) s.insert(0, 2 - s.size(), fill);
+    return s;
+}
+
+// Copies the first width characters of text into columns startCol onward; columns
+// before 1 and beyond the line are dropped, so a stray layout never writes outside it.
+void PlaceField(std::string& line, int startCol, int width, std::string_view text) {
+    for (int i = 0; i < width && i < static_cast<int>(text.size()); ++i) {
+        int col = startCol + i;
+        if (col < 1) continue;
+        if (col > static_cast<int>(line.size())) break;
+        line[static_cast<std::size_t>(col - 1)] = text[static_cast<std::size_t>(i)];
+    }
+}
+
+// The directory node's path text, from which Volume and Path are taken.
+std::string_view ParentPath(const CatalogNode& e) {
+    if (e.Parent == nullptr || e.Parent->Comment == nullptr) return {};
+    return e.Parent->Comment->view();
+}
+
+std::string TitleText(int k, const CatalogNode* first, int width) {
+    bool volumes = first != nullptr && VolumeOrDirectory(*first);
+    switch (k) {
+        case 1: return FitRight(volumes ? "Volume" : "Filename", width);
+        case 2: return FitLeft(volumes ? "Free Space" : "Size", width);
+        case 3: return FitLeft("Date", width);
+        case 4: return FitRight("  Comments", width);
+        case 5: return FitRight("Volume", width);
+        case 6: return FitRight("Path", width);
+        default: return {};
+    }
+}
+
+bool WriteDashes(int n) {
+    for (int i = 0; i < n; ++i)
+        if (!PrintText("-")) return false;
+    return PrintLine("");
+}
+
+std::string HeaderLine1(int page, int width) {
+    plat::DosDate d = plat::GetDate();
+    std::string text = "CATALOG LIST of " + App.CatalogName.str() + "         " + " DATE: " +
+                       std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
+                       std::to_string(d.year);
+    std::string line = FitRight(text, width);
+    // The whole page number, so page 100 and on still count up.
+    std::string pageText = "Page " + std::to_string(page);
+    PlaceField(line, width - static_cast<int>(pageText.size()) + 1, static_cast<int>(pageText.size()),
+               pageText);
+    return line;
+}
+
+std::string EntryLine(const CatalogNode& e, int lineWidth) {
+    std::string line = Blanks(lineWidth);
+    for (int k = 1; k <= kFields; ++k) {
+        if (!Selected(k)) continue;
+        ClampFieldWidth(k);
+        PlaceField(line, Field(k).StartCol, Field(k).Width, FieldText(k, e, Field(k).Width));
+    }
+    return line;
+}
+
+// The rest of a comment too long for its field, a field's width per line, each line
+// indented by the field's start column. Returns the number of lines written, or -1
+// when a write failed.
+int PrintCommentRest(const CatalogNode& e) {
+    const PrintField& c = Field(4);
+    if (!Selected(4) || c.Width < 1 || e.Comment == nullptr) return 0;
+    std::string_view comment = e.Comment->view();
+    std::size_t width = static_cast<std::size_t>(c.Width);
+    int lines = 0;
+    for (std::size_t p = width; comment.size() > p; p += width) {
+        for (int i = 0; i < c.StartCol; ++i)
+            if (!PrintText(" ")) return -1;
+        if (!PrintLine(FitRight(comment.substr(p, width), c.Width))) return -1;
+        ++lines;
+    }
+    return lines;
+}
+
+bool PrintEntries(const EntryList& list) {
+    int lineWidth = ListingLineWidth();
+    int page = 0;
+    int lines = LinesPerPage() + 1;
+    for (std::int64_t i = 1; i <= list.Count; ++i) {
+        const CatalogNode& e = *list[i];
+        if (lines > LinesPerPage()) {
+            if (page > 0 && !PrintLine("\f")) return false;
+            ++page;
+            if (PrintPageHeader(page, &e)) return false;
+            lines = kHeaderLines;
+        }
+        if (!PrintLine(EntryLine(e, lineWidth))) return false;
+        ++lines;
+        int more = PrintCommentRest(e);
+        if (more < 0) return false;
+        lines += more;
+    }
+    return true;
+}
+
+bool SendPrinterSetup() {
+    const SetupString& setup = PrintState.PrinterSetup;
+    for (std::size_t i = 0; i < setup.size(); ++i)
+        if (!PrintText(setup.view().substr(i, 1))) return false;
+    return true;
+}
+
+// Closes the listing file. A failure at the close is shown unless a failed write
+// has been shown already.
+void CloseListingFile(plat::dos::TextFile& file) {
+    file.Close();
+    if (PrintState.ListingIoError)
+        plat::dos::IoResult();
+    else
+        CheckIo();
+}
+
+// Keeps PrintState.ListingFile pointing at the open file only while the listing runs.
+struct ListingFileScope {
+    explicit ListingFileScope(plat::dos::TextFile& f) {
+        PrintState.ListingFile = &f;
+        PrintState.ListingIoError = false;
+    }
+    ~ListingFileScope() { PrintState.ListingFile = nullptr; }
+    ListingFileScope(const ListingFileScope&) = delete;
+    ListingFileScope& operator=(const ListingFileScope&) = delete;
+};
+
+}  // namespace
+
+void ClampFieldWidth(int k) {
+    // Field maxima: a stored width above the first figure becomes the second.
+    static constexpr int kLimit[kFields][2] = {{14, 12}, {10, 10}, {10, 10}, {80, 80}, {14, 14}, {65, 65}};
+    if (k < 1 || k > kFields) return;
+    PrintField& f = Field(k);
+    if (f.Width > kLimit[k - 1][0]) f.Width = static_cast<std::int16_t>(kLimit[k - 1][1]);
+}
+
+int ListingLineWidth() {
+    int width = 0;
+    for (int k = 1; k <= kFields; ++k)
+        if (Selected(k)) width = std::max(width, Field(k).StartCol + Field(k).Width);
+    return std::min(width, kMaxLineWidth);
+}
+
+std::string DateText(std::uint16_t dosDate) {
+    int day = dosDate & 0x1F;
+    int month = (dosDate >> 5) & 0x0F;
+    // Two year digits from 2000 on as well, so the field keeps its eight characters.
+    int year = (80 + (dosDate >> 9)) % 100;
+    return Pad2(month, ' ') + "-" + Pad2(day, ' ') + "-" + Pad2(year, '0');
+}
+
+std::string FieldText(int k, const CatalogNode& e, int width) {
+    switch (k) {
+        case 1: return FitRight(e.Name.view(), width);
+        case 2: {
+            std::string size = FitLeft(Number(e.Size), 8);
+            if (VolumeOrDirectory(e)) return FitRight(size + "  bytes of Free Space", width);
+            return FitLeft(size, width);
+        }
+        case 3: return FitLeft(DateText(e.Date), width);
+        case 4: return FitRight(e.Comment != nullptr ? e.Comment->view() : std::string_view{}, width);
+        case 5: {
+            std::string_view path = ParentPath(e);
+            std::size_t colon = path.find(':');
+            return FitRight(colon == std::string_view::npos ? std::string_view{} : path.substr(0, colon), width);
+        }
+        case 6: return FitRight(ParentPath(e), width);
+        default: return {};
+    }
+}
+
+bool PrintPageHeader(int page, const CatalogNode* first) {
+    int width = ListingLineWidth();
+    if (!PrintLine(HeaderLine1(page, width))) return true;
+    if (!PrintLine(" ")) return true;
+    std::string titles = Blanks(width);
+    for (int k = 1; k <= kFields; ++k) {
+        if (!Selected(k)) continue;
+        ClampFieldWidth(k);
+        PlaceField(titles, Field(k).StartCol, Field(k).Width, TitleText(k, first, Field(k).Width));
+    }
+    if (!PrintLine(titles)) return true;
+    return !WriteDashes(width);
+}
+
+void PrintListing(const EntryList& list) {
+    plat::dos::TextFile file;
+    ListingFileScope scope(file);
+    bool toFile = PrintState.ListingToFile;
+    bool ok = toFile || SendPrinterSetup();
+    if (ok) {
+        WriteAt(1, 23, "");
+        WriteAt(1, 24, "");
+        WriteAt(26, 24, "press <ESC> to abort printing");
+    }
+    if (ok && toFile) {
+        file.Create(Names.ListingFileName.view());
+        ok = !CheckIo();
+    }
+    if (ok) ok = PrintEntries(list);
+    if (ok && !toFile) PrintText("\f");
+    if (toFile && file.IsOpen()) CloseListingFile(file);
+    PrintState.ListingToFile = false;
+}

@@ -1,0 +1,64 @@
+// Printing: the Print Catalog box, the paged listing and the guarded output that
+// sends it to LPT1 or to the listing file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/pstring.h"
+
+struct CatalogNode;
+struct EntryList;
+
+namespace plat::dos {
+class TextFile;
+}
+
+using SetupString = PString<20>;
+
+struct PrintStateRecord {
+    SetupString PrinterSetup;        // sent before every printed listing; lasts one run
+    bool SetupError = false;         // the last set-up entry held a bad "#" code
+    bool ListingToFile = false;      // false: printer; true: the listing file
+    plat::dos::TextFile* ListingFile = nullptr;  // open while a listing to file runs
+    bool ListingIoError = false;     // a write to the listing file failed (already shown)
+};
+extern PrintStateRecord PrintState;
+
+// --- The Print Catalog box (print_command.cpp) --------------------------------
+// PrintCommand itself is declared in app/commands.h.
+void EnterSetupString();
+// Turns a typed set-up text into PrintState.PrinterSetup ("~" quotes, "#n" codes).
+void TranslateSetupString(std::string_view text);
+// The text shown for the set-up string: each code in decimal followed by a blank.
+std::string SetupCodesText(std::string_view setup);
+// The proposed listing file name: the catalog's file name with ".LST".
+Str80 DefaultListingName(std::string_view catalogName);
+// The name made of what was typed at the file prompt (upper-cased).
+Str80 ComposeListingName(std::string_view typed);
+void AskListingFileName(int col, int row);
+
+// --- The listing (listing.cpp) ------------------------------------------------
+void PrintListing(const EntryList& list);
+// True when the header was aborted by a failed write.
+bool PrintPageHeader(int page, const CatalogNode* first);
+// Cuts an over-wide field k (1 Filename ... 6 Path) in the print layout, for good.
+void ClampFieldWidth(int k);
+// One past the last column of the rightmost selected field, at most 255.
+int ListingLineWidth();
+// The text of field k for an entry, fitted as that field is fitted.
+std::string FieldText(int k, const CatalogNode& entry, int width);
+// "mm-dd-yy" with blank-padded month and day: eight characters.
+std::string DateText(std::uint16_t dosDate);
+
+// --- Guarded output (printer_output.cpp) ---------------------------------------
+// Takes one waiting key, if any; true when it was Esc. Never waits.
+bool EscPressed();
+// Waits on the not-ready message while LPT1 reports an I/O error; false on Esc.
+bool PrinterReady();
+bool PrintText(std::string_view s);
+bool PrintLine(std::string_view s);
+
+constexpr std::uint8_t kPrinterIoError = 0x08;
+constexpr std::uint8_t kPrinterSelected = 0x10;

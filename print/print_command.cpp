@@ -1,0 +1,213 @@
+// The Print Catalog box of the View screen: print the list being browsed to the
+// printer or to a listing file, or enter the printer set-up string.
+#include <array>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "browse/entry_list.h"
+#include "platform/video.h"
+#include "print/print.h"
+#include "settings/defaults.h"
+#include "ui/line_editor.h"
+#include "ui/toolkit.h"
+
+PrintStateRecord PrintState;
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr int kBoxWidth = 31;
+constexpr int kBoxRows = 7;
+constexpr std::size_t kSetupMax = SetupString::capacity;
+
+// Box characters of code page 437.
+constexpr char kH = '\xC4', kV = '\xB3';
+constexpr char kTL = '\xDA', kTR = '\xBF', kBL = '\xC0', kBR = '\xD9';
+
+std::string BoxRow(std::string_view inner) { return kV + std::string(inner) + kV; }
+
+std::array<std::string, kBoxRows> BoxRows() {
+    std::string bar(7, kH);
+    return {kTL + bar + " Print Catalog " + bar + kTR,
+            BoxRow(" <Y>es - to printer          "),
+            BoxRow(" <N>o  - abort printing      "),
+            BoxRow(" <D>isk- to ASCII disk file  "),
+            BoxRow(std::string(29, ' ')),
+            BoxRow("          Is printer ready?  "),
+            kBL + std::string(29, kH) + kBR};
+}
+
+std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
+
+void ShowSetupPrompt() {
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+    WriteAt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
+    WriteAt(65, 24, "<ESC> to abort");
+    if (PrintState.SetupError) {
+        PrintState.PrinterSetup.clear();
+        WriteAt(1, 23, "<ERROR>");
+        return;
+    }
+    std::string codes = SetupCodesText(PrintState.PrinterSetup.view());
+    if (codes.empty())
+        WriteAt(1, 23, "<NONE>");
+    else
+        WriteAttr(1, 23, codes);
+}
+
+void DrawBox(int col, int row) {
+    CurrentAttr = WindowAttr();
+    plat::TextColor(Color(WindowText));
+    auto rows = BoxRows();
+    for (int i = 0; i < kBoxRows; ++i) WriteAttr(col, row + i, rows[static_cast<std::size_t>(i)]);
+    // Blinking light red on the window background.
+    plat::WriteDirect(col + 2, row + 5, "CAUTION!",
+                      static_cast<std::uint8_t>(Attr(Color(WindowBackground), 12) | 0x80));
+}
+
+char ReadChoice() {
+    for (;;) {
+        char key = UpCaseChar(GetKey());
+        App.MenuKey = key;
+        if (key == kEsc || key == '*' || key == 'D' || key == 'N' || key == 'Y') break;
+    }
+    plat::TextColor(Color(WindowText));
+    return App.MenuKey;
+}
+
+void ShowPrinting(int col, int row) {
+    plat::WriteDirect(col + 1, row + 4, "        Printing...       ",
+                      static_cast<std::uint8_t>(WindowAttr() | 0x80));
+    plat::WriteDirect(col + 1, row + 5, std::string(26, ' '), static_cast<std::uint8_t>(WindowAttr() | 0x80));
+    if (PrintState.ListingToFile)
+        plat::WriteDirect(col + 1, row + 5, "        " + Names.ListingFileName.str(), WindowAttr());
+}
+
+bool IsDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string SetupCodesText(std::string_view setup) {
+    std::string text;
+    for (char c : setup) text += std::to_string(static_cast<unsigned char>(c)) + " ";
+    return text;
+}
+
+void TranslateSetupString(std::string_view text) {
+    SetupString out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() < kSetupMax) {
+        char c = text[i];
+        if (c == '~') {
+            if (i + 1 < text.size()) out += text[i + 1];
+            i += 2;
+        } else if (c == '#') {
+            std::size_t end = text.find_first_of(" +", i + 1);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view number = text.substr(i + 1, end - i - 1).substr(0, 10);
+            int value = 0;
+            bool valid = IsDigits(number);
+            for (char d : number) {
+                if (!valid) break;
+                value = value * 10 + (d - '0');
+                if (value > 255) valid = false;
+            }
+            if (valid)
+                out += static_cast<char>(value);
+            else
+                PrintState.SetupError = true;
+            i = end;
+        } else {
+            if (c != ' ' && c != '+') out += c;
+            ++i;
+        }
+    }
+    PrintState.PrinterSetup = out;
+}
+
+void EnterSetupString() {
+    WriteAt(1, 23, "");
+    WriteAt(1, 23, "Enter set-up string to be sent to printer");
+    WriteAt(1, 24, "");
+    PrintState.SetupError = false;
+    plat::GotoXY(1, 24);
+    Str80 text;
+    EditLine(text, 40);
+    // Esc leaves the set-up string as it was instead of storing the Esc code.
+    if (EditKey == kEsc) return;
+    TranslateSetupString(text.view());
+}
+
+Str80 DefaultListingName(std::string_view catalogName) {
+    std::size_t slash = catalogName.rfind('\\');
+    std::string_view rest = slash == std::string_view::npos ? catalogName : catalogName.substr(slash + 1);
+    std::size_t dot = rest.find('.');
+    std::string name(rest.substr(0, dot));
+    return Str80(name + ".LST");
+}
+
+Str80 ComposeListingName(std::string_view typed) {
+    std::string name;
+    std::size_t i = 0;
+    bool endedAtDot = false;
+    while (i < typed.size()) {
+        char c = typed[i++];
+        if (c == '.') {
+            endedAtDot = true;
+            break;
+        }
+        name += c;
+        auto u = static_cast<unsigned char>(c);
+        if (u < '!' || u > 'z') break;
+    }
+    if (endedAtDot)
+        name += "." + std::string(typed.substr(i));
+    else
+        name += ".LST";
+    return UpperCase(name);
+}
+
+void AskListingFileName(int col, int row) {
+    Str80 fallback = DefaultListingName(App.CatalogName.view());
+    Names.ListingFileName.clear();
+    CurrentAttr = WindowAttr();
+    WriteAttr(col + 1, row, std::string(29, ' '));
+    WriteAttr(col + 1, row + 1, std::string(29, ' '));
+    WriteAttr(col + 4, row + 1, "  <ENTER> = " + fallback.str());
+    WriteAttr(col + 1, row, "    file -> ");
+    plat::GotoXY(col + 13, row);
+    Str80 typed;
+    EditLine(typed, 12);
+    bool escaped = EditKey == kEsc;
+    if (escaped) PrintState.ListingToFile = false;
+    Names.ListingFileName = ComposeListingName(typed.view());
+    if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!')
+        Names.ListingFileName = fallback;
+}
+
+void PrintCommand(EntryList& list, int col, int row) {
+    PrintState.ListingToFile = false;
+    ShowSetupPrompt();
+    DrawBox(col, row);
+    char key = ReadChoice();
+    if (key == 'D') {
+        PrintState.ListingToFile = true;
+        AskListingFileName(col, row + 4);
+        if (!PrintState.ListingToFile) App.MenuKey = kEsc;
+    } else if (key == 'N') {
+        App.MenuKey = kEsc;
+    } else if (key == '*') {
+        EnterSetupString();
+    }
+    if (App.MenuKey == 'D' || App.MenuKey == 'Y') {
+        ShowPrinting(col, row);
+        PrintListing(list);
+    }
+    ClearArea(col, row, col + kBoxWidth - 1, row + kBoxRows - 1, ScreenBackground);
+}
