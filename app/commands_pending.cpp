@@ -4,9 +4,6 @@
 
 void ViewCatalog() {}
 void DeleteVolumes() {}
-void SetDefaultsMenu() {}
-void ReadDefaults(std::string_view) {}
-void WriteDefaults(std::string_view) {}
 void SortCommand(EntryList&) {}
 void SortEntryList(EntryList&, char, char) {}
 long long FindCommand(EntryList&, long long sel) { return sel; }

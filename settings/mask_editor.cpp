@@ -1,0 +1,108 @@
+// The mask editor: the Exclude and Include lists side by side, 18 items, and the two
+// switches that make the lists apply.
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "settings/settings_screens.h"
+#include "ui/line_editor.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+// Items 1 to 9 are the Include masks, 10 to 18 the Exclude masks.
+constexpr int kItems = 2 * kMasksPerList;
+constexpr int kExcludeCol = 49, kIncludeCol = 62;
+
+Str12& Mask(int item) {
+    return item <= kMasksPerList ? Defaults.MaskSet.Include[item - 1]
+                                 : Defaults.MaskSet.Exclude[item - kMasksPerList - 1];
+}
+int MaskCol(int item) { return item <= kMasksPerList ? kIncludeCol : kExcludeCol; }
+int MaskRow(int item) { return 6 + (item - 1) % kMasksPerList + 1; }
+
+int NextItem(int item) { return item % kItems + 1; }
+int PreviousItem(int item) { return item == 1 ? kItems : item - 1; }
+int OtherColumn(int item) { return item <= kMasksPerList ? item + 9 : item - 9; }
+
+std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
+
+void DrawBox() {
+    CurrentAttr = WindowAttr();
+    WriteAttr(46, 4, BoxText("┌───────  Mask Settings ──────┐"));
+    WriteAttr(46, 5, BoxText("│    Exclude       Include    │"));
+    WriteAttr(46, 6, BoxText("│                             │"));
+    for (int y = 7; y <= 15; ++y) WriteAttr(46, y, BoxText("│              │              │"));
+    WriteAttr(46, 16, BoxText("├─────────────────────────────┤"));
+    WriteAttr(46, 17, BoxText("│      »...«    selected      │"));
+    WriteAttr(46, 18, BoxText("└─────────────────────────────┘"));
+}
+
+void DrawMask(int item, std::uint8_t attr) {
+    plat::WriteDirect(MaskCol(item), MaskRow(item), PadLeft(Mask(item), 12), attr);
+}
+
+void DrawSwitch(bool on, int left, int right) {
+    std::uint8_t a = WindowAttr();
+    plat::WriteDirect(left, 5, on ? BoxText("»") : " ", a);
+    plat::WriteDirect(right, 5, on ? BoxText("«") : " ", a);
+}
+
+void DrawItems(int bar) {
+    for (int item = 1; item <= kItems; ++item) DrawMask(item, WindowAttr());
+    DrawMask(bar, Attr(Color(SelectBackground), Color(SelectText)));
+    DrawSwitch(Defaults.ExcludeSwitch, 50, 58);
+    DrawSwitch(Defaults.IncludeSwitch, 64, 72);
+}
+
+// A typed mask is taken unless the entry was left with Esc or the text compares below
+// "!" (empty, or beginning with a blank or a control character).
+void EnterMask(int item) {
+    WriteAt(1, 24, "");
+    WriteAt(1, 23, "input new mask spec -> ");
+    CurrentAttr = Attr(Color(MenuBackground), Color(MenuText));
+    Str80 text;
+    EditLine(text, 12);
+    if (EditKey != 27 && !(text.compare("!") < 0)) Mask(item) = UpperCase(text);
+}
+
+}  // namespace
+
+void MaskEditor() {
+    DrawBox();
+    int bar = 10;
+    for (;;) {
+        WriteAt(1, 23, "");
+        WriteAt(1, 24, "");
+        WriteAt(1, 23, "  Include-list  Exclude-list  Clear item");
+        WriteAt(1, 24, "  UP/DN arrow moves bar                                          <ESC> to end");
+        DrawItems(bar);
+
+        char key = UpCaseChar(GetKey());
+        if (key == 0) {
+            switch (static_cast<unsigned char>(UpCaseChar(plat::ReadKey()))) {
+                case plat::scan::Home: bar = 10; break;
+                case plat::scan::End: bar = 9; break;
+                case plat::scan::Up: bar = PreviousItem(bar); break;
+                case plat::scan::Down: bar = NextItem(bar); break;
+                case plat::scan::Left:
+                case plat::scan::Right: bar = OtherColumn(bar); break;
+                default: break;
+            }
+            continue;
+        }
+        switch (key) {
+            case 13:
+                EnterMask(bar);
+                bar = NextItem(bar);
+                break;
+            case 'C':
+                Mask(bar).clear();
+                bar = NextItem(bar);
+                break;
+            case 'E': Defaults.ExcludeSwitch = !Defaults.ExcludeSwitch; break;
+            case 'I': Defaults.IncludeSwitch = !Defaults.IncludeSwitch; break;
+            case 27: return;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,190 @@
+// The print layout editor: which fields the listing prints, where and how wide, and
+// the lines per page, with the resulting print order and an overlap warning.
+#include <string>
+
+#include "app/app_state.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "settings/settings_screens.h"
+#include "ui/line_editor.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int kBoxCol = 46, kLabelCol = 47, kStartCol = 62, kWidthCol = 71;
+constexpr int kOrderCol = 62, kOrderRow = 6;
+constexpr const char* kLetters = "FSDCVP";
+constexpr const char* kLabels[kPrintRows] = {
+    " Filename                    ", " Size                        ",
+    " Date                        ", " Comments                    ",
+    " Volume                      ", " Path                        ",
+    " Lines/Page                  ",
+};
+constexpr int kLightRed = 12;
+
+int ScreenRow(int k) { return 9 + k; }
+PrintField& Field(int k) { return Defaults.PrintSet[k - 1]; }
+bool Selected(const PrintField& f) { return f.Selected == '*'; }
+
+std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
+std::uint8_t SelectAttr() { return Attr(Color(SelectBackground), Color(SelectText)); }
+
+void WriteHelpLines() {
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+    WriteAt(1, 23, "<ENTER> selects item    <*> indicates item selected for printing");
+    WriteAt(1, 24, "  <C>lear item         UP/DN arrow moves bar                       <ESC> to end");
+}
+
+// A whole number typed into a field: leading blanks, an optional sign, digits and
+// nothing else. False for an empty text and for an entry left with Esc.
+bool TypedNumber(const Str80& text, int& value) {
+    if (EditKey == 27) return false;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    int n = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        n = n * 10 + (text[i] - '0');  // at most three characters: no overflow
+    }
+    value = negative ? -n : n;
+    return true;
+}
+
+// Asks at (1, row) for up to three characters in the menu colours.
+Str80 AskNumber(int row, std::string_view prompt) {
+    WriteAt(1, row, prompt);
+    CurrentAttr = Attr(Color(MenuBackground), Color(MenuText));
+    Str80 text;
+    EditLine(text, 3);
+    return text;
+}
+
+}  // namespace
+
+void DrawLayoutRow(int k) {
+    const PrintField& f = Field(k);
+    auto attr = static_cast<std::uint8_t>(CurrentAttr);
+    int y = ScreenRow(k);
+    plat::WriteDirect(kLabelCol, y, kLabels[k - 1], attr);
+    if (!Selected(f)) return;
+    plat::WriteDirect(kLabelCol, y, std::string(1, f.Selected), attr);
+    if (k != RowLinesPerPage + 1) plat::WriteDirect(kStartCol, y, std::to_string(f.StartCol), attr);
+    plat::WriteDirect(kWidthCol, y, std::to_string(f.Width), attr);
+}
+
+void ShowPrintOrder() {
+    int order[6] = {0, 1, 2, 3, 4, 5};
+    const PrintLayout& p = Defaults.PrintSet;
+    for (int a = 0; a < 5; ++a)
+        for (int b = a + 1; b < 6; ++b)
+            if (p[order[a]].StartCol > p[order[b]].StartCol) std::swap(order[a], order[b]);
+    std::string text;
+    for (int row : order)
+        if (Selected(p[row])) {
+            text += kLetters[row];
+            text += ' ';
+        }
+    plat::WriteDirect(kOrderCol, kOrderRow, PadRight(text, 12),
+                      Attr(Color(WindowBackground), kLightRed));
+}
+
+void DrawLayoutBox() {
+    CurrentAttr = WindowAttr();
+    const char* lines[] = {
+        "┌─────── Print Settings ──────┐", "│                             │",
+        "│  Print Order:               │", "│                             │",
+        "│ Option     Start-Col  Width │", "├─────────────────────────────┤",
+    };
+    int y = 4;
+    for (const char* line : lines) WriteAttr(kBoxCol, y++, BoxText(line));
+    for (; y <= 17; ++y) WriteAttr(kBoxCol, y, BoxText("│                             │"));
+    WriteAttr(kBoxCol, 18, BoxText("└─────────────────────────────┘"));
+    for (int k = 1; k <= kPrintRows; ++k) DrawLayoutRow(k);
+    ShowPrintOrder();
+}
+
+bool CheckOverlap() {
+    const PrintLayout& p = Defaults.PrintSet;
+    bool overlap = false;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            if (i != j && Selected(p[i]) && Selected(p[j]) && p[j].StartCol >= p[i].StartCol &&
+                p[j].StartCol < p[i].StartCol + p[i].Width)
+                overlap = true;
+    if (!overlap) return false;
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+    WriteAt(10, 23, "ERROR:  Two or more fields overlap in current settings");
+    plat::Sound(880);
+    plat::Delay(150);
+    plat::Sound(150);
+    plat::Delay(650);
+    plat::NoSound();
+    WriteAt(25, 24, "Please REDO ...");
+    return true;
+}
+
+void EditLayoutRow(int k) {
+    PrintField& f = Field(k);
+    int y = ScreenRow(k);
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+    int n = 0;
+    if (k != RowLinesPerPage + 1) {
+        Str80 text = AskNumber(23, "Enter new Start-Column: ");
+        if (TypedNumber(text, n) && n >= 1 && n <= 255) {
+            f.StartCol = static_cast<std::int16_t>(n);
+            plat::WriteDirect(kStartCol, y, text, SelectAttr());
+        } else {
+            f.StartCol = 1;
+        }
+    }
+    // A size the listing cannot use is refused: the old one stays.
+    Str80 text = AskNumber(24, "Enter new size: ");
+    if (TypedNumber(text, n) && n >= 1 && n <= 255) {
+        f.Width = static_cast<std::int16_t>(n);
+        plat::WriteDirect(kWidthCol, y, text, SelectAttr());
+    }
+    WriteHelpLines();
+    CheckOverlap();
+}
+
+void PrintLayoutEditor() {
+    DrawLayoutBox();
+    int bar = 1;
+    WriteHelpLines();
+    for (;;) {
+        if (bar > kPrintRows) bar = 1;
+        if (bar < 1) bar = kPrintRows;
+        CurrentAttr = SelectAttr();
+        DrawLayoutRow(bar);
+
+        App.MenuKey = UpCaseChar(GetKey());
+        if (App.MenuKey == 0 && plat::KeyPressed()) {
+            CurrentAttr = WindowAttr();
+            DrawLayoutRow(bar);
+            App.MenuKey = UpCaseChar(plat::ReadKey());
+            if (App.MenuKey == static_cast<char>(plat::scan::Down)) ++bar;
+            if (App.MenuKey == static_cast<char>(plat::scan::Up)) --bar;
+            continue;  // other extended keys do nothing
+        }
+        if (App.MenuKey == 13) {
+            Field(bar).Selected = '*';
+            plat::WriteDirect(kLabelCol, ScreenRow(bar), "*", SelectAttr());
+            EditLayoutRow(bar);
+            ShowPrintOrder();
+        } else if (App.MenuKey == 'C') {
+            if (bar <= 6) {
+                Field(bar).Selected = ' ';
+                ShowPrintOrder();
+            }
+        } else if (App.MenuKey == 27) {
+            return;
+        }
+    }
+}

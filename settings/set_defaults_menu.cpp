@@ -1,0 +1,100 @@
+// The Set-defaults menu: every setting shown, three switches toggled by one key each,
+// three names typed in, the three editors, and the defaults file read and written.
+#include <algorithm>
+#include <string>
+
+#include "app/commands.h"
+#include "app/mem_indicator.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "settings/settings_screens.h"
+#include "ui/line_editor.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr std::uint8_t kWhiteOnBlack = 0x0F;
+// The area the mask and print layout editors draw over: columns 45 to 79, rows 3 to 18.
+constexpr int kAreaX1 = 45, kAreaY1 = 3, kAreaX2 = 79, kAreaY2 = 18;
+constexpr std::int64_t kAreaBytes = (kAreaX2 - kAreaX1 + 1) * (kAreaY2 - kAreaY1 + 1) * 2;
+
+const char* OnOff(bool on) { return on ? "ON   " : "OFF   "; }
+
+void DrawStatusRows() {
+    plat::WriteDirect(1, 2, std::string(59, ' '), kWhiteOnBlack);
+    plat::WriteDirect(1, 2, "Default catalog: " + Defaults.CatFilename.str(), kWhiteOnBlack);
+    // Padded so that a shorter name typed after a longer one leaves nothing behind.
+    plat::WriteDirect(1, 3, "Active DEF-File: " + PadRight(Defaults.DefFile, std::max<int>(40, static_cast<int>(Defaults.DefFile.size()))).str() +
+                                std::string(18, ' '),
+                      kWhiteOnBlack);
+    plat::WriteDirect(1, 4, "AutoDisk# Name : " + PadRight(Defaults.AutoName, 5).str(),
+                      kWhiteOnBlack);
+    plat::WriteDirect(1, 5, std::string("Archive-read: ") + OnOff(Defaults.ArchiveRead),
+                      kWhiteOnBlack);
+    plat::WriteDirect(20, 5, std::string("Title Screen: ") + OnOff(Defaults.TitleScreen),
+                      kWhiteOnBlack);
+    plat::WriteDirect(1, 6, std::string("auto-Sort: ") + OnOff(Defaults.AutoSort), kWhiteOnBlack);
+    plat::WriteDirect(1, 12, "Colors:", kWhiteOnBlack);
+}
+
+void DrawMenuLines() {
+    WriteAt(1, 23, " Colors  cat-Filename  Def-file  Title-screen  Print-set  Mask-set  auto-Name");
+    WriteAt(1, 24, " Read-defaults  Write-defaults  auto-Sort  Archive-read ");
+    WriteAt(65, 24, "<ESC> to exit");
+}
+
+// Asks for a name on line 23; an entry left with Esc or empty changes nothing.
+template <std::size_t N>
+void AskName(std::string_view prompt, int maxLen, PString<N>& setting) {
+    WriteAt(1, 24, "");
+    WriteAt(65, 24, "<ESC> to abort");
+    WriteAt(1, 23, prompt);
+    CurrentAttr = Attr(Color(MenuBackground), Color(MenuText));
+    Str80 text;
+    EditLine(text, maxLen);
+    if (EditKey != 27 && !text.empty()) setting = UpperCase(text);
+}
+
+// Runs an editor over the saved right half of the screen; without the memory to
+// save it the editor is not run.
+void RunOverSavedArea(void (*editor)()) {
+    if (plat::MemAvail() < kAreaBytes) return;
+    plat::HeapCharge charge(kAreaBytes);
+    plat::SavedRect saved = plat::SaveRect(kAreaX1, kAreaY1, kAreaX2, kAreaY2);
+    editor();
+    plat::RestoreRect(saved);
+}
+
+}  // namespace
+
+void SetDefaultsMenu() {
+    plat::TextBackground(0);
+    plat::ClearWindow();
+    for (;;) {
+        ShowMemFree();
+        DrawStatusRows();
+        ShowColourPreview(9, 7);
+        DrawMenuLines();
+
+        char key = UpCaseChar(GetKey());
+        if (key == 0 && plat::KeyPressed()) key = UpCaseChar(plat::ReadKey());
+        // Extended keys act by their second code: Down arrow (80) is P, F9 (67) is C ...
+        switch (key) {
+            case 'A': Defaults.ArchiveRead = !Defaults.ArchiveRead; break;
+            case 'C': ColourEditor(); break;
+            case 'D': AskName("Enter alternate default filename: ", 40, Defaults.DefFile); break;
+            case 'F': AskName("Enter default catalog file: ", 40, Defaults.CatFilename); break;
+            case 'M': RunOverSavedArea(MaskEditor); break;
+            case 'N': AskName("Enter Automatic Disk Name desired : ", 5, Defaults.AutoName); break;
+            case 'P': RunOverSavedArea(PrintLayoutEditor); break;
+            case 'R': ReadDefaults(Defaults.DefFile); break;
+            case 'S': Defaults.AutoSort = !Defaults.AutoSort; break;
+            case 'T': Defaults.TitleScreen = !Defaults.TitleScreen; break;
+            case 'W': WriteDefaults(Defaults.DefFile); break;
+            case 27: return;
+            default: break;
+        }
+    }
+}
