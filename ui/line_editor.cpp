@@ -1,0 +1,192 @@
+#include "ui/line_editor.h"
+
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+char EditKey = 0;
+
+namespace {
+
+constexpr int kRow = 40;  // characters per row of the field
+
+// One edit in progress. The text is rebuilt from the two row buffers after every key;
+// positions outside the text give empty pieces instead of failing.
+struct Edit {
+    std::string text;
+    int maxLen = 0;
+    int c0 = 1, r0 = 1;  // the field's origin on the screen
+    int l = 0, k = 0;    // row and column of the edit position
+    std::string line1, line2;
+
+    bool TwoRows() const { return maxLen > kRow; }
+
+    // Characters from..to of the text, counted from 1 as in the key table.
+    std::string Chars(int from, int to) const {
+        if (from < 1) from = 1;
+        if (to > static_cast<int>(text.size())) to = static_cast<int>(text.size());
+        if (from > to) return {};
+        return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+    }
+};
+
+void Draw(const Edit& e) {
+    HideCursor();
+    if (e.TwoRows()) {
+        auto attr = Attr(Color(WindowBackground), Color(WindowText) ^ 8);
+        plat::WriteDirect(e.c0, e.r0, e.line1 + " ", attr);
+        plat::WriteDirect(e.c0, e.r0 + 1, e.line2 + " ", attr);
+    } else {
+        auto attr = static_cast<std::uint8_t>(CurrentAttr);
+        plat::WriteDirect(e.c0, e.r0, e.line1, attr);
+        if (static_cast<int>(e.line1.size()) < e.maxLen)
+            plat::WriteDirect(e.c0 + static_cast<int>(e.line1.size()), e.r0, " ", attr);
+    }
+    ShowCursor();
+    plat::GotoXY(e.c0 + e.k, e.r0 + e.l);
+}
+
+// Removes the character at column k of the current row; the rest of the text,
+// the second row included, moves one place to the left.
+void DeleteAt(Edit& e, int k) {
+    if (e.l == 0)
+        e.line1 = e.Chars(1, k) + e.Chars(k + 2, kRow);
+    else
+        e.line2 = e.Chars(kRow + 1, kRow + k) + e.Chars(kRow + k + 2, 2 * kRow);
+}
+
+void End(Edit& e) {
+    int p = static_cast<int>(e.text.find_last_not_of(' ') + 1);  // npos + 1 is 0
+    if (p == 2 * kRow || (p == kRow && !e.TwoRows())) {
+        e.k = kRow - 1;
+        e.l = e.TwoRows() ? 1 : 0;
+    } else {
+        e.k = p % kRow;
+        e.l = p / kRow;
+    }
+}
+
+void Clear(Edit& e) {
+    e.k = 0;
+    e.l = 0;
+    e.line1.clear();
+    e.line2.clear();
+    if (e.TwoRows())
+        ClearArea(34, 11, 74, 12, WindowBackground);  // where the comment field lies
+    else
+        plat::WriteDirect(e.c0, e.r0, std::string(static_cast<std::size_t>(e.maxLen), ' '),
+                          static_cast<std::uint8_t>(CurrentAttr));
+    e.text.clear();
+}
+
+void Backspace(Edit& e) {
+    std::size_t before = e.text.size();
+    if (e.l == 0 && e.k > 0) {
+        --e.k;
+        DeleteAt(e, e.k);
+    } else if (e.l == 1 && e.k == 0) {
+        e.l = 0;
+        e.k = kRow - 1;
+        if (e.line1.size() >= static_cast<std::size_t>(kRow)) e.line1.erase(kRow - 1, 1);
+    } else if (e.l == 1) {
+        --e.k;
+        DeleteAt(e, e.k);
+    }
+    if (e.l == 0 && e.k == 0 && before < 2) {
+        e.text.clear();
+        e.line1.clear();
+        e.line2.clear();
+    }
+}
+
+// Always insert mode: what is pushed off the end of a row moves on, and what is
+// pushed off the end of the field is lost.
+void Insert(Edit& e, char ch) {
+    if (e.l == 0) {
+        e.line1 = e.Chars(1, e.k) + ch + e.Chars(e.k + 1, kRow - 1);
+        e.line2 = e.Chars(kRow, 2 * kRow);
+    } else {
+        e.line2 = e.Chars(kRow + 1, kRow + e.k) + ch + e.Chars(kRow + e.k + 1, 2 * kRow - 1);
+    }
+    ++e.k;
+}
+
+void Rebuild(Edit& e) {
+    auto fill = [](std::string& s, int n) {
+        if (static_cast<int>(s.size()) < n) s.resize(static_cast<std::size_t>(n), ' ');
+    };
+    if (e.l == 0) {
+        fill(e.line1, e.k);
+    } else {
+        fill(e.line1, kRow);
+        fill(e.line2, e.k);
+    }
+    e.text = e.line1 + e.line2;
+    if (e.text.size() > 2u * kRow) e.text.resize(2 * kRow);
+    if (static_cast<int>(e.text.size()) > e.maxLen) e.text.resize(static_cast<std::size_t>(e.maxLen));
+    if (e.k >= e.maxLen) e.k = e.maxLen - 1;
+    if (e.l == 0 && e.k == kRow) {
+        e.l = 1;
+        e.k = 0;
+    }
+    if (e.l == 1 && e.k == -1) {
+        e.l = 0;
+        e.k = kRow - 1;
+    }
+    if (e.k < 0) e.k = 0;
+    if (e.k > kRow - 1) e.k = kRow - 1;
+    if (!e.TwoRows()) e.l = 0;
+}
+
+// Acts on an extended key; returns the key that ends the edit, or 0.
+char ExtendedKey(Edit& e, std::uint8_t scan) {
+    switch (scan) {
+        case plat::scan::Left: --e.k; break;
+        case plat::scan::Right: ++e.k; break;
+        case plat::scan::Up: e.l = 0; break;
+        case plat::scan::Down: e.l = 1; break;
+        case plat::scan::Home: e.k = 0; e.l = 0; break;
+        case plat::scan::End: End(e); break;
+        case plat::scan::PgUp: return 1;
+        case plat::scan::PgDn: return 2;
+        case plat::scan::Del: DeleteAt(e, e.k); break;
+        case plat::scan::AltC: Clear(e); break;
+        default: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void EditLine(Str80& text, int maxLen) {
+    Edit e;
+    e.text = text.str();
+    e.maxLen = maxLen;
+    e.c0 = plat::CursorCol();
+    e.r0 = plat::CursorRow();
+    char key = 0;
+    do {
+        e.line1 = e.Chars(1, kRow);
+        e.line2 = e.Chars(kRow + 1, 2 * kRow);
+        Draw(e);
+        char ch = GetKey();
+        auto c = static_cast<unsigned char>(ch);
+        key = 0;
+        if (c == 0) {
+            key = ExtendedKey(e, static_cast<std::uint8_t>(plat::ReadKey()));
+        } else if (c == 8) {
+            Backspace(e);
+        } else if (c >= 32 && c <= 129) {
+            Insert(e, ch);
+        } else if (c == 1 || c == 2 || c == 13 || c == 27) {
+            key = ch;
+        }
+        Rebuild(e);
+    } while (key != 1 && key != 2 && key != 13 && key != 27);
+    text = (key == 27) ? std::string_view("\x1b") : std::string_view(e.text);
+    EditKey = key;
+    HideCursor();
+}

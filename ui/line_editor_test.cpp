@@ -1,0 +1,147 @@
+#include "ui/line_editor.h"
+
+#include <string>
+
+#include "platform/video.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+using plat::ExtKey;
+namespace scan = plat::scan;
+
+const std::string kLeft = ExtKey(scan::Left), kRight = ExtKey(scan::Right);
+const std::string kUp = ExtKey(scan::Up), kDown = ExtKey(scan::Down);
+const std::string kHome = ExtKey(scan::Home), kEnd = ExtKey(scan::End);
+const std::string kDel = ExtKey(scan::Del), kAltC = ExtKey(scan::AltC);
+const std::string kBs = "\b", kEnter = "\r";
+
+constexpr int kCol = 10, kRow = 5;
+
+class LineEditorTest : public ScreenTest {
+protected:
+    // Runs one edit at column 10, row 5 with the keys typed one at a time.
+    Str80 Run(std::string_view start, int maxLen, const std::string& keys) {
+        Typed(keys);
+        plat::GotoXY(kCol, kRow);
+        Str80 text = start;
+        EditLine(text, maxLen);
+        return text;
+    }
+    // Cursor as (column in the field, row in the field).
+    std::pair<int, int> Cursor() const { return {plat::CursorCol() - kCol, plat::CursorRow() - kRow}; }
+};
+
+std::string Rep(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string Alphabet(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('A' + i % 26);
+    return s;
+}
+
+struct Case {
+    const char* what;
+    std::string start;
+    int maxLen;
+    std::string keys;
+    std::string text;  // result
+    char editKey;
+    int col, row;  // cursor in the field when the ending key was read
+};
+
+TEST_F(LineEditorTest, KeyScripts) {
+    const std::string a40 = Alphabet(40), a80 = Alphabet(80);
+    const Case cases[] = {
+        {"insert at start", "ABC", 12, "X" + kEnter, "XABC", 13, 1, 0},
+        {"full field pushes out", "ABC", 3, "X" + kEnter, "XAB", 13, 1, 0},
+        {"full field last cell", "ABC", 3, kRight + kRight + "Y" + kEnter, "ABY", 13, 2, 0},
+        {"typing past the end fills blanks", "", 12, kRight + kRight + "X" + kEnter, "  X", 13, 3, 0},
+        {"end after last non-blank", "ABC   ", 12, kEnd + kEnter, "ABC   ", 13, 3, 0},
+        {"end on blanks", "   ", 12, kRight + kEnd + kEnter, "   ", 13, 0, 0},
+        {"end on full single row", a40, 40, kEnd + kEnter, a40, 13, 39, 0},
+        {"end on full comment", a80, 90, kEnd + kEnter, a80, 13, 39, 1},
+        {"end in second row", a40 + "XY", 90, kEnd + kEnter, a40 + "XY", 13, 2, 1},
+        {"typing at column 40 wraps", Rep('a', 39), 90, kEnd + "X" + kEnter, Rep('a', 39) + "X", 13, 0, 1},
+        {"left at start of row 2", a40 + "Z", 90, kDown + kLeft + kEnter, a40 + "Z", 13, 39, 0},
+        {"insert pushes to row 2", a40 + "xyz", 90, "#" + kEnter, "#" + a40 + "xyz", 13, 1, 0},
+        {"del pulls row 2 up", a40 + "xyz", 90, kDel + kEnter, a40.substr(1) + "xyz", 13, 0, 0},
+        {"del on row 2", a40 + "xyz", 90, kDown + kDel + kEnter, a40 + "yz", 13, 0, 1},
+        {"backspace joins rows", a40 + "xyz", 90, kDown + kBs + kEnter, a40.substr(0, 39) + "xyz", 13, 39, 0},
+        {"backspace on row 2", a40 + "xyz", 90, kDown + kRight + kBs + kEnter, a40 + "yz", 13, 0, 1},
+        {"backspace deletes before cursor", "ABC", 12, kRight + kRight + kBs + kEnter, "AC", 13, 1, 0},
+        {"backspace at start of one char", "A", 12, kBs + kEnter, "", 13, 0, 0},
+        {"backspace at start of longer text", "AB", 12, kBs + kEnter, "AB", 13, 0, 0},
+        {"esc abandons", "ABC", 12, "XYZ\x1b", "\x1b", 27, 3, 0},
+        {"pgup ends", "ABC", 12, "X" + ExtKey(scan::PgUp), "XABC", 1, 1, 0},
+        {"pgdn ends", "ABC", 12, ExtKey(scan::PgDn), "ABC", 2, 0, 0},
+        {"ctrl+a ends as pgup", "ABC", 12, "\x01", "ABC", 1, 0, 0},
+        {"ctrl+b ends as pgdn", "ABC", 12, "\x02", "ABC", 2, 0, 0},
+        {"alt+c clears, editing goes on", "ABC", 12, kRight + kAltC + "Q" + kEnter, "Q", 13, 1, 0},
+        {"down in single row fills to maxLen", "AB", 12, kDown + kEnter, "AB" + Rep(' ', 10), 13, 0, 0},
+        {"home", a40 + "xy", 90, kEnd + kHome + kEnter, a40 + "xy", 13, 0, 0},
+        {"up goes to row 1", a40 + "xy", 90, kEnd + kUp + kEnter, a40 + "xy", 13, 2, 0},
+        {"left stops at start", "AB", 12, kLeft + kLeft + "Z" + kEnter, "ZAB", 13, 1, 0},
+        {"right stops at last cell", "", 3, kRight + kRight + kRight + kRight + kEnter, "   ", 13, 2, 0},
+        {"control and high characters ignored", "", 12, "\t\x82" "\x81" + kEnter, "\x81", 13, 1, 0},
+        {"unknown extended key ignored", "AB", 12, ExtKey(scan::F1) + kEnter, "AB", 13, 0, 0},
+        {"full comment loses its end", a80, 90, "#" + kEnter, "#" + a80.substr(0, 79), 13, 1, 0},
+        {"full row 2 loses its end", a80, 90, kDown + "#" + kEnter, a40 + "#" + a80.substr(40, 39), 13, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Str80 got = Run(c.start, c.maxLen, c.keys);
+        EXPECT_EQ(got.str(), c.text);
+        EXPECT_EQ(EditKey, c.editKey);
+        EXPECT_EQ(Cursor(), std::make_pair(c.col, c.row));
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_FALSE(plat::CursorVisible());
+    }
+}
+
+TEST_F(LineEditorTest, TypeAheadIsDiscarded) {
+    Keys("XYZ");  // already waiting when the edit starts
+    Typed(kEnter);
+    plat::GotoXY(kCol, kRow);
+    Str80 text = "AB";
+    EditLine(text, 12);
+    EXPECT_EQ(text, "AB");
+    EXPECT_EQ(EditKey, 13);
+}
+
+TEST_F(LineEditorTest, SingleRowDrawsInCurrentAttr) {
+    CurrentAttr = 0x1E;
+    Run("ABCDEF", 12, kDel + kEnter);
+    EXPECT_EQ(Text(kCol, kRow, 7), "BCDEF  ");  // the freed cell is wiped
+    EXPECT_EQ(AttrAt(kCol, kRow), 0x1E);
+    EXPECT_EQ(AttrAt(kCol + 5, kRow), 0x1E);
+
+    plat::WriteDirect(kCol, kRow, "zzzzzzzzzzzzzzzz", 0x07);
+    Run("ABC", 12, kAltC + kEnter);
+    EXPECT_EQ(Text(kCol, kRow, 13), Rep(' ', 12) + "z") << "Alt+C blanks exactly MaxLen cells";
+}
+
+TEST_F(LineEditorTest, TwoRowsDrawInWindowColoursWithIntensityFlipped) {
+    CurrentAttr = 0x07;
+    Run(Alphabet(40) + "xyz", 90, kEnter);
+    const std::uint8_t attr = Attr(Color(WindowBackground), Color(WindowText) ^ 8);
+    EXPECT_EQ(Text(kCol, kRow, 41), Alphabet(40) + " ");
+    EXPECT_EQ(Text(kCol, kRow + 1, 4), "xyz ");
+    EXPECT_EQ(AttrAt(kCol, kRow), attr);
+    EXPECT_EQ(AttrAt(kCol + 3, kRow + 1), attr);
+    EXPECT_EQ(CurrentAttr, 0x07);
+}
+
+TEST_F(LineEditorTest, AltCInTwoRowsClearsTheCommentArea) {
+    plat::WriteDirect(34, 11, Rep('x', 41), 0x07);
+    plat::WriteDirect(34, 12, Rep('x', 41), 0x07);
+    Typed(kAltC + kEnter);
+    plat::GotoXY(35, 11);
+    Str80 text = "some comment";
+    EditLine(text, 90);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(Text(34, 11, 41), Rep(' ', 41));
+    EXPECT_EQ(Text(34, 12, 41), Rep(' ', 41));
+    EXPECT_EQ(AttrAt(74, 12) >> 4, Color(WindowBackground));
+}
+
+}  // namespace
