@@ -1,0 +1,149 @@
+#include "platform/fat_dir.h"
+
+#include <algorithm>
+
+namespace plat::fat {
+namespace {
+
+std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
+std::uint32_t Le32(const std::uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+// DOS allows 65536 entries in a directory; a longer chain is damage, and reading
+// stops there.
+constexpr std::uint64_t kMaxDirBytes = 65536 * kEntryBytes;
+
+constexpr std::uint8_t kAttrLongName = 0x0F;
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    }
+    return true;
+}
+
+// "NAME." means NAME, as DOS takes it.
+std::string_view WithoutTrailingDots(std::string_view name) {
+    if (name == "." || name == "..") return name;
+    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return name;
+}
+
+bool HasEndMark(const std::uint8_t* p, std::size_t n) {
+    for (std::size_t at = 0; at + kEntryBytes <= n; at += kEntryBytes) {
+        if (p[at] == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SlotKind ClassifySlot(const std::uint8_t* slot) {
+    if (slot[0] == 0x00) return SlotKind::End;
+    if (slot[0] == 0xE5) return SlotKind::Free;
+    std::uint8_t attr = slot[11];
+    if ((attr & 0x3F) == kAttrLongName) return SlotKind::LongName;
+    if (attr & dos::attr::VolumeId) return SlotKind::Label;
+    return SlotKind::Entry;
+}
+
+int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out) {
+    const Geometry& g = vol.geometry();
+    out = DirBytes{};
+    if (cluster == kRootCluster) {
+        out.chunkBytes = std::uint64_t{g.rootEntries} * kEntryBytes;
+        out.chunkOffsets.push_back(g.RootOffset());
+        out.bytes.resize(static_cast<std::size_t>(out.chunkBytes));
+        return io.ReadAt(g.RootOffset(), out.bytes.data(), out.bytes.size());
+    }
+
+    // The chain is followed only as far as the end mark, as DOS reads it: damage
+    // after the last cluster in use does not matter.
+    std::vector<std::uint32_t> chain;
+    int chainResult = vol.Chain(cluster, 0, chain);
+    out.chunkBytes = g.ClusterBytes();
+    for (std::uint32_t c : chain) {
+        if (out.bytes.size() + out.chunkBytes > kMaxDirBytes) return 0;
+        std::size_t at = out.bytes.size();
+        out.bytes.resize(at + static_cast<std::size_t>(out.chunkBytes));
+        if (int r = io.ReadAt(g.ClusterOffset(c), out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) {
+            return r;
+        }
+        out.chunkOffsets.push_back(g.ClusterOffset(c));
+        if (HasEndMark(out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) return 0;
+    }
+    return chainResult;
+}
+
+FatEntry DecodeEntry(const std::uint8_t* slot) {
+    auto part = [](const std::uint8_t* p, std::size_t n) {
+        while (n > 0 && p[n - 1] == ' ') --n;
+        return std::string_view(reinterpret_cast<const char*>(p), n);
+    };
+    std::string_view base = part(slot, 8);
+    std::string_view ext = part(slot + 8, 3);
+
+    FatEntry e;
+    Str12 name(base);
+    if (!name.empty() && name.byte(0) == 0x05) name[0] = static_cast<char>(0xE5);
+    if (!ext.empty()) {
+        name += '.';
+        name += ext;
+    }
+    e.entry.name = name;
+    e.entry.attr = slot[11];
+    e.entry.time = static_cast<std::uint16_t>(Le16(slot + 22));
+    e.entry.date = static_cast<std::uint16_t>(Le16(slot + 24));
+    e.entry.size = Le32(slot + 28);
+    e.firstCluster = Le16(slot + 26);
+    return e;
+}
+
+int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
+    out.clear();
+    DirBytes dir;
+    if (int r = ReadDirBytes(io, vol, cluster, dir)) return r;
+    for (std::size_t i = 0; i < dir.SlotCount(); ++i) {
+        SlotKind kind = ClassifySlot(dir.Slot(i));
+        if (kind == SlotKind::End) break;
+        if (kind == SlotKind::Entry) out.push_back(DecodeEntry(dir.Slot(i)));
+    }
+    return 0;
+}
+
+int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name,
+              FatEntry& found) {
+    std::vector<FatEntry> entries;
+    if (int r = ListDir(io, vol, cluster, entries)) return r;
+    name = WithoutTrailingDots(name);
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const FatEntry& e) { return SameName(e.entry.name.view(), name); });
+    if (it == entries.end()) return dos::err::FileNotFound;
+    found = *it;
+    return 0;
+}
+
+int ResolveDir(ImageIo& io, const FatVolume& vol, const DirPath& path, std::uint32_t& cluster) {
+    std::uint32_t at = kRootCluster;
+    for (const Str12& part : path) {
+        FatEntry e;
+        int r = FindEntry(io, vol, at, part.view(), e);
+        if (r == dos::err::FileNotFound) return dos::err::PathNotFound;
+        if (r) return r;
+        if (!(e.entry.attr & dos::attr::Directory)) return dos::err::PathNotFound;
+        if (e.firstCluster == 0) {
+            // Only ".." may point at the root this way.
+            if (e.entry.name.view() != "..") return code::ReadError;
+            at = kRootCluster;
+            continue;
+        }
+        if (!vol.IsCluster(e.firstCluster)) return code::SectorNotFound;
+        at = e.firstCluster;
+    }
+    cluster = at;
+    return 0;
+}
+
+}  // namespace plat::fat

@@ -1,0 +1,198 @@
+#include "platform/fat_drive.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/clock.h"
+#include "platform/fat_dir.h"
+#include "platform/fat_label.h"
+
+namespace plat {
+namespace {
+
+// An open file of an image: its clusters are found at open, so reads never walk
+// the FAT again.
+class FatFile final : public FileHandle {
+public:
+    FatFile(std::unique_ptr<fat::ImageIo> io, const fat::Geometry& g, std::vector<std::uint32_t> clusters,
+            std::uint64_t size)
+        : io_(std::move(io)), g_(g), clusters_(std::move(clusters)), size_(size) {}
+
+    int Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
+        got = 0;
+        if (pos_ >= size_) return 0;
+        std::uint64_t left = std::min<std::uint64_t>(count, size_ - pos_);
+        auto* p = static_cast<std::uint8_t*>(buf);
+        const std::uint64_t cb = g_.ClusterBytes();
+        while (left > 0) {
+            std::size_t index = static_cast<std::size_t>(pos_ / cb);
+            std::uint64_t within = pos_ % cb;
+            std::uint64_t n = std::min(left, cb - within);
+            if (index >= clusters_.size()) return fat::code::ReadError;
+            if (int r = io_->ReadAt(g_.ClusterOffset(clusters_[index]) + within, p, static_cast<std::size_t>(n))) {
+                return r;
+            }
+            p += n;
+            pos_ += n;
+            left -= n;
+            got += static_cast<std::uint32_t>(n);
+        }
+        return 0;
+    }
+
+    int Write(const void*, std::uint32_t) override { return dos::err::AccessDenied; }  // opened for reading
+
+    int Seek(std::uint64_t pos) override {
+        pos_ = pos;
+        return 0;
+    }
+
+    int Size(std::uint64_t& size) override {
+        size = size_;
+        return 0;
+    }
+
+    int Close() override { return 0; }
+
+private:
+    std::unique_ptr<fat::ImageIo> io_;
+    fat::Geometry g_;
+    std::vector<std::uint32_t> clusters_;
+    std::uint64_t size_;
+    std::uint64_t pos_ = 0;
+};
+
+// Now as a DOS date and time word, for a new label entry.
+void DosNow(std::uint16_t& date, std::uint16_t& time) {
+    DosDate d = GetDate();
+    int year = std::clamp(d.year, 1980, 2107);
+    date = static_cast<std::uint16_t>((year - 1980) << 9 | d.month << 5 | d.day);
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    time = static_cast<std::uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | std::min(tm.tm_sec, 59) / 2);
+}
+
+}  // namespace
+
+int FatDrive::Begin(std::unique_ptr<fat::ImageIo>& io) {
+    fat::ImageStamp stamp;
+    if (int r = fat::OpenHostImage(path_, io, &stamp)) {
+        loaded_ = false;
+        return r;
+    }
+    if (!loaded_ || !(stamp == stamp_)) {
+        loadResult_ = vol_.Load(*io);
+        stamp_ = stamp;
+        loaded_ = true;
+    }
+    return loadResult_;
+}
+
+int FatDrive::Ready() {
+    std::unique_ptr<fat::ImageIo> io;
+    return Begin(io);
+}
+
+int FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+    std::unique_ptr<fat::ImageIo> io;
+    if (int r = Begin(io)) return r;
+    std::uint32_t cluster = 0;
+    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
+    fat::FatEntry e;
+    if (int r = fat::FindEntry(*io, vol_, cluster, name, e)) return r;
+    found = e.entry;
+    return 0;
+}
+
+bool FatDrive::CanEnter(const DirPath& dir) {
+    std::unique_ptr<fat::ImageIo> io;
+    if (Begin(io)) return false;
+    std::uint32_t cluster = 0;
+    return fat::ResolveDir(*io, vol_, dir, cluster) == 0;
+}
+
+int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+    out.clear();
+    std::unique_ptr<fat::ImageIo> io;
+    if (int r = Begin(io)) return r;
+    std::uint32_t cluster = 0;
+    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
+    std::vector<fat::FatEntry> entries;
+    if (int r = fat::ListDir(*io, vol_, cluster, entries)) return r;
+    out.reserve(entries.size());
+    for (const fat::FatEntry& e : entries) out.push_back(e.entry);
+    return 0;
+}
+
+int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                   std::unique_ptr<FileHandle>& out) {
+    std::unique_ptr<fat::ImageIo> io;
+    if (int r = Begin(io)) return r;
+    std::uint32_t cluster = 0;
+    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
+    fat::FatEntry e;
+    if (int r = fat::FindEntry(*io, vol_, cluster, name, e)) return r;
+    if (e.entry.attr & dos::attr::Directory) return dos::err::AccessDenied;
+    if (mode != dos::FileMode::Read) {
+        if (mode == dos::FileMode::ReadWrite && (e.entry.attr & dos::attr::ReadOnly)) {
+            return dos::err::AccessDenied;
+        }
+        return fat::code::WriteProtected;  // files on images are not written
+    }
+
+    const fat::Geometry& g = vol_.geometry();
+    std::vector<std::uint32_t> clusters;
+    if (e.entry.size > 0) {
+        if (e.firstCluster == 0) return fat::code::ReadError;
+        std::uint64_t need = (e.entry.size + g.ClusterBytes() - 1) / g.ClusterBytes();
+        if (need > g.clusterCount) return fat::code::ReadError;  // larger than the disk
+        if (int r = vol_.Chain(e.firstCluster, static_cast<std::uint32_t>(need), clusters)) return r;
+    }
+    out = std::make_unique<FatFile>(std::move(io), g, std::move(clusters), e.entry.size);
+    return 0;
+}
+
+int FatDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+    (void)name;
+    (void)out;
+    std::unique_ptr<fat::ImageIo> io;
+    if (int r = Begin(io)) return r;
+    std::uint32_t cluster = 0;
+    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
+    return fat::code::WriteProtected;  // files are not written into images
+}
+
+int FatDrive::DiskFree(dos::DiskFreeInfo& info) {
+    std::unique_ptr<fat::ImageIo> io;
+    if (int r = Begin(io)) return r;
+    const fat::Geometry& g = vol_.geometry();
+    info.sectorsPerCluster = g.sectorsPerCluster;
+    info.bytesPerSector = g.bytesPerSector;
+    info.freeClusters = vol_.FreeClusters();
+    info.totalClusters = g.clusterCount;
+    return 0;
+}
+
+int FatDrive::GetLabel(Str11& label, bool& found) {
+    found = false;
+    std::unique_ptr<fat::ImageIo> io;
+    if (int r = Begin(io)) return r;
+    return fat::ReadLabel(*io, vol_, label, found);
+}
+
+int FatDrive::SetLabel(std::string_view label11) {
+    std::unique_ptr<fat::ImageIo> io;
+    if (int r = Begin(io)) return r;
+    std::uint16_t date = 0, time = 0;
+    DosNow(date, time);
+    int r = fat::WriteLabel(*io, vol_, label11, date, time);
+    loaded_ = false;  // the boot sector changed
+    return r;
+}
+
+std::unique_ptr<Drive> MakeFatDrive(const std::string& imagePath) {
+    return std::make_unique<FatDrive>(imagePath);
+}
+
+}  // namespace plat

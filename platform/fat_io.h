@@ -1,0 +1,52 @@
+// Byte access to a disk image: the host file behind an image drive, or a buffer in
+// memory (the fuzzer and tests). Every code is a DOS result (0 for success).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::fat {
+
+// Disk error codes used by the image reader.
+namespace code {
+constexpr int ReadError = 100;        // host read failed; a chain or directory is damaged
+constexpr int WriteProtected = 150;   // the image file cannot be written
+constexpr int NotReady = 152;         // the image is missing or cannot be opened
+constexpr int UnknownMedia = 157;     // no usable FAT12/FAT16 boot sector
+constexpr int SectorNotFound = 158;   // a sector or cluster outside the image
+constexpr int WriteFault = 160;       // host write failed
+}  // namespace code
+
+class ImageIo {
+public:
+    virtual ~ImageIo() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Reads exactly n bytes at off: 0, 158 when they are not all inside the image,
+    // 100 on a host read error.
+    virtual int ReadAt(std::uint64_t off, void* buf, std::size_t n) = 0;
+    // Writes exactly n bytes at off: 0, 150 when the image cannot be written, 158
+    // outside the image, 160 on a host write error.
+    virtual int WriteAt(std::uint64_t off, const void* buf, std::size_t n) = 0;
+};
+
+// What identifies one state of a host image file: a change of any field means the
+// disk was changed (or written) and cached tables must be read again.
+struct ImageStamp {
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::int64_t mtimeNs = 0, ctimeNs = 0;
+    bool operator==(const ImageStamp&) const = default;
+};
+
+// Opens an image file for reading: a regular file or a block device. Never blocks
+// on a FIFO. 0, or 152 when it is missing, unreadable or of another kind. The file
+// is opened for writing only when a write comes, and a file whose owner write
+// permission is off counts as write-protected even for root.
+int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageStamp* stamp = nullptr);
+
+// An image held in memory; writes change the buffer unless it is read-only.
+std::unique_ptr<ImageIo> MakeMemoryImage(std::vector<std::uint8_t> bytes, bool writable);
+
+}  // namespace plat::fat
