@@ -10,8 +10,3 @@ long long FindCommand(EntryList&, long long sel) { return sel; }
 long long SearchList(EntryList&, long long start, char) { return start; }
 void EraseEntry(CatalogNode*) {}
 void DosShell() {}
-
-#include "archive/archive_readers.h"
-void ReadArcDirectory(CatalogNode*, const Str80&, CatalogNode*) {}
-void ReadZipDirectory(CatalogNode*, const Str80&, CatalogNode*) {}
-void ReadLzhDirectory(CatalogNode*, const Str80&, CatalogNode*) {}

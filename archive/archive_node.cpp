@@ -1,0 +1,43 @@
+#include "archive/archive_node.h"
+
+#include "catalog/catalog_node.h"
+#include "platform/video.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace arch {
+
+CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_view name) {
+    Str80 text = path;
+    text += "\\";
+    text += name;
+    CatalogNode* node = NewNode();
+    SetComment(node, text.view());
+    plat::WriteDirect(24, 15, PadRight(text.view(), 43).view(), plat::TextAttr());
+    InsertChild(node, volume);
+    return node;
+}
+
+CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint32_t size,
+                       std::uint16_t date) {
+    Str12 name = storedName;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] == '\r' || name[i] == '\n' || name[i] == '\x1a') name[i] = '_';
+    CatalogNode* node = NewNode();
+    node->Name = name;
+    node->Attr = attr;
+    // Sizes are unsigned: a member of 2 GiB or more keeps its size instead of turning
+    // negative (and -1 would read as a subdirectory).
+    node->Size = static_cast<double>(size);
+    node->Date = date;
+    return node;
+}
+
+void ShowNotCataloged(std::string_view name) {
+    Str80 msg = "ERROR - contents of ";
+    msg += name;
+    msg += " not cataloged";
+    ShowAbortNotice(msg.view());
+}
+
+}  // namespace arch
