@@ -27,8 +27,13 @@ extern RunNames Names;
 struct BrowseFlags {
     bool InfoBox = false;         // the Info box is on the screen
     bool DeletesPending = false;  // an entry was marked deleted during this View
-    int LastShown = -12;          // entry the Info box last showed; -12 forces a redraw
+    long long LastShown = -12;    // position last drawn with the bar; -12: no page shown
+    bool PageUnfinished = false;  // the page drawing stopped for a waiting key
     char LastSearchKind = 0;      // 'F', 'C', 'S' or another code
+    // The last search, repeated by Next-find.
+    Str80 SearchString;           // the mask (upper-cased), or the free-space text
+    Str80 FreeSpaceText;          // the amount as typed (up to 10 characters)
+    double FreeSpaceAmount = 0;
 };
 extern BrowseFlags Browse;
 

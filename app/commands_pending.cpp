@@ -2,10 +2,7 @@
 // runs. Each owner deletes its stub here when the real command lands.
 #include "app/commands.h"
 
-void ViewCatalog() {}
 void DeleteVolumes() {}
-void SortCommand(EntryList&) {}
-void SortEntryList(EntryList&, char, char) {}
 long long FindCommand(EntryList&, long long sel) { return sel; }
 long long SearchList(EntryList&, long long start, char) { return start; }
 void EraseEntry(CatalogNode*) {}

@@ -1,0 +1,173 @@
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "browse/info_box.h"
+#include "browse/list_window.h"
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_node.h"
+#include "platform/keyboard.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+long long PageStart(long long pos) { return ((pos - 1) / kPageLines) * kPageLines + 1; }
+
+// The scan codes of Home, Up, PgUp, End, Down and PgDn.
+bool IsMovementCode(int key) {
+    using namespace plat::scan;
+    return key == Home || key == Up || key == PgUp || key == End || key == Down || key == PgDn;
+}
+
+bool MarkedAt(const EntryList& list, long long i) { return i >= 1 && i <= list.Count && IsMarked(list[i]); }
+
+void WriteMenu() {
+    WriteAt(1, 23, "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry");
+    WriteAt(1, 24, "  Sort  Write     Volume-list  Next-find    buffer \x1b\x1a comments");
+    WriteAt(67, 24, "<ESC> to exit");
+}
+
+// Browses a child list one level deeper, then has this level's page drawn again.
+void BrowseChild(const CatalogNode* node, int level, long long& sel) {
+    std::int64_t n = CountEntries(node);
+    if (!ListFits(n)) {
+        ShowError("TOO LITTLE MEMORY FOR THIS OPERATION");
+        return;
+    }
+    EntryListPtr child = ListEntries(node, n);
+    if (!child) return;
+    BrowseList(*child, level + 1);
+    child.reset();
+    sel = -sel;
+    // An empty or wholly marked list has sel 0, which cannot carry the request.
+    if (sel == 0) Browse.LastShown = -12;
+}
+
+bool HoldsEntries(const CatalogNode& e) {
+    std::string_view name = e.Name.view();
+    return (e.Attr & kDirAttr) != 0 || name.find(".ARC") != std::string_view::npos ||
+           name.find(".ZIP") != std::string_view::npos || name.find(".LZH") != std::string_view::npos;
+}
+
+void DisplayDir(const CatalogNode& e, int level, long long& sel) {
+    if (!HoldsEntries(e) || level >= kMaxLevel) return;
+    Str80 path;
+    if (e.Attr & 0x08) {
+        path = e.Name;
+    } else {
+        if (e.Parent != nullptr && e.Parent->Comment != nullptr) path = *e.Parent->Comment;
+        path += "\\";
+        path += e.Name.view();
+    }
+    CatalogNode* node = FindDirNode(path.view());
+    if (node == nullptr) {
+        ShowError("NO FILES CATALOGED HERE");
+        return;
+    }
+    BrowseChild(node, level, sel);
+}
+
+void ToggleInfoBox() {
+    if (Browse.InfoBox)
+        CloseInfoBox();
+    else
+        OpenInfoBox();
+}
+
+// One command of the View screen; current is the selected entry or nil.
+void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
+    switch (key) {
+        case 'I': ToggleInfoBox(); break;
+        case 'C': if (current) EditComments(list, level, level, sel); break;
+        case 'D': if (current) DisplayDir(*current, level, sel); break;
+        case 'F': sel = FindCommand(list, sel); break;
+        case 'P': if (!plat::KeyPressed()) PrintCommand(list, 40, 15); break;
+        case 'O': DosShell(); break;
+        case 'E':
+            if (current) {
+                EraseEntry(current);
+                CurrentAttr = WindowColors();
+                DrawEntryLine(list, level, level, sel);
+            }
+            break;
+        case 'S': SortCommand(list); Browse.LastShown = -12; break;
+        case 'W': WriteCatalog(32, 15); break;
+        case 'V': if (level < kMaxLevel) BrowseChild(App.CatalogRoot, level, sel); break;
+        case 'N': sel = SearchList(list, sel, Browse.LastSearchKind); break;
+        case ',': case '<': case viewkey::F9: case viewkey::Left:
+            if (current) CopyCommentToBuffer(current);
+            break;
+        case '.': case '>': case viewkey::F10: case viewkey::Right:
+            if (current) CopyBufferToComment(current);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void ShowSelection(int c, int r, EntryList& list, long long& sel) {
+    if (sel < 1) sel = 1;
+    if (sel > list.Count) sel = list.Count;
+    while (sel < list.Count && MarkedAt(list, sel)) ++sel;
+    while (sel > 0 && MarkedAt(list, sel)) --sel;
+    if (PageStart(sel) != PageStart(Browse.LastShown) || Browse.PageUnfinished)
+        DrawListPage(list, c, r, PageStart(sel));
+    if (Browse.InfoBox) FillInfoBox(list, sel);
+    CurrentAttr = SelectColors();
+    DrawEntryLine(list, c, r, sel);
+    Browse.LastShown = sel;
+}
+
+int NavigateList(EntryList& list, int c, int r, int key, long long& sel) {
+    if (sel < 0) {
+        Browse.LastShown = -12;
+        sel = -sel;
+    }
+    for (;;) {
+        ShowSelection(c, r, list, sel);
+        bool extended = false;
+        if (key != viewkey::EditUp && key != viewkey::EditDown) {
+            key = static_cast<unsigned char>(GetKey());
+            if (key == 0 && plat::KeyPressed()) {
+                key = static_cast<unsigned char>(plat::ReadKey());
+                extended = true;
+            }
+        }
+        if (extended || key == viewkey::EditUp || key == viewkey::EditDown) {
+            using namespace plat::scan;
+            if (extended && key == Home) {
+                sel = 1;
+            } else if ((extended && key == Up) || key == viewkey::EditUp) {
+                do --sel;
+                while (sel >= 1 && MarkedAt(list, sel));
+            } else if (extended && key == PgUp) {
+                sel -= kPageLines;
+                while (sel > 0 && MarkedAt(list, sel)) --sel;
+            } else if (extended && key == End) {
+                sel = list.Count;
+            } else if ((extended && key == Down) || key == viewkey::EditDown) {
+                ++sel;
+            } else if (extended && key == PgDn) {
+                sel += kPageLines;
+            } else if (extended) {
+                key = (key + 128) & 0xFF;
+            }
+            if (extended && IsMovementCode(key)) key = 0;
+        }
+        CurrentAttr = WindowColors();
+        DrawEntryLine(list, c, r, Browse.LastShown);
+        if (key != 0) return static_cast<unsigned char>(UpCaseChar(static_cast<char>(key)));
+    }
+}
+
+void BrowseList(EntryList& list, int level) {
+    long long sel = -1;
+    for (;;) {
+        WriteMenu();
+        int key = NavigateList(list, level, level, viewkey::None, sel);
+        if (key == viewkey::Esc) break;
+        CatalogNode* current = sel >= 1 ? list[sel] : nullptr;
+        RunCommand(key, list, level, sel, current);
+    }
+    ClearArea(level, level + 1, level + 22, level + 15, 0);
+}

@@ -1,0 +1,79 @@
+#include "browse/entry_list.h"
+
+#include "app/app_state.h"
+#include "catalog/catalog_node.h"
+#include "reader/masks.h"
+#include "ui/messages.h"
+
+namespace {
+
+// Volumes are always listed, whatever the masks.
+bool Listed(const CatalogNode* node) {
+    return node->Attr == kVolumeAttr || FileWanted(node->Name.view());
+}
+
+// Allocates the block of an empty list of count places, or shows the memory message.
+EntryListPtr NewList(std::int64_t count) {
+    if (count < 0) count = 0;
+    if (ListBlockBytes(count) >= plat::MemAvail()) {
+        ShowNoMemory();
+        return nullptr;
+    }
+    auto list = std::make_unique<EntryList>();
+    list->Charge = plat::HeapCharge(ListBlockBytes(count));
+    if (count > 0) list->Entries = std::make_unique<CatalogNode*[]>(static_cast<std::size_t>(count));
+    return list;
+}
+
+// Stores the listed children of node from position list.Count + 1 on, up to the
+// block's size; returns false when the block is full.
+bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
+    for (CatalogNode* c = node->Child; c != nullptr; c = c->Next) {
+        if (!Listed(c)) continue;
+        if (list.Count >= capacity) return false;
+        list.Entries[list.Count++] = c;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsMarked(const CatalogNode* entry) {
+    return !entry->Name.empty() && entry->Name.byte(0) == kDeletedMark;
+}
+
+bool ListFits(std::int64_t count) { return ListBlockBytes(count) + 1 < plat::MemAvail(); }
+
+std::int64_t CountEntries(const CatalogNode* node) {
+    if (node == nullptr) return 0;
+    std::int64_t n = 0;
+    for (const CatalogNode* c = node->Child; c != nullptr; c = c->Next)
+        if (Listed(c)) ++n;
+    return n;
+}
+
+// The count of a list never changes afterwards; should the tree hold fewer nodes than
+// the caller counted, the list is only as long as what was found, so that no entry is
+// ever nil.
+EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count) {
+    EntryListPtr list = NewList(count);
+    if (list && node != nullptr) FillFrom(*list, count, node);
+    return list;
+}
+
+std::int64_t CountAllEntries() {
+    std::int64_t n = 0;
+    if (App.CatalogRoot == nullptr) return 0;
+    for (const CatalogNode* vol = App.CatalogRoot->Child; vol != nullptr; vol = vol->Next)
+        for (const CatalogNode* dir = vol->Child; dir != nullptr; dir = dir->Next) n += CountEntries(dir);
+    return n;
+}
+
+EntryListPtr ListAllEntries(std::int64_t count) {
+    EntryListPtr list = NewList(count);
+    if (!list || App.CatalogRoot == nullptr) return list;
+    for (const CatalogNode* vol = App.CatalogRoot->Child; vol != nullptr; vol = vol->Next)
+        for (const CatalogNode* dir = vol->Child; dir != nullptr; dir = dir->Next)
+            if (!FillFrom(*list, count, dir)) return list;
+    return list;
+}

@@ -1,0 +1,114 @@
+#include "browse/info_box.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "browse/box_chars.h"
+#include "browse/list_window.h"
+#include "browse/number_text.h"
+#include "catalog/catalog_node.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int kBoxCol = 31;
+constexpr int kValueCol = 41;
+constexpr int kValueEnd = 79;   // the values' rows are cleared up to here
+constexpr int kPartWidth = 37;  // longest volume or path part shown
+constexpr int kCommentCol = 35, kCommentRow = 11, kCommentWidth = 40;
+
+std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+// Writes text at column 41 of row and blanks the rest of the row up to column 79.
+void WriteValue(int row, std::string_view text) {
+    WriteAttr(kValueCol, row, text);
+    int end = kValueCol + static_cast<int>(text.size());
+    if (end <= kValueEnd) WriteAttr(end, row, Repeat(' ', kValueEnd - end + 1));
+}
+
+// The volume part ends before the second colon when there are two, else before the
+// first (a path-mode volume such as C:\UTIL: holds a drive colon of its own).
+void SplitPath(std::string_view p, std::string_view& volume, std::string_view& path) {
+    std::size_t colon = p.find(':');
+    if (colon != std::string_view::npos) {
+        std::size_t second = p.find(':', colon + 1);
+        if (second != std::string_view::npos) colon = second;
+        volume = p.substr(0, colon);
+        path = p.substr(colon + 1);
+    } else {
+        volume = {};
+        path = p;
+    }
+    volume = volume.substr(0, kPartWidth);
+    path = path.substr(0, kPartWidth);
+}
+
+std::string SizeText(const CatalogNode& e) {
+    std::string number(PadLeft(WholeNumber(e.Size), 8).view());
+    if ((e.Attr & kDirAttr) == 0) return number + Repeat(' ', 22);
+    if (number.find("-1") != std::string::npos) return "    <DIR>                  ";
+    return number + "     Free Space";
+}
+
+// Month-day-year of a packed DOS date, month and day in two columns.
+std::string DateText(std::uint16_t date) {
+    std::string month(PadLeft(std::to_string((date % 512) / 32), 2).view());
+    std::string day(PadLeft(std::to_string(date % 32), 2).view());
+    std::string year(PadLeft(std::to_string(date / 512 + 1980), 4).view());
+    return month + "-" + day + "-" + year;
+}
+
+}  // namespace
+
+void OpenInfoBox() {
+    using namespace boxchars;
+    CurrentAttr = WindowColors();
+    const std::string blank = Vertical + Repeat(' ', 48) + Vertical;
+    WriteAttr(kBoxCol, 3, TopLeft + Repeat(Horizontal, 48) + TopRight);
+    const char* labels[] = {" Volume:", " Path  :", " Size  :", " Date  :"};
+    for (int k = 0; k < 4; ++k) {
+        std::string row = blank;
+        row.replace(1, 8, labels[k]);
+        WriteAttr(kBoxCol, 4 + k, row);
+    }
+    WriteAttr(kBoxCol, 8, BottomLeft + Repeat(Horizontal, 48) + BottomRight);
+    WriteAttr(kBoxCol, 10, std::string{TopLeft, Horizontal, TeeDown} + " Comments: " + Repeat(Horizontal, 31) +
+                               TeeDown + Repeat(Horizontal, 3) + TopRight);
+    const std::string commentRow = std::string{Vertical, Shade, Vertical} + Repeat(' ', 42) + Vertical +
+                                   Repeat(Shade, 3) + Vertical;
+    WriteAttr(kBoxCol, 11, commentRow);
+    WriteAttr(kBoxCol, 12, commentRow);
+    WriteAttr(kBoxCol, 13, std::string{BottomLeft, Horizontal, TeeUp} + Repeat(Horizontal, 20) + TeeUp +
+                               Repeat(Horizontal, 21) + TeeUp + Repeat(Horizontal, 3) + BottomRight);
+    Browse.InfoBox = true;
+}
+
+void CloseInfoBox() {
+    ClearArea(kBoxCol, 3, 80, 13, 0);
+    Browse.InfoBox = false;
+}
+
+void FillInfoBox(const EntryList& list, long long i) {
+    if (i < 1 || i > list.Count) return;
+    const CatalogNode& e = *list[i];
+    CurrentAttr = WindowColors();
+    // The dashes wipe out the end of a longer name shown before.
+    WriteAttr(34, 3, " " + e.Name.str() + Repeat(boxchars::Horizontal, 12));
+
+    std::string_view p;
+    if (e.Parent != nullptr && e.Parent->Comment != nullptr) p = e.Parent->Comment->view();
+    std::string_view volume, path;
+    SplitPath(p, volume, path);
+    WriteValue(4, volume);
+    WriteValue(5, path);
+    WriteAttr(kValueCol, 6, SizeText(e));
+    WriteAttr(kValueCol, 7, (e.Attr & kDirAttr) ? Repeat(' ', 26) : DateText(e.Date));
+
+    for (int row = kCommentRow; row <= kCommentRow + 1; ++row)
+        WriteAttr(kCommentCol, row, Repeat(' ', kCommentWidth));
+    if (e.Comment != nullptr) {
+        std::string_view text = e.Comment->view();
+        WriteAttr(kCommentCol, kCommentRow, text.substr(0, kCommentWidth));
+        if (text.size() > kCommentWidth) WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth));
+    }
+}

@@ -1,0 +1,69 @@
+#include <string>
+
+#include "app/app_state.h"
+#include "app/mem_indicator.h"
+#include "browse/box_chars.h"
+#include "browse/list_window.h"
+#include "catalog/catalog_node.h"
+#include "platform/keyboard.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int kLineWidth = 20;   // entry line inside the frame
+constexpr int kFrameWidth = 23;  // frame with its two corners
+
+void DrawEntriesLine(const EntryList& list) {
+    CurrentAttr = ScreenColors();
+    std::string line = "     Entries: ";
+    line += PadLeft(std::to_string(list.Count), 5).view();
+    line += "    ";
+    WriteAttr(1, 1, line);
+    ShowMemFree();
+}
+
+}  // namespace
+
+std::uint8_t ScreenColors() { return Attr(Color(ScreenBackground), Color(ScreenText)); }
+std::uint8_t WindowColors() { return Attr(Color(WindowBackground), Color(WindowText)); }
+std::uint8_t SelectColors() { return Attr(Color(SelectBackground), Color(SelectText)); }
+
+// Up to 99,999 the number takes five columns. A longer number gives up the blank at
+// the end, then the blank after the dot, then the end of the name, so the line never
+// reaches the frame.
+std::string EntryLineText(long long i, const CatalogNode& entry) {
+    std::string number(PadLeft(std::to_string(i), 5).view());
+    std::string name(PadRight(entry.Name.view(), 12).view());
+    std::string line = number + ". " + name + " ";
+    if (line.size() > kLineWidth) line.pop_back();
+    if (line.size() > kLineWidth) line = number + "." + name;
+    if (line.size() > kLineWidth) line.resize(kLineWidth);
+    return line;
+}
+
+void DrawEntryLine(const EntryList& list, int c, int r, long long i) {
+    if (i < 1 || i > list.Count) return;
+    int row = r + 2 + static_cast<int>((i - 1) % kPageLines);
+    WriteAttr(c + 1, row, EntryLineText(i, *list[i]));
+}
+
+void DrawListPage(const EntryList& list, int c, int r, long long first) {
+    using namespace boxchars;
+    DrawEntriesLine(list);
+    CurrentAttr = WindowColors();
+    const std::string inner(kFrameWidth - 2, Horizontal);
+    WriteAttr(c, r + 1, TopLeft + inner + TopRight);
+    const std::string side = Vertical + std::string(kFrameWidth - 2, ' ') + Vertical;
+    Browse.PageUnfinished = false;
+    for (int k = 0; k < kPageLines; ++k) {
+        WriteAttr(c, r + 2 + k, side);
+        if (first + k <= list.Count) DrawEntryLine(list, c, r, first + k);
+        if (k + 1 < kPageLines && plat::KeyPressed()) {
+            // The rest waits for the next look at the screen; the key comes first.
+            Browse.PageUnfinished = true;
+            break;
+        }
+    }
+    WriteAttr(c, r + 14, BottomLeft + inner + BottomRight);
+}

@@ -1,0 +1,43 @@
+// The list window of the View screen and of Delete-volumes: a framed window of
+// twelve numbered entry lines at column c, row r, with a selection bar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browse/entry_list.h"
+
+constexpr int kPageLines = 12;
+constexpr int kMaxLevel = 7;  // deepest nesting of list windows
+
+// Key codes as the View screen sees them: a character, or an extended key's scan code
+// plus 128 (F9 195, F10 196, Left 203, Right 205). 1 and 2 are the line editor's PgUp
+// and PgDn, taken as Up and Down.
+namespace viewkey {
+constexpr int None = 0, EditUp = 1, EditDown = 2, Esc = 27;
+constexpr int F9 = 195, F10 = 196, Left = 203, Right = 205;
+}  // namespace viewkey
+
+// The attributes of the View screen's colour pairs.
+std::uint8_t ScreenColors();
+std::uint8_t WindowColors();
+std::uint8_t SelectColors();
+
+// Runs the View screen for list at nesting level (1 to 7) until Esc.
+void BrowseList(EntryList& list, int level);
+
+// Moves the selection with the movement keys until another key comes, and returns
+// that key upper-cased. A negative sel forces the page to be drawn; key 1 or 2 is
+// performed first instead of reading one.
+int NavigateList(EntryList& list, int c, int r, int key, long long& sel);
+// Keeps sel off marked entries and inside the list, and brings the screen up to date:
+// the page when it changed (or was left unfinished), the Info box, the bar.
+void ShowSelection(int c, int r, EntryList& list, long long& sel);
+
+// The Entries line, the frame and the twelve lines from first; stops drawing lines
+// as soon as a key is waiting.
+void DrawListPage(const EntryList& list, int c, int r, long long first);
+// The entry line of position i in CurrentAttr; nothing outside 1 to Count.
+void DrawEntryLine(const EntryList& list, int c, int r, long long i);
+// The 20 characters of an entry line: number, ". ", name, blank.
+std::string EntryLineText(long long i, const CatalogNode& entry);

@@ -1,0 +1,133 @@
+// Sorting an entry list in place on Filename, Extension, Path, Date or Size.
+#include "browse/sort.h"
+
+#include <string_view>
+#include <utility>
+
+#include "app/commands.h"
+#include "browse/box_chars.h"
+#include "browse/entry_list.h"
+#include "browse/list_window.h"
+#include "catalog/catalog_node.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+// Byte order; a text that is the beginning of the other comes first.
+int CompareText(std::string_view a, std::string_view b) { return a.compare(b); }
+
+// The extension: from the first "." on, at most 4 characters; empty without a dot.
+std::string_view Extension(const CatalogNode& e) {
+    std::string_view name = e.Name.view();
+    std::size_t dot = name.find('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot, 4);
+}
+
+std::string_view ParentPath(const CatalogNode& e) {
+    return e.Parent != nullptr && e.Parent->Comment != nullptr ? e.Parent->Comment->view() : std::string_view{};
+}
+
+// Compares the texts a1 + a2 and b1 + b2 without building them.
+int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1, std::string_view b2) {
+    std::size_t n = std::min(a1.size(), b1.size());
+    if (int k = a1.substr(0, n).compare(b1.substr(0, n)); k != 0) return k;
+    if (a1.size() > n) return CompareJoined(a1.substr(n), a2, b2, {});  // b1 used up
+    if (b1.size() > n) return CompareJoined(a2, {}, b1.substr(n), b2);  // a1 used up
+    return a2.compare(b2);
+}
+
+bool NameGreater(const CatalogNode& x, const CatalogNode& y) { return CompareText(x.Name, y.Name) > 0; }
+
+}  // namespace
+
+bool EntryGreater(const CatalogNode* x, const CatalogNode* y, char field, char order) {
+    if (order == 'D') std::swap(x, y);
+    switch (field) {
+        case 'F': return NameGreater(*x, *y);
+        case 'E': {
+            int k = CompareText(Extension(*x), Extension(*y));
+            return k > 0 || (k == 0 && NameGreater(*x, *y));
+        }
+        case 'P': return CompareJoined(ParentPath(*x), x->Name, ParentPath(*y), y->Name) > 0;
+        case 'D': return x->Date > y->Date || (x->Date == y->Date && NameGreater(*x, *y));
+        case 'S': return x->Size > y->Size || (x->Size == y->Size && NameGreater(*x, *y));
+        default: return false;
+    }
+}
+
+// A Shell sort with the gaps n div 2, n div 4, ..., 1 and exchanges: entries with
+// equal keys end in the order this gives, which users see.
+void SortEntryList(EntryList& list, char field, char order) {
+    const std::int64_t n = list.Count;
+    for (std::int64_t gap = n / 2; gap > 0; gap /= 2) {
+        for (std::int64_t i = 1; i <= n - gap; ++i) {
+            if (!EntryGreater(list[i], list[i + gap], field, order)) continue;
+            std::int64_t j = i;
+            do {
+                std::swap(list[j], list[j + gap]);
+                j -= gap;
+            } while (j >= 1 && EntryGreater(list[j], list[j + gap], field, order));
+        }
+    }
+}
+
+namespace {
+
+// Reads keys until one of choices or Esc comes; returns it upper-cased.
+char AskKey(std::string_view choices) {
+    for (;;) {
+        char k = UpCaseChar(GetKey());
+        if (k == 27 || (k != 0 && choices.find(k) != std::string_view::npos)) return k;
+    }
+}
+
+void DrawSortBox() {
+    using namespace boxchars;
+    CurrentAttr = WindowColors();
+    const std::string dashes(12, Horizontal);
+    const std::string blank = Vertical + std::string(30, ' ') + Vertical;
+    WriteAttr(39, 15, TopLeft + dashes + " Sort " + dashes + TopRight);
+    WriteAttr(39, 16, blank);
+    WriteAttr(39, 17, Vertical + std::string(" Sort on which field?         ") + Vertical);
+    for (int row = 18; row <= 20; ++row) WriteAttr(39, row, blank);
+    WriteAttr(39, 21, BottomLeft + std::string(30, Horizontal) + BottomRight);
+}
+
+const char* FieldName(char field) {
+    switch (field) {
+        case 'F': return "Filename ";
+        case 'E': return "Extension";
+        case 'P': return "Path     ";
+        case 'D': return "Date     ";
+        default: return "Size     ";
+    }
+}
+
+}  // namespace
+
+void SortCommand(EntryList& list) {
+    DrawSortBox();
+    WriteAt(1, 23, "  Filename   Extension   Path   Date   Size");
+    WriteAt(1, 24, "");
+    WriteAt(65, 24, "<ESC> to exit");
+    char field = AskKey("FEPDS");
+    if (field != 27) {
+        CurrentAttr = WindowColors();
+        WriteAttr(41, 17, std::string("Sort field: ") + FieldName(field));
+        WriteAttr(41, 18, "Sort order? ");
+        WriteAt(1, 23, "  Ascending  Descending");
+        char order = AskKey("AD");
+        WriteAt(1, 23, "");
+        if (order != 27) {
+            CurrentAttr = WindowColors();
+            WriteAttr(41, 18, std::string("Sort order: ") + (order == 'A' ? "Ascending" : "Descending"));
+            WriteAt(1, 23, "");
+            WriteAt(1, 24, "");
+            CurrentAttr = WindowColors() | 0x80;
+            WriteAttr(50, 20, "Sorting...");
+            SortEntryList(list, field, order);
+        }
+    }
+    ClearArea(39, 15, 80, 21, 0);
+}

@@ -1,0 +1,51 @@
+// The View command of the main menu: the whole catalog as one list.
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "browse/entry_list.h"
+#include "browse/list_window.h"
+#include "catalog/catalog_node.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+// Frees the entries marked during this View; every entry a child list could have
+// shown is also in the whole-catalog list.
+void PurgeMarked(EntryList& list) {
+    if (!Browse.DeletesPending) return;
+    for (std::int64_t i = 1; i <= list.Count; ++i)
+        if (IsMarked(list[i])) DeleteSubtree(list[i]);
+    Browse.DeletesPending = false;
+    App.Modified = true;
+}
+
+}  // namespace
+
+void ViewCatalog() {
+    CurrentAttr = ScreenColors();
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+    const bool masks = Defaults.IncludeSwitch || Defaults.ExcludeSwitch;
+    if (masks) {
+        WriteAt(23, 23, "THIS WILL TAKE A MOMENT DUE TO MASKS.");
+        WriteAt(23, 24, "  BUILDING LIST ...          ");
+        if (Defaults.AutoSort) WriteAt(41, 24, "and,");
+    }
+    std::int64_t n = CountAllEntries();
+    if (!ListFits(n)) return;
+    EntryListPtr list = ListAllEntries(n);
+    if (!list) return;
+    if (Defaults.AutoSort) {
+        WriteAt(46, 24, "SORTING FILES.");
+        SortEntryList(*list, 'F', 'A');
+    } else {
+        WriteAt(23, 23, " BUILDING LIST OF FILES ");
+    }
+    BrowseList(*list, 1);
+    WriteAt(1, 23, "");
+    WriteAt(30, 23, "...deleting files...");
+    WriteAt(1, 24, "");
+    PurgeMarked(*list);
+    list.reset();
+    Browse.InfoBox = false;
+}
