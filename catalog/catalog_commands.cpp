@@ -1,0 +1,185 @@
+// The Read and Write commands with their dialog boxes, and the prompt that offers to
+// save unsaved changes before the catalog is replaced or the program ends.
+#include <string>
+
+#include "app/app_state.h"
+#include "app/mem_indicator.h"
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_node.h"
+#include "catalog/catalog_stream.h"
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "ui/line_editor.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+// Single-line box characters of code page 437.
+constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
+constexpr char kHorizontal = '\xC4', kVertical = '\xB3';
+constexpr int kBoxWidth = 46;
+
+std::string Rule(int n) { return std::string(static_cast<std::size_t>(n), kHorizontal); }
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string Framed(std::string_view inner) { return kVertical + std::string(inner) + kVertical; }
+
+void ClearMenuLines() {
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+}
+
+// The box of the Read and Write dialogs: a title in the top rule, the default name,
+// and the "-->" field where the name is typed.
+void DrawNameBox(int x, int y, std::string_view title, std::string_view nameLine) {
+    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    const std::string empty = Framed(Blanks(kBoxWidth - 2));
+    WriteAttr(x, y, kTopLeft + Rule(10) + std::string(title) + Rule(kBoxWidth - 12 - static_cast<int>(title.size())) + kTopRight);
+    WriteAttr(x, y + 1, empty);
+    WriteAttr(x, y + 2, std::string(nameLine) + PadRight(App.CatalogName, 12).str() + ") " + kVertical);
+    WriteAttr(x, y + 3, Framed(" -->" + Blanks(40)));
+    WriteAttr(x, y + 4, empty);
+    WriteAttr(x, y + 5, empty);
+    WriteAttr(x, y + 6, kBottomLeft + Rule(kBoxWidth - 2) + kBottomRight);
+}
+
+// Asks for a name in the box's field; false when the user pressed Esc.
+bool AskName(int x, int y, Str80& name) {
+    plat::TextBackground(Color(WindowBackground));
+    plat::TextColor(Color(WindowText));
+    plat::GotoXY(x + 6, y + 3);
+    name.clear();
+    EditLine(name, 39);
+    return EditKey != 27;
+}
+
+// A work-in-progress text, blinking in the window colours.
+void WriteBlinking(int x, int y, std::string_view s) {
+    plat::TextBackground(Color(WindowBackground));
+    plat::TextColor(Color(WindowText) + 128);
+    plat::WriteDirect(x, y, s, plat::TextAttr());
+}
+
+void ClearBox(int x, int y) { ClearArea(x, y, x + 45, y + 6, ScreenBackground); }
+
+// Writes the whole tree. The old file is replaced only by a Close after which every
+// write succeeded; after any error the new file is dropped (the old one stays) and
+// the catalog keeps its Modified mark.
+void WriteCatalogFile() {
+    plat::dos::TextFile file;
+    file.Create(App.CatalogName);
+    CatalogIoError = CheckIo();
+    if (CatalogIoError) return;
+    SetCatalogFile(&file);
+    WriteLevel(App.CatalogRoot);
+    SetCatalogFile(nullptr);
+    if (CatalogIoError) return;  // the file is dropped unclosed
+    file.Close();
+    CatalogIoError = CheckIo();
+    if (!CatalogIoError) App.Modified = false;
+}
+
+// Reads the file named CatalogName into the fresh catalog; false when it cannot be
+// opened (the DOS error is dropped: the caller offers a new file instead).
+bool ReadCatalogFile(int x, int y) {
+    plat::dos::TextFile file;
+    if (file.Open(App.CatalogName) != 0) {
+        plat::dos::IoResult();
+        return false;
+    }
+    WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
+    SetCatalogFile(&file);
+    ReadLevel(App.CatalogRoot);
+    SetCatalogFile(nullptr);
+    file.Close();
+    plat::dos::IoResult();  // a close after reading cannot lose anything
+    return true;
+}
+
+}  // namespace
+
+void WriteCatalog(int x, int y) {
+    ShowMemFree();
+    ClearMenuLines();
+    WriteAt(33, 24, "<ESC> to exit");
+    DrawNameBox(x, y, " Write Catalog to disk ", kVertical + std::string(" Enter catalog name (default= "));
+    Str80 name;
+    if (AskName(x, y, name)) {
+        if (!name.empty()) App.CatalogName = name;
+        plat::WriteDirect(x + 6, y + 3, App.CatalogName, plat::TextAttr());
+        WriteBlinking(x + 10, y + 5, "Writing catalog to disk...");
+        WriteCatalogFile();
+    }
+    ClearBox(x, y);
+}
+
+bool ConfirmSaveChanges(int x, int y) {
+    if (!App.Modified) {
+        ClearBox(x, y);
+        return true;
+    }
+    ShowMemFree();
+    ClearMenuLines();
+    WriteAt(34, 24, "<ESC> to abort");
+    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    const std::string empty = Framed(Blanks(kBoxWidth - 2));
+    WriteAttr(x, y, kTopLeft + Rule(kBoxWidth - 2) + kTopRight);
+    WriteAttr(x, y + 1, empty);
+    WriteAttr(x, y + 2, Framed(" Changes have been made to the current      "));
+    WriteAttr(x, y + 3, Framed(" catalog-- do you wish to save it to disk   "));
+    WriteAttr(x, y + 4, Framed(" before continuing? (Y/N)                   "));
+    WriteAttr(x, y + 5, empty);
+    WriteAttr(x, y + 6, kBottomLeft + Rule(kBoxWidth - 2) + kBottomRight);
+    WriteBlinking(x + 21, y + 4, "(Y/N)");
+    for (;;) {
+        char c = plat::ReadKey();
+        if (c == 0) {
+            plat::ReadKey();  // the scan code of an extended key is no answer
+            continue;
+        }
+        App.MenuKey = UpCaseChar(c);
+        if (App.MenuKey == 27 || App.MenuKey == 'N' || App.MenuKey == 'Y') break;
+    }
+    bool goOn = App.MenuKey != 27;
+    if (App.MenuKey == 'Y') {
+        // A save that was asked for and failed must not be followed by discarding
+        // the catalog: the command that asked is called off instead.
+        CatalogIoError = false;
+        WriteCatalog(x, y);
+        if (CatalogIoError) goOn = false;
+    }
+    ClearBox(x, y);
+    return goOn;
+}
+
+void ReadCatalog(int x, int y) {
+    CatalogIoError = false;
+    App.LowMem = false;
+    if (ConfirmSaveChanges(x, y)) {
+        CatalogIoError = false;
+        NewCatalog();
+        for (bool done = false; !done;) {
+            ShowMemFree();
+            ClearMenuLines();
+            WriteAt(33, 24, "<ESC> to exit");
+            DrawNameBox(x, y, " Read Catalog from disk ", kVertical + std::string("  Enter catalog name (default="));
+            Str80 name;
+            if (!AskName(x, y, name)) break;
+            if (!name.empty() && name.view() != " ") App.CatalogName = name;
+            App.CatalogName = UpperCase(App.CatalogName);
+            plat::WriteDirect(x + 6, y + 3, App.CatalogName, plat::TextAttr());
+            if (ReadCatalogFile(x, y)) break;
+            WriteBlinking(x + 15, y + 5, "New File? (Y/N)");
+            do {
+                App.MenuKey = UpCaseChar(GetKey());
+            } while (App.MenuKey != 'Y' && App.MenuKey != 'N');
+            done = App.MenuKey == 'Y';
+        }
+        if (CatalogIoError || App.LowMem) NewCatalog();
+    }
+    plat::dos::IoResult();
+    ClearBox(x, y);
+}

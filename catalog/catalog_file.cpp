@@ -1,0 +1,169 @@
+// The catalog file: a depth-first dump of the tree without its root. Each node gives
+// an entry line ("Attr Size Date" and the flags comment/next/child, then the name)
+// and, when it has a comment, a comment line. The nesting is carried by the flags.
+//
+// A hand-edited file may nest to any depth, so both walks keep their own stack on
+// the heap instead of recursing; the output is that of the plain recursive walk.
+#include "catalog/catalog_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/mem_indicator.h"
+#include "catalog/catalog_node.h"
+#include "catalog/catalog_stream.h"
+#include "platform/dos_file.h"
+#include "platform/heap.h"
+#include "ui/messages.h"
+
+bool CatalogIoError = false;
+
+namespace {
+
+plat::dos::TextFile* catalogFile = nullptr;
+
+void AppendInt(std::string& out, long long v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+// The size as a whole number right-aligned in 8 characters (longer ones in full).
+void AppendSize(std::string& out, double size) {
+    char buf[400];
+    int n;
+    if (std::fabs(size) < 9.0e18) {
+        auto r = std::to_chars(buf, buf + sizeof buf, std::llround(size));
+        n = static_cast<int>(r.ptr - buf);
+    } else {
+        n = std::snprintf(buf, sizeof buf, "%.0f", size);  // huge or not a number
+        if (n < 0 || n >= static_cast<int>(sizeof buf)) n = 0;
+    }
+    if (n < 8) out.append(static_cast<std::size_t>(8 - n), ' ');
+    out.append(buf, static_cast<std::size_t>(n));
+}
+
+// A CR is a line end, never part of a name or comment.
+template <std::size_t N>
+void CutAtCr(PString<N>& s) {
+    std::size_t cr = s.view().find('\r');
+    if (cr != std::string_view::npos) s.resize(cr);
+}
+
+// Reads the rest of an entry line into node; the I/O result is left pending.
+void ReadEntry(plat::dos::TextFile& f, CatalogNode& node, bool& hasComment, bool& hasNext,
+               bool& hasChild) {
+    std::int64_t attr = 0, date = 0;
+    double size = 0;
+    f.ReadInteger(attr);
+    f.ReadReal(size);
+    f.ReadInteger(date);
+    char sep = 0, c = 0, n = 0, k = 0;
+    f.ReadChar(sep);
+    f.ReadChar(c);
+    f.ReadChar(n);
+    f.ReadChar(k);
+    f.ReadString(node.Name);
+    CutAtCr(node.Name);
+    f.ReadLn();
+    node.Attr = static_cast<std::uint8_t>(attr & 0xFF);
+    node.Size = size;
+    node.Date = static_cast<std::uint16_t>(date & 0xFFFF);
+    hasComment = c == 'T';
+    hasNext = n == 'T';
+    hasChild = k == 'T';
+}
+
+void EndLevel() {
+    if (plat::MemAvail() <= kReadReserve && !App.LowMem) {
+        App.LowMem = true;
+        ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
+    }
+}
+
+}  // namespace
+
+void SetCatalogFile(plat::dos::TextFile* file) { catalogFile = file; }
+
+std::string EntryLine(const CatalogNode& node) {
+    std::string line;
+    line.reserve(48);
+    AppendInt(line, node.Attr);
+    line += ' ';
+    AppendSize(line, node.Size);
+    line += ' ';
+    AppendInt(line, static_cast<std::int16_t>(node.Date));
+    line += ' ';
+    line += node.Comment != nullptr ? 'T' : 'F';
+    line += node.Next != nullptr ? 'T' : 'F';
+    line += node.Child != nullptr ? 'T' : 'F';
+    line += node.Name.view();
+    return line;
+}
+
+void WriteLevel(CatalogNode* node) {
+    if (catalogFile == nullptr || node == nullptr) return;
+    // The next node to write at each open level, innermost last.
+    std::vector<CatalogNode*> pending{node->Child};
+    while (!pending.empty() && !CatalogIoError) {
+        CatalogNode* c = pending.back();
+        if (c == nullptr) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back() = c->Next;
+        catalogFile->WriteLn(EntryLine(*c));
+        CatalogIoError = CheckIo();
+        if (c->Comment != nullptr && !CatalogIoError) {
+            catalogFile->WriteLn(c->Comment->view());
+            CatalogIoError = CheckIo();
+        }
+        if (c->Child != nullptr) pending.push_back(c->Child);
+    }
+}
+
+void ReadLevel(CatalogNode* parent) {
+    if (catalogFile == nullptr || parent == nullptr) return;
+    plat::dos::TextFile& f = *catalogFile;
+    struct Level {
+        CatalogNode* parent;
+        CatalogNode* last;  // the node read before at this level
+        bool more;          // the next flag of that node
+    };
+    CatalogNode* last = parent->Child;
+    while (last != nullptr && last->Next != nullptr) last = last->Next;
+    std::vector<Level> levels{{parent, last, true}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (!level.more || CatalogIoError || App.LowMem || f.SeekEof() ||
+            plat::MemAvail() <= kReadReserve) {
+            EndLevel();
+            levels.pop_back();
+            continue;
+        }
+        CatalogNode* node = NewNode();
+        node->Parent = level.parent;
+        ShowMemFree();
+        bool hasComment = false, hasNext = false, hasChild = false;
+        ReadEntry(f, *node, hasComment, hasNext, hasChild);
+        CatalogIoError = CheckIo();
+        if (level.last != nullptr)
+            level.last->Next = node;
+        else
+            level.parent->Child = node;
+        level.last = node;
+        level.more = hasNext;
+        if (CatalogIoError) continue;
+        if (hasComment) {
+            SetComment(node, "");
+            f.ReadString(*node->Comment);
+            CutAtCr(*node->Comment);
+            f.ReadLn();
+            CatalogIoError = CheckIo();
+        }
+        if (hasChild && !CatalogIoError && !App.LowMem) levels.push_back({node, nullptr, true});
+    }
+}
