@@ -2,8 +2,3 @@
 // runs. Each owner deletes its stub here when the real command lands.
 #include "app/commands.h"
 
-void DeleteVolumes() {}
-long long FindCommand(EntryList&, long long sel) { return sel; }
-long long SearchList(EntryList&, long long start, char) { return start; }
-void EraseEntry(CatalogNode*) {}
-void DosShell() {}

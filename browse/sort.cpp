@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/commands.h"
+#include "browse/ask_key.h"
 #include "browse/box_chars.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
@@ -73,14 +74,6 @@ void SortEntryList(EntryList& list, char field, char order) {
 }
 
 namespace {
-
-// Reads keys until one of choices or Esc comes; returns it upper-cased.
-char AskKey(std::string_view choices) {
-    for (;;) {
-        char k = UpCaseChar(GetKey());
-        if (k == 27 || (k != 0 && choices.find(k) != std::string_view::npos)) return k;
-    }
-}
 
 void DrawSortBox() {
     using namespace boxchars;

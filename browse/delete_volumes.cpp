@@ -1,0 +1,58 @@
+// Delete-volumes: removes whole volumes from a list window of its own.
+#include <string>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/mem_indicator.h"
+#include "browse/entry_list.h"
+#include "browse/list_window.h"
+#include "catalog/catalog_node.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int kWindowCol = 28, kWindowRow = 4;
+
+EntryListPtr ListVolumes() { return ListEntries(App.CatalogRoot, CountEntries(App.CatalogRoot)); }
+
+// Asks about one volume; returns the answer key, and deletes the volume on Y.
+char ConfirmDelete(CatalogNode* volume) {
+    WriteAt(1, 23, "delete " + volume->Name.str());
+    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)",
+                      Attr(Color(MenuBackground), Color(MenuText)) | 0x80);
+    char key = UpCaseChar(GetKey());
+    if (key == 'Y') {
+        App.Modified = true;
+        DeleteSubtree(volume);
+    }
+    return key;
+}
+
+}  // namespace
+
+void DeleteVolumes() {
+    EntryListPtr list = ListVolumes();
+    if (!list) return;
+    long long sel = -1;
+    int last = 0;
+    do {
+        ShowMemFree();
+        WriteAt(1, 23, "   Delete volume");
+        WriteAt(1, 24, "");
+        WriteAt(65, 24, "<ESC> to exit");
+        last = NavigateList(*list, kWindowCol, kWindowRow, viewkey::None, sel);
+        if (last == 'D' && sel >= 1) {
+            last = static_cast<unsigned char>(ConfirmDelete((*list)[sel]));
+            if (last == 'Y') {
+                // The list points at the deleted volume: build it again, and draw the
+                // page again with the bar at the same position.
+                list.reset();
+                list = ListVolumes();
+                if (!list) return;
+                sel = -sel;
+            }
+        }
+    } while (last != viewkey::Esc);
+}

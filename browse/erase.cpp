@@ -1,0 +1,26 @@
+// Erase-entry: marks an entry deleted; the View command frees it at its end.
+#include <string>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "browse/ask_key.h"
+#include "browse/entry_list.h"
+#include "catalog/catalog_node.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+void EraseEntry(CatalogNode* entry) {
+    // Subdirectory entries and volumes cannot be erased.
+    if (entry == nullptr || (entry->Attr & kDirAttr) != 0) return;
+    WriteAt(1, 24, "");
+    WriteAt(1, 23, " Delete " + entry->Name.str() + ", confirm ? : ");
+    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "(Y/N)",
+                      Attr(Color(MenuBackground), Color(WindowText)) | 0x80);
+    if (AskKey("YN") != 'Y') return;
+    entry->Name = kDeletedName;
+    entry->Size = 0;
+    entry->Date = 0;
+    Browse.DeletesPending = true;
+    App.Modified = true;
+}

@@ -1,0 +1,106 @@
+// Find and Next-find: the first entry after a position whose name or comment
+// matches a mask, or whose free space exceeds an amount.
+#include "browse/search.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "browse/ask_key.h"
+#include "browse/entry_list.h"
+#include "browse/number_text.h"
+#include "catalog/catalog_node.h"
+#include "reader/masks.h"
+#include "ui/line_editor.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr std::string_view kEscText = "\x1b";  // what the line editor leaves after Esc
+
+void WaitForEsc(int col) {
+    WriteAt(col, 24, "press <ESC> to continue");
+    AskKey("");
+}
+
+bool Hit(const CatalogNode& e, char kind) {
+    switch (kind) {
+        case 'F': return WildMatch(e.Name.view(), Browse.SearchString.view());
+        case 'C': {
+            Str80 comment = UpperCase(e.Comment != nullptr ? e.Comment->view() : std::string_view{});
+            return WildMatch(comment.view(), Browse.SearchString.view());
+        }
+        case 'S': return e.Size > Browse.FreeSpaceAmount && (e.Attr & 0x18) != 0;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool ParseAmount(std::string_view text, double& amount) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    std::size_t last = text.find_last_not_of(' ');
+    std::string_view s = text.substr(first, last - first + 1);
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value)) return false;
+    amount = value;
+    return true;
+}
+
+long long SearchList(EntryList& list, long long start, char kind) {
+    Browse.LastSearchKind = kind;
+    if ((Browse.SearchString.empty() && Browse.FreeSpaceText.empty()) || Browse.SearchString == kEscText)
+        return start;
+    if (kind == 'S') Browse.SearchString = Browse.FreeSpaceText;
+    std::string line = "searching ";
+    line += kind == 'F' ? "filenames" : "comments";
+    line += " for: ";
+    line += Browse.SearchString.view();
+    WriteAt(1, 23, line);
+    WriteAt(1, 24, "");
+    if (kind != 'F' && kind != 'C' && kind != 'S') return start;
+    for (long long i = start + 1; i <= list.Count; ++i)
+        if (Hit(*list[i], kind)) return i;
+    if (kind == 'S') {
+        std::string text = "Entry with greater than ";
+        text += PadLeft(WholeNumber(Browse.FreeSpaceAmount), 8).view();
+        text += " bytes free ";
+        Browse.SearchString = text;
+    }
+    WriteAt(1, 23, Browse.SearchString.str() + " not found.");
+    WaitForEsc(54);
+    return start;
+}
+
+long long FindCommand(EntryList& list, long long sel) {
+    WriteAt(1, 24, "");
+    WriteAt(1, 23, "search Filenames Comments or Size : ");
+    char kind = AskKey("FCS");
+    if (kind == 27) return sel;
+    if (kind == 'F' || kind == 'C') {
+        WriteAt(1, 24, "enter search string: ");
+        Browse.SearchString.clear();
+        EditLine(Browse.SearchString, 39);
+        Browse.SearchString = UpperCase(Browse.SearchString.view());
+        return SearchList(list, 0, kind);
+    }
+    WriteAt(1, 24, "enter Free Space required: ");
+    Browse.FreeSpaceText.clear();
+    EditLine(Browse.FreeSpaceText, 10);
+    double amount = 0;
+    if (ParseAmount(Browse.FreeSpaceText.view(), amount)) {
+        Browse.FreeSpaceAmount = amount;
+        return SearchList(list, 0, 'S');
+    }
+    // Back to the list without a search, on its first entry.
+    Browse.FreeSpaceAmount = 0;
+    WriteAt(1, 23, "Invalid free space entry");
+    WriteAt(1, 24, "");
+    WaitForEsc(55);
+    return 0;
+}
