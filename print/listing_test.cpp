@@ -1,0 +1,149 @@
+#include "print/print.h"
+
+#include "print/print_fixture.h"
+
+namespace {
+
+class ListingTest : public PrintTest {};
+
+TEST_F(ListingTest, BuiltInLayoutMatchesTheWorkedExample) {
+    EXPECT_EQ(ListToFile(List({readme_, game_, sub_})), Expected("builtin.lst"));
+    EXPECT_FALSE(PrintState.ListingToFile);
+}
+
+TEST_F(ListingTest, VolumeListPrintsFreeSpace) {
+    EXPECT_EQ(ListToFile(List({disk1_, work_})), Expected("volumes.lst"));
+}
+
+TEST_F(ListingTest, LongCommentsContinueOnLinesOfTheFieldWidth) {
+    Layout(4, '*', 40, 30);
+    EXPECT_EQ(ListToFile(List({aTxt_, bTxt_, cTxt_})), Expected("comments.lst"));
+}
+
+TEST_F(ListingTest, SixtyLinesPerPageGivesPagesOfSixtyOneLines) {
+    CatalogNode* dir = Node(work_, "", 0, 0, 0, "WORK:\\MANY");
+    std::vector<CatalogNode*> nodes;
+    for (int i = 1; i <= 120; ++i) {
+        char name[13];
+        std::snprintf(name, sizeof name, "F%03d.TXT", i);
+        nodes.push_back(Node(dir, name, 0x20, i, PackDate(1989, 8, 12)));
+    }
+    EXPECT_EQ(ListToFile(List(nodes)), Expected("lines60.lst"));
+}
+
+TEST_F(ListingTest, FourLinesPerPageHoldsOneEntryAndItsContinuation) {
+    LinesPerPage(4);
+    EXPECT_EQ(ListToFile(List({readme_, aTxt_, game_})), Expected("lines4.lst"));
+}
+
+TEST_F(ListingTest, NoFieldSelectedGivesEmptyLines) {
+    for (int k = 1; k <= 6; ++k) Defaults.PrintSet[static_cast<std::size_t>(k - 1)].Selected = ' ';
+    EXPECT_EQ(ListToFile(List({readme_, game_})), Expected("nofields.lst"));
+}
+
+TEST_F(ListingTest, OverlappingFieldsLetTheLaterFieldStand) {
+    Layout(1, '*', 1, 12);
+    Layout(2, '*', 8, 9);
+    Layout(3, ' ', 30, 9);
+    Layout(4, ' ', 40, 40);
+    Layout(5, '*', 20, 6);
+    Layout(6, '*', 22, 20);
+    EXPECT_EQ(ListToFile(List({readme_, game_})), Expected("overlap.lst"));
+}
+
+TEST_F(ListingTest, EmptyListCreatesAnEmptyFile) {
+    tmp_.File("OUT.LST", "old listing");
+    EXPECT_EQ(ListToFile(List({})), Expected("empty.lst"));
+}
+
+TEST_F(ListingTest, WidthsAreCutForGoodAndLaterHeadersUseThem) {
+    Layout(1, '*', 30, 20);
+    Layout(2, '*', 1, 12);
+    Layout(3, '*', 12, 11);
+    Layout(4, ' ', 40, 90);
+    LinesPerPage(4);
+    EXPECT_EQ(ListToFile(List({readme_, game_})), Expected("clamp.lst"));
+    EXPECT_EQ(Defaults.PrintSet[RowFilename].Width, 12);
+    EXPECT_EQ(Defaults.PrintSet[RowSize].Width, 10);
+    EXPECT_EQ(Defaults.PrintSet[RowDate].Width, 10);
+    EXPECT_EQ(Defaults.PrintSet[RowComments].Width, 90) << "an unselected field is not laid out";
+}
+
+TEST_F(ListingTest, ColumnsOutsideOneTo255AreDropped) {
+    for (int k = 1; k <= 6; ++k) Defaults.PrintSet[static_cast<std::size_t>(k - 1)].Selected = ' ';
+    Layout(3, '*', 0, 9);
+    Layout(2, '*', 250, 9);
+    EXPECT_EQ(ListToFile(List({readme_})), Expected("stray.lst"));
+}
+
+TEST(ClampFieldWidth, CutsEachFieldToItsMaximum) {
+    struct Case {
+        int k, stored, after;
+    } cases[] = {{1, 13, 13}, {1, 14, 14}, {1, 15, 12}, {2, 10, 10}, {2, 11, 10}, {3, 11, 10},
+                 {4, 80, 80}, {4, 81, 80}, {5, 15, 14}, {6, 65, 65}, {6, 66, 65}, {0, 99, 99},
+                 {7, 99, 99}};
+    for (const Case& c : cases) {
+        Defaults = BuiltInDefaults();
+        std::size_t row = static_cast<std::size_t>(c.k >= 1 && c.k <= 7 ? c.k - 1 : 0);
+        Defaults.PrintSet[row].Width = static_cast<std::int16_t>(c.stored);
+        ClampFieldWidth(c.k);
+        EXPECT_EQ(Defaults.PrintSet[row].Width, c.after) << "field " << c.k << " width " << c.stored;
+    }
+    Defaults = BuiltInDefaults();
+}
+
+TEST(DateText, KeepsEightCharactersFromTheYear2000On) {
+    EXPECT_EQ(DateText(PackDate(1989, 8, 12)), " 8-12-89");
+    EXPECT_EQ(DateText(PackDate(2000, 1, 1)), " 1- 1-00");
+    EXPECT_EQ(DateText(PackDate(2009, 10, 5)), "10- 5-09");
+    EXPECT_EQ(DateText(PackDate(2107, 12, 31)), "12-31-07");
+    EXPECT_EQ(DateText(0), " 0- 0-80");
+}
+
+TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
+    Defaults.PrintSet[RowFilename].Width = 12;
+    PrintState.ListingToFile = true;
+    plat::dos::TextFile file;
+    ASSERT_EQ(file.Create("L:\\HEAD.LST"), 0);
+    PrintState.ListingFile = &file;
+    EXPECT_FALSE(PrintPageHeader(123, readme_));
+    Layout(4, ' ', 40, 40);  // line width 39
+    EXPECT_FALSE(PrintPageHeader(7, readme_));
+    Layout(1, ' ', 5, 12);
+    Layout(2, ' ', 20, 9);
+    Layout(3, '*', 1, 4);  // line width 5: "Page 7" loses its first character
+    EXPECT_FALSE(PrintPageHeader(7, readme_));
+    ASSERT_EQ(file.Close(), 0);
+    PrintState.ListingFile = nullptr;
+    std::string text = ReadHostFile(tmp_ / "HEAD.LST");
+    std::string line1 = text.substr(0, text.find("\r\n"));
+    EXPECT_EQ(line1.size(), 80u);
+    EXPECT_EQ(line1.substr(72), "Page 123");
+    EXPECT_NE(text.find("\r\nCATALOG LIST of CATALOG.CAT      Page 7\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nage 7\r\n"), std::string::npos);
+}
+
+TEST_F(ListingTest, FileThatCannotBeCreatedShowsTheDosError) {
+    Names.ListingFileName = "L:\\MY .LST";
+    PrintState.ListingToFile = true;
+    Typed(" ");
+    PrintListing(List({readme_}));
+    EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos);
+    EXPECT_FALSE(PrintState.ListingToFile);
+}
+
+TEST_F(ListingTest, EscStopsTheListingAndKeepsWhatWasWritten) {
+    auto console = std::make_unique<PollingConsole>();
+    PollingConsole& keys = *console;
+    plat::SetConsole(std::move(console));
+    // Header line 1, line 2, the titles, 80 dashes and the end of line 4 are 84
+    // writes; Esc comes with the first entry line.
+    keys.ArriveAfterPolls(84, plat::kEsc);
+    std::string text = ListToFile(List({readme_, game_, sub_}));
+    std::string full = Expected("builtin.lst");
+    std::size_t secondEntry = full.find("    GAME.EXE");
+    EXPECT_EQ(text, full.substr(0, secondEntry)) << "the first entry line is written, then Esc is noticed";
+    EXPECT_FALSE(PrintState.ListingToFile);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "print/print.h"
+
+#include "print/print_fixture.h"
+
+namespace {
+
+class PrinterOutputTest : public PrintTest {
+protected:
+    std::string Printed() { return ReadHostFile(lpt_); }
+    std::string lpt_ = tmp_ / "lpt1.prn";
+};
+
+const std::string kNotReady23 = "          PRINTER NOT READY                  ";
+const std::string kNotReady24 = "... please fix and press any key to continue.";
+
+TEST_F(PrinterOutputTest, PrinterGetsSetUpBytesListingAndFormFeed) {
+    tmp_.File("lpt1.prn", "earlier job\f");
+    plat::SetPrinterTarget(lpt_);
+    PrintState.PrinterSetup = "\x1b" "E";
+    PrintListing(List({readme_, game_, sub_}));
+    EXPECT_EQ(Printed(), "earlier job\f\x1b" "E" + Expected("builtin.lst") + "\f");
+}
+
+TEST_F(PrinterOutputTest, EmptyListSendsOnlySetUpAndFormFeed) {
+    plat::SetPrinterTarget(lpt_);
+    PrintState.PrinterSetup = "\x1b@";
+    PrintListing(List({}));
+    EXPECT_EQ(Printed(), "\x1b@\f");
+}
+
+TEST_F(PrinterOutputTest, NotReadyMessageComesBackUntilEsc) {
+    plat::SetPrinterTarget("");
+    int shown = 0;
+    auto message = [&] {
+        EXPECT_EQ(Text(18, 23, 45), kNotReady23);
+        EXPECT_EQ(Text(18, 24, 45), kNotReady24);
+        ++shown;
+    };
+    Check(message);
+    Typed(plat::kEnter);
+    Check(message);
+    Typed(plat::kEsc);
+    PrintListing(List({readme_}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(Row(23), std::string(80, ' '));
+    EXPECT_EQ(Row(24), std::string(80, ' '));
+}
+
+TEST_F(PrinterOutputTest, PrinterThatComesOnlineGetsTheWholeListing) {
+    plat::SetPrinterTarget("");
+    PrintState.PrinterSetup = "\x1b" "E";
+    Check([&] { plat::SetPrinterTarget(lpt_); });
+    Typed(plat::kEnter);
+    PrintListing(List({readme_, game_, sub_}));
+    EXPECT_EQ(Printed(), "\x1b" "E" + Expected("builtin.lst") + "\f");
+}
+
+TEST_F(PrinterOutputTest, EscWaitingBeforeAPrinterWriteStopsIt) {
+    plat::SetPrinterTarget(lpt_);
+    PrintState.PrinterSetup = "E";
+    Keys(plat::kEsc);
+    PrintListing(List({readme_}));
+    EXPECT_EQ(Printed(), "");
+}
+
+TEST_F(PrinterOutputTest, EscDuringPrintingStopsWithoutFormFeed) {
+    auto console = std::make_unique<PollingConsole>();
+    console->ArriveAfterPolls(3, plat::kEsc);
+    plat::SetConsole(std::move(console));
+    plat::SetPrinterTarget(lpt_);
+    PrintListing(List({readme_}));
+    std::string full = Expected("builtin.lst");
+    // Three header lines went out; the Esc was seen before the first dash.
+    EXPECT_EQ(Printed(), full.substr(0, full.find("----")));
+}
+
+TEST_F(PrinterOutputTest, RejectedWriteStopsSilently) {
+    plat::SetPrinterTarget("/dev/full");
+    ASSERT_EQ(plat::PrinterStatus() & kPrinterIoError, 0);
+    EXPECT_FALSE(PrintText("x"));
+    EXPECT_EQ(plat::PrinterStatus() & kPrinterSelected, 0);
+    PrintListing(List({readme_}));
+    EXPECT_EQ(Row(23), std::string(80, ' '));
+}
+
+TEST_F(PrinterOutputTest, EscPressedTakesOneKeyAndNeverWaits) {
+    EXPECT_FALSE(EscPressed());
+    Keys(plat::ExtKey(plat::scan::Up) + "x" + plat::kEsc);
+    EXPECT_FALSE(EscPressed());  // the 0 of the extended key
+    EXPECT_FALSE(EscPressed());  // its scan code
+    EXPECT_FALSE(EscPressed());
+    EXPECT_TRUE(EscPressed());
+    EXPECT_FALSE(EscPressed());
+}
+
+}  // namespace
