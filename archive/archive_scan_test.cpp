@@ -1,0 +1,46 @@
+// The readers as the directory scan calls them: archives in the root and in
+// subdirectories, under the volume with their volume-qualified paths.
+#include <filesystem>
+#include <map>
+
+#include "archive/archive_test_support.h"
+#include "reader/reader.h"
+
+namespace {
+
+TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
+    TempTree disk;
+    const std::string fixtures = DEXLO_SOURCE_DIR "/archive/fixtures/";
+    disk.Dir("SUB/DEEP");
+    std::filesystem::copy_file(fixtures + "BASIC.ARC", disk / "BASIC.ARC");
+    std::filesystem::copy_file(fixtures + "BASIC.ZIP", disk / "SUB/BASIC.ZIP");
+    std::filesystem::copy_file(fixtures + "PATH2.LZH", disk / "SUB/DEEP/PATH2.LZH");
+    std::filesystem::copy_file(fixtures + "X.ZIP", disk / "SUB/X.ZIP");
+    ASSERT_TRUE(plat::dos::MountDrive('G', disk.path()));
+    ASSERT_EQ(plat::dos::ChDir("G:\\"), 0);
+
+    Keys("\r");  // for X.ZIP's message
+    ScanTree(volume_, "");
+    PrefixPaths(volume_);
+
+    std::map<std::string, std::vector<Member>> byPath;
+    for (CatalogNode* n : Archives()) byPath[Note(n)] = Members(n);
+    const Member kA{"A.TXT", 0x20, 7, DosDate(1993, 4, 5)};
+    EXPECT_EQ(byPath["DISK001:\\BASIC.ARC"],
+              (std::vector<Member>{{"A.TXT", 0, 7, DosDate(1993, 4, 5)}, {"B.EXE", 0, 5890, DosDate(1994, 11, 30)}}));
+    EXPECT_EQ(byPath["DISK001:\\SUB\\BASIC.ZIP"].size(), 3u);
+    EXPECT_EQ(byPath["DISK001:\\SUB\\DEEP\\PATH2.LZH"], (std::vector<Member>{kA}));
+    EXPECT_EQ(byPath.count("DISK001:\\SUB\\X.ZIP"), 0u);
+    EXPECT_EQ(Message(), "Unable to read contents of X.ZIP, however X.ZIP is cataloged.");
+
+    // The LZH's note sits on its entry in the directory node of SUB\DEEP.
+    CatalogNode* deep = nullptr;
+    for (CatalogNode* n : Archives())
+        if (Note(n) == "DISK001:\\SUB\\DEEP") deep = n;
+    ASSERT_NE(deep, nullptr);
+    CatalogNode* entry = FindChild("PATH2.LZH", deep);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Note(entry), "*** THIS LZH FILE MAY BE CORRUPTED ***");
+}
+
+}  // namespace
