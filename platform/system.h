@@ -32,6 +32,11 @@ bool StartMachine(const CommandLine& cl, std::string& error);
 // at the top left).
 void StopMachine();
 
+// The whole run of the real program: parses the command line (--help and --version
+// print and return 0 without touching the screen; a bad option returns 2), starts
+// the machine (failure: a message on stderr, 1), runs program and stops the machine.
+int RunProgram(int argc, char** argv, int (*program)());
+
 // Program parameters as DOS gives them (ParamCount / ParamStr).
 int ParamCount();
 std::string ParamStr(int i);

@@ -1,0 +1,121 @@
+// Bringing the machine up for the real program and taking it down again.
+#include "platform/system.h"
+
+#include <signal.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/heap.h"
+#include "platform/terminal_console.h"
+#include "platform/video.h"
+
+namespace plat {
+namespace {
+
+constexpr std::int64_t kMaxHeap = 2147483647;  // MemAvail is a signed 32-bit count
+
+bool HeapFromEnvironment(std::string& error) {
+    const char* value = std::getenv("DEXLO_HEAP");
+    if (value == nullptr || *value == '\0') {
+        SetHeapBudget(kDefaultHeapBudget);
+        return true;
+    }
+    std::int64_t bytes = 0;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9' || bytes > kMaxHeap) {
+            bytes = -1;
+            break;
+        }
+        bytes = bytes * 10 + (*p - '0');
+    }
+    if (bytes < 0 || bytes > kMaxHeap) {
+        error = "DEXLO_HEAP must be a number of bytes from 0 to 2147483647";
+        return false;
+    }
+    SetHeapBudget(bytes);
+    return true;
+}
+
+bool Mount(const std::string& item, const char* from, std::string& error) {
+    if (item.size() < 3 || item[1] != '=' || !std::isalpha(static_cast<unsigned char>(item[0]))) {
+        error = std::string(from) + ": \"" + item + "\" is not L=PATH";
+        return false;
+    }
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])));
+    if (!dos::MountDrive(letter, item.substr(2))) {
+        error = std::string(from) + ": cannot mount " + letter + ": on " + item.substr(2);
+        return false;
+    }
+    return true;
+}
+
+bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
+    dos::ResetDrives();
+    const char* env = std::getenv("DEXLO_DRIVES");
+    std::string items = env != nullptr ? env : "";
+    std::size_t start = 0;
+    while (start <= items.size()) {
+        std::size_t end = items.find(';', start);
+        if (end == std::string::npos) end = items.size();
+        std::string item = items.substr(start, end - start);
+        if (!item.empty() && !Mount(item, "DEXLO_DRIVES", error)) return false;
+        start = end + 1;
+    }
+    for (const std::string& item : cl.drives)
+        if (!Mount(item, "--drive", error)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool StartMachine(const CommandLine& cl, std::string& error) {
+    if (!TerminalUsable(error)) return false;
+    if (!HeapFromEnvironment(error)) return false;
+    if (!DrivesFromSettings(cl, error)) return false;
+    std::string printer = cl.printer;
+    if (printer.empty()) {
+        const char* env = std::getenv("DEXLO_PRINTER");
+        if (env != nullptr) printer = env;
+    }
+    SetPrinterTarget(printer);
+    signal(SIGPIPE, SIG_IGN);  // a printer pipe whose command ended is a failed write
+    ResetVideo();
+    std::unique_ptr<Console> console = OpenTerminalConsole(error);
+    if (console == nullptr) return false;
+    SetConsole(std::move(console));
+    return true;
+}
+
+void StopMachine() {
+    SetPrinterTarget("");
+    SetConsole(std::make_unique<HeadlessConsole>());  // the terminal console gives the terminal back
+}
+
+int RunProgram(int argc, char** argv, int (*program)()) {
+    CommandLine cl;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, cl, error)) {
+        std::fprintf(stderr, "dexlo: %s (see dexlo --help)\n", error.c_str());
+        return 2;
+    }
+    if (cl.help || cl.version) {
+        std::fputs(cl.help ? HelpText().c_str() : VersionText().c_str(), stdout);
+        return 0;
+    }
+    SetParams(cl.params);
+    if (!StartMachine(cl, error)) {
+        std::fprintf(stderr, "dexlo: %s\n", error.c_str());
+        return 1;
+    }
+    int code = program();
+    StopMachine();
+    return code;
+}
+
+}  // namespace plat
