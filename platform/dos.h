@@ -29,7 +29,8 @@ namespace plat::dos {
 namespace err {
 constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpen = 4, AccessDenied = 5;
 constexpr int InvalidDrive = 15, NoMoreFiles = 18;
-constexpr int ReadError = 100, WriteError = 101, BadNumber = 106;
+constexpr int ReadError = 100, WriteError = 101, FileNotOpen = 103, NotOpenForInput = 104;
+constexpr int NotOpenForOutput = 105, BadNumber = 106;
 constexpr int WriteProtected = 150, NotReady = 152, SeekError = 156, SectorNotFound = 158;
 constexpr int GeneralFailure = 162;
 }  // namespace err
@@ -49,6 +50,11 @@ void SetIoResult(int code);    // used by the platform's own operations
 // hostPath is a host directory or a FAT image file; it need not exist (then the
 // drive is not ready, result 152).
 bool MountDrive(char letter, const std::string& hostPath);
+// One "L=PATH" item (--drive), or a list of them separated by ";" (DEXLO_DRIVES; empty
+// items are skipped). A relative PATH is taken from the host working directory. False
+// with a message for an item that is not of that form.
+bool MountDriveSpec(std::string_view item, std::string& error);
+bool MountDriveList(std::string_view items, std::string& error);
 void UnmountDrive(char letter);
 // Back to the start-up table: only C: on "/" with the host working directory as its
 // current directory; the current drive is C:.

@@ -1,0 +1,104 @@
+// Volume labels through extended FCBs: search, create and rename of the label entry.
+#include <cstring>
+
+#include "platform/cp437_names.h"
+#include "platform/dos.h"
+#include "platform/dos_table.h"
+
+namespace plat::dos {
+namespace {
+
+constexpr std::uint8_t kFailed = 0xFF;
+constexpr int kAttr = 6, kDrive = 7, kName = 8, kNewName = 24, kNameLen = 11;
+
+int gLastFcbError = 0;
+
+std::uint8_t Failed(int code) {
+    gLastFcbError = code;
+    return kFailed;
+}
+
+// The drive an FCB names, ready for use; nullptr with the code in gLastFcbError.
+Drive* FcbDrive(const std::uint8_t* fcb, int& index) {
+    int drive = fcb[kDrive];
+    index = drive == 0 ? CurrentIndex() : drive - 1;
+    if (index < 0 || index > 25 || !Slot(index).drive) {
+        gLastFcbError = err::InvalidDrive;
+        return nullptr;
+    }
+    Drive* d = Slot(index).drive.get();
+    if (int code = d->Ready(); code != 0) {
+        gLastFcbError = code;
+        return nullptr;
+    }
+    return d;
+}
+
+bool IsExtendedLabelFcb(const std::uint8_t* fcb) {
+    return fcb[0] == 0xFF && (fcb[kAttr] & attr::VolumeId) != 0;
+}
+
+// The eleven characters of a label field, as given.
+std::string LabelField(const std::uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), kNameLen); }
+
+bool LabelMatches(const std::uint8_t* pattern, const Str11& label) {
+    char padded[kNameLen];
+    std::memset(padded, ' ', kNameLen);
+    std::memcpy(padded, label.data(), label.size());
+    for (int i = 0; i < kNameLen; ++i) {
+        char p = static_cast<char>(names::DosUpper(pattern[i]));
+        if (p != '?' && p != static_cast<char>(names::DosUpper(static_cast<unsigned char>(padded[i]))))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta) {
+    gLastFcbError = 0;
+    if (!IsExtendedLabelFcb(fcb)) return Failed(err::NoMoreFiles);
+    int index = 0;
+    Drive* d = FcbDrive(fcb, index);
+    if (d == nullptr) return kFailed;
+    Str11 label;
+    bool found = false;
+    if (int code = d->GetLabel(label, found); code != 0) return Failed(code);
+    if (!found || !LabelMatches(fcb + kName, label)) return Failed(err::NoMoreFiles);
+    std::memset(dta, 0, kFcbSize);
+    dta[0] = 0xFF;
+    dta[kAttr] = attr::VolumeId;
+    dta[kDrive] = static_cast<std::uint8_t>(index + 1);
+    std::memset(dta + kName, ' ', kNameLen);
+    std::memcpy(dta + kName, label.data(), label.size());
+    dta[kName + kNameLen] = attr::VolumeId;  // the entry's attribute byte follows its name
+    return 0;
+}
+
+std::uint8_t FcbCreate(const std::uint8_t* fcb) {
+    gLastFcbError = 0;
+    if (!IsExtendedLabelFcb(fcb)) return Failed(err::AccessDenied);
+    int index = 0;
+    Drive* d = FcbDrive(fcb, index);
+    if (d == nullptr) return kFailed;
+    if (int code = d->SetLabel(LabelField(fcb + kName)); code != 0) return Failed(code);
+    return 0;
+}
+
+std::uint8_t FcbRename(const std::uint8_t* fcb) {
+    gLastFcbError = 0;
+    if (!IsExtendedLabelFcb(fcb)) return Failed(err::AccessDenied);
+    int index = 0;
+    Drive* d = FcbDrive(fcb, index);
+    if (d == nullptr) return kFailed;
+    Str11 label;
+    bool found = false;
+    if (int code = d->GetLabel(label, found); code != 0) return Failed(code);
+    if (!found || !LabelMatches(fcb + kName, label)) return Failed(err::FileNotFound);
+    if (int code = d->SetLabel(LabelField(fcb + kNewName)); code != 0) return Failed(code);
+    return 0;
+}
+
+int LastFcbError() { return gLastFcbError; }
+
+}  // namespace plat::dos

@@ -1,0 +1,59 @@
+// The drive table behind platform/dos.h, shared by the DOS layer's own files.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive.h"
+
+namespace plat::dos {
+
+struct DriveSlot {
+    std::unique_ptr<Drive> drive;  // nullptr: not mounted
+    std::string hostPath;
+    DirPath cwd;                   // the drive's current directory
+};
+
+// Slot of drive 0 = A: ... 25 = Z:.
+DriveSlot& Slot(int index);
+int CurrentIndex();
+void SetCurrentIndex(int index);
+
+// Longest directory path ("\A\B") a drive may have, so that "C:" and it fit a
+// String[80].
+constexpr std::size_t kMaxDirPath = 78;
+
+// A DOS path split up: the drive ("A:" or the current one), from the root or from
+// the drive's current directory, and the parts as given.
+struct DosPath {
+    int drive = 0;
+    bool absolute = false;
+    std::vector<std::string_view> parts;
+};
+// False when the text is too long or names a letter outside A to Z (15).
+int SplitDosPath(std::string_view text, DosPath& out);
+
+// Follows parts (with "." and ".." never going above the root) from start; every
+// part must be a directory that may be entered. 0, 3 (missing or not a directory),
+// 5 (a directory that cannot be entered), 152.
+int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out);
+
+// A path split into its drive (mounted and ready) and directory, and the last part
+// as a name. 0, 3, 5, 15, 152.
+struct ResolvedName {
+    int drive = 0;
+    Drive* d = nullptr;
+    DirPath dir;
+    std::string_view name;
+};
+int ResolveName(std::string_view text, ResolvedName& out);
+
+// Opens (or creates, replacing safely) the file a DOS path names; no pending result.
+int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out);
+
+// "\A\B" for a directory path.
+std::string DirText(const DirPath& dir);
+
+}  // namespace plat::dos

@@ -1,0 +1,146 @@
+#include "platform/host_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/host_dir_table.h"
+#include "platform/host_errors.h"
+
+namespace plat {
+namespace {
+
+class HostFile final : public FileHandle {
+public:
+    explicit HostFile(int fd) : fd_(fd) {}
+    HostFile(int fd, std::string temp, std::string target, mode_t mode, std::vector<std::string> forget)
+        : fd_(fd), created_(true), temp_(std::move(temp)), target_(std::move(target)), mode_(mode),
+          forget_(std::move(forget)) {}
+    ~HostFile() override {
+        if (fd_ >= 0) close(fd_);
+        if (created_ && !failed_ && !committed_) unlink(temp_.c_str());
+    }
+
+    int Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
+        got = 0;
+        auto* p = static_cast<char*>(buf);
+        while (got < count) {
+            ssize_t n = read(fd_, p + got, count - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return DosCodeFromErrno(errno, HostOp::Read);
+            if (n == 0) break;
+            got += static_cast<std::uint32_t>(n);
+        }
+        return 0;
+    }
+
+    int Write(const void* buf, std::uint32_t count) override {
+        if (failed_) return failCode_;
+        auto* p = static_cast<const char*>(buf);
+        std::uint32_t done = 0;
+        while (done < count) {
+            ssize_t n = write(fd_, p + done, count - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return Fail(n < 0 ? DosCodeFromErrno(errno, HostOp::Write) : dos::err::WriteError);
+            done += static_cast<std::uint32_t>(n);
+        }
+        return 0;
+    }
+
+    int Seek(std::uint64_t pos) override {
+        if (pos > std::uint64_t(INT64_MAX) || lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0)
+            return dos::err::SeekError;
+        return 0;
+    }
+
+    int Size(std::uint64_t& size) override {
+        struct stat st {};
+        if (fstat(fd_, &st) != 0) return DosCodeFromErrno(errno, HostOp::Read);
+        size = static_cast<std::uint64_t>(st.st_size);
+        return 0;
+    }
+
+    int Close() override {
+        if (fd_ < 0) return 0;
+        if (!created_ || failed_) {
+            close(fd_);
+            fd_ = -1;
+            return 0;
+        }
+        // Everything written: make it durable, then put it in place of the old file.
+        if (fsync(fd_) != 0 && errno != EINVAL) {
+            int code = Fail(DosCodeFromErrno(errno, HostOp::Write));
+            close(fd_);
+            fd_ = -1;
+            return code;
+        }
+        fchmod(fd_, mode_);
+        int rc = close(fd_);
+        fd_ = -1;
+        if (rc != 0) return Fail(DosCodeFromErrno(errno, HostOp::Write));
+        if (rename(temp_.c_str(), target_.c_str()) != 0) return Fail(DosCodeFromErrno(errno, HostOp::Open));
+        committed_ = true;
+        for (const std::string& d : forget_) DirCache().Invalidate(d);
+        return 0;
+    }
+
+private:
+    // A failed write: the old file stays as it was and the temporary one goes at once.
+    int Fail(int code) {
+        if (created_ && !failed_) unlink(temp_.c_str());
+        failed_ = true;
+        failCode_ = code;
+        return code;
+    }
+
+    int fd_ = -1;
+    bool created_ = false;
+    bool failed_ = false;
+    bool committed_ = false;
+    int failCode_ = 0;
+    std::string temp_, target_;
+    mode_t mode_ = 0644;
+    std::vector<std::string> forget_;
+};
+
+std::string DirOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly,
+                 std::unique_ptr<FileHandle>& out) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return DosCodeFromErrno(errno, HostOp::Open);
+    if (!S_ISREG(st.st_mode)) return dos::err::AccessDenied;
+    if (readOnly && mode != dos::FileMode::Read) return dos::err::AccessDenied;
+    int flags = mode == dos::FileMode::Read ? O_RDONLY : mode == dos::FileMode::Write ? O_WRONLY : O_RDWR;
+    // Non-blocking in case the name was replaced by a FIFO since the check above.
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return DosCodeFromErrno(errno, mode == dos::FileMode::Read ? HostOp::Open : HostOp::Write);
+    struct stat now {};
+    if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+        close(fd);
+        return dos::err::AccessDenied;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out = std::make_unique<HostFile>(fd);
+    return 0;
+}
+
+int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::string> dirsToForget,
+                   std::unique_ptr<FileHandle>& out) {
+    std::string temp = DirOf(target) + "/.dexlo-XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Write);
+    out = std::make_unique<HostFile>(fd, std::move(temp), target, mode, std::move(dirsToForget));
+    return 0;
+}
+
+}  // namespace plat
