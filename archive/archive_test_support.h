@@ -17,7 +17,7 @@
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 
-using Reader = void (*)(CatalogNode*, const Str80&, CatalogNode*);
+using ArchiveReader = void (*)(CatalogNode*, const Str80&, CatalogNode*);
 
 struct Member {
     std::string name;
@@ -56,7 +56,7 @@ protected:
 
     // Runs a reader on the archive named name in the current directory; path is the
     // scan's relative path of that directory.
-    CatalogNode* Read(Reader reader, const std::string& name, const Str80& path = "") {
+    CatalogNode* Read(ArchiveReader reader, const std::string& name, const Str80& path = "") {
         CatalogNode* entry = NewNode();
         entry->Name = name;
         entries_.push_back(entry);
