@@ -1,0 +1,81 @@
+// A small catalog for the browser's tests: volumes, directory nodes and entries made
+// with the tree's own operations, on the headless screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "browse/entry_list.h"
+#include "browse/list_window.h"
+#include "catalog/catalog_node.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "tests/support/screen_test.h"
+
+class BrowseTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        NewCatalog();
+        plat::ResetVideo();
+    }
+    void TearDown() override {
+        DeleteSubtree(App.CatalogRoot);
+        App.CatalogRoot = nullptr;
+    }
+
+    static CatalogNode* AddVolume(std::string_view name, double freeSpace = 0) {
+        CatalogNode* v = NewNode();
+        v->Name = name;
+        v->Attr = kVolumeAttr;
+        v->Size = freeSpace;
+        InsertChild(v, App.CatalogRoot);
+        return v;
+    }
+    // Directory nodes go to the front of the volume's children, as the scan leaves them.
+    static CatalogNode* AddDir(CatalogNode* volume, std::string_view path) {
+        CatalogNode* d = NewNode();
+        SetComment(d, path);
+        InsertChild(d, volume);
+        return d;
+    }
+    static CatalogNode* AddFile(CatalogNode* dir, std::string_view name, double size = 100,
+                                std::uint16_t date = 0, std::uint8_t attr = 0x20) {
+        CatalogNode* f = NewNode();
+        f->Name = name;
+        f->Size = size;
+        f->Date = date;
+        f->Attr = attr;
+        InsertChild(f, dir);
+        return f;
+    }
+    static CatalogNode* AddSubdir(CatalogNode* dir, std::string_view name) {
+        return AddFile(dir, name, -1, 0, 0x10);
+    }
+    // A directory node holding files F01.TXT ... Fnn.TXT.
+    static CatalogNode* AddNumberedFiles(CatalogNode* dir, int n) {
+        for (int i = 1; i <= n; ++i) {
+            std::string name = (i < 10 ? "F0" : "F") + std::to_string(i) + ".TXT";
+            AddFile(dir, name);
+        }
+        return dir;
+    }
+
+    static EntryListPtr ChildList(const CatalogNode* node) { return ListEntries(node, CountEntries(node)); }
+    static EntryListPtr WholeList() { return ListAllEntries(CountAllEntries()); }
+
+    static void Mark(CatalogNode* e) { e->Name = kDeletedName; }
+    static void DiscardKeys() {
+        while (plat::KeyPressed()) plat::ReadKey();
+    }
+
+    // The text of an entry line of a window at column c, row r, page line k (0-11).
+    std::string LineAt(int c, int r, int k) const { return Text(c + 1, r + 2 + k, 20); }
+    // The page line (0-11) that carries the bar in a window at c, r; -1 for none.
+    int BarLine(int c, int r) const {
+        for (int k = 0; k < kPageLines; ++k)
+            if (AttrAt(c + 1, r + 2 + k) == SelectColors()) return k;
+        return -1;
+    }
+};
