@@ -64,12 +64,13 @@ TEST_F(PrintCommandTest, YesPrintsToThePrinter) {
 }
 
 TEST_F(PrintCommandTest, DiskAsksForTheFileNameAndWritesIt) {
+    Typed("d");
     Check([&] {
         EXPECT_EQ(Text(41, 19, 29), "    file ->                  ");
         EXPECT_EQ(Text(41, 20, 29), "     <ENTER> = CATALOG.LST   ");
         EXPECT_EQ(AttrAt(41, 19), Attr(1, 10));
     });
-    Typed("dlist" + plat::kEnter);
+    Typed("list" + plat::kEnter);
     Run();
     EXPECT_EQ(Names.ListingFileName, "LIST.LST");
     EXPECT_EQ(ReadHostFile(tmp_ / "LIST.LST"), Expected("builtin.lst"));
@@ -112,8 +113,9 @@ TEST_F(PrintCommandTest, NameDosCannotCreateShowsTheErrorUnderThePrintingText) {
 
 TEST_F(PrintCommandTest, SetUpStringIsEnteredShownAndNotPrinted) {
     plat::SetPrinterTarget(tmp_ / "lpt1.prn");
+    Typed("*");
     Check([&] { EXPECT_EQ(Text(1, 23, 41), "Enter set-up string to be sent to printer"); });
-    Typed("*#27 E" + plat::kEnter);
+    Typed("#27 E" + plat::kEnter);
     Run();
     EXPECT_EQ(PrintState.PrinterSetup, "\x1b" "E");
     EXPECT_EQ(ReadHostFile(tmp_ / "lpt1.prn"), "");

@@ -110,7 +110,7 @@ printf '\r\n \r\n\r\n\r\n\r\n\r\n' > nofields.lst
     ff
     line 'CATALOG LIST of CATALOG.CAT         Page 2'
     line ' '
-    printf '%10s %10s        %-12s\r\n' Size Date Filename
+    printf '%10s %10s        %-12s \r\n' Size Date Filename
     dashes 42
     printf '%10s %10s        %-12s%9s\r\n' 123456789 ' 1- 1-00' GAME.EXE ''
 } > clamp.lst
