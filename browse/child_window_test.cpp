@@ -1,0 +1,152 @@
+// Display-dir and Volume-list: child lists in nested windows.
+#include "browse/box_chars.h"
+#include "browse/browse_fixture.h"
+#include "browse/info_box.h"
+
+namespace {
+
+using plat::ExtKey;
+using plat::kEsc;
+namespace scan = plat::scan;
+
+class ChildWindowTest : public BrowseTest {
+protected:
+    // Volume V: with the root holding SUB (a subdirectory), ARCH.ZIP and NOTE.TXT,
+    // SUB holding IN.TXT, and the archive's members under their own directory node.
+    void SetUp() override {
+        BrowseTest::SetUp();
+        vol_ = AddVolume("V:", 5000);
+        CatalogNode* root = AddDir(vol_, "V:");
+        AddSubdir(root, "SUB");
+        AddFile(root, "ARCH.ZIP");
+        AddFile(root, "NOTE.TXT");
+        AddFile(AddDir(vol_, "V:\\SUB"), "IN.TXT");
+        AddFile(AddDir(vol_, "V:\\ARCH.ZIP"), "MEMBER.C");
+    }
+    // Selects the entry named name in a top-level list (entries in tree order).
+    std::string Select(const EntryList& list, std::string_view name) {
+        std::string keys;
+        for (std::int64_t i = 1; i <= list.Count && list[i]->Name.view() != name; ++i) keys += ExtKey(scan::Down);
+        return keys;
+    }
+    bool FrameAt(int c, int r) const {
+        return Text(c, r + 1, 1) == std::string(1, boxchars::TopLeft) &&
+               Text(c, r + 14, 1) == std::string(1, boxchars::BottomLeft);
+    }
+    CatalogNode* vol_ = nullptr;
+};
+
+TEST_F(ChildWindowTest, DisplayDirOpensOneColumnRightAndOneRowDown) {
+    EntryListPtr list = ChildList(FindDirNode("V:"));  // ARCH.ZIP NOTE.TXT SUB
+    Typed(Select(*list, "SUB") + "d");
+    Check([&] {
+        EXPECT_TRUE(FrameAt(2, 2));
+        EXPECT_EQ(LineAt(2, 2, 0), "    1. IN.TXT       ");
+        EXPECT_EQ(Text(1, 1, 23), "     Entries:     1    ");
+        EXPECT_EQ(BarLine(2, 2), 0);
+    });
+    Typed(kEsc);
+    Check([&] {
+        EXPECT_EQ(Text(24, 3, 1), " ") << "the child's window is cleared";
+        EXPECT_EQ(Text(2, 17, 23), std::string(23, ' '));
+        EXPECT_TRUE(FrameAt(1, 1)) << "and the parent's page drawn again";
+        EXPECT_EQ(LineAt(1, 1, 2), "    3. SUB          ");
+        EXPECT_EQ(Text(1, 1, 23), "     Entries:     3    ");
+        EXPECT_EQ(BarLine(1, 1), 2);
+    });
+    Typed(ExtKey(scan::Home) + "d");
+    Check([&] { EXPECT_EQ(LineAt(2, 2, 0), "    1. MEMBER.C     ") << "an archive opens its members"; });
+    Typed(kEsc + kEsc);
+    BrowseList(*list, 1);
+}
+
+TEST_F(ChildWindowTest, DisplayDirWithoutADirectoryNodeSaysSo) {
+    CatalogNode* root = FindDirNode("V:");
+    AddFile(root, "LOST.ARC");
+    EntryListPtr list = ChildList(root);  // ARCH.ZIP LOST.ARC NOTE.TXT SUB
+    Typed(Select(*list, "LOST.ARC") + "D");
+    Check([&] { EXPECT_NE(Row(23).find("NO FILES CATALOGED HERE"), std::string::npos); });
+    Typed("x");  // dismisses the message, and is thrown away
+    Typed(ExtKey(scan::Down) + "D");
+    Check([&] {
+        EXPECT_FALSE(FrameAt(2, 2)) << "a plain file opens nothing";
+        EXPECT_EQ(Text(1, 23, 8), "  Info  ");
+    });
+    Typed(kEsc);
+    BrowseList(*list, 1);
+}
+
+TEST_F(ChildWindowTest, TooLittleMemoryForAChildList) {
+    EntryListPtr list = ChildList(FindDirNode("V:"));
+    plat::SetMemAvail(4 * 1 + 3);
+    Typed("V");
+    Check([&] {
+        EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos);
+        EXPECT_FALSE(FrameAt(2, 2));
+    });
+    Typed("x");
+    Typed(kEsc);
+    BrowseList(*list, 1);
+}
+
+TEST_F(ChildWindowTest, VolumeListsNestToLevelSeven) {
+    AddVolume("W:", 0);
+    EntryListPtr list = ChildList(FindDirNode("V:"));
+    for (int level = 2; level <= 7; ++level) {
+        Typed("v");
+        Check([this, level] {
+            EXPECT_TRUE(FrameAt(level, level)) << level;
+            EXPECT_EQ(LineAt(level, level, 1), "    2. W:           ") << level;
+        });
+    }
+    Check([&] {
+        EXPECT_EQ(Text(7, 8, 1), std::string(1, boxchars::TopLeft)) << "level 7 at column 7, rows 8 to 21";
+        EXPECT_EQ(Text(7, 21, 1), std::string(1, boxchars::BottomLeft));
+    });
+    Typed("v");
+    Check([&] { EXPECT_FALSE(FrameAt(8, 8)) << "V does nothing at level 7"; });
+    Typed("d");
+    Check([&] {
+        EXPECT_FALSE(FrameAt(8, 8)) << "nor does D";
+        EXPECT_EQ(LineAt(7, 7, 0), "    1. V:           ");
+    });
+    Typed(kEsc);
+    Check([&] {
+        EXPECT_EQ(Text(7, 21, 17), std::string(17, ' ')) << "level 7's window is cleared";
+        EXPECT_TRUE(FrameAt(6, 6));
+    });
+    Typed(ExtKey(scan::Home) + "D");
+    Check([&] {
+        EXPECT_TRUE(FrameAt(7, 7)) << "Display-dir on a volume opens its root directory";
+        EXPECT_EQ(LineAt(7, 7, 0), "    1. ARCH.ZIP     ");
+    });
+    Typed(std::string(7, '\x1b'));
+    BrowseList(*list, 1);
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(ChildWindowTest, AnEmptyListOpensAndItsEntryCommandsDoNothing) {
+    EntryList empty;
+    Typed("c");
+    Typed("e");
+    Typed("d");
+    Typed(",");
+    Check([&] {
+        EXPECT_EQ(Text(1, 1, 23), "     Entries:     0    ");
+        EXPECT_EQ(LineAt(1, 1, 0), std::string(20, ' '));
+        EXPECT_EQ(BarLine(1, 1), -1) << "no bar";
+        EXPECT_FALSE(Browse.InfoBox) << "C opens no Info box";
+        EXPECT_FALSE(FrameAt(2, 2));
+        EXPECT_EQ(Text(1, 23, 8), "  Info  ") << "E asked nothing";
+    });
+    Typed("v");
+    Check([&] { EXPECT_TRUE(FrameAt(2, 2)) << "Volume-list still works"; });
+    Typed(kEsc);
+    Check([&] {
+        EXPECT_EQ(Text(23, 3, 1), std::string(1, boxchars::Vertical)) << "the empty parent's frame comes back";
+    });
+    Typed(kEsc);
+    BrowseList(empty, 1);
+}
+
+}  // namespace
