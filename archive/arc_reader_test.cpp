@@ -17,6 +17,8 @@ struct ArcCase {
     std::string note;             // on the archive's entry
 };
 
+void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.file; }
+
 class ArcFixtures : public ArchiveTest, public ::testing::WithParamInterface<ArcCase> {};
 
 // No key is scripted: a message here would fail the test.
@@ -104,11 +106,11 @@ TEST_F(ArchiveTest, ArcHeaderWithoutMarkerEndsTheWalk) {
 }
 
 TEST_F(ArchiveTest, ArcNeedsMoreThan5000BytesToStart) {
-    plat::SetMemAvail(5000);
+    MemAvailAtRead(5000);
     CatalogNode* entry = Read(ReadArcDirectory, "BASIC.ARC");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Note(entry), kNoNote);
-    plat::SetMemAvail(5001);
+    MemAvailAtRead(5001);
     Read(ReadArcDirectory, "BASIC.ARC");
     EXPECT_EQ(Archives().size(), 1u);
 }
@@ -117,7 +119,7 @@ TEST_F(ArchiveTest, ArcStopsListingAt81BytesFree) {
     std::vector<RawMember> many;
     for (int i = 0; i < 200; ++i) many.push_back({"M" + std::to_string(1000 + i), 0, 1, 0});
     WriteFile("MANY.ARC", ArcBytes(many));
-    plat::SetMemAvail(5001);
+    MemAvailAtRead(5001);
     Keys("\r");
     CatalogNode* entry = Read(ReadArcDirectory, "MANY.ARC");
     ASSERT_EQ(Archives().size(), 1u);

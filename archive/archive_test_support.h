@@ -14,6 +14,7 @@
 #include "archive/archive_readers.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
+#include "platform/heap.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 
@@ -60,6 +61,7 @@ protected:
         CatalogNode* entry = NewNode();
         entry->Name = name;
         entries_.push_back(entry);
+        if (memAvail_ >= 0) plat::SetMemAvail(memAvail_);
         reader(volume_, path, entry);
         return entry;
     }
@@ -89,7 +91,11 @@ protected:
     void WriteFile(const std::string& name, const std::string& bytes) { tree_.File(name, bytes); }
     std::string HostPath(const std::string& name) const { return tree_ / name; }
 
+    // Free heap at the moment the reader is called (-1: as it is).
+    void MemAvailAtRead(std::int64_t bytes) { memAvail_ = bytes; }
+
     TempTree tree_;
+    std::int64_t memAvail_ = -1;
     CatalogNode* volume_ = nullptr;
     std::vector<CatalogNode*> entries_;
 };

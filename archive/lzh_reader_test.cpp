@@ -17,6 +17,8 @@ struct LzhCase {
     std::string note;             // on the archive's entry
 };
 
+void PrintTo(const LzhCase& c, std::ostream* os) { *os << c.file; }
+
 class LzhFixtures : public ArchiveTest, public ::testing::WithParamInterface<LzhCase> {};
 
 // No key is scripted: a message here would fail the test.
@@ -104,10 +106,10 @@ TEST_F(ArchiveTest, LzhHeaderCutShortMakesNoMember) {
 }
 
 TEST_F(ArchiveTest, LzhNeedsMoreThan5000BytesToStart) {
-    plat::SetMemAvail(5000);
+    MemAvailAtRead(5000);
     Read(ReadLzhDirectory, "BASIC.LZH");
     EXPECT_TRUE(Archives().empty());
-    plat::SetMemAvail(5001);
+    MemAvailAtRead(5001);
     Read(ReadLzhDirectory, "BASIC.LZH");
     EXPECT_EQ(Archives().size(), 1u);
 }
@@ -116,7 +118,7 @@ TEST_F(ArchiveTest, LzhStopsListingAt81BytesFree) {
     std::vector<RawMember> many;
     for (int i = 0; i < 200; ++i) many.push_back({"M" + std::to_string(1000 + i), 0, 1, 0});
     WriteFile("MANY.LZH", LzhBytes(many));
-    plat::SetMemAvail(5001);
+    MemAvailAtRead(5001);
     Keys("\r");
     CatalogNode* entry = Read(ReadLzhDirectory, "MANY.LZH");
     ASSERT_EQ(Archives().size(), 1u);

@@ -53,7 +53,7 @@ constexpr int kCenOffAttr = 38;
 constexpr std::uint64_t kCentralHeaderSize = 46;
 
 constexpr std::uint32_t kTailSize = 512;
-constexpr std::uint32_t kMinTail = 46;
+constexpr std::uint32_t kMinFileSize = 46;  // a shorter file is turned away
 // The central directory and the 20 end-record bytes share one heap block.
 constexpr std::uint64_t kMaxDirBuffer = 65535;
 // Free heap needed once the central directory is loaded.
@@ -93,13 +93,11 @@ bool LoadZipCentralDirectory(ZipDirectory& z, std::string_view name) {
             return false;
         }
         std::uint64_t size = 0;
-        if (!z.file.Size(size) || size < kMinTail) return false;
-        std::uint64_t tailPos = size - kMinTail;
-        std::uint32_t tailLength = kMinTail;
-        if (size >= kTailSize + kMinTail) {
-            tailPos = size - kTailSize;
-            tailLength = kTailSize;
-        }
+        if (!z.file.Size(size) || size < kMinFileSize) return false;
+        // The last 512 bytes, or the whole of a shorter file: an archive under 558
+        // bytes with a comment is read like a longer one.
+        std::uint32_t tailLength = size < kTailSize ? static_cast<std::uint32_t>(size) : kTailSize;
+        std::uint64_t tailPos = size - tailLength;
         tail.resize(tailLength);
         std::uint32_t got = 0;
         if (!z.file.ReadAt(tailPos, tail.data(), tailLength, got)) return false;
