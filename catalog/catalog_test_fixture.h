@@ -1,0 +1,80 @@
+// Shared by the catalog file tests: a headless screen, a fresh empty catalog and a
+// temporary host directory mounted as drive T:.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/app_state.h"
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "tests/support/screen_test.h"
+#include "tests/support/temp_tree.h"
+
+class CatalogFileFixture : public ScreenTest {
+public:
+    // Lines joined with CR LF after each.
+    static std::string CrLf(std::initializer_list<std::string> lines) {
+        std::string s;
+        for (const std::string& l : lines) s += l + "\r\n";
+        return s;
+    }
+
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        plat::dos::MountDrive('T', tree_.path());
+        plat::dos::IoResult();
+        CatalogIoError = false;
+        Defaults.CatFilename = "T:\\CATALOG.CAT";
+        NewCatalog();
+    }
+    void TearDown() override {
+        DeleteSubtree(App.CatalogRoot);
+        App.CatalogRoot = nullptr;
+        plat::dos::ResetDrives();
+        plat::dos::IoResult();
+    }
+
+    // Host side of drive T:.
+    void HostWrite(const std::string& name, const std::string& bytes) const { tree_.File(name, bytes); }
+    std::string HostRead(const std::string& name) const {
+        std::ifstream in(tree_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool HostExists(const std::string& name) const { return std::ifstream(tree_ / name).good(); }
+
+    CatalogNode* Add(CatalogNode* parent, std::string_view name, std::uint8_t attr, double size,
+                     std::uint16_t date, const char* comment = nullptr) {
+        CatalogNode* n = NewNode();
+        n->Name = name;
+        n->Attr = attr;
+        n->Size = size;
+        n->Date = date;
+        if (comment != nullptr) SetComment(n, comment);
+        // Appended, so a test builds lists in file order.
+        n->Parent = parent;
+        CatalogNode** link = &parent->Child;
+        while (*link != nullptr) link = &(*link)->Next;
+        *link = n;
+        return n;
+    }
+
+    // The tree below the root as one line: name(attr,size,date)"comment"{children}.
+    static std::string Dump(const CatalogNode* parent) {
+        std::string s;
+        for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) {
+            s += c->Name.str() + "(" + std::to_string(c->Attr) + "," +
+                 std::to_string(static_cast<long long>(c->Size)) + "," + std::to_string(c->Date) + ")";
+            if (c->Comment != nullptr) s += "\"" + c->Comment->str() + "\"";
+            if (c->Child != nullptr) s += "{" + Dump(c) + "}";
+            if (c->Next != nullptr) s += " ";
+        }
+        return s;
+    }
+
+    TempTree tree_;
+};

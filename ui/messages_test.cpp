@@ -1,0 +1,123 @@
+#include "ui/messages.h"
+
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+std::string Blank(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+class MessagesTest : public ScreenTest {
+protected:
+    void TearDown() override { plat::dos::IoResult(); }
+};
+
+TEST_F(MessagesTest, EveryIoText) {
+    const std::pair<int, const char*> texts[] = {
+        {2, "File not found"},
+        {3, "Path not found"},
+        {4, "Too many open files"},
+        {5, "Access denied"},
+        {15, "Invalid drive"},
+        {100, "Disk read error"},
+        {101, "Disk write error - Disk Full ?"},
+        {106, "Improper numeric format"},
+        {150, "Disk is write protected"},
+        {151, "Unknown unit"},
+        {152, "Drive not ready"},
+        {153, "Unkown command"},
+        {154, "CRC error in data"},
+        {155, "Bad drive request structure length"},
+        {156, "Disk seek error"},
+        {157, "Unknown media type"},
+        {158, "Sector not found"},
+        {159, "Printer out of paper"},
+        {160, "Device write fault"},
+        {161, "Device read fault"},
+        {162, "Hardware failure"},
+        {200, "Division by zero"},
+        {18, "Unrecognized Error"},
+        {1, "Unrecognized Error"},
+        {163, "Unrecognized Error"},
+    };
+    for (auto [code, text] : texts) EXPECT_EQ(IoErrorText(code), text) << code;
+}
+
+TEST_F(MessagesTest, CheckIoShowsTheTextInCapitalsCentred) {
+    struct Case {
+        int code;
+        std::string row23;
+    };
+    const Case cases[] = {
+        {152, Blank(32) + "DRIVE NOT READY" + Blank(33)},
+        {153, Blank(33) + "UNKOWN COMMAND" + Blank(33)},
+        {101, Blank(25) + "DISK WRITE ERROR - DISK FULL ?" + Blank(25)},
+        {18, Blank(31) + "UNRECOGNIZED ERROR" + Blank(31)},
+    };
+    for (const Case& c : cases) {
+        plat::WriteDirect(1, 24, std::string(80, 'z'), 0x07);
+        plat::dos::SetIoResult(c.code);
+        Keys("x");
+        EXPECT_TRUE(CheckIo());
+        EXPECT_EQ(plat::dos::IoResult(), 0) << "the result is taken";
+        EXPECT_EQ(Row(23), c.row23);
+        EXPECT_EQ(Row(24), Blank(19) + " Correct and press any key to continue ..." + Blank(19));
+        EXPECT_TRUE(plat::KeyPressed()) << "the key is left for the next GetKey";
+        plat::ReadKey();  // takes the key the message left
+    }
+}
+
+TEST_F(MessagesTest, CheckIoWithoutErrorShowsNothing) {
+    plat::WriteDirect(1, 23, "keep", 0x07);
+    EXPECT_FALSE(CheckIo());
+    EXPECT_EQ(Text(1, 23, 4), "keep");
+}
+
+TEST_F(MessagesTest, ShowErrorKeepsCaseAndFullWidthTexts) {
+    const std::string texts[] = {"Mixed case", std::string(79, 'a'), std::string(80, 'b'),
+                                 std::string(90, 'c')};
+    for (const std::string& t : texts) {
+        Keys("x");
+        ShowError(t);
+        plat::ReadKey();  // takes the key the message left
+        if (t.size() >= 79) {
+            EXPECT_EQ(Text(1, 23, static_cast<int>(std::min<std::size_t>(t.size(), 80))),
+                      t.substr(0, 80));
+        }
+    }
+    Keys("x");
+    ShowError("Mixed case");
+    EXPECT_EQ(Row(23), Blank(35) + "Mixed case" + Blank(35));
+    EXPECT_EQ(AttrAt(36, 23), Attr(Color(MenuBackground), Color(MenuHighlights)));  // M
+    EXPECT_EQ(AttrAt(37, 23), Attr(Color(MenuBackground), Color(MenuText)));        // i
+}
+
+TEST_F(MessagesTest, FixedTexts) {
+    Keys("x");
+    ShowNoMemory();
+    EXPECT_EQ(Row(23).substr(0, 79), Blank(22) + "TOO LITTLE MEMORY FOR THIS OPERATION" + Blank(21));
+    EXPECT_EQ(Text(20, 24, 42), " Correct and press any key to continue ...");
+    plat::ReadKey();  // takes the key the message left
+
+    Keys("x");
+    AbortNoMemory();
+    EXPECT_EQ(Row(23).substr(0, 79), Blank(22) + "TOO LITTLE MEMORY FOR THIS OPERATION" + Blank(21));
+    EXPECT_EQ(Row(24), Blank(19) + " Previous operation was aborted " + Blank(29));
+    plat::ReadKey();  // takes the key the message left
+
+    Keys("x");
+    ShowAbortNotice("Damaged archive");
+    EXPECT_EQ(Row(23).substr(0, 79), Blank(32) + "Damaged archive" + Blank(32));
+}
+
+TEST_F(MessagesTest, DismissingKeyIsNotTheNextCommand) {
+    Typed("xy");
+    ShowError("Something");
+    EXPECT_EQ(GetKey(), 'y');
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+}  // namespace
