@@ -117,7 +117,10 @@ std::string DirOf(const std::string& path) {
 int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly,
                  std::unique_ptr<FileHandle>& out) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return DosCodeFromErrno(errno, HostOp::Open);
+    if (stat(path.c_str(), &st) != 0) {
+        // A link that loops is listed as a file that cannot be opened.
+        return errno == ELOOP ? dos::err::AccessDenied : DosCodeFromErrno(errno, HostOp::Open);
+    }
     if (!S_ISREG(st.st_mode)) return dos::err::AccessDenied;
     if (readOnly && mode != dos::FileMode::Read) return dos::err::AccessDenied;
     int flags = mode == dos::FileMode::Read ? O_RDONLY : mode == dos::FileMode::Write ? O_WRONLY : O_RDWR;

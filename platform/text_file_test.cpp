@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "platform/dos_fixture_test.h"
+
+namespace {
+
+using namespace plat::dos;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int EntriesIn(const std::string& dir) {
+    int n = 0;
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.' || std::string(e->d_name).rfind(".dexlo", 0) == 0;
+    closedir(d);
+    return n;
+}
+
+TEST_F(DosDrive, ReadsNumbersCharsAndLinesAsPascalDoes) {
+    // An entry line as the catalog holds it, once with CR LF and once with LF alone.
+    for (const char* eol : {"\r\n", "\n"}) {
+        std::string e = eol;
+        tree.File("cat.txt", "24  1213952 -5 FFTDISK001:" + e + "0        0 0 TTT" + e + e + "  \t" + e);
+        TextFile f;
+        ASSERT_EQ(f.Open("D:\\CAT.TXT"), 0);
+        std::int64_t attr = 0, date = 0;
+        double size = 0;
+        char sep, c1, c2, c3;
+        EXPECT_EQ(f.ReadInteger(attr), 0);
+        EXPECT_EQ(f.ReadReal(size), 0);
+        EXPECT_EQ(f.ReadInteger(date), 0);
+        f.ReadChar(sep), f.ReadChar(c1), f.ReadChar(c2), f.ReadChar(c3);
+        Str12 name;
+        EXPECT_EQ(f.ReadString(name), 0);
+        EXPECT_TRUE(f.Eoln());
+        EXPECT_EQ(f.ReadLn(), 0);
+        EXPECT_EQ(attr, 24);
+        EXPECT_EQ(size, 1213952.0);
+        EXPECT_EQ(date, -5);
+        EXPECT_EQ(std::string({sep, c1, c2, c3}), " FFT");
+        EXPECT_EQ(name, "DISK001:");
+        EXPECT_FALSE(f.SeekEof());
+        EXPECT_EQ(f.ReadInteger(attr), 0);
+        EXPECT_EQ(f.ReadReal(size), 0);
+        EXPECT_EQ(f.ReadInteger(date), 0);
+        f.ReadChar(sep), f.ReadChar(c1), f.ReadChar(c2), f.ReadChar(c3);
+        EXPECT_EQ(std::string({sep, c1, c2, c3}), " TTT");
+        EXPECT_EQ(f.ReadString(name), 0);
+        EXPECT_EQ(name, "");
+        char atEnd;
+        EXPECT_EQ(f.ReadChar(atEnd), 0);
+        EXPECT_EQ(atEnd, '\r');  // at a line end, not passed
+        EXPECT_EQ(f.ReadChar(atEnd), 0);
+        EXPECT_EQ(atEnd, '\r');
+        f.ReadLn();
+        EXPECT_TRUE(f.SeekEof());  // only blank lines are left
+        EXPECT_TRUE(f.Eof());
+        EXPECT_EQ(f.ReadChar(atEnd), 0);
+        EXPECT_EQ(atEnd, 26);
+        EXPECT_EQ(f.Close(), 0);
+    }
+}
+
+TEST_F(DosDrive, BadNumbersGive106) {
+    for (const char* text : {"12x 3", "--1", "1.5.2", "", "   ", "1e", "nan", "0x10"}) {
+        tree.File("n.txt", text);
+        TextFile f;
+        ASSERT_EQ(f.Open("D:\\N.TXT"), 0);
+        double d = 0;
+        EXPECT_EQ(f.ReadReal(d), 106) << text;
+        EXPECT_EQ(IoResult(), 106);
+        f.Close();
+    }
+    tree.File("n.txt", "99999999999999999999 7");
+    TextFile f;
+    ASSERT_EQ(f.Open("D:\\N.TXT"), 0);
+    std::int64_t v = 0;
+    EXPECT_EQ(f.ReadInteger(v), 106);
+    EXPECT_EQ(f.ReadInteger(v), 106);  // still pending: not carried out
+    EXPECT_EQ(IoResult(), 106);
+    EXPECT_EQ(f.ReadInteger(v), 0);
+    EXPECT_EQ(v, 7);
+}
+
+TEST_F(DosDrive, CtrlZEndsTheText) {
+    tree.File("z.txt", std::string("AB\x1A" "CD"));
+    TextFile f;
+    ASSERT_EQ(f.Open("D:\\Z.TXT"), 0);
+    std::string s;
+    EXPECT_EQ(f.ReadUpTo(80, s), 0);
+    EXPECT_EQ(s, "AB");
+    EXPECT_TRUE(f.Eof());
+}
+
+TEST_F(DosDrive, WritesCrLfAndReplacesOnlyAtAGoodClose) {
+    tree.File("cat.cat", "old");
+    {
+        TextFile f;
+        ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
+        ASSERT_EQ(f.WriteLn("line one"), 0);
+        ASSERT_EQ(f.Write("two"), 0);
+        ASSERT_EQ(f.WriteLn(), 0);
+        EXPECT_EQ(Slurp(tree / "cat.cat"), "old");  // untouched until the close
+        ASSERT_EQ(f.Close(), 0);
+    }
+    EXPECT_EQ(Slurp(tree / "cat.cat"), "line one\r\ntwo\r\n");
+    EXPECT_EQ(EntriesIn(tree.path()), 1);
+    {
+        TextFile f;
+        ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
+        f.WriteLn("never closed");
+    }
+    EXPECT_EQ(Slurp(tree / "cat.cat"), "line one\r\ntwo\r\n");
+    EXPECT_EQ(EntriesIn(tree.path()), 1);
+}
+
+TEST_F(DosDrive, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    tree.File("cat.cat", "the old catalog");
+    // A file size limit makes the host's writes fail as a full disk would.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+
+    DosFile f;
+    ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
+    std::string block(600, 'x');
+    EXPECT_EQ(f.BlockWrite(block.data(), 600), 0);
+    EXPECT_EQ(f.BlockWrite(block.data(), 600), 101);
+    EXPECT_EQ(IoResult(), 101);
+    EXPECT_EQ(EntriesIn(tree.path()), 1);  // the temporary file is gone at once
+    EXPECT_EQ(f.BlockWrite(block.data(), 1), 101);  // and the file stays failed
+    IoResult();
+    f.Close();
+
+    TextFile t;  // a text file's buffer fails at the close
+    ASSERT_EQ(t.Create("D:\\CAT.CAT"), 0);
+    EXPECT_EQ(t.Write(block + block), 0);
+    EXPECT_EQ(t.Close(), 101);
+    EXPECT_EQ(IoResult(), 101);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(Slurp(tree / "cat.cat"), "the old catalog");
+    EXPECT_EQ(EntriesIn(tree.path()), 1);
+}
+
+TEST_F(DosDrive, CloseIsCarriedOutWhileAResultIsPending) {
+    TextFile f;
+    ASSERT_EQ(f.Create("D:\\OUT.TXT"), 0);
+    ASSERT_EQ(f.WriteLn("all written"), 0);
+    ChDir("D:\\NOWHERE");
+    EXPECT_EQ(f.Close(), 3);  // the earlier result is still the one reported
+    EXPECT_EQ(IoResult(), 3);
+    EXPECT_EQ(Slurp(tree / "OUT.TXT"), "all written\r\n");
+}
+
+}  // namespace
