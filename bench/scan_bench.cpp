@@ -1,0 +1,105 @@
+// Scanning host trees into a volume, against `find` over the same tree in the same
+// run (the ratio is the figure that counts), and an update that carries comments
+// over from a volume of 100,000 entries.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/app_state.h"
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/heap.h"
+#include "reader/reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Tree {
+    std::string root;
+    Tree(int dirs, int filesPerDir) {
+        root = (fs::temp_directory_path() / ("dexlo-bench-" + std::to_string(dirs) + "x" +
+                                             std::to_string(filesPerDir))).string();
+        if (fs::exists(root / fs::path(".done"))) return;
+        fs::remove_all(root);
+        for (int d = 0; d < dirs; ++d) {
+            fs::path dir = fs::path(root) / ("D" + std::to_string(d));
+            fs::create_directories(dir);
+            for (int f = 0; f < filesPerDir; ++f) std::ofstream(dir / ("F" + std::to_string(f) + ".TXT")) << f;
+        }
+        std::ofstream(fs::path(root) / ".done");
+    }
+};
+
+CatalogNode* ScanInto(const std::string& hostRoot) {
+    plat::dos::ResetDrives();
+    plat::dos::MountDrive('D', hostRoot);
+    plat::dos::ChDir("D:\\");
+    plat::dos::IoResult();
+    CatalogNode* volume = NewNode();
+    volume->Name = "BENCH:";
+    ScanTree(volume, Str80());
+    return volume;
+}
+
+void Setup() {
+    plat::UseHeadless();
+    plat::SetHeapBudget(1LL << 40);
+    if (!App.CatalogRoot) NewCatalog();
+}
+
+void BM_ScanTree(benchmark::State& state, int dirs, int files) {
+    Setup();
+    Tree tree(dirs, files);
+    for (auto _ : state) {
+        CatalogNode* volume = ScanInto(tree.root);
+        benchmark::DoNotOptimize(volume);
+        DeleteSubtree(volume);
+    }
+    state.SetItemsProcessed(state.iterations() * dirs * files);
+}
+
+void BM_Find(benchmark::State& state, int dirs, int files) {
+    Tree tree(dirs, files);
+    std::string cmd = "find '" + tree.root + "' -printf '%s %T@ %f\\n' > /dev/null";
+    for (auto _ : state)
+        if (std::system(cmd.c_str()) != 0) state.SkipWithError("find failed");
+    state.SetItemsProcessed(state.iterations() * dirs * files);
+}
+
+// 100,000 entries in 1,000 directories: Dexlo's scan and find, side by side.
+BENCHMARK_CAPTURE(BM_ScanTree, tree_1000x100, 1000, 100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Find, tree_1000x100, 1000, 100)->Unit(benchmark::kMillisecond);
+// One directory of 50,000 files.
+BENCHMARK_CAPTURE(BM_ScanTree, dir_1x50000, 1, 50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Find, dir_1x50000, 1, 50000)->Unit(benchmark::kMillisecond);
+
+// Update of a volume of 100,000 entries, every entry with a comment to carry over.
+void BM_UpdateVolume(benchmark::State& state) {
+    Setup();
+    Tree tree(1000, 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CatalogNode* old = ScanInto(tree.root);
+        PrefixPaths(old);
+        for (CatalogNode* d = old->Child; d; d = d->Next)
+            for (CatalogNode* e = d->Child; e; e = e->Next) SetComment(e, "note");
+        InsertChild(old, App.CatalogRoot);
+        CatalogNode* fresh = ScanInto(tree.root);
+        state.ResumeTiming();
+        UpdateVolume(fresh);
+        state.PauseTiming();
+        DeleteSubtree(fresh);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UpdateVolume)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

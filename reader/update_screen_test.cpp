@@ -1,0 +1,216 @@
+// The Update screen driven with typed keys over a host directory mounted as a drive.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "reader/reader.h"
+#include "tests/support/screen_test.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+std::string CommentOf(const CatalogNode* n) { return n && n->Comment ? n->Comment->str() : "<nil>"; }
+
+class UpdateScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        plat::dos::ResetDrives();
+        NewCatalog();
+        tree.File("README.TXT", "hello");
+        tree.File("A.BAK", "old");
+        tree.File("SUB/TOOL.COM", std::string(70000, 'x'));
+        tree.Dir("OLD.BAK");
+        plat::dos::MountDrive('D', tree.path());
+        plat::dos::IoResult();
+    }
+    void TearDown() override {
+        DeleteSubtree(App.CatalogRoot);
+        App.CatalogRoot = nullptr;
+        plat::dos::ResetDrives();
+    }
+    CatalogNode* Volume(const char* name) { return FindChild(name, App.CatalogRoot); }
+
+    TempTree tree;
+};
+
+TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
+    Str80 before;
+    plat::dos::GetDir(0, before);
+    Typed("d");
+    Check([&] {
+        EXPECT_EQ(Text(10, 5, 59), "\xB3                 Read disks into catalog                 \xB3");
+        EXPECT_EQ(Text(29, 9, 1), "D");
+        EXPECT_EQ(Text(39, 17, 9), " Inactive");
+        EXPECT_EQ(Text(39, 19, 9), " Active  ");
+    });
+    Typed("\r");
+    Check([&] {
+        EXPECT_EQ(Text(13, 12, 24), "This volume has no label");
+    });
+    Typed("\r");  // generate a label
+    Check([&] {
+        EXPECT_EQ(Text(41, 14, 8), "DISK001:");
+        EXPECT_EQ(Text(19, 16, 26), "Write label to disk? (Y/N)");
+    });
+    Typed("n");
+    Check([&] { EXPECT_EQ(Text(29, 8, 12), "DISK001     "); });
+    Typed("\x1b");
+    UpdateScreen();
+
+    CatalogNode* vol = Volume("DISK001:");
+    ASSERT_NE(vol, nullptr);
+    EXPECT_TRUE(App.Modified);
+    EXPECT_EQ(vol->Attr, 0x18);
+    EXPECT_GT(vol->Size, 0.0);
+    CatalogNode* root = FindDirNode("DISK001:");
+    CatalogNode* sub = FindDirNode("DISK001:\\SUB");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(FindDirNode("DISK001:\\OLD.BAK"), nullptr);
+    // Entries in name order; subdirectories with size -1.
+    std::string names;
+    for (CatalogNode* e = root->Child; e; e = e->Next) names += e->Name.str() + " ";
+    EXPECT_EQ(names, "A.BAK OLD.BAK README.TXT SUB ");
+    EXPECT_EQ(FindChild("SUB", root)->Size, -1.0);
+    EXPECT_EQ(FindChild("TOOL.COM", sub)->Size, 70000.0);
+    EXPECT_EQ(Names.LastVolumeRead, std::string_view("DISK001"));
+    Str80 after;
+    plat::dos::GetDir(0, after);
+    EXPECT_EQ(after, before) << "the directory current before the screen is current again";
+}
+
+TEST_F(UpdateScreenTest, ExcludeMaskSkipsFilesButNotDirectories) {
+    Defaults.ExcludeSwitch = true;
+    Defaults.MaskSet.Exclude[0] = "*.BAK";
+    Typed("d\rwork1\rn\x1b");
+    UpdateScreen();
+    CatalogNode* root = FindDirNode("WORK1:");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(FindChild("A.BAK", root), nullptr);
+    EXPECT_NE(FindChild("OLD.BAK", root), nullptr);
+    EXPECT_NE(FindChild("README.TXT", root), nullptr);
+}
+
+TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
+    Typed("d\rwork1\rn");
+    Check([&] {
+        CatalogNode* readme = FindChild("README.TXT", FindDirNode("WORK1:"));
+        ASSERT_NE(readme, nullptr);
+        SetComment(readme, "greeting");
+    });
+    tree.File("NEW.TXT", "new");
+    Typed("\rwork1\rn");  // same label again: the clash question
+    Check([&] {
+        EXPECT_EQ(Text(13, 12, 29), "Volume WORK1: already exists.");
+        EXPECT_EQ(Text(13, 15, 28), "L: Label diskette in drive D");
+    });
+    Typed("x");  // not an answer: asked again
+    Check([&] { EXPECT_EQ(Text(13, 12, 29), "Volume WORK1: already exists."); });
+    Typed("u\x1b");
+    UpdateScreen();
+    int volumes = 0;
+    for (CatalogNode* v = App.CatalogRoot->Child; v; v = v->Next) ++volumes;
+    EXPECT_EQ(volumes, 1);
+    CatalogNode* root = FindDirNode("WORK1:");
+    EXPECT_EQ(CommentOf(FindChild("README.TXT", root)), "greeting");
+    EXPECT_NE(FindChild("NEW.TXT", root), nullptr);
+}
+
+TEST_F(UpdateScreenTest, EscAtTheClashKeepsTheCatalog) {
+    Typed("d\rwork1\rn\rwork1\rn\x1b\x1b");
+    UpdateScreen();
+    int volumes = 0;
+    for (CatalogNode* v = App.CatalogRoot->Child; v; v = v->Next) ++volumes;
+    EXPECT_EQ(volumes, 1);
+}
+
+TEST_F(UpdateScreenTest, PathModeNamesTheVolumeAfterThePath) {
+    Typed("*\rd:\\sub\r\x1b");
+    UpdateScreen();
+    CatalogNode* vol = Volume("D:\\SUB:");
+    ASSERT_NE(vol, nullptr);
+    EXPECT_EQ(vol->Size, 0.0);
+    CatalogNode* root = FindDirNode("D:\\SUB:");
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(FindChild("TOOL.COM", root), nullptr);
+}
+
+TEST_F(UpdateScreenTest, EscInThePathPromptShowsTheDosError) {
+    Typed("*\r\x1b");
+    Check([&] { EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23); });
+    Typed(" \x1b");
+    UpdateScreen();
+    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+}
+
+TEST_F(UpdateScreenTest, EnterAndHashBeforeASourceDoNothing) {
+    Typed("\r#*#\x1b");
+    UpdateScreen();
+    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+}
+
+TEST_F(UpdateScreenTest, LowMemoryDropsTheVolume) {
+    for (int i = 0; i < 40; ++i) tree.File("F" + std::to_string(i) + ".TXT");
+    plat::SetMemAvail(5000 + 38 * 10);
+    Typed("d\r");
+    Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
+    Typed(" \x1b");
+    UpdateScreen();
+    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_TRUE(App.LowMem);
+}
+
+TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
+    plat::dos::MountDrive('E', tree / "missing");
+    Typed("e\r");
+    Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
+    Typed(" \x1b");
+    UpdateScreen();
+    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+}
+
+class LabelPromptTest : public ScreenTest {
+protected:
+    void SetUp() override { ScreenTest::SetUp(); NewCatalog(); volume = NewNode(); volume->Name = ":"; }
+    void TearDown() override {
+        DeleteSubtree(volume);
+        DeleteSubtree(App.CatalogRoot);
+        App.CatalogRoot = nullptr;
+    }
+    CatalogNode* volume = nullptr;
+};
+
+TEST_F(LabelPromptTest, GeneratedLabelCountsPastTheCatalogsVolumes) {
+    for (int n = 1; n <= 99; ++n) {
+        CatalogNode* v = NewNode();
+        char name[16];
+        std::snprintf(name, sizeof name, "DISK%03d:", n);
+        v->Name = name;
+        InsertChild(v, App.CatalogRoot);
+    }
+    Typed("\rn");
+    EXPECT_TRUE(LabelPrompt(volume));
+    EXPECT_EQ(volume->Name, std::string_view("DISK100:"));
+}
+
+TEST_F(LabelPromptTest, TypedLabels) {
+    struct Case { const char* typed; bool accepted; const char* name; };
+    const Case cases[] = {
+        {"work1", true, "WORK1:"}, {"joe's", true, "JOE'S:"}, {"a,1", true, "A,1:"},
+        {"my disk", false, ":"},   {"a.b", false, ":"},       {"x=y", false, ":"},
+    };
+    for (const Case& c : cases) {
+        volume->Name = ":";
+        Typed(std::string(c.typed) + "\r" + (c.accepted ? "n" : " "));
+        EXPECT_EQ(LabelPrompt(volume), c.accepted) << c.typed;
+        EXPECT_EQ(volume->Name, std::string_view(c.name)) << c.typed;
+        if (!c.accepted) EXPECT_NE(Row(23).find("Label not valid"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "catalog/catalog_node.h"
+#include "reader/reader.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+CatalogNode* Add(CatalogNode* parent, const char* name, const char* comment = nullptr) {
+    CatalogNode* n = NewNode();
+    n->Name = name;
+    if (comment) SetComment(n, comment);
+    InsertChild(n, parent);
+    return n;
+}
+
+std::string CommentOf(const CatalogNode* n) { return n && n->Comment ? n->Comment->str() : "<nil>"; }
+
+class UpdateVolumeTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        NewCatalog();
+    }
+    void TearDown() override { DeleteSubtree(App.CatalogRoot); App.CatalogRoot = nullptr; }
+};
+
+TEST_F(UpdateVolumeTest, CarriesCommentsOfEntriesFoundAgain) {
+    CatalogNode* old = Add(App.CatalogRoot, "WORK:", "the volume");
+    CatalogNode* oldRoot = Add(old, "", "WORK:");
+    Add(oldRoot, "KEEP.TXT", "kept");
+    Add(oldRoot, "GONE.TXT", "lost");
+    CatalogNode* oldSub = Add(old, "", "WORK:\\SUB");
+    Add(oldSub, "KEEP.TXT", "sub kept");
+
+    CatalogNode* fresh = NewNode();
+    fresh->Name = "WORK:";
+    CatalogNode* root = Add(fresh, "", "");
+    CatalogNode* keep = Add(root, "KEEP.TXT");
+    CatalogNode* added = Add(root, "NEW.TXT");
+    CatalogNode* sub = Add(fresh, "", "\\SUB");
+    CatalogNode* subKeep = Add(sub, "KEEP.TXT");
+
+    UpdateVolume(fresh);
+    EXPECT_EQ(FindChild("WORK:", App.CatalogRoot), nullptr) << "the old volume is deleted";
+    EXPECT_EQ(CommentOf(fresh), "the volume");
+    EXPECT_EQ(CommentOf(keep), "kept");
+    EXPECT_EQ(CommentOf(added), "<nil>");
+    EXPECT_EQ(CommentOf(subKeep), "sub kept");
+
+    PrefixPaths(fresh);
+    EXPECT_EQ(CommentOf(root), "WORK:");
+    EXPECT_EQ(CommentOf(sub), "WORK:\\SUB");
+    DeleteSubtree(fresh);
+}
+
+TEST_F(UpdateVolumeTest, EqualNamesTakeTheFirstNodeOnce) {
+    CatalogNode* old = Add(App.CatalogRoot, "V:");
+    CatalogNode* oldRoot = Add(old, "", "V:");
+    Add(oldRoot, "A", "first");  // inserted later, so it stands first
+    CatalogNode* fresh = NewNode();
+    fresh->Name = "V:";
+    CatalogNode* root = Add(fresh, "", "");
+    CatalogNode* a1 = Add(root, "A");
+    CatalogNode* a2 = Add(root, "A");  // stands before a1
+    UpdateVolume(fresh);
+    EXPECT_EQ(CommentOf(a2), "first");
+    EXPECT_EQ(CommentOf(a1), "<nil>");
+    DeleteSubtree(fresh);
+}
+
+TEST_F(UpdateVolumeTest, HeapIsGivenBackWithTheOldVolume) {
+    std::int64_t before = plat::HeapUsed();
+    CatalogNode* old = Add(App.CatalogRoot, "V:");
+    Add(Add(old, "", "V:"), "X", "note");
+    CatalogNode* fresh = NewNode();
+    fresh->Name = "V:";
+    Add(Add(fresh, "", ""), "X");
+    UpdateVolume(fresh);
+    DeleteSubtree(fresh);
+    EXPECT_EQ(plat::HeapUsed(), before);
+}
+
+}  // namespace
