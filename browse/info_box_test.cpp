@@ -1,0 +1,205 @@
+#include "browse/info_box.h"
+
+#include "browse/box_chars.h"
+#include "browse/browse_fixture.h"
+
+namespace {
+
+using plat::ExtKey;
+using plat::kEnter;
+using plat::kEsc;
+namespace scan = plat::scan;
+
+const std::string kDash(1, boxchars::Horizontal);
+template <class... C>
+std::string Glyphs(C... c) {
+    return std::string{c...};
+}
+std::string Dashes(int n) { return std::string(static_cast<std::size_t>(n), boxchars::Horizontal); }
+
+constexpr std::uint16_t kAug12of1989 = (9 << 9) | (8 << 5) | 12;
+const std::string k80 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+,-./:;<=>";
+const std::string k40 = "a comment of exactly forty characters...";
+
+class InfoBoxTest : public BrowseTest {
+protected:
+    void SetUp() override {
+        BrowseTest::SetUp();
+        vol_ = AddVolume("DISK1:", 123456);
+        root_ = AddDir(vol_, "DISK1:");
+        AddSubdir(root_, "OLD");
+        docs_ = AddDir(vol_, "DISK1:\\DOCS");
+        first_ = AddFile(docs_, "ABCDEFGH.TXT", 100, kAug12of1989);
+        SetComment(first_, k80);
+        second_ = AddFile(docs_, "B.TXT", 7, 0);
+        SetComment(second_, k40);
+    }
+    std::string Blanks(int n) const { return std::string(static_cast<std::size_t>(n), ' '); }
+    CatalogNode *vol_ = nullptr, *root_ = nullptr, *docs_ = nullptr, *first_ = nullptr, *second_ = nullptr;
+};
+
+TEST_F(InfoBoxTest, ShowsAFileAndFollowsTheBar) {
+    EntryListPtr list = ChildList(docs_);
+    Typed("i");
+    Check([&] {
+        using namespace boxchars;
+        EXPECT_TRUE(Browse.InfoBox);
+        EXPECT_EQ(Text(31, 3, 50), TopLeft + Dashes(2) + " ABCDEFGH.TXT" + Dashes(33) + TopRight);
+        EXPECT_EQ(Text(31, 4, 50), Vertical + std::string(" Volume: DISK1") + Blanks(34) + Vertical);
+        EXPECT_EQ(Text(31, 5, 50), Vertical + std::string(" Path  : \\DOCS") + Blanks(34) + Vertical);
+        EXPECT_EQ(Text(41, 6, 30), "     100" + Blanks(22));
+        EXPECT_EQ(Text(41, 7, 10), " 8-12-1989");
+        EXPECT_EQ(Text(31, 8, 50), BottomLeft + Dashes(48) + BottomRight);
+        EXPECT_EQ(Text(31, 9, 50), Blanks(50)) << "row 9 is not drawn";
+        EXPECT_EQ(Text(31, 10, 50), Glyphs(TopLeft, Horizontal, TeeDown) + " Comments: " + Dashes(31) +
+                                        TeeDown + Dashes(3) + TopRight);
+        EXPECT_EQ(Text(31, 11, 4), Glyphs(Vertical, Shade, Vertical, ' '));
+        EXPECT_EQ(Text(35, 11, 40), k80.substr(0, 40));
+        EXPECT_EQ(Text(35, 12, 40), k80.substr(40));
+        EXPECT_EQ(Text(75, 12, 6), Glyphs(' ', Vertical, Shade, Shade, Shade, Vertical));
+        EXPECT_EQ(Text(31, 13, 50), Glyphs(BottomLeft, Horizontal, TeeUp) + Dashes(20) + TeeUp + Dashes(21) +
+                                        TeeUp + Dashes(3) + BottomRight);
+        EXPECT_EQ(AttrAt(41, 4), WindowColors());
+        EXPECT_EQ(AttrAt(35, 12), WindowColors());
+    });
+    Typed(ExtKey(scan::Down));
+    Check([&] {
+        EXPECT_EQ(Text(34, 3, 25), " B.TXT" + Dashes(19)) << "the dashes wipe out the longer name";
+        EXPECT_EQ(Text(41, 6, 30), "       7" + Blanks(22));
+        EXPECT_EQ(Text(41, 7, 10), " 0- 0-1980");
+        EXPECT_EQ(Text(35, 11, 40), k40);
+        EXPECT_EQ(Text(35, 12, 40), Blanks(40)) << "a 40-character comment leaves row 12 empty";
+    });
+    Typed("I");
+    Check([&] {
+        EXPECT_FALSE(Browse.InfoBox);
+        for (int row = 3; row <= 13; ++row) EXPECT_EQ(Text(31, row, 50), Blanks(50)) << row;
+        EXPECT_EQ(AttrAt(31, 3) >> 4, Color(ScreenBackground));
+    });
+    Typed(kEsc);
+    BrowseList(*list, 1);
+}
+
+TEST_F(InfoBoxTest, ShowsADirectoryEntryAndAVolume) {
+    CatalogNode* pathVolume = AddVolume("C:\\UTIL:", 0);
+    AddSubdir(AddDir(pathVolume, "C:\\UTIL:"), "SUB");
+    AddFile(AddDir(pathVolume, "C:\\UTIL:\\SUB"), "TOOL.EXE", 5, kAug12of1989);
+    EntryListPtr list = ChildList(root_);  // OLD
+    Typed("i");
+    Check([&] {
+        EXPECT_EQ(Text(41, 4, 39), "DISK1" + Blanks(34));
+        EXPECT_EQ(Text(41, 5, 39), Blanks(39)) << "the root directory's path part is empty";
+        EXPECT_EQ(Text(41, 6, 30), "    <DIR>" + Blanks(21));
+        EXPECT_EQ(Text(41, 7, 26), Blanks(26));
+    });
+    Typed("v");  // the volumes: C:\UTIL: and DISK1:
+    Check([&] {
+        EXPECT_EQ(Text(34, 3, 10), " C:\\UTIL:" + kDash);
+        EXPECT_EQ(Text(41, 4, 39), Blanks(39)) << "a volume's parent is the root, with an empty comment";
+        EXPECT_EQ(Text(41, 5, 39), Blanks(39));
+        EXPECT_EQ(Text(41, 6, 30), "       0     Free Space       ");
+    });
+    Typed(ExtKey(scan::Down));
+    Check([&] { EXPECT_EQ(Text(41, 6, 23), "  123456     Free Space"); });
+    Typed(ExtKey(scan::Up) + "dd");  // the volume's root, then its SUB
+    Check([&] {
+        EXPECT_EQ(Text(34, 3, 9), " TOOL.EXE");
+        EXPECT_EQ(Text(41, 4, 10), "C:\\UTIL   ") << "the second colon ends a path-mode volume";
+        EXPECT_EQ(Text(41, 5, 10), "\\SUB      ");
+    });
+    Typed(std::string(4, '\x1b'));
+    BrowseList(*list, 1);
+}
+
+class CommentTest : public InfoBoxTest {
+protected:
+    void Edit(const std::string& keys) {
+        EntryListPtr list = ChildList(docs_);
+        Typed(keys + kEsc);
+        BrowseList(*list, 1);
+    }
+};
+
+TEST_F(CommentTest, EnterStoresTheTypedText) {
+    FreeComment(first_);
+    Typed("c");
+    Check([&] {
+        EXPECT_TRUE(Browse.InfoBox) << "C opens the Info box";
+        EXPECT_EQ(AttrAt(2, 3), SelectColors()) << "the edited entry keeps its bar";
+    });
+    Edit("HELLO" + kEnter);
+    ASSERT_NE(first_->Comment, nullptr);
+    EXPECT_EQ(first_->Comment->view(), "HELLO");
+    EXPECT_TRUE(App.Modified);
+}
+
+TEST_F(CommentTest, EscKeepsTheCommentButCountsAsAChange) {
+    Edit("cXX" + kEsc);
+    EXPECT_EQ(first_->Comment->view(), k80);
+    EXPECT_TRUE(App.Modified);
+}
+
+TEST_F(CommentTest, AnEmptiedTextRemovesTheComment) {
+    Edit("c" + ExtKey(scan::AltC) + kEnter);
+    EXPECT_EQ(first_->Comment, nullptr);
+}
+
+TEST_F(CommentTest, PgDnAndPgUpEditTheNeighbours) {
+    FreeComment(first_);
+    FreeComment(second_);
+    Typed("cA" + ExtKey(scan::PgDn));
+    Check([&] {
+        EXPECT_EQ(AttrAt(2, 4), SelectColors()) << "the bar moved to the second entry";
+        EXPECT_EQ(Text(34, 3, 6), " B.TXT");
+    });
+    Typed("B" + ExtKey(scan::PgDn));  // the last entry: edited again
+    Check([&] { EXPECT_EQ(Text(35, 11, 2), "B "); });
+    Edit("C" + ExtKey(scan::PgUp) + kEnter);
+    ASSERT_NE(first_->Comment, nullptr);
+    ASSERT_NE(second_->Comment, nullptr);
+    EXPECT_EQ(first_->Comment->view(), "A");
+    EXPECT_EQ(second_->Comment->view(), "CB") << "the editor starts on the first character";
+}
+
+TEST_F(CommentTest, NoRoomForANewComment) {
+    FreeComment(first_);
+    plat::SetMemAvail(plat::kCommentBytes);
+    Typed("c");
+    Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
+    Edit("x");
+    EXPECT_EQ(first_->Comment, nullptr);
+    EXPECT_FALSE(App.Modified);
+}
+
+TEST_F(CommentTest, BufferKeysCopyAndRemoveComments) {
+    struct Keys {
+        std::string copy, paste;
+    } variants[] = {{",", "."}, {"<", ">"}, {ExtKey(scan::F1 + 8), ExtKey(scan::F10)},
+                    {ExtKey(scan::Left), ExtKey(scan::Right)}};
+    for (const Keys& k : variants) {
+        SetUp();
+        FreeComment(second_);
+        Edit(k.copy + ExtKey(scan::Down) + k.paste);
+        ASSERT_NE(second_->Comment, nullptr);
+        EXPECT_EQ(second_->Comment->view(), k80);
+        EXPECT_EQ(Names.CommentBuffer.view(), k80);
+        EXPECT_TRUE(App.Modified);
+        Names.CommentBuffer.clear();
+        App.Modified = false;
+        Edit(k.paste);
+        EXPECT_EQ(first_->Comment, nullptr) << "an empty buffer removes the comment";
+        EXPECT_TRUE(App.Modified);
+        TearDown();
+    }
+}
+
+TEST_F(CommentTest, NoRoomToPasteIntoAnEntryWithoutComment) {
+    FreeComment(second_);
+    Names.CommentBuffer = "TEXT";
+    plat::SetMemAvail(plat::kCommentBytes);
+    Edit(ExtKey(scan::Down) + "." + "x");
+    EXPECT_EQ(second_->Comment, nullptr);
+    EXPECT_FALSE(App.Modified);
+}
+
+}  // namespace
