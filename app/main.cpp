@@ -1,2 +1,4 @@
-// Placeholder entry point until the start-up sequence lands.
-int main() { return 0; }
+#include "app/dexlo.h"
+#include "platform/system.h"
+
+int main(int argc, char** argv) { return plat::RunProgram(argc, argv, RunDexlo); }

@@ -3,7 +3,6 @@
 
 #include <signal.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -42,33 +41,20 @@ bool HeapFromEnvironment(std::string& error) {
     return true;
 }
 
-bool Mount(const std::string& item, const char* from, std::string& error) {
-    if (item.size() < 3 || item[1] != '=' || !std::isalpha(static_cast<unsigned char>(item[0]))) {
-        error = std::string(from) + ": \"" + item + "\" is not L=PATH";
-        return false;
-    }
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])));
-    if (!dos::MountDrive(letter, item.substr(2))) {
-        error = std::string(from) + ": cannot mount " + letter + ": on " + item.substr(2);
-        return false;
-    }
-    return true;
-}
-
+// DEXLO_DRIVES first, then each --drive: the command line wins.
 bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
     dos::ResetDrives();
     const char* env = std::getenv("DEXLO_DRIVES");
-    std::string items = env != nullptr ? env : "";
-    std::size_t start = 0;
-    while (start <= items.size()) {
-        std::size_t end = items.find(';', start);
-        if (end == std::string::npos) end = items.size();
-        std::string item = items.substr(start, end - start);
-        if (!item.empty() && !Mount(item, "DEXLO_DRIVES", error)) return false;
-        start = end + 1;
+    if (env != nullptr && !dos::MountDriveList(env, error)) {
+        error = "DEXLO_DRIVES: " + error;
+        return false;
     }
-    for (const std::string& item : cl.drives)
-        if (!Mount(item, "--drive", error)) return false;
+    for (const std::string& item : cl.drives) {
+        if (!dos::MountDriveSpec(item, error)) {
+            error = "--drive: " + error;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +93,26 @@ void WriteAll(const std::string& s) {
     }
 }
 
+// Empties a terminfo string in the copy ncurses itself reads.
+void BlankCap(const char* name) {
+    char* s = tigetstr(name);
+    if (s != nullptr && s != reinterpret_cast<char*>(-1)) s[0] = '\0';
+}
+
+// A PC program has one screen: Dexlo stays on the terminal's main screen instead of
+// the alternate one, so that the DOS shell starts below what Dexlo showed and the
+// screen left at exit is the one the user sees. newterm has queued the switch
+// already: a first refresh sends it, leaving at once undoes it, and the emptied
+// strings keep endwin and the return from the DOS shell from switching again.
+void StayOnMainScreen() {
+    std::string leave;
+    EmitCap(leave, "rmcup");
+    BlankCap("smcup");
+    BlankCap("rmcup");
+    wrefresh(stdscr);
+    WriteAll(leave);
+}
+
 // UTF-8 output needs a UTF-8 locale; terminals are taken to speak UTF-8.
 void UseUtf8Locale() {
     std::setlocale(LC_ALL, "");
@@ -166,11 +187,7 @@ bool TerminalConsole::Start(std::string& error) {
         return false;
     }
     set_term(screen_);
-    // Stay on the terminal's main screen, as a PC program has only one: the DOS
-    // shell then shows what Dexlo left there, and so does the terminal after exit.
-    if (exit_ca_mode != nullptr) putp(exit_ca_mode);
-    enter_ca_mode = nullptr;
-    exit_ca_mode = nullptr;
+    StayOnMainScreen();
 
     raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys, not signals or flow control
     noecho();

@@ -1,0 +1,40 @@
+// Screen tests of the program's top level: a temporary directory as drive C: (so no
+// defaults or catalog file of the machine is read), no command-line parameters.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/dexlo.h"
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "platform/system.h"
+#include "tests/support/screen_test.h"
+#include "tests/support/temp_tree.h"
+
+class AppTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        plat::dos::MountDrive('C', tmp_.path());
+        plat::SetParams({});
+    }
+    void TearDown() override {
+        if (App.CatalogRoot != nullptr) DeleteSubtree(App.CatalogRoot);
+        App.CatalogRoot = nullptr;
+        plat::SetParams({});
+        plat::dos::ResetDrives();
+        plat::dos::IoResult();
+    }
+
+    // The keys that leave through the exit box.
+    void TypeExit() { Typed("\x1b" "y"); }
+
+    TempTree tmp_;
+};
+
+// CP437 box characters of the exit box.
+inline const std::string kExitTop =
+    "\xda" + std::string(23, '\xc4') + "\xbf";
+inline const std::string kExitBottom =
+    "\xc0" + std::string(23, '\xc4') + "\xd9";

@@ -1,0 +1,17 @@
+// The program's top level: start-up, the main menu and shutdown.
+#pragma once
+
+// The whole run on the console that is installed (the terminal for the real
+// program, the headless one in tests); returns the exit code, always 0.
+int RunDexlo();
+
+// Start-up up to and including the Read dialog.
+void StartUp();
+// The main menu until leaving is confirmed.
+void MainMenu();
+// The cursor and the screen as they were found at start-up.
+void ShutDown();
+
+// True when the program is to end.
+bool ConfirmExit();
+void ShowTitleScreen();

@@ -1,0 +1,75 @@
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/dexlo.h"
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_node.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "settings/defaults.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+// The screen as the program found it, given back at shutdown.
+struct StartScreen {
+    std::uint8_t attr = 0x07;
+    int col = 1, row = 1;
+    std::uint8_t cursorStart = 6, cursorEnd = 7;
+};
+StartScreen Found;
+
+void SaveStartScreen() {
+    Found.attr = plat::AttrAtCursor();
+    Found.col = plat::CursorCol();
+    Found.row = plat::CursorRow();
+    plat::GetCursorType(Found.cursorStart, Found.cursorEnd);
+}
+
+// The switches and names every run starts with, before the defaults file.
+void SetRunTimeDefaults() {
+    Defaults.TitleScreen = true;
+    Defaults.AutoSort = false;
+    Defaults.ArchiveRead = true;
+    Defaults.IncludeSwitch = false;
+    Defaults.ExcludeSwitch = false;
+    Defaults.DefFile = "DEXLO.DEF";
+    Defaults.CatFilename = "CATALOG.CAT";
+    Defaults.AutoName = "DISK";
+    ResetAppState();  // listing name, search pattern, last volume, View flags
+}
+
+}  // namespace
+
+void StartUp() {
+    SaveStartScreen();
+    plat::SetWindow(1, 1, 80, 25);
+    plat::ClearWindow();
+    plat::SetWindow(1, 1, 80, 24);
+    HideCursor();
+    SetRunTimeDefaults();
+    ReadDefaults(Defaults.DefFile);
+    if (plat::ParamCount() >= 1) Defaults.CatFilename = UpperCase(plat::ParamStr(1));
+    if (Defaults.TitleScreen) ShowTitleScreen();
+    ClearArea(1, 1, 80, 24, ScreenBackground);
+    App.CatalogRoot = nullptr;
+    NewCatalog();
+    Names.CommentBuffer.clear();
+    App.MenuKey = 'R';  // as if R had been pressed in the main menu
+    ReadCatalog(17, 8);
+}
+
+void ShutDown() {
+    ShowCursor();
+    plat::SetCursorType(Found.cursorStart, Found.cursorEnd);
+    plat::GotoXY(Found.col, Found.row);
+    plat::SetTextAttr(Found.attr);
+    plat::ClearWindow();
+    plat::FlushScreen();
+}
+
+int RunDexlo() {
+    StartUp();
+    MainMenu();
+    ShutDown();
+    return 0;
+}
