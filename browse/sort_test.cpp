@@ -1,0 +1,166 @@
+#include "browse/sort.h"
+
+#include <deque>
+
+#include "app/commands.h"
+#include "browse/box_chars.h"
+#include "browse/browse_fixture.h"
+
+namespace {
+
+using plat::kEsc;
+
+class SortTest : public BrowseTest {
+protected:
+    // Entries made by hand so that their parents and order are exactly as given.
+    CatalogNode* Entry(std::string_view name, CatalogNode* parent = nullptr, std::uint16_t date = 0,
+                       double size = 0) {
+        nodes_.emplace_back();
+        CatalogNode& e = nodes_.back();
+        e.Name = name;
+        e.Parent = parent;
+        e.Date = date;
+        e.Size = size;
+        return &e;
+    }
+    CatalogNode* DirNode(std::string_view path) {
+        CatalogNode* d = Entry("");
+        comments_.emplace_back(path);
+        d->Comment = &comments_.back();
+        return d;
+    }
+    EntryList ListOf(std::vector<CatalogNode*> entries) {
+        EntryList list;
+        list.Count = static_cast<std::int64_t>(entries.size());
+        list.Entries = std::make_unique<CatalogNode*[]>(entries.size() + 1);
+        for (std::size_t i = 0; i < entries.size(); ++i) list.Entries[i] = entries[i];
+        return list;
+    }
+    static std::string Order(const EntryList& list) {
+        std::string s;
+        for (std::int64_t i = 1; i <= list.Count; ++i) s += (i > 1 ? " " : "") + list[i]->Name.str();
+        return s;
+    }
+    std::deque<CatalogNode> nodes_;
+    std::deque<Str80> comments_;
+};
+
+TEST_F(SortTest, EntryGreaterOnEveryField) {
+    CatalogNode* label = DirNode("LABEL:");
+    CatalogNode* dir = DirNode("LABEL:\\DIR");
+    CatalogNode* dirx = DirNode("LABEL:\\DIRX");
+    struct Case {
+        const char* what;
+        CatalogNode* x;
+        CatalogNode* y;
+        char field, order;
+        bool greater;
+    } cases[] = {
+        {"names by code", Entry("B"), Entry("A"), 'F', 'A', true},
+        {"a prefix comes first", Entry("ABC"), Entry("ABCD"), 'F', 'A', false},
+        {"the marker after letters", Entry("\xAF" "DELETED" "\xAE"), Entry("ZZZ"), 'F', 'A', true},
+        {"descending", Entry("B"), Entry("A"), 'F', 'D', false},
+        {"no extension first", Entry("README"), Entry("A.TXT"), 'E', 'A', false},
+        {"READ.ME before A.TXT", Entry("A.TXT"), Entry("READ.ME"), 'E', 'A', true},
+        {"A.B.C has .B.C", Entry("A.B.C"), Entry("Z.B"), 'E', 'A', true},
+        {"extension cut to 4", Entry("A.TXTX"), Entry("B.TXT"), 'E', 'A', false},
+        {"equal extensions by name", Entry("B.TXT"), Entry("A.TXT"), 'E', 'A', true},
+        {"root file before DIR", Entry("ZZZ.TXT", label), Entry("A.TXT", dir), 'P', 'A', false},
+        {"DIR\\B before DIRX\\A", Entry("A.TXT", dirx), Entry("B.TXT", dir), 'P', 'A', true},
+        {"a volume by its name", Entry("B:", App.CatalogRoot), Entry("A:", App.CatalogRoot), 'P', 'A', true},
+        {"dates unsigned", Entry("A", nullptr, 0x8000), Entry("B", nullptr, 0x7FFF), 'D', 'A', true},
+        {"equal dates by name", Entry("B", nullptr, 5), Entry("A", nullptr, 5), 'D', 'A', true},
+        {"descending reverses the tie-break", Entry("B", nullptr, 5), Entry("A", nullptr, 5), 'D', 'D', false},
+        {"directories first by size", Entry("Z", nullptr, 0, -1), Entry("A", nullptr, 0, 0), 'S', 'A', false},
+        {"equal sizes by name", Entry("B", nullptr, 0, 9), Entry("A", nullptr, 0, 9), 'S', 'A', true},
+        {"other field codes", Entry("B"), Entry("A"), 'X', 'A', false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EntryGreater(c.x, c.y, c.field, c.order), c.greater) << c.what;
+}
+
+TEST_F(SortTest, ShellSortOrders) {
+    EntryList empty = ListOf({});
+    SortEntryList(empty, 'F', 'A');
+    EXPECT_EQ(empty.Count, 0);
+    EntryList one = ListOf({Entry("ONE")});
+    SortEntryList(one, 'F', 'D');
+    EXPECT_EQ(Order(one), "ONE");
+
+    EntryList list = ListOf({Entry("D.C"), Entry("B.A"), Entry("E"), Entry("A.B"), Entry("C.A")});
+    SortEntryList(list, 'E', 'A');
+    EXPECT_EQ(Order(list), "E B.A C.A A.B D.C");
+    SortEntryList(list, 'F', 'D');
+    EXPECT_EQ(Order(list), "E D.C C.A B.A A.B");
+    SortEntryList(list, 'X', 'A');
+    EXPECT_EQ(Order(list), "E D.C C.A B.A A.B") << "an unknown field changes nothing";
+}
+
+// Equal keys end where this gap sequence puts them, which users see.
+TEST_F(SortTest, EqualKeysFollowTheGapSequence) {
+    CatalogNode* a1 = Entry("A");
+    CatalogNode* a2 = Entry("A");
+    CatalogNode* a3 = Entry("A");
+    EntryList list = ListOf({Entry("B"), a1, a2, Entry("C"), a3});
+    SortEntryList(list, 'F', 'A');
+    // Gap 2 exchanges B with the second A and B again with the third; gap 1 moves C.
+    EXPECT_EQ(Order(list), "A A A B C");
+    EXPECT_EQ(list[1], a2);
+    EXPECT_EQ(list[2], a1);
+    EXPECT_EQ(list[3], a3);
+}
+
+TEST_F(SortTest, SortBoxAsksFieldAndOrder) {
+    EntryList list = ListOf({Entry("B.A"), Entry("A.Z")});
+    Typed("x");
+    Check([&] {
+        using namespace boxchars;
+        std::string dashes(12, Horizontal);
+        EXPECT_EQ(Text(39, 15, 32), TopLeft + dashes + " Sort " + dashes + TopRight);
+        EXPECT_EQ(Text(39, 17, 32), Vertical + std::string(" Sort on which field?         ") + Vertical);
+        EXPECT_EQ(Text(39, 21, 32), BottomLeft + std::string(30, Horizontal) + BottomRight);
+        EXPECT_EQ(AttrAt(39, 15), WindowColors());
+        EXPECT_EQ(Text(1, 23, 43), "  Filename   Extension   Path   Date   Size");
+        EXPECT_EQ(Text(65, 24, 13), "<ESC> to exit");
+    });
+    Typed("e");
+    Check([&] {
+        EXPECT_EQ(Text(41, 17, 21), "Sort field: Extension");
+        EXPECT_EQ(Text(41, 18, 12), "Sort order? ");
+        EXPECT_EQ(Text(1, 23, 23), "  Ascending  Descending");
+    });
+    Typed("d");
+    SortCommand(list);
+    EXPECT_EQ(Order(list), "A.Z B.A");
+    for (int row = 15; row <= 21; ++row) EXPECT_EQ(Text(39, row, 42), std::string(42, ' ')) << row;
+
+    Typed("f");
+    Typed("d");
+    SortCommand(list);
+    EXPECT_EQ(Order(list), "B.A A.Z");
+}
+
+TEST_F(SortTest, EscLeavesTheListAsItWas) {
+    EntryList list = ListOf({Entry("B"), Entry("A")});
+    for (const std::string& keys : {kEsc, "p" + kEsc}) {
+        Typed(keys);
+        SortCommand(list);
+        EXPECT_EQ(Order(list), "B A");
+        EXPECT_EQ(Text(39, 15, 42), std::string(42, ' ')) << "the box is removed";
+    }
+}
+
+TEST_F(SortTest, SortFromTheViewScreenRedrawsThePage) {
+    CatalogNode* dir = AddDir(AddVolume("V:"), "V:");
+    AddFile(dir, "A.TXT", 300);
+    AddFile(dir, "B.TXT", 100);
+    EntryListPtr list = ChildList(dir);
+    Typed("ssa");
+    Check([&] {
+        EXPECT_EQ(LineAt(1, 1, 0), "    1. B.TXT        ");
+        EXPECT_EQ(BarLine(1, 1), 0) << "the bar stays at position 1";
+    });
+    Typed(kEsc);
+    BrowseList(*list, 1);
+}
+
+}  // namespace
