@@ -3,6 +3,7 @@
 // over from a volume of 100,000 entries.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,31 +54,36 @@ void Setup() {
     if (!App.CatalogRoot) NewCatalog();
 }
 
-void BM_ScanTree(benchmark::State& state, int dirs, int files) {
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Each iteration scans the tree and runs find over it; the counters give both times
+// and their ratio (the target is a ratio of at most 2).
+void BM_ScanVsFind(benchmark::State& state, int dirs, int files) {
     Setup();
     Tree tree(dirs, files);
-    for (auto _ : state) {
-        CatalogNode* volume = ScanInto(tree.root);
-        benchmark::DoNotOptimize(volume);
-        DeleteSubtree(volume);
-    }
-    state.SetItemsProcessed(state.iterations() * dirs * files);
-}
-
-void BM_Find(benchmark::State& state, int dirs, int files) {
-    Tree tree(dirs, files);
     std::string cmd = "find '" + tree.root + "' -printf '%s %T@ %f\\n' > /dev/null";
-    for (auto _ : state)
+    double scan = 0, find = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        CatalogNode* volume = ScanInto(tree.root);
+        scan += Seconds(t0);
+        DeleteSubtree(volume);
+        auto t1 = std::chrono::steady_clock::now();
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("find failed");
-    state.SetItemsProcessed(state.iterations() * dirs * files);
+        find += Seconds(t1);
+        state.SetIterationTime(Seconds(t0));
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["scan_ms"] = 1000 * scan / n;
+    state.counters["find_ms"] = 1000 * find / n;
+    state.counters["ratio"] = find > 0 ? scan / find : 0;
 }
 
-// 100,000 entries in 1,000 directories: Dexlo's scan and find, side by side.
-BENCHMARK_CAPTURE(BM_ScanTree, tree_1000x100, 1000, 100)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Find, tree_1000x100, 1000, 100)->Unit(benchmark::kMillisecond);
-// One directory of 50,000 files.
-BENCHMARK_CAPTURE(BM_ScanTree, dir_1x50000, 1, 50000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Find, dir_1x50000, 1, 50000)->Unit(benchmark::kMillisecond);
+// 100,000 entries in 1,000 directories; one directory of 50,000 files.
+BENCHMARK_CAPTURE(BM_ScanVsFind, tree_1000x100, 1000, 100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanVsFind, dir_1x50000, 1, 50000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Update of a volume of 100,000 entries, every entry with a comment to carry over.
 void BM_UpdateVolume(benchmark::State& state) {
