@@ -1,0 +1,131 @@
+#include "browse/search.h"
+
+#include "app/commands.h"
+#include "browse/browse_fixture.h"
+
+namespace {
+
+using plat::kEnter;
+using plat::kEsc;
+
+class SearchTest : public BrowseTest {
+protected:
+    void SetUp() override {
+        BrowseTest::SetUp();
+        CatalogNode* v = AddVolume("V:", 500000);
+        AddVolume("W:", 2000000);
+        AddVolume("X:", 3000000);
+        dir_ = AddDir(v, "V:");
+        for (const char* name : {"A.ZIP", "B.TXT", "C.ZIP", "d.zip"}) AddFile(dir_, name);
+        SetComment(FindChild("B.TXT", dir_), "User manual, part 2");
+        files_ = ChildList(dir_);
+        volumes_ = ChildList(App.CatalogRoot);
+    }
+    bool OnRow(int row, std::string_view text) const { return Row(row).find(text) != std::string::npos; }
+    CatalogNode* dir_ = nullptr;
+    EntryListPtr files_, volumes_;
+};
+
+TEST_F(SearchTest, FindFilenamesThenNextFind) {
+    Typed("f*.zip" + kEnter);
+    EXPECT_EQ(FindCommand(*files_, 3), 1) << "Find starts at the first entry";
+    EXPECT_EQ(Browse.SearchString.view(), "*.ZIP");
+    EXPECT_EQ(Browse.LastSearchKind, 'F');
+    EXPECT_EQ(Text(1, 23, 30), "searching filenames for: *.ZIP");
+    EXPECT_EQ(SearchList(*files_, 1, 'F'), 3);
+    Check([&] {
+        EXPECT_EQ(Text(1, 23, 16), "*.ZIP not found.");
+        EXPECT_EQ(Text(54, 24, 23), "press <ESC> to continue");
+    });
+    Typed("x" + kEsc);
+    EXPECT_EQ(SearchList(*files_, 3, 'F'), 3) << "d.zip keeps its small letters";
+    EXPECT_EQ(KeysLeft(), 0u);
+    Browse.SearchString = "*";
+    EXPECT_EQ(SearchList(*files_, 3, 'F'), 4) << "a mask without letters finds it";
+}
+
+TEST_F(SearchTest, FindCommentsMatchesTheWholeUpperCasedComment) {
+    Typed("cmanual" + kEnter);
+    Typed(kEsc);  // for the not-found message
+    EXPECT_EQ(FindCommand(*files_, 2), 0);
+    EXPECT_EQ(Text(1, 23, 21), "MANUAL not found.    ");
+    Typed("c*manual*" + kEnter);
+    EXPECT_EQ(FindCommand(*files_, 0), 2);
+    EXPECT_EQ(Text(1, 23, 32), "searching comments for: *MANUAL*");
+}
+
+TEST_F(SearchTest, FindFreeSpaceInTheVolumeList) {
+    Typed("s1000000" + kEnter);
+    EXPECT_EQ(FindCommand(*volumes_, 0), 2);
+    EXPECT_EQ(Text(1, 23, 34), "searching comments for: 1000000   ") << "a Size search says comments";
+    EXPECT_EQ(SearchList(*volumes_, 2, 'S'), 3);
+    Typed(kEsc);
+    EXPECT_EQ(SearchList(*volumes_, 3, 'S'), 3);
+    EXPECT_EQ(Text(1, 23, 55), "Entry with greater than  1000000 bytes free  not found.");
+    Typed(kEsc);
+    EXPECT_EQ(SearchList(*files_, 0, 'S'), 0) << "the whole-catalog list holds no volumes";
+}
+
+TEST_F(SearchTest, AnInvalidAmountReturnsToTheListWithoutSearching) {
+    for (const std::string& typed : {std::string("12x"), std::string(""), std::string(kEsc)}) {
+        Browse.LastSearchKind = 'F';
+        Browse.FreeSpaceAmount = 99;
+        Typed("s" + typed + (typed == kEsc ? "" : kEnter));
+        Check([&] {
+            EXPECT_EQ(Text(1, 23, 25), "Invalid free space entry ");
+            EXPECT_EQ(Text(55, 24, 23), "press <ESC> to continue");
+        });
+        Typed("y" + kEsc);
+        EXPECT_EQ(FindCommand(*volumes_, 3), 0) << "the first entry";
+        EXPECT_EQ(Browse.FreeSpaceAmount, 0);
+        EXPECT_EQ(Browse.LastSearchKind, 'F') << "no search was made";
+        EXPECT_EQ(KeysLeft(), 0u);
+    }
+}
+
+TEST_F(SearchTest, NothingToRepeatAndCancelledEntries) {
+    plat::WriteDirect(1, 23, "untouched", 0x07);
+    EXPECT_EQ(SearchList(*files_, 2, 0), 2) << "Next-find before any Find";
+    EXPECT_EQ(Text(1, 23, 9), "untouched");
+    Typed(kEsc);
+    EXPECT_EQ(FindCommand(*files_, 3), 3) << "Esc at the question";
+    Typed("f" + kEsc);
+    EXPECT_EQ(FindCommand(*files_, 3), 0) << "Esc in the string: no search, the first entry";
+    EXPECT_EQ(Browse.SearchString.view(), "\x1b");
+    Browse.SearchString = "B*";
+    EXPECT_EQ(SearchList(*files_, 2, 'Q'), 2) << "an unknown kind searches nothing";
+}
+
+TEST_F(SearchTest, AmountsAsTyped) {
+    struct Case {
+        const char* text;
+        bool valid;
+        double value;
+    } cases[] = {
+        {"1000000", true, 1e6}, {" 12 ", true, 12}, {"1e6", true, 1e6}, {"+5", true, 5},
+        {"-3", true, -3},       {"2.5", true, 2.5}, {"", false, 0},     {"abc", false, 0},
+        {"12x", false, 0},      {"\x1b", false, 0}, {"inf", false, 0},  {"1 2", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(ParseAmount(c.text, v), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(SearchTest, FindAndNextFromTheViewScreen) {
+    Typed("ff*.ZIP" + kEnter);
+    Check([&] { EXPECT_EQ(BarLine(1, 1), 0); });
+    Typed("n");
+    Check([&] { EXPECT_EQ(BarLine(1, 1), 2); });
+    Typed("n");
+    Check([&] { EXPECT_TRUE(OnRow(23, "*.ZIP not found.")); });
+    Typed(kEsc);
+    Check([&] { EXPECT_EQ(BarLine(1, 1), 2) << "the selection stays"; });
+    Typed(kEsc);
+    BrowseList(*files_, 1);
+}
+
+}  // namespace
