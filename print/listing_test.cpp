@@ -147,3 +147,29 @@ TEST_F(ListingTest, EscStopsTheListingAndKeepsWhatWasWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A write that the listing file rejects is reported once, with the DOS text, and
+// stops the listing; the close after it reports nothing more.
+TEST_F(ListingTest, FailedWriteIsReportedOnceAndStopsTheListing) {
+    auto console = std::make_unique<PollingConsole>();
+    PollingConsole& keys = *console;
+    plat::SetConsole(std::move(console));
+    // The disk fills up after the header (84 writes).
+    keys.AfterPolls(84, [] { plat::dos::SetIoResult(plat::dos::err::WriteError); });
+    int shown = 0;
+    keys.PushCheck([&] {
+        EXPECT_NE(Row(23).find("DISK WRITE ERROR - DISK FULL ?"), std::string::npos) << Row(23);
+        ++shown;
+    });
+    keys.PushTyped(" ");
+    std::string text = ListToFile(List({readme_, game_, sub_}));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(keys.Remaining(), 0u);
+    EXPECT_EQ(plat::dos::IoResult(), 0);
+    EXPECT_EQ(text.find("GAME.EXE"), std::string::npos);
+    EXPECT_FALSE(PrintState.ListingToFile);
+}
+
+}  // namespace

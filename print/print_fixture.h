@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -33,17 +34,21 @@ inline std::string Expected(const std::string& name) {
 }
 
 // A key that arrives while the program polls the keyboard, after a number of polls
-// (Esc in the middle of a listing).
+// (Esc in the middle of a listing); or something else that happens then.
 class PollingConsole : public plat::HeadlessConsole {
 public:
     void ArriveAfterPolls(int polls, std::string bytes) {
+        AfterPolls(polls, [this, bytes] { Push(bytes); });
+    }
+    void AfterPolls(int polls, std::function<void()> event) {
         arriveAt_ = polls;
-        pending_ = std::move(bytes);
+        event_ = std::move(event);
     }
     bool KeyWaiting() override {
-        if (!pending_.empty() && ++polls_ > arriveAt_) {
-            Push(pending_);
-            pending_.clear();
+        if (event_ && ++polls_ > arriveAt_) {
+            auto event = std::move(event_);
+            event_ = nullptr;
+            event();
         }
         return HeadlessConsole::KeyWaiting();
     }
@@ -51,7 +56,7 @@ public:
 private:
     int polls_ = 0;
     int arriveAt_ = 0;
-    std::string pending_;
+    std::function<void()> event_;
 };
 
 class PrintTest : public ScreenTest {
