@@ -172,4 +172,24 @@ TEST_F(ListingTest, FailedWriteIsReportedOnceAndStopsTheListing) {
     EXPECT_FALSE(PrintState.ListingToFile);
 }
 
+// The text file is buffered, so a full disk may show only when it is closed: that
+// failure is reported too, not taken for success.
+TEST_F(ListingTest, FailureAtTheCloseIsReported) {
+    auto console = std::make_unique<PollingConsole>();
+    PollingConsole& keys = *console;
+    plat::SetConsole(std::move(console));
+    // 84 header writes and 3 entry lines: the failure comes after the last write.
+    keys.AfterPolls(86, [] { plat::dos::SetIoResult(plat::dos::err::WriteError); });
+    int shown = 0;
+    keys.PushCheck([&] {
+        EXPECT_NE(Row(23).find("DISK WRITE ERROR - DISK FULL ?"), std::string::npos) << Row(23);
+        ++shown;
+    });
+    keys.PushTyped(" ");
+    ListToFile(List({readme_, game_, sub_}));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(keys.Remaining(), 0u);
+    EXPECT_EQ(plat::dos::IoResult(), 0);
+}
+
 }  // namespace
