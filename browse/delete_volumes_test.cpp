@@ -1,0 +1,83 @@
+#include "app/commands.h"
+#include "browse/box_chars.h"
+#include "browse/browse_fixture.h"
+
+namespace {
+
+using plat::ExtKey;
+using plat::kEsc;
+namespace scan = plat::scan;
+
+class DeleteVolumesTest : public BrowseTest {
+protected:
+    void SetUp() override {
+        BrowseTest::SetUp();
+        for (const char* name : {"A:", "B:", "C:"}) {
+            CatalogNode* v = AddVolume(name, 1000);
+            AddFile(AddDir(v, std::string(name)), "FILE.TXT");
+        }
+    }
+    static std::string Volumes() {
+        std::string s;
+        for (CatalogNode* v = App.CatalogRoot->Child; v != nullptr; v = v->Next) s += v->Name.str();
+        return s;
+    }
+};
+
+TEST_F(DeleteVolumesTest, WindowAtColumn28AndYDeletes) {
+    Typed(ExtKey(scan::Down));
+    Check([&] {
+        EXPECT_EQ(Text(28, 5, 1), std::string(1, boxchars::TopLeft));
+        EXPECT_EQ(Text(28, 18, 1), std::string(1, boxchars::BottomLeft));
+        EXPECT_EQ(LineAt(28, 4, 0), "    1. A:           ");
+        EXPECT_EQ(BarLine(28, 4), 1);
+        EXPECT_EQ(Text(1, 1, 23), "     Entries:     3    ");
+        EXPECT_EQ(Text(1, 23, 16), "   Delete volume");
+        EXPECT_EQ(Text(65, 24, 13), "<ESC> to exit");
+    });
+    Typed("d");
+    Check([&] {
+        EXPECT_EQ(Text(1, 23, 23), "delete B:Confirm? (Y/N)");
+        EXPECT_EQ(AttrAt(10, 23), Attr(Color(MenuBackground), Color(MenuText)) | 0x80);
+    });
+    Typed("y");
+    Check([&] {
+        EXPECT_EQ(Volumes(), "A:C:");
+        EXPECT_TRUE(App.Modified);
+        EXPECT_EQ(LineAt(28, 4, 1), "    2. C:           ") << "the bar stays at position 2, now C:";
+        EXPECT_EQ(LineAt(28, 4, 2), std::string(20, ' '));
+        EXPECT_EQ(BarLine(28, 4), 1);
+        EXPECT_EQ(Text(1, 1, 23), "     Entries:     2    ");
+    });
+    Typed("dy");
+    Check([&] { EXPECT_EQ(BarLine(28, 4), 0) << "the last deleted: the bar on the new last"; });
+    Typed(kEsc);
+    DeleteVolumes();
+    EXPECT_EQ(Volumes(), "A:");
+    EXPECT_EQ(FindDirNode("B:"), nullptr);
+}
+
+TEST_F(DeleteVolumesTest, NReturnsToTheListAndEscAtTheQuestionLeaves) {
+    Typed("dn");
+    Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
+    Typed("d" + kEsc);
+    DeleteVolumes();
+    EXPECT_EQ(Volumes(), "A:B:C:");
+    EXPECT_FALSE(App.Modified);
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(DeleteVolumesTest, DeletingEveryVolumeLeavesAnEmptyList) {
+    Typed("dydydy");
+    Check([&] {
+        EXPECT_EQ(Text(1, 1, 23), "     Entries:     0    ");
+        EXPECT_EQ(BarLine(28, 4), -1);
+    });
+    Typed("d");  // nothing selected: no question
+    Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
+    Typed(kEsc);
+    DeleteVolumes();
+    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+}
+
+}  // namespace
