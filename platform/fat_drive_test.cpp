@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <regex>
 #include <sstream>
 
 #include "platform/fat_test_util.h"
@@ -99,15 +98,23 @@ struct MdirLine {
 std::vector<MdirLine> MdirList(const std::string& img, const std::string& path) {
     std::vector<MdirLine> out;
     std::istringstream in(Shell("mdir -a -i '" + img + "' '::" + path + "'"));
-    static const std::regex line(R"(^(.{8}) (.{3}) +(\d+|<DIR>) +(\d{4})-(\d\d)-(\d\d) +(\d+):(\d\d))");
     auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+    // Entry lines: "NAME     EXT  size-or-<DIR> YYYY-MM-DD  H:MM [long name]".
     for (std::string l; std::getline(in, l);) {
-        std::smatch m;
-        if (!std::regex_search(l, m, line)) continue;
-        std::string name = trim(m[1]), ext = trim(m[2]);
-        if (!ext.empty()) name += "." + ext;
-        out.push_back({name, m[3] == "<DIR>" ? -1 : std::stoll(m[3]), std::stoi(m[4]), std::stoi(m[5]),
-                       std::stoi(m[6]), std::stoi(m[7]), std::stoi(m[8])});
+        if (l.size() < 13 || l[0] == ' ' || l[8] != ' ') continue;
+        std::istringstream rest(l.substr(12));
+        std::string size, date, time;
+        MdirLine e{};
+        char dash1 = 0, dash2 = 0, colon = 0;
+        if (!(rest >> size >> date >> time)) continue;
+        std::istringstream ds(date), ts(time);
+        if (!(ds >> e.y >> dash1 >> e.mo >> dash2 >> e.d) || dash1 != '-' || dash2 != '-') continue;
+        if (!(ts >> e.h >> colon >> e.mi) || colon != ':') continue;
+        e.name = trim(l.substr(0, 8));
+        std::string ext = trim(l.substr(9, 3));
+        if (!ext.empty()) e.name += "." + ext;
+        e.size = size == "<DIR>" ? -1 : std::stoll(size);
+        out.push_back(e);
     }
     return out;
 }
