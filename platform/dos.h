@@ -62,10 +62,16 @@ void ResetDrives();
 bool IsMounted(char letter);
 
 int CurrentDrive();                 // 0 = A: (INT 21h 19h)
-// Current directory of a drive (0 = current drive, 1 = A: ...) as "C:\DIR\SUB".
+// Current directory of a drive (0 = current drive, 1 = A: ...) as "C:\DIR\SUB", in
+// canonical short names. 15 for a letter that is not mounted; never pending.
 int GetDir(int drive, Str80& dir);
 // Changes the current directory, and the current drive when the path holds a
-// letter ("A:", "A:\", "B:SUB", "\DIR", ".."). Sets the pending result on failure.
+// letter ("A:", "A:\", "B:SUB", "\DIR", ".."). Parts match a host entry by its short
+// name or its full host name, without regard to case; ".." at the root stays there.
+// "A:" alone only makes A: current; an empty path changes nothing. A failed change
+// changes nothing, not even the drive. Results: 3 (missing, not a directory, a path
+// longer than 78 characters from the root), 5 (a directory that may not be entered:
+// a symbolic link, a pseudo file system, no permission), 15, 152; pending on failure.
 int ChDir(std::string_view path);
 
 // The host directory behind the current DOS directory (for the DOS shell); false
@@ -94,11 +100,14 @@ namespace dta {
 constexpr int Attr = 21, Time = 22, Date = 24, Size = 26, Name = 30;
 }
 
-// pattern: a DOS path whose last part may hold * and ? ("*.*", "SUB\*.ZIP").
+// pattern: a DOS path whose last part may hold * and ? ("*.*", "SUB\*.ZIP"), matched
+// as DOS matches 8.3 names ("*" alone finds only names without an extension).
 // attr: the search attributes; plain files are always found, hidden (02h), system
 // (04h) and directory (10h) entries only when asked for; the label (08h) is never
-// found here. Returns 0, or 2 (file not found), 3 (path not found), 18 (no more
-// files), 15, 152 and the like; also the result of FindNext.
+// found here. Below a drive's root "." and ".." come first, then the entries in the
+// byte order of their host names. Returns 0, or 18 (nothing (more) found), 2 (a name
+// without wildcards not found), 3 (path not found), 5, 15, 152; FindNext gives 18
+// after any failed FindFirst. The directory is read afresh by each FindFirst.
 int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
 int FindNext(SearchRec& rec);
 

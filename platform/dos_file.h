@@ -1,7 +1,16 @@
 // DOS files: untyped (block) files and text files over the drive table.
 //
 // Every operation sets the pending I/O result of platform/dos.h on failure, does
-// nothing while a result is pending, and returns the code (0 for success).
+// nothing while a result is pending, and returns the code (0 for success). Close is
+// the exception: it is carried out even while a result is pending (and then returns
+// that result), so a file written in full is never lost to an unrelated error.
+//
+// Names are looked up as ChDir looks up directories. Open refuses with 5 anything but
+// a regular file (nothing else is ever opened) and, for writing, a file with the
+// read-only attribute. Create keeps the name as given (an existing entry of the same
+// name in other case is replaced instead); a name with a character DOS does not allow
+// (a blank among them) gives 3. Host errors map to DOS codes: ENOENT 2, ENOTDIR 3,
+// EMFILE 4, EACCES 5, EROFS 150, ENOSPC/EFBIG 101, EIO 100 (read) or 101 (write).
 //
 // A created file replaces an old one safely: it is written beside it under a
 // temporary name and renamed over the old file only by a Close after which every
@@ -82,6 +91,8 @@ public:
     bool SeekEof();   // skips blanks, tabs and line ends; true when nothing else is left
 
     // --- Writing ---------------------------------------------------------------
+    // Buffered (64 KiB): a host write error may be reported by a later Write or only
+    // by Close, so a writer checks the result of Close too.
     int Write(std::string_view s);
     int WriteLn(std::string_view s = {});  // s followed by CR LF
 
