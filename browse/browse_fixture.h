@@ -15,7 +15,9 @@
 
 class BrowseTest : public ScreenTest {
 protected:
+    // Table tests call SetUp again for each case.
     void SetUp() override {
+        if (App.CatalogRoot != nullptr) DeleteSubtree(App.CatalogRoot);
         ScreenTest::SetUp();
         NewCatalog();
         plat::ResetVideo();
