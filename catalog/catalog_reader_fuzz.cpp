@@ -2,6 +2,7 @@
 // or leak, and a catalog it read completely must write back in a form that reads
 // back to the same file.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,10 +22,20 @@ namespace {
 
 std::string hostDir;
 
+void RemoveHostDir() {
+    for (const char* name : {"IN.CAT", "A.CAT", "B.CAT"}) std::remove((hostDir + "/" + name).c_str());
+    rmdir(hostDir.c_str());
+}
+
 void Init() {
-    char pattern[] = "/tmp/dexlo-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) abort();
-    hostDir = pattern;
+    // In memory when the machine has it: every run writes three small files.
+    char shm[] = "/dev/shm/dexlo-fuzz-XXXXXX";
+    char tmp[] = "/tmp/dexlo-fuzz-XXXXXX";
+    const char* dir = mkdtemp(shm);
+    if (dir == nullptr) dir = mkdtemp(tmp);
+    if (dir == nullptr) abort();
+    hostDir = dir;
+    std::atexit(RemoveHostDir);
     plat::dos::MountDrive('T', hostDir);
     // Messages wait for a key that is never taken, so one key serves them all.
     plat::UseHeadless().Push("x");
