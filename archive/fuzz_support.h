@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "archive/archive_readers.h"
@@ -24,8 +25,13 @@ using Reader = void (*)(CatalogNode*, const Str80&, CatalogNode*);
 
 inline const std::string& ArchiveDir() {
     static const std::string dir = [] {
-        std::string pattern = "/tmp/dexlo-fuzz-XXXXXX";
+        // A memory file system when there is one: rewriting the archive on a disk
+        // file system for every run waits for the disk.
+        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/dexlo-fuzz-XXXXXX");
         if (!mkdtemp(pattern.data())) abort();
+        static std::string removeAtExit;
+        removeAtExit = pattern;
+        atexit([] { std::filesystem::remove_all(removeAtExit); });
         if (!plat::dos::MountDrive('F', pattern) || plat::dos::ChDir("F:\\") != 0) abort();
         plat::SetMemAvail(plat::kDefaultHeapBudget);
         return pattern;
