@@ -54,8 +54,8 @@ constexpr std::uint64_t kCentralHeaderSize = 46;
 
 constexpr std::uint32_t kTailSize = 512;
 constexpr std::uint32_t kMinFileSize = 46;  // a shorter file is turned away
-// The central directory and the 20 end-record bytes share one heap block.
-constexpr std::uint64_t kMaxDirBuffer = 65535;
+// The central directory and the 20 end-record bytes share one heap block. Its size is
+// bounded by the free heap, not by a 64 KiB segment, so a ZIP of 20,000 members lists.
 // Free heap needed once the central directory is loaded.
 constexpr std::int64_t kZipReserve = 5100;
 
@@ -109,7 +109,7 @@ bool LoadZipCentralDirectory(ZipDirectory& z, std::string_view name) {
 
     if (arch::Le16(&end[kEndOffThisDisk]) != 0) return false;  // a multi-disk archive
     std::uint64_t length = static_cast<std::uint64_t>(arch::Le32(&end[kEndOffDirSize])) + kEndCopied;
-    if (length > kMaxDirBuffer || static_cast<std::int64_t>(length) > plat::MemAvail()) return false;
+    if (static_cast<std::int64_t>(length) > plat::MemAvail()) return false;
     z.charge = plat::HeapCharge(static_cast<std::int64_t>(length));
     z.buffer.resize(length);
     std::uint32_t got = 0;

@@ -82,17 +82,18 @@ TEST_F(ArchiveTest, ZipThatCannotBeOpenedGetsBothMessagesOnOneKey) {
     EXPECT_EQ(Message(), UnableText("GONE.ZIP"));
 }
 
-TEST_F(ArchiveTest, ZipCentralDirectoryMustFitOneBuffer) {
-    // 46 + 10 + comment bytes of directory, plus the 20 end-record bytes: 65,535 at most.
-    WriteFile("FITS.ZIP", ZipBytes({{"ABCDEFGHIJ", 1, 0, 0, 65535 - 20 - 56}}));
+TEST_F(ArchiveTest, ZipCentralDirectoryIsBoundedByTheHeapNotBy64K) {
+    // 46 + 10 + comment bytes of directory, plus the 20 end-record bytes: one past 65,535.
+    const std::int64_t length = 65535 + 1;
     WriteFile("LARGE.ZIP", ZipBytes({{"ABCDEFGHIJ", 1, 0, 0, 65535 - 20 - 56 + 1}}));
-    Read(ReadZipDirectory, "FITS.ZIP");
+    Read(ReadZipDirectory, "LARGE.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"ABCDEFGHIJ", 0, 1, 0}}));
-    EXPECT_EQ(Note(Archives()[0]), "\\FITS.ZIP");
+    EXPECT_EQ(Note(Archives()[0]), "\\LARGE.ZIP");
+    MemAvailAtRead(length - 1);
     Keys("\r");
     Read(ReadZipDirectory, "LARGE.ZIP");
-    EXPECT_EQ(Archives().size(), 1u);
+    EXPECT_EQ(Archives().size(), 1u) << "no second archive node";
     EXPECT_EQ(Message(), UnableText("LARGE.ZIP"));
 }
 
