@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the benchmarks with optimisation and runs every one of them; each prints its
+# times and, where it has one, its ratio to a standard tool measured in the same run.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/setup.sh"
+cmake -S "$here" -B "$here/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEXLO_BENCH=ON >/dev/null
+ninja -C "$here/build-bench"
+for src in "$here"/bench/*_bench.cpp; do
+  name=$(basename "$src" .cpp)
+  echo "=== $name"
+  "$here/build-bench/$name" "$@"
+done
