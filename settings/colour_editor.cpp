@@ -6,6 +6,7 @@
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
+#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {

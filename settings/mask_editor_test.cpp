@@ -6,6 +6,7 @@
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
 #include "tests/support/screen_test.h"
+#include "ui/box_text.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
 #include "ui/line_editor.h"
+#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {

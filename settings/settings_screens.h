@@ -1,9 +1,6 @@
 // The Set-defaults menu's editors and the screen pieces they share.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 // Colour editor: palette, pointer and preview; every change is stored at once.
 void ColourEditor();
 // The preview box that shows each colour item in its current colour.
@@ -21,7 +18,3 @@ bool CheckOverlap();
 
 // Mask editor: the Exclude and Include lists side by side and their two switches.
 void MaskEditor();
-
-// The texts of the settings screens are written in the source with the box-drawing
-// glyphs themselves; this turns them into the screen's code page 437 bytes.
-std::string BoxText(std::string_view utf8);
