@@ -5,6 +5,7 @@
 #include "catalog/catalog_file.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
+#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -46,11 +47,11 @@ bool ConfirmExit() {
     WriteAt(1, 24, "");
     if (!ConfirmSaveChanges(kBoxCol, kBoxRow)) return false;
     CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
-    WriteAttr(27, 10, "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf");
-    WriteAttr(27, 11, "\xb3      EXIT TO DOS      \xb3");
-    WriteAttr(27, 12, "\xb3                       \xb3");
-    WriteAttr(27, 13, "\xb3    Confirm: (Y/N)?    \xb3");
-    WriteAttr(27, 14, "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9");
+    WriteAttr(27, 10, BoxText("┌───────────────────────┐"));
+    WriteAttr(27, 11, BoxText("│      EXIT TO DOS      │"));
+    WriteAttr(27, 12, BoxText("│                       │"));
+    WriteAttr(27, 13, BoxText("│    Confirm: (Y/N)?    │"));
+    WriteAttr(27, 14, BoxText("└───────────────────────┘"));
     plat::TextBackground(Color(WindowBackground));
     plat::TextColor(Color(WindowText) + 128);
     plat::WriteDirect(34, 11, "EXIT TO DOS", plat::TextAttr());

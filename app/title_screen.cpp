@@ -1,8 +1,7 @@
-#include <string_view>
-
 #include "app/dexlo.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -14,37 +13,37 @@ struct Letter {
     std::uint8_t attr;  // on black
 };
 
-// The name in double-line box characters (CP437).
+// The name in double-line box characters.
 const Letter kName[] = {
-    {{"\xc9\xcd\xcd\xcd\xbb ",      // ╔═══╗
-      "\xba   \xc8\xbb",            // ║   ╚╗
-      "\xba    \xba",               // ║    ║
-      "\xba   \xc9\xbc",            // ║   ╔╝
-      "\xc8\xcd\xcd\xcd\xbc "},     // ╚═══╝
+    {{"╔═══╗ ",
+      "║   ╚╗",
+      "║    ║",
+      "║   ╔╝",
+      "╚═══╝ "},
      kLightRed},
-    {{"\xc9\xcd\xcd\xcd\xcd",       // ╔════
-      "\xba    ",                   // ║
-      "\xcc\xcd\xcd\xcd ",          // ╠═══
-      "\xba    ",                   // ║
-      "\xc8\xcd\xcd\xcd\xcd"},      // ╚════
+    {{"╔════",
+      "║    ",
+      "╠═══ ",
+      "║    ",
+      "╚════"},
      kLightCyan},
-    {{"\xcd\xbb   \xc9\xcd",        // ═╗   ╔═
-      " \xc8\xbb \xc9\xbc ",        //  ╚╗ ╔╝
-      "  \xcc\xcd\xb9  ",           //   ╠═╣
-      " \xc9\xbc \xc8\xbb ",        //  ╔╝ ╚╗
-      "\xcd\xbc   \xc8\xcd"},       // ═╝   ╚═
+    {{"═╗   ╔═",
+      " ╚╗ ╔╝ ",
+      "  ╠═╣  ",
+      " ╔╝ ╚╗ ",
+      "═╝   ╚═"},
      kLightGreen},
-    {{"\xba    ",                   // ║
-      "\xba    ",                   // ║
-      "\xba    ",                   // ║
-      "\xba    ",                   // ║
-      "\xc8\xcd\xcd\xcd\xcd"},      // ╚════
+    {{"║    ",
+      "║    ",
+      "║    ",
+      "║    ",
+      "╚════"},
      kLightRed},
-    {{"\xc9\xcd\xcd\xcd\xcd\xbb",   // ╔════╗
-      "\xba    \xba",               // ║    ║
-      "\xba    \xba",               // ║    ║
-      "\xba    \xba",               // ║    ║
-      "\xc8\xcd\xcd\xcd\xcd\xbc"},  // ╚════╝
+    {{"╔════╗",
+      "║    ║",
+      "║    ║",
+      "║    ║",
+      "╚════╝"},
      kLightCyan},
 };
 
@@ -62,8 +61,9 @@ void ShowTitleScreen() {
     plat::ClearWindow();
     int col = kTitleCol;
     for (const Letter& letter : kName) {
-        for (int r = 0; r < kLetterRows; ++r) plat::WriteDirect(col, kTitleRow + r, letter.rows[r], letter.attr);
-        col += static_cast<int>(std::string_view(letter.rows[0]).size()) + kLetterGap;
+        for (int r = 0; r < kLetterRows; ++r)
+            plat::WriteDirect(col, kTitleRow + r, BoxText(letter.rows[r]), letter.attr);
+        col += static_cast<int>(BoxText(letter.rows[0]).size()) + kLetterGap;
     }
     int row = 17;
     for (const char* line : kNotice) plat::WriteDirect(3, row++, line, kLightGreen);

@@ -12,38 +12,32 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
+#include "ui/box_text.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-// Single-line box characters of code page 437.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4', kVertical = '\xB3';
 constexpr int kBoxWidth = 46;
-
-std::string Rule(int n) { return std::string(static_cast<std::size_t>(n), kHorizontal); }
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string Framed(std::string_view inner) { return kVertical + std::string(inner) + kVertical; }
 
 void ClearMenuLines() {
     WriteAt(1, 23, "");
     WriteAt(1, 24, "");
 }
 
-// The box of the Read and Write dialogs: a title in the top rule, the default name,
-// and the "-->" field where the name is typed.
-void DrawNameBox(int x, int y, std::string_view title, std::string_view nameLine) {
+// The box of the Read and Write dialogs: the top rule with the title, the line that
+// shows the default name, and the "-->" field where the name is typed.
+void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine) {
     CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
-    const std::string empty = Framed(Blanks(kBoxWidth - 2));
-    WriteAttr(x, y, kTopLeft + Rule(10) + std::string(title) + Rule(kBoxWidth - 12 - static_cast<int>(title.size())) + kTopRight);
+    const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
+    WriteAttr(x, y, BoxText(titleRule));
     WriteAttr(x, y + 1, empty);
-    WriteAttr(x, y + 2, std::string(nameLine) + PadRight(App.CatalogName, 12).str() + ") " + kVertical);
-    WriteAttr(x, y + 3, Framed(" -->" + Blanks(40)));
+    WriteAttr(x, y + 2, BoxText(nameLine) + PadRight(App.CatalogName, 12).str() + BoxText(") │"));
+    WriteAttr(x, y + 3, BoxText("│ -->                                        │"));
     WriteAttr(x, y + 4, empty);
     WriteAttr(x, y + 5, empty);
-    WriteAttr(x, y + 6, kBottomLeft + Rule(kBoxWidth - 2) + kBottomRight);
+    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2));
 }
 
 // Asks for a name in the box's field; false when the user pressed Esc.
@@ -105,7 +99,8 @@ void WriteCatalog(int x, int y) {
     ShowMemFree();
     ClearMenuLines();
     WriteAt(33, 24, "<ESC> to exit");
-    DrawNameBox(x, y, " Write Catalog to disk ", kVertical + std::string(" Enter catalog name (default= "));
+    DrawNameBox(x, y, "┌────────── Write Catalog to disk ───────────┐",
+                "│ Enter catalog name (default= ");
     Str80 name;
     if (AskName(x, y, name)) {
         if (!name.empty()) App.CatalogName = name;
@@ -125,14 +120,14 @@ bool ConfirmSaveChanges(int x, int y) {
     ClearMenuLines();
     WriteAt(34, 24, "<ESC> to abort");
     CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
-    const std::string empty = Framed(Blanks(kBoxWidth - 2));
-    WriteAttr(x, y, kTopLeft + Rule(kBoxWidth - 2) + kTopRight);
+    const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
+    WriteAttr(x, y, BoxRule("┌", "─", "┐", kBoxWidth - 2));
     WriteAttr(x, y + 1, empty);
-    WriteAttr(x, y + 2, Framed(" Changes have been made to the current      "));
-    WriteAttr(x, y + 3, Framed(" catalog-- do you wish to save it to disk   "));
-    WriteAttr(x, y + 4, Framed(" before continuing? (Y/N)                   "));
+    WriteAttr(x, y + 2, BoxText("│ Changes have been made to the current      │"));
+    WriteAttr(x, y + 3, BoxText("│ catalog-- do you wish to save it to disk   │"));
+    WriteAttr(x, y + 4, BoxText("│ before continuing? (Y/N)                   │"));
     WriteAttr(x, y + 5, empty);
-    WriteAttr(x, y + 6, kBottomLeft + Rule(kBoxWidth - 2) + kBottomRight);
+    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2));
     WriteBlinking(x + 21, y + 4, "(Y/N)");
     for (;;) {
         char c = plat::ReadKey();
@@ -165,7 +160,8 @@ void ReadCatalog(int x, int y) {
             ShowMemFree();
             ClearMenuLines();
             WriteAt(33, 24, "<ESC> to exit");
-            DrawNameBox(x, y, " Read Catalog from disk ", kVertical + std::string("  Enter catalog name (default="));
+            DrawNameBox(x, y, "┌────────── Read Catalog from disk ──────────┐",
+                        "│  Enter catalog name (default=");
             Str80 name;
             if (!AskName(x, y, name)) break;
             if (!name.empty() && name.view() != " ") App.CatalogName = name;

@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "print/print.h"
 #include "settings/defaults.h"
+#include "ui/box_text.h"
 #include "ui/line_editor.h"
 #include "ui/toolkit.h"
 
@@ -20,22 +21,15 @@ constexpr int kBoxWidth = 31;
 constexpr int kBoxRows = 7;
 constexpr std::size_t kSetupMax = SetupString::capacity;
 
-// Box characters of code page 437.
-constexpr char kH = '\xC4', kV = '\xB3';
-constexpr char kTL = '\xDA', kTR = '\xBF', kBL = '\xC0', kBR = '\xD9';
-
-std::string BoxRow(std::string_view inner) { return kV + std::string(inner) + kV; }
-
-std::array<std::string, kBoxRows> BoxRows() {
-    std::string bar(7, kH);
-    return {kTL + bar + " Print Catalog " + bar + kTR,
-            BoxRow(" <Y>es - to printer          "),
-            BoxRow(" <N>o  - abort printing      "),
-            BoxRow(" <D>isk- to ASCII disk file  "),
-            BoxRow(std::string(29, ' ')),
-            BoxRow("          Is printer ready?  "),
-            kBL + std::string(29, kH) + kBR};
-}
+constexpr std::array<const char*, kBoxRows> kBoxRowTexts = {
+    "┌─────── Print Catalog ───────┐",
+    "│ <Y>es - to printer          │",
+    "│ <N>o  - abort printing      │",
+    "│ <D>isk- to ASCII disk file  │",
+    "│                             │",
+    "│          Is printer ready?  │",
+    "└─────────────────────────────┘",
+};
 
 std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
 
@@ -59,8 +53,8 @@ void ShowSetupPrompt() {
 void DrawBox(int col, int row) {
     CurrentAttr = WindowAttr();
     plat::TextColor(Color(WindowText));
-    auto rows = BoxRows();
-    for (int i = 0; i < kBoxRows; ++i) WriteAttr(col, row + i, rows[static_cast<std::size_t>(i)]);
+    int y = row;
+    for (const char* text : kBoxRowTexts) WriteAttr(col, y++, BoxText(text));
     // Blinking light red on the window background.
     plat::WriteDirect(col + 2, row + 5, "CAUTION!",
                       static_cast<std::uint8_t>(Attr(Color(WindowBackground), 12) | 0x80));

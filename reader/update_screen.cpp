@@ -9,6 +9,7 @@
 #include "platform/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
+#include "ui/box_text.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
@@ -16,25 +17,16 @@ namespace {
 
 void DrawUpdateBox() {
     CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
-    auto row = [](const char* left, const char* fill, const char* right) {
-        std::string s = left;
-        for (int i = 0; i < 57; ++i) s += fill;
-        return s + right;
-    };
-    // CP437 box characters: the left, fill and right of each kind of row.
-    const std::string top = row("\xDA", "\xC4", "\xBF");
-    const std::string blank = row("\xB3", " ", "\xB3");
-    const std::string rule = row("\xC3", "\xC4", "\xB4");
-    const std::string bottom = row("\xC0", "\xC4", "\xD9");
-    WriteAttr(10, 4, top);
-    WriteAttr(10, 5, "\xB3                 Read disks into catalog                 \xB3");
+    const std::string blank = BoxRule("│", " ", "│", 57);
+    WriteAttr(10, 4, BoxRule("┌", "─", "┐", 57));
+    WriteAttr(10, 5, BoxText("│                 Read disks into catalog                 │"));
     WriteAttr(10, 6, blank);
-    WriteAttr(10, 7, "\xB3  Catalog file  :                                        \xB3");
-    WriteAttr(10, 8, "\xB3  Last Vol. Read:                                        \xB3");
-    WriteAttr(10, 9, "\xB3  Source drive  :                                        \xB3");
-    WriteAttr(10, 10, rule);
+    WriteAttr(10, 7, BoxText("│  Catalog file  :                                        │"));
+    WriteAttr(10, 8, BoxText("│  Last Vol. Read:                                        │"));
+    WriteAttr(10, 9, BoxText("│  Source drive  :                                        │"));
+    WriteAttr(10, 10, BoxRule("├", "─", "┤", 57));
     for (int y = 11; y <= 19; ++y) WriteAttr(10, y, blank);
-    WriteAttr(10, 20, bottom);
+    WriteAttr(10, 20, BoxRule("└", "─", "┘", 57));
 }
 
 const char* ActiveText(bool on) { return on ? " Active  " : " Inactive"; }
@@ -52,7 +44,7 @@ void DrawPass(const Str80& source) {
     WriteAt(65, 24, "<ESC> to exit");
     ClearArea(13, 12, 66, 19, WindowBackground);
     CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
-    WriteAttr(12, 13, "Press A-D to select source drive \xB3 '#' to Change Label");
+    WriteAttr(12, 13, BoxText("Press A-D to select source drive │ '#' to Change Label"));
     WriteAttr(12, 15, "Press <ENTER> to begin reading source diskette");
     WriteAttr(20, 17, "      Exclude mask:         ");
     WriteAttr(20, 18, "      Include mask:         ");
