@@ -1,5 +1,5 @@
 #include "browse/browse_fixture.h"
-#include "browse/box_chars.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -70,11 +70,10 @@ TEST_F(BrowseListTest, ScreenLayoutOfTheFirstLevel) {
         EXPECT_EQ(Text(1, 1, 23), "     Entries:    30    ");
         EXPECT_EQ(AttrAt(1, 1), ScreenColors());
         EXPECT_EQ(Text(60, 2, 10), "Mem Free: ");
-        using namespace boxchars;
-        EXPECT_EQ(Text(1, 2, 23), TopLeft + std::string(21, Horizontal) + TopRight);
-        EXPECT_EQ(Text(1, 3, 23), Vertical + std::string("    1. F01.TXT      ") + " " + Vertical);
-        EXPECT_EQ(Text(1, 14, 23), Vertical + std::string("   12. F12.TXT      ") + " " + Vertical);
-        EXPECT_EQ(Text(1, 15, 23), BottomLeft + std::string(21, Horizontal) + BottomRight);
+        EXPECT_EQ(Text(1, 2, 23), BoxText("┌─────────────────────┐"));
+        EXPECT_EQ(Text(1, 3, 23), BoxText("│    1. F01.TXT       │"));
+        EXPECT_EQ(Text(1, 14, 23), BoxText("│   12. F12.TXT       │"));
+        EXPECT_EQ(Text(1, 15, 23), BoxText("└─────────────────────┘"));
         EXPECT_EQ(AttrAt(1, 2), WindowColors());
         EXPECT_EQ(AttrAt(2, 3), SelectColors()) << "the bar on entry 1";
         EXPECT_EQ(AttrAt(21, 3), SelectColors());
@@ -127,7 +126,7 @@ TEST_F(BrowseListTest, PageDrawingStopsForAWaitingKeyAndCatchesUpLater) {
     DrawListPage(*list, 1, 1, 13);
     EXPECT_EQ(LineAt(1, 1, 0), "   13. F13.TXT      ");
     EXPECT_EQ(Text(2, 5, 20), std::string(20, ' ')) << "the second line is not drawn while a key waits";
-    EXPECT_EQ(Text(1, 15, 1), std::string(1, boxchars::BottomLeft));
+    EXPECT_EQ(Text(1, 15, 1), BoxText("└"));
     EXPECT_TRUE(Browse.PageUnfinished);
     DiscardKeys();
     long long sel = 14;

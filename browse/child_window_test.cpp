@@ -1,6 +1,6 @@
 // Display-dir and Volume-list: child lists in nested windows.
-#include "browse/box_chars.h"
 #include "browse/browse_fixture.h"
+#include "ui/box_text.h"
 #include "browse/info_box.h"
 
 namespace {
@@ -30,8 +30,7 @@ protected:
         return keys;
     }
     bool FrameAt(int c, int r) const {
-        return Text(c, r + 1, 1) == std::string(1, boxchars::TopLeft) &&
-               Text(c, r + 14, 1) == std::string(1, boxchars::BottomLeft);
+        return Text(c, r + 1, 1) == BoxText("┌") && Text(c, r + 14, 1) == BoxText("└");
     }
     CatalogNode* vol_ = nullptr;
 };
@@ -100,8 +99,8 @@ TEST_F(ChildWindowTest, VolumeListsNestToLevelSeven) {
         });
     }
     Check([&] {
-        EXPECT_EQ(Text(7, 8, 1), std::string(1, boxchars::TopLeft)) << "level 7 at column 7, rows 8 to 21";
-        EXPECT_EQ(Text(7, 21, 1), std::string(1, boxchars::BottomLeft));
+        EXPECT_EQ(Text(7, 8, 1), BoxText("┌")) << "level 7 at column 7, rows 8 to 21";
+        EXPECT_EQ(Text(7, 21, 1), BoxText("└"));
     });
     Typed("v");
     Check([&] { EXPECT_FALSE(FrameAt(8, 8)) << "V does nothing at level 7"; });
@@ -143,7 +142,7 @@ TEST_F(ChildWindowTest, AnEmptyListOpensAndItsEntryCommandsDoNothing) {
     Check([&] { EXPECT_TRUE(FrameAt(2, 2)) << "Volume-list still works"; });
     Typed(kEsc);
     Check([&] {
-        EXPECT_EQ(Text(23, 3, 1), std::string(1, boxchars::Vertical)) << "the empty parent's frame comes back";
+        EXPECT_EQ(Text(23, 3, 1), BoxText("│")) << "the empty parent's frame comes back";
     });
     Typed(kEsc);
     BrowseList(empty, 1);

@@ -1,6 +1,6 @@
 #include "app/commands.h"
-#include "browse/box_chars.h"
 #include "browse/browse_fixture.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ protected:
 TEST_F(DeleteVolumesTest, WindowAtColumn28AndYDeletes) {
     Typed(ExtKey(scan::Down));
     Check([&] {
-        EXPECT_EQ(Text(28, 5, 1), std::string(1, boxchars::TopLeft));
-        EXPECT_EQ(Text(28, 18, 1), std::string(1, boxchars::BottomLeft));
+        EXPECT_EQ(Text(28, 5, 1), BoxText("┌"));
+        EXPECT_EQ(Text(28, 18, 1), BoxText("└"));
         EXPECT_EQ(LineAt(28, 4, 0), "    1. A:           ");
         EXPECT_EQ(BarLine(28, 4), 1);
         EXPECT_EQ(Text(1, 1, 23), "     Entries:     3    ");

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "browse/box_chars.h"
 #include "browse/list_window.h"
 #include "browse/number_text.h"
 #include "catalog/catalog_node.h"
+#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -61,25 +61,18 @@ std::string DateText(std::uint16_t date) {
 }  // namespace
 
 void OpenInfoBox() {
-    using namespace boxchars;
     CurrentAttr = WindowColors();
-    const std::string blank = Vertical + Repeat(' ', 48) + Vertical;
-    WriteAttr(kBoxCol, 3, TopLeft + Repeat(Horizontal, 48) + TopRight);
-    const char* labels[] = {" Volume:", " Path  :", " Size  :", " Date  :"};
-    for (int k = 0; k < 4; ++k) {
-        std::string row = blank;
-        row.replace(1, 8, labels[k]);
-        WriteAttr(kBoxCol, 4 + k, row);
-    }
-    WriteAttr(kBoxCol, 8, BottomLeft + Repeat(Horizontal, 48) + BottomRight);
-    WriteAttr(kBoxCol, 10, std::string{TopLeft, Horizontal, TeeDown} + " Comments: " + Repeat(Horizontal, 31) +
-                               TeeDown + Repeat(Horizontal, 3) + TopRight);
-    const std::string commentRow = std::string{Vertical, Shade, Vertical} + Repeat(' ', 42) + Vertical +
-                                   Repeat(Shade, 3) + Vertical;
+    WriteAttr(kBoxCol, 3, BoxRule("┌", "─", "┐", 48));
+    WriteAttr(kBoxCol, 4, BoxText("│ Volume:                                        │"));
+    WriteAttr(kBoxCol, 5, BoxText("│ Path  :                                        │"));
+    WriteAttr(kBoxCol, 6, BoxText("│ Size  :                                        │"));
+    WriteAttr(kBoxCol, 7, BoxText("│ Date  :                                        │"));
+    WriteAttr(kBoxCol, 8, BoxRule("└", "─", "┘", 48));
+    WriteAttr(kBoxCol, 10, BoxText("┌─┬ Comments: ───────────────────────────────┬───┐"));
+    const std::string commentRow = BoxText("│░│                                          │░░░│");
     WriteAttr(kBoxCol, 11, commentRow);
     WriteAttr(kBoxCol, 12, commentRow);
-    WriteAttr(kBoxCol, 13, std::string{BottomLeft, Horizontal, TeeUp} + Repeat(Horizontal, 20) + TeeUp +
-                               Repeat(Horizontal, 21) + TeeUp + Repeat(Horizontal, 3) + BottomRight);
+    WriteAttr(kBoxCol, 13, BoxText("└─┴────────────────────┴─────────────────────┴───┘"));
     Browse.InfoBox = true;
 }
 
@@ -93,7 +86,7 @@ void FillInfoBox(const EntryList& list, long long i) {
     const CatalogNode& e = *list[i];
     CurrentAttr = WindowColors();
     // The dashes wipe out the end of a longer name shown before.
-    WriteAttr(34, 3, " " + e.Name.str() + Repeat(boxchars::Horizontal, 12));
+    WriteAttr(34, 3, " " + e.Name.str() + BoxRule("", "─", "", 12));
 
     std::string_view p;
     if (e.Parent != nullptr && e.Parent->Comment != nullptr) p = e.Parent->Comment->view();

@@ -1,7 +1,7 @@
 #include "browse/info_box.h"
 
-#include "browse/box_chars.h"
 #include "browse/browse_fixture.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -10,12 +10,6 @@ using plat::kEnter;
 using plat::kEsc;
 namespace scan = plat::scan;
 
-const std::string kDash(1, boxchars::Horizontal);
-template <class... C>
-std::string Glyphs(C... c) {
-    return std::string{c...};
-}
-std::string Dashes(int n) { return std::string(static_cast<std::size_t>(n), boxchars::Horizontal); }
 
 constexpr std::uint16_t kAug12of1989 = (9 << 9) | (8 << 5) | 12;
 const std::string k80 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+,-./:;<=>";
@@ -42,29 +36,26 @@ TEST_F(InfoBoxTest, ShowsAFileAndFollowsTheBar) {
     EntryListPtr list = ChildList(docs_);
     Typed("i");
     Check([&] {
-        using namespace boxchars;
         EXPECT_TRUE(Browse.InfoBox);
-        EXPECT_EQ(Text(31, 3, 50), TopLeft + Dashes(2) + " ABCDEFGH.TXT" + Dashes(33) + TopRight);
-        EXPECT_EQ(Text(31, 4, 50), Vertical + std::string(" Volume: DISK1") + Blanks(34) + Vertical);
-        EXPECT_EQ(Text(31, 5, 50), Vertical + std::string(" Path  : \\DOCS") + Blanks(34) + Vertical);
+        EXPECT_EQ(Text(31, 3, 50), BoxText("┌── ABCDEFGH.TXT─────────────────────────────────┐"));
+        EXPECT_EQ(Text(31, 4, 50), BoxText("│ Volume: DISK1                                  │"));
+        EXPECT_EQ(Text(31, 5, 50), BoxText("│ Path  : \\DOCS                                  │"));
         EXPECT_EQ(Text(41, 6, 30), "     100" + Blanks(22));
         EXPECT_EQ(Text(41, 7, 10), " 8-12-1989");
-        EXPECT_EQ(Text(31, 8, 50), BottomLeft + Dashes(48) + BottomRight);
+        EXPECT_EQ(Text(31, 8, 50), BoxText("└────────────────────────────────────────────────┘"));
         EXPECT_EQ(Text(31, 9, 50), Blanks(50)) << "row 9 is not drawn";
-        EXPECT_EQ(Text(31, 10, 50), Glyphs(TopLeft, Horizontal, TeeDown) + " Comments: " + Dashes(31) +
-                                        TeeDown + Dashes(3) + TopRight);
-        EXPECT_EQ(Text(31, 11, 4), Glyphs(Vertical, Shade, Vertical, ' '));
+        EXPECT_EQ(Text(31, 10, 50), BoxText("┌─┬ Comments: ───────────────────────────────┬───┐"));
+        EXPECT_EQ(Text(31, 11, 4), BoxText("│░│ "));
         EXPECT_EQ(Text(35, 11, 40), k80.substr(0, 40));
         EXPECT_EQ(Text(35, 12, 40), k80.substr(40));
-        EXPECT_EQ(Text(75, 12, 6), Glyphs(' ', Vertical, Shade, Shade, Shade, Vertical));
-        EXPECT_EQ(Text(31, 13, 50), Glyphs(BottomLeft, Horizontal, TeeUp) + Dashes(20) + TeeUp + Dashes(21) +
-                                        TeeUp + Dashes(3) + BottomRight);
+        EXPECT_EQ(Text(75, 12, 6), BoxText(" │░░░│"));
+        EXPECT_EQ(Text(31, 13, 50), BoxText("└─┴────────────────────┴─────────────────────┴───┘"));
         EXPECT_EQ(AttrAt(41, 4), WindowColors());
         EXPECT_EQ(AttrAt(35, 12), WindowColors());
     });
     Typed(ExtKey(scan::Down));
     Check([&] {
-        EXPECT_EQ(Text(34, 3, 25), " B.TXT" + Dashes(19)) << "the dashes wipe out the longer name";
+        EXPECT_EQ(Text(34, 3, 25), BoxText(" B.TXT───────────────────")) << "the dashes wipe out the longer name";
         EXPECT_EQ(Text(41, 6, 30), "       7" + Blanks(22));
         EXPECT_EQ(Text(41, 7, 10), " 0- 0-1980");
         EXPECT_EQ(Text(35, 11, 40), k40);
@@ -94,7 +85,7 @@ TEST_F(InfoBoxTest, ShowsADirectoryEntryAndAVolume) {
     });
     Typed("v");  // the volumes: C:\UTIL: and DISK1:
     Check([&] {
-        EXPECT_EQ(Text(34, 3, 10), " C:\\UTIL:" + kDash);
+        EXPECT_EQ(Text(34, 3, 10), BoxText(" C:\\UTIL:─"));
         EXPECT_EQ(Text(41, 4, 39), Blanks(39)) << "a volume's parent is the root, with an empty comment";
         EXPECT_EQ(Text(41, 5, 39), Blanks(39));
         EXPECT_EQ(Text(41, 6, 30), "       0     Free Space       ");

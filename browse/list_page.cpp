@@ -2,11 +2,11 @@
 
 #include "app/app_state.h"
 #include "app/mem_indicator.h"
-#include "browse/box_chars.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
 #include "platform/keyboard.h"
 #include "settings/defaults.h"
+#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -49,12 +49,10 @@ void DrawEntryLine(const EntryList& list, int c, int r, long long i) {
 }
 
 void DrawListPage(const EntryList& list, int c, int r, long long first) {
-    using namespace boxchars;
     DrawEntriesLine(list);
     CurrentAttr = WindowColors();
-    const std::string inner(kFrameWidth - 2, Horizontal);
-    WriteAttr(c, r + 1, TopLeft + inner + TopRight);
-    const std::string side = Vertical + std::string(kFrameWidth - 2, ' ') + Vertical;
+    WriteAttr(c, r + 1, BoxRule("┌", "─", "┐", kFrameWidth - 2));
+    const std::string side = BoxRule("│", " ", "│", kFrameWidth - 2);
     Browse.PageUnfinished = false;
     for (int k = 0; k < kPageLines; ++k) {
         WriteAttr(c, r + 2 + k, side);
@@ -65,5 +63,5 @@ void DrawListPage(const EntryList& list, int c, int r, long long first) {
             break;
         }
     }
-    WriteAttr(c, r + 14, BottomLeft + inner + BottomRight);
+    WriteAttr(c, r + 14, BoxRule("└", "─", "┘", kFrameWidth - 2));
 }

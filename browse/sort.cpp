@@ -1,16 +1,17 @@
 // Sorting an entry list in place on Filename, Extension, Path, Date or Size.
 #include "browse/sort.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/commands.h"
 #include "browse/ask_key.h"
-#include "browse/box_chars.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
 #include "settings/defaults.h"
+#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -76,15 +77,13 @@ void SortEntryList(EntryList& list, char field, char order) {
 namespace {
 
 void DrawSortBox() {
-    using namespace boxchars;
     CurrentAttr = WindowColors();
-    const std::string dashes(12, Horizontal);
-    const std::string blank = Vertical + std::string(30, ' ') + Vertical;
-    WriteAttr(39, 15, TopLeft + dashes + " Sort " + dashes + TopRight);
+    const std::string blank = BoxRule("│", " ", "│", 30);
+    WriteAttr(39, 15, BoxText("┌──────────── Sort ────────────┐"));
     WriteAttr(39, 16, blank);
-    WriteAttr(39, 17, Vertical + std::string(" Sort on which field?         ") + Vertical);
+    WriteAttr(39, 17, BoxText("│ Sort on which field?         │"));
     for (int row = 18; row <= 20; ++row) WriteAttr(39, row, blank);
-    WriteAttr(39, 21, BottomLeft + std::string(30, Horizontal) + BottomRight);
+    WriteAttr(39, 21, BoxRule("└", "─", "┘", 30));
 }
 
 const char* FieldName(char field) {

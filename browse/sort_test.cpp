@@ -3,8 +3,8 @@
 #include <deque>
 
 #include "app/commands.h"
-#include "browse/box_chars.h"
 #include "browse/browse_fixture.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -113,11 +113,9 @@ TEST_F(SortTest, SortBoxAsksFieldAndOrder) {
     EntryList list = ListOf({Entry("B.A"), Entry("A.Z")});
     Typed("x");
     Check([&] {
-        using namespace boxchars;
-        std::string dashes(12, Horizontal);
-        EXPECT_EQ(Text(39, 15, 32), TopLeft + dashes + " Sort " + dashes + TopRight);
-        EXPECT_EQ(Text(39, 17, 32), Vertical + std::string(" Sort on which field?         ") + Vertical);
-        EXPECT_EQ(Text(39, 21, 32), BottomLeft + std::string(30, Horizontal) + BottomRight);
+        EXPECT_EQ(Text(39, 15, 32), BoxText("┌──────────── Sort ────────────┐"));
+        EXPECT_EQ(Text(39, 17, 32), BoxText("│ Sort on which field?         │"));
+        EXPECT_EQ(Text(39, 21, 32), BoxText("└──────────────────────────────┘"));
         EXPECT_EQ(AttrAt(39, 15), WindowColors());
         EXPECT_EQ(Text(1, 23, 43), "  Filename   Extension   Path   Date   Size");
         EXPECT_EQ(Text(65, 24, 13), "<ESC> to exit");
