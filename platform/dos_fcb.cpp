@@ -18,8 +18,18 @@ std::uint8_t Failed(int code) {
     return kFailed;
 }
 
-// The drive an FCB names, ready for use; nullptr with the code in gLastFcbError.
-Drive* FcbDrive(const std::uint8_t* fcb, int& index) {
+bool IsExtendedLabelFcb(const std::uint8_t* fcb) {
+    return fcb[0] == 0xFF && (fcb[kAttr] & attr::VolumeId) != 0;
+}
+
+// The drive an extended label FCB names, ready for use; nullptr with the code in
+// gLastFcbError (notLabel when the FCB is no extended label FCB).
+Drive* LabelFcbDrive(const std::uint8_t* fcb, int notLabel, int& index) {
+    gLastFcbError = 0;
+    if (!IsExtendedLabelFcb(fcb)) {
+        gLastFcbError = notLabel;
+        return nullptr;
+    }
     int drive = fcb[kDrive];
     index = drive == 0 ? CurrentIndex() : drive - 1;
     if (index < 0 || index > 25 || !Slot(index).drive) {
@@ -32,10 +42,6 @@ Drive* FcbDrive(const std::uint8_t* fcb, int& index) {
         return nullptr;
     }
     return d;
-}
-
-bool IsExtendedLabelFcb(const std::uint8_t* fcb) {
-    return fcb[0] == 0xFF && (fcb[kAttr] & attr::VolumeId) != 0;
 }
 
 // The eleven characters of a label field, as given.
@@ -53,18 +59,28 @@ bool LabelMatches(const std::uint8_t* pattern, const Str11& label) {
     return true;
 }
 
+// The drive's label when the FCB's name field matches it; false with the code in
+// gLastFcbError (notFound when there is no label or it does not match).
+bool MatchingLabel(Drive& d, const std::uint8_t* fcb, int notFound, Str11& label) {
+    bool found = false;
+    if (int code = d.GetLabel(label, found); code != 0) {
+        gLastFcbError = code;
+        return false;
+    }
+    if (!found || !LabelMatches(fcb + kName, label)) {
+        gLastFcbError = notFound;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta) {
-    gLastFcbError = 0;
-    if (!IsExtendedLabelFcb(fcb)) return Failed(err::NoMoreFiles);
     int index = 0;
-    Drive* d = FcbDrive(fcb, index);
-    if (d == nullptr) return kFailed;
+    Drive* d = LabelFcbDrive(fcb, err::NoMoreFiles, index);
     Str11 label;
-    bool found = false;
-    if (int code = d->GetLabel(label, found); code != 0) return Failed(code);
-    if (!found || !LabelMatches(fcb + kName, label)) return Failed(err::NoMoreFiles);
+    if (d == nullptr || !MatchingLabel(*d, fcb, err::NoMoreFiles, label)) return kFailed;
     std::memset(dta, 0, kFcbSize);
     dta[0] = 0xFF;
     dta[kAttr] = attr::VolumeId;
@@ -76,25 +92,18 @@ std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta) {
 }
 
 std::uint8_t FcbCreate(const std::uint8_t* fcb) {
-    gLastFcbError = 0;
-    if (!IsExtendedLabelFcb(fcb)) return Failed(err::AccessDenied);
     int index = 0;
-    Drive* d = FcbDrive(fcb, index);
+    Drive* d = LabelFcbDrive(fcb, err::AccessDenied, index);
     if (d == nullptr) return kFailed;
     if (int code = d->SetLabel(LabelField(fcb + kName)); code != 0) return Failed(code);
     return 0;
 }
 
 std::uint8_t FcbRename(const std::uint8_t* fcb) {
-    gLastFcbError = 0;
-    if (!IsExtendedLabelFcb(fcb)) return Failed(err::AccessDenied);
     int index = 0;
-    Drive* d = FcbDrive(fcb, index);
-    if (d == nullptr) return kFailed;
+    Drive* d = LabelFcbDrive(fcb, err::AccessDenied, index);
     Str11 label;
-    bool found = false;
-    if (int code = d->GetLabel(label, found); code != 0) return Failed(code);
-    if (!found || !LabelMatches(fcb + kName, label)) return Failed(err::FileNotFound);
+    if (d == nullptr || !MatchingLabel(*d, fcb, err::FileNotFound, label)) return kFailed;
     if (int code = d->SetLabel(LabelField(fcb + kNewName)); code != 0) return Failed(code);
     return 0;
 }
