@@ -89,6 +89,18 @@ int FatDrive::Begin(std::unique_ptr<fat::ImageIo>& io) {
     return loadResult_;
 }
 
+int FatDrive::BeginInDir(const DirPath& dir, std::unique_ptr<fat::ImageIo>& io, std::uint32_t& cluster) {
+    if (int r = Begin(io)) return r;
+    return fat::ResolveDir(*io, vol_, dir, cluster);
+}
+
+int FatDrive::BeginAtEntry(const DirPath& dir, std::string_view name, std::unique_ptr<fat::ImageIo>& io,
+                           fat::FatEntry& e) {
+    std::uint32_t cluster = 0;
+    if (int r = BeginInDir(dir, io, cluster)) return r;
+    return fat::FindEntry(*io, vol_, cluster, name, e);
+}
+
 int FatDrive::Ready() {
     std::unique_ptr<fat::ImageIo> io;
     return Begin(io);
@@ -96,28 +108,23 @@ int FatDrive::Ready() {
 
 int FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     std::unique_ptr<fat::ImageIo> io;
-    if (int r = Begin(io)) return r;
-    std::uint32_t cluster = 0;
-    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
     fat::FatEntry e;
-    if (int r = fat::FindEntry(*io, vol_, cluster, name, e)) return r;
+    if (int r = BeginAtEntry(dir, name, io, e)) return r;
     found = e.entry;
     return 0;
 }
 
 bool FatDrive::CanEnter(const DirPath& dir) {
     std::unique_ptr<fat::ImageIo> io;
-    if (Begin(io)) return false;
     std::uint32_t cluster = 0;
-    return fat::ResolveDir(*io, vol_, dir, cluster) == 0;
+    return BeginInDir(dir, io, cluster) == 0;
 }
 
 int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     std::unique_ptr<fat::ImageIo> io;
-    if (int r = Begin(io)) return r;
     std::uint32_t cluster = 0;
-    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
+    if (int r = BeginInDir(dir, io, cluster)) return r;
     std::vector<fat::FatEntry> entries;
     if (int r = fat::ListDir(*io, vol_, cluster, entries)) return r;
     out.reserve(entries.size());
@@ -128,11 +135,8 @@ int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
 int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                    std::unique_ptr<FileHandle>& out) {
     std::unique_ptr<fat::ImageIo> io;
-    if (int r = Begin(io)) return r;
-    std::uint32_t cluster = 0;
-    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
     fat::FatEntry e;
-    if (int r = fat::FindEntry(*io, vol_, cluster, name, e)) return r;
+    if (int r = BeginAtEntry(dir, name, io, e)) return r;
     if (e.entry.attr & dos::attr::Directory) return dos::err::AccessDenied;
     if (mode != dos::FileMode::Read) {
         if (mode == dos::FileMode::ReadWrite && (e.entry.attr & dos::attr::ReadOnly)) {
@@ -157,9 +161,8 @@ int FatDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<
     (void)name;
     (void)out;
     std::unique_ptr<fat::ImageIo> io;
-    if (int r = Begin(io)) return r;
     std::uint32_t cluster = 0;
-    if (int r = fat::ResolveDir(*io, vol_, dir, cluster)) return r;
+    if (int r = BeginInDir(dir, io, cluster)) return r;
     return fat::code::WriteProtected;  // files are not written into images
 }
 

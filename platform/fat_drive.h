@@ -15,6 +15,10 @@
 
 namespace plat {
 
+namespace fat {
+struct FatEntry;
+}
+
 class FatDrive final : public Drive {
 public:
     explicit FatDrive(std::string imagePath) : path_(std::move(imagePath)) {}
@@ -35,6 +39,11 @@ public:
 private:
     // Opens the image and brings the cached boot sector and FAT up to date.
     int Begin(std::unique_ptr<fat::ImageIo>& io);
+    // Begin, then the first cluster of dir.
+    int BeginInDir(const DirPath& dir, std::unique_ptr<fat::ImageIo>& io, std::uint32_t& cluster);
+    // BeginInDir, then the entry called name in dir.
+    int BeginAtEntry(const DirPath& dir, std::string_view name, std::unique_ptr<fat::ImageIo>& io,
+                     fat::FatEntry& e);
 
     std::string path_;
     fat::ImageStamp stamp_;
