@@ -3,9 +3,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <stdlib.h>
+
+// The whole content of a host file; empty when it cannot be read.
+inline std::string HostFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 class TempTree {
 public:
@@ -31,6 +40,8 @@ public:
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << content;
     }
+    // The whole content of a file in the tree.
+    std::string Read(const std::string& rel) const { return HostFileText(*this / rel); }
     void Dir(const std::string& rel) const {
         std::filesystem::create_directories(std::filesystem::path(root_) / rel);
     }
