@@ -11,6 +11,7 @@
 #include "catalog/catalog_node.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 
 class BrowseTest : public ScreenTest {
@@ -28,10 +29,7 @@ protected:
     }
 
     static CatalogNode* AddVolume(std::string_view name, double freeSpace = 0) {
-        CatalogNode* v = NewNode();
-        v->Name = name;
-        v->Attr = kVolumeAttr;
-        v->Size = freeSpace;
+        CatalogNode* v = MakeNode(name, kVolumeAttr, freeSpace);
         InsertChild(v, App.CatalogRoot);
         return v;
     }
@@ -44,11 +42,7 @@ protected:
     }
     static CatalogNode* AddFile(CatalogNode* dir, std::string_view name, double size = 100,
                                 std::uint16_t date = 0, std::uint8_t attr = 0x20) {
-        CatalogNode* f = NewNode();
-        f->Name = name;
-        f->Size = size;
-        f->Date = date;
-        f->Attr = attr;
+        CatalogNode* f = MakeNode(name, attr, size, date);
         InsertChild(f, dir);
         return f;
     }

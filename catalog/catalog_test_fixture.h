@@ -3,7 +3,6 @@
 #pragma once
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/app_state.h"
@@ -11,6 +10,7 @@
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 
@@ -41,20 +41,12 @@ protected:
 
     // Host side of drive T:.
     void HostWrite(const std::string& name, const std::string& bytes) const { tree_.File(name, bytes); }
-    std::string HostRead(const std::string& name) const {
-        std::ifstream in(tree_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string HostRead(const std::string& name) const { return tree_.Read(name); }
     bool HostExists(const std::string& name) const { return std::ifstream(tree_ / name).good(); }
 
     CatalogNode* Add(CatalogNode* parent, std::string_view name, std::uint8_t attr, double size,
                      std::uint16_t date, const char* comment = nullptr) {
-        CatalogNode* n = NewNode();
-        n->Name = name;
-        n->Attr = attr;
-        n->Size = size;
-        n->Date = date;
-        if (comment != nullptr) SetComment(n, comment);
+        CatalogNode* n = MakeNode(name, attr, size, date, comment);
         // Appended, so a test builds lists in file order.
         n->Parent = parent;
         CatalogNode** link = &parent->Child;
@@ -78,3 +70,18 @@ protected:
 
     TempTree tree_;
 };
+
+// A small catalog file as the program writes it, and its tree as Dump shows it.
+inline const std::string kExampleCatalog = CatalogFileFixture::CrLf({
+    "24  1213952 0 FFTDISK001:",
+    "0        0 0 TTT",
+    "DISK001:\\UTIL",
+    "32      512 4753 FFFTOOL.COM",
+    "0        0 0 TFT",
+    "DISK001:",
+    "32     1234 4753 FTFREADME.TXT",
+    "16       -1 4753 FFFUTIL",
+});
+inline const char* const kExampleTree =
+    "DISK001:(24,1213952,0){(0,0,0)\"DISK001:\\UTIL\"{TOOL.COM(32,512,4753)} "
+    "(0,0,0)\"DISK001:\"{README.TXT(32,1234,4753) UTIL(16,-1,4753)}}";

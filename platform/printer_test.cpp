@@ -1,20 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/system.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Send(std::string_view text) {
     for (char c : text) plat::PrinterWrite(static_cast<std::uint8_t>(c));
@@ -32,7 +23,7 @@ TEST_F(PrinterTest, FileTargetIsAppendedTo) {
     EXPECT_EQ(plat::PrinterStatus(), 0x90);
     Send("AB\r\n");
     EXPECT_EQ(plat::PrinterWrite('\f'), 0x90);
-    EXPECT_EQ(Contents(tmp_ / "lpt1.prn"), "old\fAB\r\n\f");
+    EXPECT_EQ(HostFileText(tmp_ / "lpt1.prn"), "old\fAB\r\n\f");
 }
 
 TEST_F(PrinterTest, UnsetOrUnopenableIsNotReady) {
@@ -63,7 +54,7 @@ TEST_F(PrinterTest, PipeTargetFeedsTheCommand) {
     EXPECT_EQ(plat::PrinterStatus(), 0x90);
     Send("listing\r\n");
     plat::SetPrinterTarget("");  // closing waits for the command
-    EXPECT_EQ(Contents(out), "listing\r\n");
+    EXPECT_EQ(HostFileText(out), "listing\r\n");
 }
 
 TEST_F(PrinterTest, PipeToAnEndedCommandFailsWithoutASignal) {

@@ -115,7 +115,7 @@ TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
     EXPECT_FALSE(PrintPageHeader(7, readme_));
     ASSERT_EQ(file.Close(), 0);
     PrintState.ListingFile = nullptr;
-    std::string text = ReadHostFile(tmp_ / "HEAD.LST");
+    std::string text = HostFileText(tmp_ / "HEAD.LST");
     std::string line1 = text.substr(0, text.find("\r\n"));
     EXPECT_EQ(line1.size(), 80u);
     EXPECT_EQ(line1.substr(72), "Page 123");

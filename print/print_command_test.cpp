@@ -52,14 +52,14 @@ TEST_F(PrintCommandTest, OtherKeysDoNothingAndNEndsIt) {
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(App.MenuKey, 27);
     EXPECT_TRUE(BoxCleared());
-    EXPECT_EQ(ReadHostFile(tmp_ / "CATALOG.LST"), "");
+    EXPECT_EQ(HostFileText(tmp_ / "CATALOG.LST"), "");
 }
 
 TEST_F(PrintCommandTest, YesPrintsToThePrinter) {
     plat::SetPrinterTarget(tmp_ / "lpt1.prn");
     Typed("y");
     Run();
-    EXPECT_EQ(ReadHostFile(tmp_ / "lpt1.prn"), Expected("builtin.lst") + "\f");
+    EXPECT_EQ(HostFileText(tmp_ / "lpt1.prn"), Expected("builtin.lst") + "\f");
     EXPECT_TRUE(BoxCleared());
 }
 
@@ -73,7 +73,7 @@ TEST_F(PrintCommandTest, DiskAsksForTheFileNameAndWritesIt) {
     Typed("list" + plat::kEnter);
     Run();
     EXPECT_EQ(Names.ListingFileName, "LIST.LST");
-    EXPECT_EQ(ReadHostFile(tmp_ / "LIST.LST"), Expected("builtin.lst"));
+    EXPECT_EQ(HostFileText(tmp_ / "LIST.LST"), Expected("builtin.lst"));
     EXPECT_FALSE(PrintState.ListingToFile);
     EXPECT_TRUE(BoxCleared());
 }
@@ -83,7 +83,7 @@ TEST_F(PrintCommandTest, EnterAtTheFilePromptUsesTheCatalogName) {
     Typed("D" + plat::kEnter);
     Run();
     EXPECT_EQ(Names.ListingFileName, "DISKS.LST");
-    EXPECT_FALSE(ReadHostFile(tmp_ / "DISKS.LST").empty());
+    EXPECT_FALSE(HostFileText(tmp_ / "DISKS.LST").empty());
 }
 
 TEST_F(PrintCommandTest, EscAtTheFilePromptPrintsNothing) {
@@ -92,8 +92,8 @@ TEST_F(PrintCommandTest, EscAtTheFilePromptPrintsNothing) {
     EXPECT_EQ(App.MenuKey, 27);
     EXPECT_FALSE(PrintState.ListingToFile);
     EXPECT_EQ(Names.ListingFileName, "CATALOG.LST");
-    EXPECT_EQ(ReadHostFile(tmp_ / "RE.LST"), "");
-    EXPECT_EQ(ReadHostFile(tmp_ / "CATALOG.LST"), "");
+    EXPECT_EQ(HostFileText(tmp_ / "RE.LST"), "");
+    EXPECT_EQ(HostFileText(tmp_ / "CATALOG.LST"), "");
 }
 
 TEST_F(PrintCommandTest, NameDosCannotCreateShowsTheErrorUnderThePrintingText) {
@@ -118,13 +118,13 @@ TEST_F(PrintCommandTest, SetUpStringIsEnteredShownAndNotPrinted) {
     Typed("#27 E" + plat::kEnter);
     Run();
     EXPECT_EQ(PrintState.PrinterSetup, "\x1b" "E");
-    EXPECT_EQ(ReadHostFile(tmp_ / "lpt1.prn"), "");
+    EXPECT_EQ(HostFileText(tmp_ / "lpt1.prn"), "");
     EXPECT_TRUE(BoxCleared());
 
     Check([&] { EXPECT_EQ(Text(1, 23, 7), "27 69  "); });
     Typed("Y");
     Run();
-    EXPECT_EQ(ReadHostFile(tmp_ / "lpt1.prn"), "\x1b" "E" + Expected("builtin.lst") + "\f");
+    EXPECT_EQ(HostFileText(tmp_ / "lpt1.prn"), "\x1b" "E" + Expected("builtin.lst") + "\f");
 }
 
 TEST_F(PrintCommandTest, BadCodeShowsErrorUntilANewStringIsEntered) {

@@ -3,9 +3,7 @@
 // the expected files of print/testdata.
 #pragma once
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "platform/dos_file.h"
 #include "platform/system.h"
 #include "print/print.h"
+#include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 
@@ -24,13 +23,8 @@ inline std::uint16_t PackDate(int year, int month, int day) {
     return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
 }
 
-inline std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline std::string Expected(const std::string& name) {
-    return ReadHostFile(std::string(DEXLO_SOURCE_DIR) + "/print/testdata/" + name);
+    return HostFileText(std::string(DEXLO_SOURCE_DIR) + "/print/testdata/" + name);
 }
 
 // A key that arrives while the program polls the keyboard, after a number of polls
@@ -80,12 +74,7 @@ protected:
 
     CatalogNode* Node(CatalogNode* parent, const char* name, std::uint8_t attr, double size,
                       std::uint16_t date, const char* comment = nullptr) {
-        CatalogNode* n = NewNode();
-        n->Name = name;
-        n->Attr = attr;
-        n->Size = size;
-        n->Date = date;
-        if (comment != nullptr) SetComment(n, comment);
+        CatalogNode* n = MakeNode(name, attr, size, date, comment);
         InsertChild(n, parent);
         return n;
     }
@@ -127,7 +116,7 @@ protected:
     std::string ListToFile(const EntryList& list) {
         PrintState.ListingToFile = true;
         PrintListing(list);
-        return ReadHostFile(tmp_ / "OUT.LST");
+        return HostFileText(tmp_ / "OUT.LST");
     }
 
     TempTree tmp_;

@@ -6,7 +6,7 @@ namespace {
 
 class PrinterOutputTest : public PrintTest {
 protected:
-    std::string Printed() { return ReadHostFile(lpt_); }
+    std::string Printed() { return HostFileText(lpt_); }
     std::string lpt_ = tmp_ / "lpt1.prn";
 };
 

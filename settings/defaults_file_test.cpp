@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/commands.h"
@@ -26,12 +24,7 @@ protected:
         plat::dos::ResetDrives();
     }
 
-    std::string HostFile(const std::string& name) const {
-        std::ifstream in(tree_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string HostFile(const std::string& name) const { return tree_.Read(name); }
 
     TempTree tree_;
 };

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,13 +13,6 @@
 #include "tests/support/temp_tree.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs a shell command and returns its standard output.
 std::string Output(const std::string& command) {
@@ -73,7 +65,7 @@ public:
     // The exit status of Dexlo once it has ended; -1 if it has not.
     int Status() const {
         for (int i = 0; i < 200; ++i) {
-            std::string s = Slurp(dir_ / "status.txt");
+            std::string s = HostFileText(dir_ / "status.txt");
             if (!s.empty()) return std::atoi(s.c_str());
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
@@ -118,7 +110,7 @@ TEST(EndToEnd, TitleScreenMainMenuAndExit) {
     std::string after = t.Screen();
     for (int row = 1; row <= 24; ++row) EXPECT_EQ(Line(after, row), "") << "row " << row;
     EXPECT_EQ(t.Cursor(), "0,0\n");
-    EXPECT_EQ(Slurp(dir / "stderr.txt"), "");
+    EXPECT_EQ(HostFileText(dir / "stderr.txt"), "");
 }
 
 TEST(EndToEnd, UnchangedScreenSendsNothing) {
@@ -135,7 +127,7 @@ TEST(EndToEnd, UnchangedScreenSendsNothing) {
     t.Send("Escape");
     ASSERT_TRUE(t.WaitFor("EXIT TO DOS"));
     t.Tmux("pipe-pane");
-    std::string sent = Slurp(dir / "sent.txt");
+    std::string sent = HostFileText(dir / "sent.txt");
     EXPECT_LT(sent.size(), 600u) << "only the exit box is painted";
     EXPECT_EQ(sent.find("View"), std::string::npos) << "the menu line is not sent again";
     t.Send("y");
@@ -154,7 +146,7 @@ TEST(EndToEnd, RefusedBeforeTouchingTheScreen) {
         TempTree dir;
         Terminal t(dir, c.cols, c.rows, c.env);
         EXPECT_EQ(t.Status(), 1) << c.message;
-        std::string message = Slurp(dir / "stderr.txt");
+        std::string message = HostFileText(dir / "stderr.txt");
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
         EXPECT_EQ(t.Screen().find_first_not_of(" \n"), std::string::npos) << "the screen is untouched";
