@@ -9,20 +9,6 @@
 
 namespace {
 
-const std::string kExample = CatalogFileFixture::CrLf({
-    "24  1213952 0 FFTDISK001:",
-    "0        0 0 TTT",
-    "DISK001:\\UTIL",
-    "32      512 4753 FFFTOOL.COM",
-    "0        0 0 TFT",
-    "DISK001:",
-    "32     1234 4753 FTFREADME.TXT",
-    "16       -1 4753 FFFUTIL",
-});
-const char* const kExampleTree =
-    "DISK001:(24,1213952,0){(0,0,0)\"DISK001:\\UTIL\"{TOOL.COM(32,512,4753)} "
-    "(0,0,0)\"DISK001:\"{README.TXT(32,1234,4753) UTIL(16,-1,4753)}}";
-
 std::string Rule(int n) { return std::string(static_cast<std::size_t>(n), '\xC4'); }
 std::string Blank(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 const std::string kV = "\xB3";
@@ -55,7 +41,7 @@ protected:
         EXPECT_EQ((AttrAt(kX, kY) >> 4) & 7, Color(ScreenBackground));
     }
     void LoadExample() {
-        HostWrite("EXAMPLE.CAT", kExample);
+        HostWrite("EXAMPLE.CAT", kExampleCatalog);
         Typed("t:\\example.cat\r");
         ReadCatalog(kX, kY);
         ASSERT_EQ(Dump(App.CatalogRoot), kExampleTree);
@@ -74,7 +60,7 @@ TEST_F(CatalogCommandsTest, ReadBoxOffersTheDefaultCutTo12) {
 }
 
 TEST_F(CatalogCommandsTest, ReadOpensCatFilenameNotThePreviousName) {
-    HostWrite("CATALOG.CAT", kExample);
+    HostWrite("CATALOG.CAT", kExampleCatalog);
     HostWrite("OTHER.CAT", CrLf({"24 0 0 FFFOTHER:"}));
     App.CatalogName = "T:\\OTHER.CAT";
     Typed("\r");
@@ -86,7 +72,7 @@ TEST_F(CatalogCommandsTest, ReadOpensCatFilenameNotThePreviousName) {
 }
 
 TEST_F(CatalogCommandsTest, ReadUpperCasesTheNameAndFindsAnyHostCase) {
-    HostWrite("Mixed.Cat", kExample);
+    HostWrite("Mixed.Cat", kExampleCatalog);
     Typed("t:\\mixed.cat\r");
     ReadCatalog(kX, kY);
     EXPECT_EQ(App.CatalogName, "T:\\MIXED.CAT");
@@ -172,14 +158,14 @@ TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
     Typed("t:\\Out.cat\r");
     WriteCatalog(kX, kY);
     EXPECT_EQ(App.CatalogName, "t:\\Out.cat");
-    EXPECT_EQ(HostRead("Out.cat"), kExample);
+    EXPECT_EQ(HostRead("Out.cat"), kExampleCatalog);
     EXPECT_FALSE(App.Modified);
     ExpectBoxCleared();
 
     App.Modified = true;
     Typed("\r");  // the default is the name just written
     WriteCatalog(kX, kY);
-    EXPECT_EQ(HostRead("Out.cat"), kExample);
+    EXPECT_EQ(HostRead("Out.cat"), kExampleCatalog);
     EXPECT_FALSE(App.Modified);
 }
 
@@ -211,7 +197,7 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
     CatalogNode* dir = Add(vol, "", 0, 0, 0, "BIG:");
     for (int i = 0; i < 3000; ++i) Add(dir, "FILE" + std::to_string(i), 32, i, 4753, "a comment");
     App.Modified = true;
-    HostWrite("OLD.CAT", kExample);
+    HostWrite("OLD.CAT", kExampleCatalog);
 
     auto old = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -231,7 +217,7 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_TRUE(CatalogIoError);
     EXPECT_TRUE(App.Modified);
-    EXPECT_EQ(HostRead("OLD.CAT"), kExample);
+    EXPECT_EQ(HostRead("OLD.CAT"), kExampleCatalog);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 1)
         << "no partial file is left beside it";
 }

@@ -8,17 +8,6 @@
 
 namespace {
 
-const std::string kExample = CatalogFileFixture::CrLf({
-    "24  1213952 0 FFTDISK001:",
-    "0        0 0 TTT",
-    "DISK001:\\UTIL",
-    "32      512 4753 FFFTOOL.COM",
-    "0        0 0 TFT",
-    "DISK001:",
-    "32     1234 4753 FTFREADME.TXT",
-    "16       -1 4753 FFFUTIL",
-});
-
 class CatalogFileTest : public CatalogFileFixture {
 protected:
     // Reads a host file's text into the catalog with ReadLevel.
@@ -50,13 +39,11 @@ protected:
 };
 
 TEST_F(CatalogFileTest, ExampleReadsAndWritesBackByteForByte) {
-    ReadText(kExample);
+    ReadText(kExampleCatalog);
     EXPECT_FALSE(CatalogIoError);
-    EXPECT_EQ(Dump(App.CatalogRoot),
-              "DISK001:(24,1213952,0){(0,0,0)\"DISK001:\\UTIL\"{TOOL.COM(32,512,4753)} "
-              "(0,0,0)\"DISK001:\"{README.TXT(32,1234,4753) UTIL(16,-1,4753)}}");
+    EXPECT_EQ(Dump(App.CatalogRoot), kExampleTree);
     ExpectParentsLinked(App.CatalogRoot);
-    EXPECT_EQ(WriteText(), kExample);
+    EXPECT_EQ(WriteText(), kExampleCatalog);
 }
 
 TEST_F(CatalogFileTest, EntryLineFields) {
@@ -197,6 +184,50 @@ TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
     std::int64_t used = plat::HeapUsed();
     DeleteSubtree(App.CatalogRoot->Child);
     EXPECT_EQ(used - plat::HeapUsed(), kDepth * plat::kNodeBytes + kDepth / 2 * plat::kCommentBytes);
+}
+
+// Entry lines in the layout WriteLevel writes are parsed in place; every other layout
+// goes field by field. A line read as the last one of a file without its line end
+// always goes field by field, so both ways must agree on every line.
+TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
+    struct Case {
+        const char* line;
+        bool bad;  // error 106
+    };
+    const Case cases[] = {
+        {"32      512 4753 FFFTOOL.COM", false},
+        {"-5 -1 -32768 FFFNEG", false},
+        {"+32 +1 +2 FFFPLUS", false},
+        {"$20 1 $10 FFFHEX", false},
+        {"007 0000000000000001 0002 FFFZEROS", false},
+        {"32 123456789012345 2 FFF15", false},
+        {"32 1234567890123456789 2 FFF19", false},
+        {"999999999999999999 1 2 FFFA", false},
+        {"9999999999999999999 1 2 FFFA", true},
+        {"32 1.5e3 2 FFFREAL", false},
+        {"32 -0 2 FFFZERO", false},
+        {"32 1 2 FFFABCDEFGHIJKLMNOP", false},
+        {"32 1 2\tFFFTAB", false},
+        {"\x01 32\t1\x02 2 FFF", false},
+        {"32 1\x7f 2 FFFA", true},
+        {"32 1 2 FF", false},
+        {"32 1 2", false},
+        {"32 1x 2 FFFA", true},
+        {"32 1 2 FFF\xe4\xf6\xfc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string dumps[2];
+        for (int withEnd = 0; withEnd < 2; ++withEnd) {
+            NewCatalog();
+            CatalogIoError = false;
+            if (c.bad) Keys("x");
+            ReadText(std::string(c.line) + (withEnd ? "\r\n" : ""));
+            EXPECT_EQ(CatalogIoError, c.bad);
+            dumps[withEnd] = Dump(App.CatalogRoot);
+        }
+        EXPECT_EQ(dumps[1], dumps[0]);
+    }
 }
 
 }  // namespace
