@@ -87,8 +87,9 @@ TEST_F(UpdateImageTest, UnlabelledImageGetsTheGeneratedLabelWritten) {
     UpdateScreen();
     EXPECT_NE(FindChild("DISK001:", App.CatalogRoot), nullptr);
     EXPECT_NE(FindDirNode("DISK001:\\MANY"), nullptr);
-    if (HaveMtools())
+    if (HaveMtools()) {
         EXPECT_NE(Shell("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + blank + "' ::").find("DISK001"), std::string::npos);
+    }
 }
 
 TEST_F(UpdateImageTest, HashRelabelsTheDiskWithoutChangingTheCatalog) {
@@ -96,8 +97,9 @@ TEST_F(UpdateImageTest, HashRelabelsTheDiskWithoutChangingTheCatalog) {
     UpdateScreen();
     EXPECT_EQ(App.CatalogRoot->Child, nullptr);
     EXPECT_FALSE(App.Modified);
-    if (HaveMtools())
+    if (HaveMtools()) {
         EXPECT_NE(Shell("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + labelled + "' ::").find("FRESH"), std::string::npos);
+    }
     Typed("a\r\x1b");
     UpdateScreen();
     EXPECT_NE(FindChild("FRESH:", App.CatalogRoot), nullptr) << "the new label is read back";

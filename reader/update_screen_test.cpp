@@ -209,7 +209,9 @@ TEST_F(LabelPromptTest, TypedLabels) {
         Typed(std::string(c.typed) + "\r" + (c.accepted ? "n" : " "));
         EXPECT_EQ(LabelPrompt(volume), c.accepted) << c.typed;
         EXPECT_EQ(volume->Name, std::string_view(c.name)) << c.typed;
-        if (!c.accepted) EXPECT_NE(Row(23).find("Label not valid"), std::string::npos);
+        if (!c.accepted) {
+            EXPECT_NE(Row(23).find("Label not valid"), std::string::npos);
+        }
     }
 }
 
