@@ -1,17 +1,38 @@
 #include "app/mem_indicator.h"
 
-#include <string>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
 
 #include "platform/heap.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "ui/toolkit.h"
 
+namespace {
+// Long operations call this once an entry, so the clock behind a flush is asked only
+// every so many calls.
+constexpr unsigned kCallsPerFlushCheck = 16;
+unsigned calls = 0;
+}  // namespace
+
 void ShowMemFree() {
-    std::string number = std::to_string(static_cast<std::uint32_t>(plat::MemAvail()));
-    CurrentAttr = Attr(Color(ScreenBackground), Color(ScreenText));
-    WriteAttr(60, 2, "Mem Free: ");
-    if (plat::MemAvail() < 10000) CurrentAttr = Attr(Color(ScreenBackground), 140);
-    WriteAttr(70, 2, number + "    ");
-    plat::FlushScreenSometimes();
+    const std::int64_t avail = plat::MemAvail();
+    char line[24] = "Mem Free: ";  // the label, up to 10 digits and 4 blanks
+    char* end = std::to_chars(line + 10, line + 20, static_cast<std::uint32_t>(avail)).ptr;
+    end = std::fill_n(end, 4, ' ');
+    const std::string_view text(line, static_cast<std::size_t>(end - line));
+
+    const std::uint16_t label = Attr(Color(ScreenBackground), Color(ScreenText));
+    const std::uint16_t number = avail < 10000 ? Attr(Color(ScreenBackground), 140) : label;
+    CurrentAttr = label;
+    if (number == label) {
+        WriteAttr(60, 2, text);
+    } else {
+        WriteAttr(60, 2, text.substr(0, 10));
+        CurrentAttr = number;
+        WriteAttr(70, 2, text.substr(10));
+    }
+    if (calls++ % kCallsPerFlushCheck == 0) plat::FlushScreenSometimes();
 }

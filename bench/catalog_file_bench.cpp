@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -120,22 +121,41 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The best of a few runs, so that a busy machine disturbs both sides of a ratio alike.
+constexpr int kRuns = 3;
+double BestSeconds(const std::function<void()>& work) {
+    double best = Seconds(work);
+    for (int i = 1; i < kRuns; ++i) best = std::min(best, Seconds(work));
+    return best;
+}
+
+void DropCatalog() {
+    DeleteSubtree(App.CatalogRoot);
+    App.CatalogRoot = nullptr;
+}
+
 // Heap bytes in use, with the allocator's own overhead per block.
 long HeapInUse() { return static_cast<long>(mallinfo2().uordblks); }
 
-// The ratios the catalog file is held to, measured in this run on one file.
+// The ratios the catalog file is held to, measured in this run on one file (each time
+// the best of kRuns).
 void ReportRatios() {
     Init();
     BuildCatalog(1000);
     const std::string file = hostDir + "/BENCH.CAT";
-    double write = Seconds([] { WriteFile("T:\\BENCH.CAT"); });
-    double cp = Seconds([&] { std::system(("cp " + file + " " + file + ".copy").c_str()); });
-    DeleteSubtree(App.CatalogRoot);
-    App.CatalogRoot = nullptr;
-    long heapBefore = HeapInUse();
-    double read = Seconds([] { ReadFile("T:\\BENCH.CAT"); });
-    long heapAfter = HeapInUse();
-    double wc = Seconds([&] { std::system(("wc -l " + file + " >/dev/null").c_str()); });
+    double write = BestSeconds([] { WriteFile("T:\\BENCH.CAT"); });
+    double cp = BestSeconds([&] { std::system(("cp " + file + " " + file + ".copy").c_str()); });
+    DropCatalog();
+    double read = 0;
+    long heapBefore = 0, heapAfter = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        if (App.CatalogRoot != nullptr) DropCatalog();
+        heapBefore = HeapInUse();
+        double t = Seconds([] { ReadFile("T:\\BENCH.CAT"); });
+        heapAfter = HeapInUse();
+        read = i == 0 ? t : std::min(read, t);
+    }
+    double wc = BestSeconds([&] { std::system(("wc -l " + file + " >/dev/null").c_str()); });
 
     long nodes = 0, comments = 0;
     for (CatalogNode* v = App.CatalogRoot->Child; v; v = v->Next, ++nodes)

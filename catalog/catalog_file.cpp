@@ -53,21 +53,66 @@ void CutAtCr(PString<N>& s) {
     if (cr != std::string_view::npos) s.resize(cr);
 }
 
+// A whole number as Read takes it from the line at p: after blanks, [-]digits (at
+// most maxDigits) ended by a blank or control character before end. False for any
+// other form, which is left to the field-by-field read.
+bool TakeNumber(const char*& at, const char* end, int maxDigits, bool& negative, std::uint64_t& magnitude) {
+    const char* p = at;  // locals, so that the loops keep them in registers
+    while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
+    bool minus = p < end && *p == '-';
+    if (minus) ++p;
+    const char* digits = p;
+    std::uint64_t m = 0;
+    // Too many digits wrap m harmlessly: the number is turned away below.
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) m = m * 10 + d;
+    at = p;
+    negative = minus;
+    magnitude = m;
+    return p > digits && p - digits <= maxDigits && p < end && static_cast<unsigned char>(*p) <= ' ';
+}
+
+// The entry line as WriteLevel writes it (the common case) parsed in place, giving
+// what the field-by-field read gives; false, with nothing read, for other layouts.
+bool ReadEntryInPlace(plat::dos::TextFile& f, CatalogNode& node, std::int64_t& attr, double& size,
+                      std::int64_t& date, char& c, char& n, char& k) {
+    std::string_view line;
+    if (!f.PeekLine(line)) return false;
+    const char* p = line.data();
+    const char* end = p + line.size();
+    bool negAttr, negSize, negDate;
+    std::uint64_t a, s, d;
+    if (!TakeNumber(p, end, 18, negAttr, a) || !TakeNumber(p, end, 15, negSize, s) ||
+        !TakeNumber(p, end, 18, negDate, d) || end - p < 4)
+        return false;
+    attr = negAttr ? -static_cast<std::int64_t>(a) : static_cast<std::int64_t>(a);
+    size = negSize ? -static_cast<double>(s) : static_cast<double>(s);
+    date = negDate ? -static_cast<std::int64_t>(d) : static_cast<std::int64_t>(d);
+    c = p[1];  // p[0] is the separator after the date
+    n = p[2];
+    k = p[3];
+    node.Name = std::string_view(p + 4, static_cast<std::size_t>(end - p - 4));
+    f.PassInLine(line.size());
+    return true;
+}
+
 // Reads the rest of an entry line into node; the I/O result is left pending.
 void ReadEntry(plat::dos::TextFile& f, CatalogNode& node, bool& hasComment, bool& hasNext,
                bool& hasChild) {
     std::int64_t attr = 0, date = 0;
     double size = 0;
-    f.ReadInteger(attr);
-    f.ReadReal(size);
-    f.ReadInteger(date);
-    char sep = 0, c = 0, n = 0, k = 0;
-    f.ReadChar(sep);
-    f.ReadChar(c);
-    f.ReadChar(n);
-    f.ReadChar(k);
-    f.ReadString(node.Name);
-    CutAtCr(node.Name);
+    char c = 0, n = 0, k = 0;
+    if (!ReadEntryInPlace(f, node, attr, size, date, c, n, k)) {
+        char sep = 0;
+        f.ReadInteger(attr);
+        f.ReadReal(size);
+        f.ReadInteger(date);
+        f.ReadChar(sep);
+        f.ReadChar(c);
+        f.ReadChar(n);
+        f.ReadChar(k);
+        f.ReadString(node.Name);
+        CutAtCr(node.Name);
+    }
     f.ReadLn();
     node.Attr = static_cast<std::uint8_t>(attr & 0xFF);
     node.Size = size;

@@ -79,9 +79,10 @@ public:
     // Up to N characters, stopping before the line end.
     template <std::size_t N>
     int ReadString(PString<N>& s) {
-        std::string tmp;
-        int r = ReadUpTo(N, tmp);
-        s = tmp;
+        char buf[N];
+        std::size_t got = 0;
+        int r = ReadInto(buf, N, got);
+        s.assign(std::string_view(buf, got));
         return r;
     }
     int ReadUpTo(std::size_t max, std::string& out);
@@ -89,6 +90,12 @@ public:
     bool Eof();       // at the end of the file (or ^Z)
     bool Eoln();      // at a line end or the end of the file
     bool SeekEof();   // skips blanks, tabs and line ends; true when nothing else is left
+    // The rest of the current line, for a reader that parses a line of known layout in
+    // place: false unless all of it and its line end are in the buffer, without ^Z, and
+    // no result is pending. PassInLine then passes n of its characters (n at most its
+    // length); a reader that finds another layout passes none and reads as above.
+    bool PeekLine(std::string_view& line);
+    void PassInLine(std::size_t n);
 
     // --- Writing ---------------------------------------------------------------
     // Buffered (64 KiB): a host write error may be reported by a later Write or only
@@ -97,6 +104,9 @@ public:
     int WriteLn(std::string_view s = {});  // s followed by CR LF
 
 private:
+    // ReadString without a string in between: up to max characters into buf.
+    int ReadInto(char* buf, std::size_t max, std::size_t& got);
+
     struct Impl;
     std::unique_ptr<Impl> p_;
 };

@@ -1,5 +1,6 @@
 // DOS text files: lines of CP437 read as Read and Readln of a Pascal text file read
 // them, written with CR LF; buffered both ways.
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ int Fail(int code) {
 }
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+// What ends the characters of a line: a line end or ^Z.
+bool IsTextEnd(char c) { return static_cast<unsigned char>(c) <= kCtrlZ && (IsLineEnd(c) || c == kCtrlZ); }
 
 // [+-]digits[.digits][(e|E)[+-]digits], as a Pascal program writes and reads reals.
 bool RealSyntax(std::string_view s) {
@@ -44,6 +47,21 @@ bool RealSyntax(std::string_view s) {
     return i == s.size();
 }
 
+// A whole number of at most 15 digits is exact as a double, so it needs no general
+// conversion (the common case: sizes).
+bool ReadWholeReal(std::string_view s, double& value) {
+    bool negative = !s.empty() && s[0] == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.empty() || s.size() > 15) return false;
+    std::int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -static_cast<double>(v) : static_cast<double>(v);
+    return true;
+}
+
 }  // namespace
 
 struct TextFile::Impl {
@@ -52,35 +70,63 @@ struct TextFile::Impl {
     std::vector<char> in;
     std::size_t pos = 0, len = 0;
     bool atEnd = false;
+    std::string token;  // a number that runs past the end of the buffer
     std::string out;
 
+    // Refills the buffer once it is used up; false when no byte is left.
+    bool Fill() {
+        if (pos < len) return true;
+        if (atEnd) return false;
+        in.resize(kBufferBytes);
+        std::uint32_t got = 0;
+        int code = h->Read(in.data(), static_cast<std::uint32_t>(in.size()), got);
+        if (code != 0) Fail(code);
+        pos = 0;
+        len = got;
+        if (code != 0 || got == 0) atEnd = true;
+        return len > 0;
+    }
+
     int Peek() {
-        if (pos == len && !atEnd) {
-            in.resize(kBufferBytes);
-            std::uint32_t got = 0;
-            int code = h->Read(in.data(), static_cast<std::uint32_t>(in.size()), got);
-            if (code != 0) Fail(code);
-            pos = 0;
-            len = got;
-            if (code != 0 || got == 0) atEnd = true;
-        }
-        if (pos == len) return kEnd;
+        if (!Fill()) return kEnd;
         char c = in[pos];
         return c == kCtrlZ ? kEnd : static_cast<unsigned char>(c);
     }
     void Skip() { ++pos; }
 
     // The characters of a number: after blanks, tabs, control characters and line
-    // ends, up to the next of them.
-    std::string Token() {
-        int c;
-        while ((c = Peek()) != kEnd && c <= ' ') Skip();
-        std::string t;
-        while ((c = Peek()) != kEnd && c > ' ') {
-            t += static_cast<char>(c);
-            Skip();
+    // ends, up to the next of them. The view lasts until the next call.
+    std::string_view Token() {
+        while (Fill()) {
+            while (pos < len && static_cast<unsigned char>(in[pos]) <= ' ' && in[pos] != kCtrlZ) ++pos;
+            if (pos < len) break;
         }
-        return t;
+        if (pos == len) return {};
+        std::size_t from = pos;
+        while (pos < len && static_cast<unsigned char>(in[pos]) > ' ') ++pos;
+        if (pos < len) return {in.data() + from, pos - from};
+        // The number runs on past the buffer: gather it before the buffer is refilled.
+        token.assign(in.data() + from, pos - from);
+        while (Fill()) {
+            from = pos;
+            while (pos < len && static_cast<unsigned char>(in[pos]) > ' ') ++pos;
+            token.append(in.data() + from, pos - from);
+            if (pos < len) break;
+        }
+        return token;
+    }
+
+    // Hands the characters before the next line end (or ^Z, or the end of the file)
+    // to put in runs, at most max of them, and passes them.
+    template <class Put>
+    void TakeLine(std::size_t max, Put put) {
+        while (max > 0 && Fill()) {
+            std::size_t from = pos, stop = pos + std::min(max, len - pos);
+            while (pos < stop && !IsTextEnd(in[pos])) ++pos;
+            put(in.data() + from, pos - from);
+            max -= pos - from;
+            if (pos < stop) break;
+        }
     }
 
     int Flush() {
@@ -126,9 +172,8 @@ int TextFile::ReadInteger(std::int64_t& value) {
     if (int pending = PeekIoResult(); pending != 0) return pending;
     if (!p_->h) return Fail(err::FileNotOpen);
     if (!p_->reading) return Fail(err::NotOpenForInput);
-    std::string t = p_->Token();
+    std::string_view s = p_->Token();
     if (int pending = PeekIoResult(); pending != 0) return pending;
-    std::string_view s = t;
     bool negative = false;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         negative = s[0] == '-';
@@ -152,11 +197,11 @@ int TextFile::ReadReal(double& value) {
     if (int pending = PeekIoResult(); pending != 0) return pending;
     if (!p_->h) return Fail(err::FileNotOpen);
     if (!p_->reading) return Fail(err::NotOpenForInput);
-    std::string t = p_->Token();
+    std::string_view s = p_->Token();
     if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!RealSyntax(t)) return Fail(err::BadNumber);
-    std::string_view s = t;
+    if (!RealSyntax(s)) return Fail(err::BadNumber);
     if (s[0] == '+') s.remove_prefix(1);
+    if (ReadWholeReal(s, value)) return 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) return Fail(err::BadNumber);
     return 0;
@@ -183,11 +228,19 @@ int TextFile::ReadUpTo(std::size_t max, std::string& out) {
     if (int pending = PeekIoResult(); pending != 0) return pending;
     if (!p_->h) return Fail(err::FileNotOpen);
     if (!p_->reading) return Fail(err::NotOpenForInput);
-    int b;
-    while (out.size() < max && (b = p_->Peek()) != kEnd && !IsLineEnd(b)) {
-        out += static_cast<char>(b);
-        p_->Skip();
-    }
+    p_->TakeLine(max, [&](const char* s, std::size_t n) { out.append(s, n); });
+    return PeekIoResult();
+}
+
+int TextFile::ReadInto(char* buf, std::size_t max, std::size_t& got) {
+    got = 0;
+    if (int pending = PeekIoResult(); pending != 0) return pending;
+    if (!p_->h) return Fail(err::FileNotOpen);
+    if (!p_->reading) return Fail(err::NotOpenForInput);
+    p_->TakeLine(max, [&](const char* s, std::size_t n) {
+        std::copy_n(s, n, buf + got);
+        got += n;
+    });
     return PeekIoResult();
 }
 
@@ -220,6 +273,20 @@ bool TextFile::SeekEof() {
     while ((b = p_->Peek()) == ' ' || b == '\t' || IsLineEnd(b)) p_->Skip();
     return b == kEnd;
 }
+
+bool TextFile::PeekLine(std::string_view& line) {
+    line = {};
+    if (PeekIoResult() != 0 || !p_->h || !p_->reading || !p_->Fill()) return false;
+    const char* from = p_->in.data() + p_->pos;
+    const char* end = p_->in.data() + p_->len;
+    const char* p = from;
+    while (p < end && !IsTextEnd(*p)) ++p;
+    if (p == end || *p == kCtrlZ) return false;
+    line = std::string_view(from, static_cast<std::size_t>(p - from));
+    return true;
+}
+
+void TextFile::PassInLine(std::size_t n) { p_->pos += n; }
 
 int TextFile::Write(std::string_view s) {
     if (int pending = PeekIoResult(); pending != 0) return pending;

@@ -173,4 +173,78 @@ TEST_F(DosDrive, CloseIsCarriedOutWhileAResultIsPending) {
     EXPECT_EQ(Slurp(tree / "OUT.TXT"), "all written\r\n");
 }
 
+TEST_F(DosDrive, NumbersAndStringsReadAcrossTheBufferEnd) {
+    // Every split of the fields by the end of the 64 KiB read buffer.
+    for (std::size_t shift = 1; shift <= 20; ++shift) {
+        tree.File("b.txt", std::string(65536 - shift, ' ') + "12345 -1.5e3 ABCDEFGHIJKLMN\r\n-7\r\n");
+        TextFile f;
+        ASSERT_EQ(f.Open("D:\\B.TXT"), 0);
+        std::int64_t n = 0;
+        double d = 0;
+        char sep = 0;
+        Str12 name;
+        EXPECT_EQ(f.ReadInteger(n), 0);
+        EXPECT_EQ(f.ReadReal(d), 0);
+        EXPECT_EQ(f.ReadChar(sep), 0);
+        EXPECT_EQ(f.ReadString(name), 0);
+        f.ReadLn();
+        EXPECT_EQ(n, 12345) << shift;
+        EXPECT_EQ(d, -1500.0) << shift;
+        EXPECT_EQ(sep, ' ') << shift;
+        EXPECT_EQ(name, "ABCDEFGHIJKL") << shift;
+        EXPECT_EQ(f.ReadInteger(n), 0);
+        EXPECT_EQ(n, -7) << shift;
+        EXPECT_TRUE(f.SeekEof());
+        f.Close();
+    }
+}
+
+TEST_F(DosDrive, PeekLineGivesOnlyAWholeBufferedLine) {
+    struct Case {
+        std::string bytes;
+        bool whole;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"32 1 2 FFFA\r\nnext", true, "32 1 2 FFFA"},
+        {"LF alone\nnext", true, "LF alone"},
+        {"CR alone\rthen LF\n", true, "CR alone"},
+        {"\r\n", true, ""},
+        {"no line end", false, ""},
+        {"^Z\x1a in the line\r\n", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        tree.File("p.txt", c.bytes);
+        TextFile f;
+        ASSERT_EQ(f.Open("D:\\P.TXT"), 0);
+        std::string_view line;
+        EXPECT_EQ(f.PeekLine(line), c.whole) << c.bytes;
+        EXPECT_EQ(line, c.line);
+        if (c.whole) {
+            f.PassInLine(line.size());
+            EXPECT_TRUE(f.Eoln());
+        }
+        f.Close();
+    }
+    // A line cut by the end of the buffer is not whole; nor is anything while a result
+    // is pending.
+    tree.File("p.txt", std::string(65530, 'x') + "\r\n" + std::string(10, 'y') + "\r\n");
+    TextFile f;
+    ASSERT_EQ(f.Open("D:\\P.TXT"), 0);
+    std::string_view line;
+    ASSERT_TRUE(f.PeekLine(line));
+    EXPECT_EQ(line.size(), 65530u);
+    f.PassInLine(line.size());
+    f.ReadLn();
+    EXPECT_FALSE(f.PeekLine(line));
+    std::string rest;
+    EXPECT_EQ(f.ReadUpTo(255, rest), 0);
+    EXPECT_EQ(rest, std::string(10, 'y'));
+    SetIoResult(106);
+    EXPECT_FALSE(f.PeekLine(line));
+    IoResult();
+    f.Close();
+}
+
 }  // namespace

@@ -36,12 +36,11 @@ void ResetVideo() {
 
 void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     if (y < 1 || y > kScreenRows) return;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        int col = x + static_cast<int>(i);
-        if (col > kScreenCols) break;
-        if (col < 1) continue;
-        At(col, y) = Cell{static_cast<std::uint8_t>(s[i]), attr};
-    }
+    // Clipped once, then copied: the memory indicator writes here for every entry read.
+    long long first = std::max(0LL, 1LL - x);
+    long long last = std::min(static_cast<long long>(s.size()), static_cast<long long>(kScreenCols) + 1 - x);
+    Cell* row = &At(1, y);
+    for (long long i = first; i < last; ++i) row[x - 1 + i] = Cell{static_cast<std::uint8_t>(s[i]), attr};
 }
 
 Cell ReadCell(int x, int y) {
