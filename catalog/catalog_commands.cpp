@@ -40,8 +40,13 @@ void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view name
     WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2));
 }
 
-// Asks for a name in the box's field; false when the user pressed Esc.
-bool AskName(int x, int y, Str80& name) {
+// The Read or Write dialog: the memory indicator, the menu lines, the box, and the
+// name asked for in its field; false when the user pressed Esc.
+bool AskNameInBox(int x, int y, std::string_view titleRule, std::string_view nameLine, Str80& name) {
+    ShowMemFree();
+    ClearMenuLines();
+    WriteAt(33, 24, "<ESC> to exit");
+    DrawNameBox(x, y, titleRule, nameLine);
     plat::TextBackground(Color(WindowBackground));
     plat::TextColor(Color(WindowText));
     plat::GotoXY(x + 6, y + 3);
@@ -96,13 +101,9 @@ bool ReadCatalogFile(int x, int y) {
 }  // namespace
 
 void WriteCatalog(int x, int y) {
-    ShowMemFree();
-    ClearMenuLines();
-    WriteAt(33, 24, "<ESC> to exit");
-    DrawNameBox(x, y, "┌────────── Write Catalog to disk ───────────┐",
-                "│ Enter catalog name (default= ");
     Str80 name;
-    if (AskName(x, y, name)) {
+    if (AskNameInBox(x, y, "┌────────── Write Catalog to disk ───────────┐",
+                     "│ Enter catalog name (default= ", name)) {
         if (!name.empty()) App.CatalogName = name;
         plat::WriteDirect(x + 6, y + 3, App.CatalogName, plat::TextAttr());
         WriteBlinking(x + 10, y + 5, "Writing catalog to disk...");
@@ -157,13 +158,10 @@ void ReadCatalog(int x, int y) {
         CatalogIoError = false;
         NewCatalog();
         for (bool done = false; !done;) {
-            ShowMemFree();
-            ClearMenuLines();
-            WriteAt(33, 24, "<ESC> to exit");
-            DrawNameBox(x, y, "┌────────── Read Catalog from disk ──────────┐",
-                        "│  Enter catalog name (default=");
             Str80 name;
-            if (!AskName(x, y, name)) break;
+            if (!AskNameInBox(x, y, "┌────────── Read Catalog from disk ──────────┐",
+                              "│  Enter catalog name (default=", name))
+                break;
             if (!name.empty() && name.view() != " ") App.CatalogName = name;
             App.CatalogName = UpperCase(App.CatalogName);
             plat::WriteDirect(x + 6, y + 3, App.CatalogName, plat::TextAttr());
