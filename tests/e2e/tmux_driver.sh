@@ -7,9 +7,10 @@ E2E_SOCKET=${E2E_SOCKET:-dexlo-e2e-$$}
 tm() { tmux -L "$E2E_SOCKET" "$@"; }
 
 # start_dexlo DIR ARGS...: runs dexlo in DIR; its exit status lands in DIR/.status.
+# E2E_ENV holds further NAME=VALUE words for its environment.
 start_dexlo() {
   local dir=$1; shift
-  local cmd="cd '$dir' && export LANG=C.UTF-8 TERM=screen-256color TZ=UTC && '$DEXLO' $*; echo \$? > '$dir/.status'; sleep 600"
+  local cmd="cd '$dir' && export LANG=C.UTF-8 TERM=screen-256color TZ=UTC ${E2E_ENV:-} && '$DEXLO' $*; echo \$? > '$dir/.status'; sleep 600"
   rm -f "$dir/.status"
   E2E_PID=
   tm kill-session -t "$E2E_SESSION" 2>/dev/null || true
