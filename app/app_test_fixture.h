@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "ui/box_text.h"
 
 class AppTest : public ScreenTest {
 protected:
@@ -33,8 +34,6 @@ protected:
     TempTree tmp_;
 };
 
-// CP437 box characters of the exit box.
-inline const std::string kExitTop =
-    "\xda" + std::string(23, '\xc4') + "\xbf";
-inline const std::string kExitBottom =
-    "\xc0" + std::string(23, '\xc4') + "\xd9";
+// The rules of the exit box.
+inline const std::string kExitTop = BoxText("┌───────────────────────┐");
+inline const std::string kExitBottom = BoxText("└───────────────────────┘");

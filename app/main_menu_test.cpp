@@ -49,9 +49,9 @@ TEST_F(MainMenuTest, EscShowsTheExitBoxWhichTakesOnlyYAndN) {
     Typed("\x1b");
     auto box = [&] {
         EXPECT_EQ(Text(27, 10, 25), kExitTop);
-        EXPECT_EQ(Text(27, 11, 25), "\xb3      EXIT TO DOS      \xb3");
-        EXPECT_EQ(Text(27, 12, 25), "\xb3                       \xb3");
-        EXPECT_EQ(Text(27, 13, 25), "\xb3    Confirm: (Y/N)?    \xb3");
+        EXPECT_EQ(Text(27, 11, 25), BoxText("│      EXIT TO DOS      │"));
+        EXPECT_EQ(Text(27, 12, 25), BoxText("│                       │"));
+        EXPECT_EQ(Text(27, 13, 25), BoxText("│    Confirm: (Y/N)?    │"));
         EXPECT_EQ(Text(27, 14, 25), kExitBottom);
         EXPECT_EQ(AttrAt(27, 10), Attr(1, 10));
         EXPECT_EQ(AttrAt(33, 11), Attr(1, 10));

@@ -6,14 +6,13 @@
 
 #include "catalog/catalog_test_fixture.h"
 #include "platform/video.h"
+#include "ui/box_text.h"
 
 namespace {
 
-std::string Rule(int n) { return std::string(static_cast<std::size_t>(n), '\xC4'); }
 std::string Blank(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-const std::string kV = "\xB3";
-const std::string kBottom = "\xC0" + Rule(44) + "\xD9";
-const std::string kEmptyRow = kV + Blank(44) + kV;
+const std::string kBottom = BoxRule("└", "─", "┘", 44);
+const std::string kEmptyRow = BoxRule("│", " ", "│", 44);
 
 constexpr int kX = 17, kY = 8;
 
@@ -23,11 +22,12 @@ protected:
     std::uint8_t BlinkAttr() const { return WindowAttr() | 0x80; }
 
     void ExpectNameBox(const std::string& title, const std::string& nameLine) {
-        EXPECT_EQ(Text(kX, kY, 46), "\xDA" + Rule(10) + title + Rule(34 - static_cast<int>(title.size())) + "\xBF");
+        EXPECT_EQ(Text(kX, kY, 46),
+                  BoxRule("┌", "─", "", 10) + title + BoxRule("", "─", "┐", 34 - static_cast<int>(title.size())));
         EXPECT_EQ(Text(kX, kY + 1, 46), kEmptyRow);
         EXPECT_EQ(Text(kX, kY + 2, 46), nameLine);
-        EXPECT_EQ(Text(kX, kY + 3, 5), kV + " -->");
-        EXPECT_EQ(Text(kX + 45, kY + 3, 1), kV);
+        EXPECT_EQ(Text(kX, kY + 3, 5), BoxText("│ -->"));
+        EXPECT_EQ(Text(kX + 45, kY + 3, 1), BoxText("│"));
         EXPECT_EQ(Text(kX, kY + 4, 46), kEmptyRow);
         EXPECT_EQ(Text(kX, kY + 6, 46), kBottom);
         EXPECT_EQ(AttrAt(kX, kY), WindowAttr());
@@ -51,7 +51,7 @@ protected:
 TEST_F(CatalogCommandsTest, ReadBoxOffersTheDefaultCutTo12) {
     Check([&] {
         ExpectNameBox(" Read Catalog from disk ",
-                      kV + "  Enter catalog name (default=T:\\CATALOG.C) " + kV);
+                      BoxText("│  Enter catalog name (default=T:\\CATALOG.C) │"));
     });
     Typed("\x1b");
     ReadCatalog(kX, kY);
@@ -90,7 +90,7 @@ TEST_F(CatalogCommandsTest, NewFilePromptAsksAgainOnN) {
     Typed("n");
     Check([&] {
         ExpectNameBox(" Read Catalog from disk ",
-                      kV + "  Enter catalog name (default=T:\\NOFILE.CA) " + kV);
+                      BoxText("│  Enter catalog name (default=T:\\NOFILE.CA) │"));
         EXPECT_EQ(Text(kX + 15, kY + 5, 15), Blank(15));
     });
     Typed("t:\\new.cat\ry");
@@ -153,7 +153,7 @@ TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
     App.Modified = true;
     Check([&] {
         ExpectNameBox(" Write Catalog to disk ",
-                      kV + " Enter catalog name (default= T:\\EXAMPLE.C) " + kV);
+                      BoxText("│ Enter catalog name (default= T:\\EXAMPLE.C) │"));
     });
     Typed("t:\\Out.cat\r");
     WriteCatalog(kX, kY);
@@ -249,11 +249,11 @@ TEST_F(CatalogCommandsTest, SavePromptAnswers) {
         std::filesystem::remove(tree_ / "saved.cat");
         App.Modified = true;
         Check([&] {
-            EXPECT_EQ(Text(kX, kY, 46), "\xDA" + Rule(44) + "\xBF");
+            EXPECT_EQ(Text(kX, kY, 46), BoxRule("┌", "─", "┐", 44));
             EXPECT_EQ(Text(kX, kY + 1, 46), kEmptyRow);
-            EXPECT_EQ(Text(kX, kY + 2, 46), kV + " Changes have been made to the current      " + kV);
-            EXPECT_EQ(Text(kX, kY + 3, 46), kV + " catalog-- do you wish to save it to disk   " + kV);
-            EXPECT_EQ(Text(kX, kY + 4, 46), kV + " before continuing? (Y/N)                   " + kV);
+            EXPECT_EQ(Text(kX, kY + 2, 46), BoxText("│ Changes have been made to the current      │"));
+            EXPECT_EQ(Text(kX, kY + 3, 46), BoxText("│ catalog-- do you wish to save it to disk   │"));
+            EXPECT_EQ(Text(kX, kY + 4, 46), BoxText("│ before continuing? (Y/N)                   │"));
             EXPECT_EQ(Text(kX, kY + 6, 46), kBottom);
             EXPECT_EQ(AttrAt(kX + 21, kY + 4), BlinkAttr());
             EXPECT_EQ(AttrAt(kX + 20, kY + 4), WindowAttr());

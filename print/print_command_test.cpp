@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "print/print_fixture.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -26,15 +27,14 @@ TEST_F(PrintCommandTest, BoxTextsStandAtTheirCells) {
         EXPECT_EQ(Text(1, 24, 54), "Printer Set Up String      (enter \"*\" to change ... ) ");
         EXPECT_EQ(Text(65, 24, 14), "<ESC> to abort");
         EXPECT_EQ(Text(1, 23, 7), "<NONE> ");
-        const char* box[] = {"\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Print Catalog \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
-                             "\xB3 <Y>es - to printer          \xB3",
-                             "\xB3 <N>o  - abort printing      \xB3",
-                             "\xB3 <D>isk- to ASCII disk file  \xB3",
-                             "\xB3                             \xB3",
-                             "\xB3 CAUTION! Is printer ready?  \xB3",
-                             "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-                             "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(40, 15 + i, 31), box[i]) << "box row " << i;
+        const char* box[] = {"┌─────── Print Catalog ───────┐",
+                             "│ <Y>es - to printer          │",
+                             "│ <N>o  - abort printing      │",
+                             "│ <D>isk- to ASCII disk file  │",
+                             "│                             │",
+                             "│ CAUTION! Is printer ready?  │",
+                             "└─────────────────────────────┘"};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(40, 15 + i, 31), BoxText(box[i])) << "box row " << i;
         EXPECT_EQ(AttrAt(40, 15), Attr(1, 10));
         EXPECT_EQ(AttrAt(52, 20), Attr(1, 10));
         EXPECT_EQ(AttrAt(42, 20), 0x9C) << "CAUTION! blinks light red on the window background";

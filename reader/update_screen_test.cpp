@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "reader/reader.h"
 #include "tests/support/screen_test.h"
+#include "ui/box_text.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
     plat::dos::GetDir(0, before);
     Typed("d");
     Check([&] {
-        EXPECT_EQ(Text(10, 5, 59), "\xB3                 Read disks into catalog                 \xB3");
+        EXPECT_EQ(Text(10, 5, 59), BoxText("│                 Read disks into catalog                 │"));
         EXPECT_EQ(Text(29, 9, 1), "D");
         EXPECT_EQ(Text(39, 17, 9), " Inactive");
         EXPECT_EQ(Text(39, 19, 9), " Active  ");

@@ -5,6 +5,7 @@
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
 #include "tests/support/screen_test.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -27,13 +28,13 @@ TEST_F(ColourEditorTest, DrawsPalettePointerAndHelp) {
             EXPECT_EQ(AttrAt(25 + 3 * c, 20) >> 4, c) << c;
         }
         for (int c = 8; c < 16; ++c) {
-            EXPECT_EQ(Text(24 + 3 * c, 20, 3), "\xDB\xDB\xDB");
+            EXPECT_EQ(Text(24 + 3 * c, 20, 3), BoxText("███"));
             EXPECT_EQ(AttrAt(26 + 3 * c, 20), Attr(0, c)) << c;
         }
-        EXPECT_EQ(Text(1, 21, 25), "Set: Screen background \xC4\xD9");
+        EXPECT_EQ(Text(1, 21, 25), BoxText("Set: Screen background ─┘"));
         EXPECT_EQ(AttrAt(1, 21), 0x0F);
         EXPECT_EQ(Text(26, 21, 55), std::string(55, ' '));
-        EXPECT_EQ(Text(9, 7, 28), "\xDA\xC4\xC4\xC4\xC4\xC4 Screen Colors \xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+        EXPECT_EQ(Text(9, 7, 28), BoxText("┌───── Screen Colors ──────┐"));
     });
     Typed(kEsc);
     ColourEditor();
@@ -47,7 +48,7 @@ TEST_F(ColourEditorTest, ColoursAndItemsWrapAround) {
     Typed(ExtKey(plat::scan::Left));
     Check([&] {
         EXPECT_EQ(Defaults.Colors[ScreenBackground], 15);
-        EXPECT_EQ(Text(67, 21, 4), "\xC4\xC4\xC4\xD9") << "the pointer for 15 ends at column 70";
+        EXPECT_EQ(Text(67, 21, 4), BoxText("───┘")) << "the pointer for 15 ends at column 70";
         EXPECT_EQ(Text(71, 21, 10), std::string(10, ' '));
         EXPECT_EQ(AttrAt(9, 7), Attr(15, 15)) << "the preview shows the new colour";
     });
@@ -56,7 +57,7 @@ TEST_F(ColourEditorTest, ColoursAndItemsWrapAround) {
     Typed(ExtKey(plat::scan::Up));
     Check([&] {
         EXPECT_EQ(ItemShown(), "Menu highlights   ");
-        EXPECT_EQ(Text(24 + 3 * 14, 21, 2), "\xC4\xD9") << "pointer under yellow";
+        EXPECT_EQ(Text(24 + 3 * 14, 21, 2), BoxText("─┘")) << "pointer under yellow";
     });
     Typed(ExtKey(plat::scan::Down));
     Check([&] { EXPECT_EQ(ItemShown(), "Screen background "); });
