@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/mem_indicator.h"
 #include "archive/archive_readers.h"
 #include "catalog/catalog_node.h"
+#include "catalog/sorted_link.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/video.h"
@@ -18,22 +18,6 @@ constexpr std::int64_t kScanReserve = 5000;
 constexpr std::uint8_t kSearchAttr = plat::dos::attr::Hidden | plat::dos::attr::Directory;
 
 bool ReserveReached() { return plat::MemAvail() <= kScanReserve; }
-
-// Links nodes under parent in the order repeated InsertChild calls would give:
-// ascending byte order of Name, equal names newest first. The parent's list must be
-// empty. Sorting once keeps a directory of 50,000 files from costing n^2.
-void LinkSortedChildren(CatalogNode* parent, std::vector<CatalogNode*>& made) {
-    std::reverse(made.begin(), made.end());
-    std::stable_sort(made.begin(), made.end(),
-                     [](const CatalogNode* a, const CatalogNode* b) { return a->Name.view() < b->Name.view(); });
-    CatalogNode** link = &parent->Child;
-    for (CatalogNode* node : made) {
-        node->Parent = parent;
-        *link = node;
-        link = &node->Next;
-    }
-    *link = nullptr;
-}
 
 }  // namespace
 
