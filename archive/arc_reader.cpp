@@ -85,21 +85,24 @@ void ReadArcDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry
     if (plat::MemAvail() <= arch::kArchiveReserve) return;
 
     CatalogNode* archive = arch::AddArchiveNode(volume, path, entry->Name.view());
+    arch::MemberList members(archive);
     const arch::Bytes hdr(w.header);
     while (w.Type() != 0 && w.Marker() == kArcMarker && !w.endOfFile) {
         std::string_view name = arch::UpToNul(arch::TextAt(hdr, kArcOffName, kArcNameField));
         if (plat::MemAvail() <= arch::kMemberReserve) {
+            members.Link();
             AbortNoMemory();
             return;  // the members so far stay; no note
         }
         CatalogNode* member = arch::NewMember(name, 0, arch::Le32(&w.header[kArcOffOriginalSize]),
                                               arch::Le16(&w.header[kArcOffDate]));
         ShowMemFree();
-        InsertChild(member, archive);
+        members.Add(member);
         // 64-bit sum: every step moves forward by at least a header, so the walk ends.
         pos += kArcHeaderSize + static_cast<std::uint64_t>(arch::Le32(&w.header[kArcOffPackedSize]));
         ReadArcHeader(w, pos);
     }
+    members.Link();
     // A DOS error during the walk also leaves the listing incomplete: noted the same.
     if (w.endOfFile || w.Marker() != kArcMarker) SetComment(entry, arch::kCorruptedArchive);
 }

@@ -1,6 +1,7 @@
 #include "archive/archive_node.h"
 
 #include "catalog/catalog_node.h"
+#include "catalog/sorted_link.h"
 #include "platform/video.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -16,6 +17,12 @@ CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_
     plat::WriteDirect(24, 15, PadRight(text.view(), 43).view(), plat::TextAttr());
     InsertChild(node, volume);
     return node;
+}
+
+void MemberList::Link() {
+    if (made_.empty()) return;
+    LinkSortedChildren(archive_, made_);
+    made_.clear();
 }
 
 CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint32_t size,

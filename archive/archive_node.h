@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/pstring.h"
 
@@ -25,6 +26,22 @@ CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_
 // bytes that would break a catalog file line (CR, LF, ^Z) shown as "_".
 CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint32_t size,
                        std::uint16_t date);
+
+// The members of one archive node, linked under it in name order once all are made
+// (or when the walk stops early): one sort instead of an insertion per member.
+class MemberList {
+public:
+    explicit MemberList(CatalogNode* archive) : archive_(archive) {}
+    ~MemberList() { Link(); }
+    MemberList(const MemberList&) = delete;
+    MemberList& operator=(const MemberList&) = delete;
+    void Add(CatalogNode* member) { made_.push_back(member); }
+    void Link();
+
+private:
+    CatalogNode* archive_;
+    std::vector<CatalogNode*> made_;
+};
 
 // "ERROR - contents of NAME not cataloged", waiting for a key.
 void ShowNotCataloged(std::string_view name);

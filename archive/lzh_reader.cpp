@@ -101,6 +101,7 @@ void ReadLzhDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry
     if (plat::MemAvail() <= arch::kArchiveReserve) return;
 
     CatalogNode* archive = arch::AddArchiveNode(volume, path, entry->Name.view());
+    arch::MemberList members(archive);
     // The first member is listed even with a long name (cut to 12), but never from a
     // header cut short.
     w.stop = w.incomplete;
@@ -108,6 +109,7 @@ void ReadLzhDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry
     std::uint8_t lastNameLength = 0;
     while (!w.stop && w.HeaderSize() != 0) {
         if (plat::MemAvail() <= arch::kMemberReserve) {
+            members.Link();
             AbortNoMemory();
             return;  // the members so far stay; no note
         }
@@ -117,12 +119,13 @@ void ReadLzhDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry
                                               arch::Le32(&w.header[kLzhOffOriginalSize]),
                                               arch::Le16(&w.header[kLzhOffDate]));
         ShowMemFree();
-        InsertChild(member, archive);
+        members.Add(member);
         // 64-bit sum: every step moves forward by at least two bytes, so the walk ends.
         pos += static_cast<std::uint64_t>(w.HeaderSize()) + 2 +
                arch::Le32(&w.header[kLzhOffPackedSize]);
         ReadLzhHeader(w, pos);
     }
+    members.Link();
     // A DOS error during the walk also leaves the listing incomplete: noted the same.
     if (w.stop || lastNameLength > kLzhMaxName)
         SetComment(entry, "*** THIS LZH FILE MAY BE CORRUPTED ***");

@@ -13,7 +13,6 @@
 #include "archive/archive_readers.h"
 #include "archive/le_bytes.h"
 #include "catalog/catalog_node.h"
-#include "catalog/sorted_link.h"
 #include "platform/heap.h"
 #include "ui/messages.h"
 
@@ -148,13 +147,12 @@ void ReadZipDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry
 
     CatalogNode* archive = arch::AddArchiveNode(volume, path, entry->Name.view());
     const arch::Bytes dir(z.buffer);
-    // The members are linked under the archive node in name order once all are made.
-    std::vector<CatalogNode*> members;
+    arch::MemberList members(archive);
     std::uint64_t off = 0;
     bool damaged = false;
     while (arch::HasBytesAt(dir, off, kCentralSignature)) {
         if (plat::MemAvail() <= arch::kMemberReserve) {
-            LinkSortedChildren(archive, members);
+            members.Link();
             AbortNoMemory();
             return;  // the members so far stay; no corruption test
         }
@@ -168,11 +166,11 @@ void ReadZipDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry
         const std::uint8_t* h = &dir[off];
         CatalogNode* member = arch::NewMember(ZipEntryName(dir, off).view(), h[kCenOffAttr],
                                               arch::Le32(h + kCenOffOriginalSize), arch::Le16(h + kCenOffDate));
-        members.push_back(member);
+        members.Add(member);
         off += kCentralHeaderSize + arch::Le16(h + kCenOffNameLength) + arch::Le16(h + kCenOffExtraLength) +
                arch::Le16(h + kCenOffCommentLength);
     }
-    LinkSortedChildren(archive, members);
+    members.Link();
     // In this reader the note replaces the archive node's path text.
     if (damaged || !arch::HasBytesAt(dir, off, kEndSignature)) SetComment(archive, arch::kCorruptedArchive);
 }
