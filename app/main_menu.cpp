@@ -43,10 +43,9 @@ void MainMenu() {
 }
 
 bool ConfirmExit() {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     if (!ConfirmSaveChanges(kBoxCol, kBoxRow)) return false;
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     WriteAttr(27, 10, BoxText("┌───────────────────────┐"));
     WriteAttr(27, 11, BoxText("│      EXIT TO DOS      │"));
     WriteAttr(27, 12, BoxText("│                       │"));

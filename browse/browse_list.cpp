@@ -85,7 +85,7 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
         case 'E':
             if (current) {
                 EraseEntry(current);
-                CurrentAttr = WindowColors();
+                CurrentAttr = WindowAttr();
                 DrawEntryLine(list, level, level, sel);
             }
             break;
@@ -154,7 +154,7 @@ int NavigateList(EntryList& list, int c, int r, int key, long long& sel) {
             }
             if (extended && IsMovementCode(key)) key = 0;
         }
-        CurrentAttr = WindowColors();
+        CurrentAttr = WindowAttr();
         DrawEntryLine(list, c, r, Browse.LastShown);
         if (key != 0) return static_cast<unsigned char>(UpCaseChar(static_cast<char>(key)));
     }

@@ -74,10 +74,10 @@ TEST_F(BrowseListTest, ScreenLayoutOfTheFirstLevel) {
         EXPECT_EQ(Text(1, 3, 23), BoxText("│    1. F01.TXT       │"));
         EXPECT_EQ(Text(1, 14, 23), BoxText("│   12. F12.TXT       │"));
         EXPECT_EQ(Text(1, 15, 23), BoxText("└─────────────────────┘"));
-        EXPECT_EQ(AttrAt(1, 2), WindowColors());
+        EXPECT_EQ(AttrAt(1, 2), WindowAttr());
         EXPECT_EQ(AttrAt(2, 3), SelectColors()) << "the bar on entry 1";
         EXPECT_EQ(AttrAt(21, 3), SelectColors());
-        EXPECT_EQ(AttrAt(2, 4), WindowColors());
+        EXPECT_EQ(AttrAt(2, 4), WindowAttr());
         EXPECT_EQ(Text(1, 23, 65), "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry");
         EXPECT_EQ(Text(1, 24, 62), "  Sort  Write     Volume-list  Next-find    buffer \x1b\x1a comments");
         EXPECT_EQ(Text(67, 24, 13), "<ESC> to exit");
@@ -100,7 +100,7 @@ TEST_F(BrowseListTest, WithinAPageOnlyTheTwoBarLinesAreDrawn) {
     Typed(ExtKey(scan::Down));
     Check([&] {
         EXPECT_EQ(Text(2, 7, 8), "sentinel");
-        EXPECT_EQ(AttrAt(2, 3), WindowColors()) << "the old bar line is drawn again";
+        EXPECT_EQ(AttrAt(2, 3), WindowAttr()) << "the old bar line is drawn again";
         EXPECT_EQ(BarLine(1, 1), 1);
     });
     Typed(ExtKey(scan::PgDn));

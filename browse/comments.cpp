@@ -32,7 +32,7 @@ char EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
     }
     Str80 text;
     if (e.Comment != nullptr) text = *e.Comment;
-    CurrentAttr = WindowColors();
+    CurrentAttr = WindowAttr();
     plat::SetWindow(1, 1, 80, 24);
     plat::GotoXY(35, 11);
     EditLine(text, kCommentLimit);

@@ -48,7 +48,7 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
         EXPECT_TRUE(Browse.DeletesPending);
         EXPECT_TRUE(App.Modified);
         EXPECT_EQ(LineAt(1, 1, 1), kMarkerLine);
-        EXPECT_EQ(AttrAt(2, 4), WindowColors());
+        EXPECT_EQ(AttrAt(2, 4), WindowAttr());
         EXPECT_EQ(BarLine(1, 1), 2) << "the bar moves to the next unmarked entry";
     });
     Typed(ExtKey(scan::Up));

@@ -61,7 +61,7 @@ std::string DateText(std::uint16_t date) {
 }  // namespace
 
 void OpenInfoBox() {
-    CurrentAttr = WindowColors();
+    CurrentAttr = WindowAttr();
     WriteAttr(kBoxCol, 3, BoxRule("┌", "─", "┐", 48));
     WriteAttr(kBoxCol, 4, BoxText("│ Volume:                                        │"));
     WriteAttr(kBoxCol, 5, BoxText("│ Path  :                                        │"));
@@ -84,7 +84,7 @@ void CloseInfoBox() {
 void FillInfoBox(const EntryList& list, long long i) {
     if (i < 1 || i > list.Count) return;
     const CatalogNode& e = *list[i];
-    CurrentAttr = WindowColors();
+    CurrentAttr = WindowAttr();
     // The dashes wipe out the end of a longer name shown before.
     WriteAttr(34, 3, " " + e.Name.str() + BoxRule("", "─", "", 12));
 

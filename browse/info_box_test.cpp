@@ -50,8 +50,8 @@ TEST_F(InfoBoxTest, ShowsAFileAndFollowsTheBar) {
         EXPECT_EQ(Text(35, 12, 40), k80.substr(40));
         EXPECT_EQ(Text(75, 12, 6), BoxText(" │░░░│"));
         EXPECT_EQ(Text(31, 13, 50), BoxText("└─┴────────────────────┴─────────────────────┴───┘"));
-        EXPECT_EQ(AttrAt(41, 4), WindowColors());
-        EXPECT_EQ(AttrAt(35, 12), WindowColors());
+        EXPECT_EQ(AttrAt(41, 4), WindowAttr());
+        EXPECT_EQ(AttrAt(35, 12), WindowAttr());
     });
     Typed(ExtKey(scan::Down));
     Check([&] {

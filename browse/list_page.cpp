@@ -26,7 +26,6 @@ void DrawEntriesLine(const EntryList& list) {
 }  // namespace
 
 std::uint8_t ScreenColors() { return Attr(Color(ScreenBackground), Color(ScreenText)); }
-std::uint8_t WindowColors() { return Attr(Color(WindowBackground), Color(WindowText)); }
 std::uint8_t SelectColors() { return Attr(Color(SelectBackground), Color(SelectText)); }
 
 // Up to 99,999 the number takes five columns. A longer number gives up the blank at
@@ -50,7 +49,7 @@ void DrawEntryLine(const EntryList& list, int c, int r, long long i) {
 
 void DrawListPage(const EntryList& list, int c, int r, long long first) {
     DrawEntriesLine(list);
-    CurrentAttr = WindowColors();
+    CurrentAttr = WindowAttr();
     WriteAttr(c, r + 1, BoxRule("┌", "─", "┐", kFrameWidth - 2));
     const std::string side = BoxRule("│", " ", "│", kFrameWidth - 2);
     Browse.PageUnfinished = false;

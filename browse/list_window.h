@@ -20,7 +20,6 @@ constexpr int F9 = 195, F10 = 196, Left = 203, Right = 205;
 
 // The attributes of the View screen's colour pairs.
 std::uint8_t ScreenColors();
-std::uint8_t WindowColors();
 std::uint8_t SelectColors();
 
 // Runs the View screen for list at nesting level (1 to 7) until Esc.

@@ -77,7 +77,7 @@ void SortEntryList(EntryList& list, char field, char order) {
 namespace {
 
 void DrawSortBox() {
-    CurrentAttr = WindowColors();
+    CurrentAttr = WindowAttr();
     const std::string blank = BoxRule("│", " ", "│", 30);
     WriteAttr(39, 15, BoxText("┌──────────── Sort ────────────┐"));
     WriteAttr(39, 16, blank);
@@ -105,18 +105,17 @@ void SortCommand(EntryList& list) {
     WriteAt(65, 24, "<ESC> to exit");
     char field = AskKey("FEPDS");
     if (field != 27) {
-        CurrentAttr = WindowColors();
+        CurrentAttr = WindowAttr();
         WriteAttr(41, 17, std::string("Sort field: ") + FieldName(field));
         WriteAttr(41, 18, "Sort order? ");
         WriteAt(1, 23, "  Ascending  Descending");
         char order = AskKey("AD");
         WriteAt(1, 23, "");
         if (order != 27) {
-            CurrentAttr = WindowColors();
+            CurrentAttr = WindowAttr();
             WriteAttr(41, 18, std::string("Sort order: ") + (order == 'A' ? "Ascending" : "Descending"));
-            WriteAt(1, 23, "");
-            WriteAt(1, 24, "");
-            CurrentAttr = WindowColors() | 0x80;
+            ClearMenuLines();
+            CurrentAttr = WindowAttr() | 0x80;
             WriteAttr(50, 20, "Sorting...");
             SortEntryList(list, field, order);
         }

@@ -116,7 +116,7 @@ TEST_F(SortTest, SortBoxAsksFieldAndOrder) {
         EXPECT_EQ(Text(39, 15, 32), BoxText("┌──────────── Sort ────────────┐"));
         EXPECT_EQ(Text(39, 17, 32), BoxText("│ Sort on which field?         │"));
         EXPECT_EQ(Text(39, 21, 32), BoxText("└──────────────────────────────┘"));
-        EXPECT_EQ(AttrAt(39, 15), WindowColors());
+        EXPECT_EQ(AttrAt(39, 15), WindowAttr());
         EXPECT_EQ(Text(1, 23, 43), "  Filename   Extension   Path   Date   Size");
         EXPECT_EQ(Text(65, 24, 13), "<ESC> to exit");
     });

@@ -23,8 +23,7 @@ void PurgeMarked(EntryList& list) {
 
 void ViewCatalog() {
     CurrentAttr = ScreenColors();
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     const bool masks = Defaults.IncludeSwitch || Defaults.ExcludeSwitch;
     if (masks) {
         WriteAt(23, 23, "THIS WILL TAKE A MOMENT DUE TO MASKS.");

@@ -21,15 +21,10 @@ namespace {
 
 constexpr int kBoxWidth = 46;
 
-void ClearMenuLines() {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
-}
-
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
 void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine) {
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
     WriteAttr(x, y, BoxText(titleRule));
     WriteAttr(x, y + 1, empty);
@@ -120,7 +115,7 @@ bool ConfirmSaveChanges(int x, int y) {
     ShowMemFree();
     ClearMenuLines();
     WriteAt(34, 24, "<ESC> to abort");
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
     WriteAttr(x, y, BoxRule("┌", "─", "┐", kBoxWidth - 2));
     WriteAttr(x, y + 1, empty);

@@ -116,8 +116,7 @@ CatalogNode* FindDirNode(std::string_view path) {
 }
 
 void NewCatalog() {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     WriteAt(30, 23, "...one moment please...");
     if (App.CatalogRoot != nullptr) DeleteSubtree(App.CatalogRoot);
     CatalogNode* root = NewNode();

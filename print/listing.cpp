@@ -245,8 +245,7 @@ void PrintListing(const EntryList& list) {
     bool toFile = PrintState.ListingToFile;
     bool ok = toFile || SendPrinterSetup();
     if (ok) {
-        WriteAt(1, 23, "");
-        WriteAt(1, 24, "");
+        ClearMenuLines();
         WriteAt(26, 24, "press <ESC> to abort printing");
     }
     if (ok && toFile) {

@@ -31,11 +31,9 @@ constexpr std::array<const char*, kBoxRows> kBoxRowTexts = {
     "└─────────────────────────────┘",
 };
 
-std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
 
 void ShowSetupPrompt() {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     WriteAt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
     WriteAt(65, 24, "<ESC> to abort");
     if (PrintState.SetupError) {

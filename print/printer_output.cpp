@@ -13,8 +13,7 @@ namespace {
 constexpr char kEsc = 27;
 
 void ClearMessageLines() {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
 }
 
 // A character counts as taken only when the printer still reports itself selected.

@@ -13,7 +13,7 @@ ReaderState Reader;
 
 namespace {
 
-void UseWindowColours() { CurrentAttr = Attr(Color(WindowBackground), Color(WindowText)); }
+void UseWindowColours() { CurrentAttr = WindowAttr(); }
 
 // Asks for the path to read as a volume; cases it as a DOS path when it looks like one.
 Str80 AskAssignedPath() {
@@ -84,8 +84,7 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
             DeleteSubtree(volume);
         }
     }
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     WriteAt(30, 24, " <ESC> to exit");
 }
 

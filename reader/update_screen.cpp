@@ -16,7 +16,7 @@
 namespace {
 
 void DrawUpdateBox() {
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     const std::string blank = BoxRule("│", " ", "│", 57);
     WriteAttr(10, 4, BoxRule("┌", "─", "┐", 57));
     WriteAttr(10, 5, BoxText("│                 Read disks into catalog                 │"));
@@ -33,17 +33,16 @@ const char* ActiveText(bool on) { return on ? " Active  " : " Inactive"; }
 
 void DrawPass(const Str80& source) {
     ShowMemFree();
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
     WriteAttr(29, 7, App.CatalogName.view());
     WriteAttr(29, 8, PadRight(Names.LastVolumeRead.view(), 12).view());
     WriteAttr(29, 9, source.view());
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     WriteAt(65, 24, "<ESC> to exit");
     ClearArea(13, 12, 66, 19, WindowBackground);
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     WriteAttr(12, 13, BoxText("Press A-D to select source drive │ '#' to Change Label"));
     WriteAttr(12, 15, "Press <ENTER> to begin reading source diskette");
     WriteAttr(20, 17, "      Exclude mask:         ");

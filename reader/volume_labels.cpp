@@ -44,7 +44,7 @@ LabelFcb LabelSearchFcb() {
 
 bool LabelPrompt(CatalogNode* volume) {
     ClearArea(12, 12, 67, 19, WindowBackground);
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     if (volume->Name == std::string_view(":")) {
         WriteAttr(13, 12, "This volume has no label");
     } else {
@@ -66,7 +66,7 @@ bool LabelPrompt(CatalogNode* volume) {
     label = UpperCase(label.view());
     if (label == std::string_view(":")) label = GenerateLabel();
 
-    CurrentAttr = Attr(Color(WindowBackground), Color(WindowText));
+    CurrentAttr = WindowAttr();
     WriteAttr(41, 14, label.view());
     WriteAttr(19, 16, "Write label to disk? (Y/N)");
     char key;

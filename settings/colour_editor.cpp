@@ -53,7 +53,7 @@ void ShowColourPreview(int col, int row) {
         plat::WriteDirect(col, r, BoxText("│                          │"), a);
     plat::WriteDirect(col, row + 11, BoxText("└──────────────────────────┘"), a);
 
-    a = Attr(Color(WindowBackground), Color(WindowText));
+    a = WindowAttr();
     plat::WriteDirect(col + 3, row + 2, BoxText("┌────────────────────┐"), a);
     plat::WriteDirect(col + 3, row + 3, BoxText("│                    │"), a);
     plat::WriteDirect(col + 3, row + 4, BoxText("│    Window Items    │"), a);

@@ -136,8 +136,7 @@ void ReadDefaults(std::string_view name) {
 }
 
 void WriteDefaults(std::string_view name) {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     TextFile f;
     f.Create(name);
     if (CheckIo()) return;

@@ -25,7 +25,6 @@ int NextItem(int item) { return item % kItems + 1; }
 int PreviousItem(int item) { return item == 1 ? kItems : item - 1; }
 int OtherColumn(int item) { return item <= kMasksPerList ? item + 9 : item - 9; }
 
-std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
 
 void DrawBox() {
     CurrentAttr = WindowAttr();
@@ -72,8 +71,7 @@ void MaskEditor() {
     DrawBox();
     int bar = 10;
     for (;;) {
-        WriteAt(1, 23, "");
-        WriteAt(1, 24, "");
+        ClearMenuLines();
         WriteAt(1, 23, "  Include-list  Exclude-list  Clear item");
         WriteAt(1, 24, "  UP/DN arrow moves bar                                          <ESC> to end");
         DrawItems(bar);

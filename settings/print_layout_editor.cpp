@@ -28,12 +28,10 @@ int ScreenRow(int k) { return 9 + k; }
 PrintField& Field(int k) { return Defaults.PrintSet[k - 1]; }
 bool Selected(const PrintField& f) { return f.Selected == '*'; }
 
-std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
 std::uint8_t SelectAttr() { return Attr(Color(SelectBackground), Color(SelectText)); }
 
 void WriteHelpLines() {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     WriteAt(1, 23, "<ENTER> selects item    <*> indicates item selected for printing");
     WriteAt(1, 24, "  <C>lear item         UP/DN arrow moves bar                       <ESC> to end");
 }
@@ -118,8 +116,7 @@ bool CheckOverlap() {
                 p[j].StartCol < p[i].StartCol + p[i].Width)
                 overlap = true;
     if (!overlap) return false;
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     WriteAt(10, 23, "ERROR:  Two or more fields overlap in current settings");
     plat::Sound(880);
     plat::Delay(150);
@@ -133,8 +130,7 @@ bool CheckOverlap() {
 void EditLayoutRow(int k) {
     PrintField& f = Field(k);
     int y = ScreenRow(k);
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     int n = 0;
     if (k != RowLinesPerPage + 1) {
         Str80 text = AskNumber(23, "Enter new Start-Column: ");

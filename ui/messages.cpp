@@ -52,8 +52,7 @@ Str80 Centred(std::string_view msg) {
 // The message on row 23, the instruction on row 24; the key that dismisses it stays
 // in the buffer for the next GetKey to throw away.
 void ShowMessage(std::string_view line23, std::string_view line24) {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+    ClearMenuLines();
     WriteAt(1, 23, line23);
     WriteAt(20, 24, line24);
     plat::WaitKeyAvailable();

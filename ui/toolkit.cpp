@@ -10,6 +10,13 @@ std::uint8_t Attr(int background, int foreground) {
     return static_cast<std::uint8_t>((background * 16 + foreground) & 0xFF);
 }
 
+std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
+
+void ClearMenuLines() {
+    WriteAt(1, 23, "");
+    WriteAt(1, 24, "");
+}
+
 void WriteAttr(int x, int y, std::string_view s) {
     plat::WriteDirect(x, y, s, static_cast<std::uint8_t>(CurrentAttr));
 }

@@ -22,5 +22,9 @@ char UpCaseChar(char c);
 
 // The attribute of a ColorSet pair: background * 16 + foreground.
 std::uint8_t Attr(int background, int foreground);
+// The dialog-box attribute: Window background * 16 + Window text.
+std::uint8_t WindowAttr();
+// Clears the menu and message lines, rows 23 and 24.
+void ClearMenuLines();
 // Positioned write in CurrentAttr (the direct write most screens use).
 void WriteAttr(int x, int y, std::string_view s);
