@@ -12,6 +12,20 @@ work=$(mktemp -d)
 trap 'stop_tmux; rm -rf "$work"' EXIT
 cp "$here/expected/CATALOG.CAT" "$work/MyCat.Cat"
 
+# open_view: starts dexlo on mycat.cat and opens the View screen.
+open_view() {
+  start_dexlo "$work" mycat.cat
+  wait_for "Press any key to continue"; key x
+  wait_for "Read Catalog from disk"; key Enter; wait_for "View  Update"
+  key v; wait_for "Entries:    40"
+}
+
+# leave_view: back to the main menu and out through the exit box.
+leave_view() {
+  key Escape; wait_for "View  Update"
+  key Escape; wait_for "EXIT TO DOS"; key y; wait_exit "$work"
+}
+
 # --- a defaults file with Title-screen off and other colours and catalog name -----
 cp "$here/expected/DEXLO.DEF" "$work/DEXLO.DEF"
 sed -i '1s/.*/MYCAT.CAT\r/; 2s/.*/1\r/; 11s/.*/0\r/' "$work/DEXLO.DEF"   # blue screen, no title
@@ -32,17 +46,13 @@ wait_for "Read Catalog from disk"
 expect_row 10 "(default=MYCAT.CAT   )"
 key Enter; wait_for "View  Update"
 key v; wait_for "Entries:    40"
+leave_view
 
 # --- the DOS shell: COMSPEC runs, the View screen comes back as it was --------------
 printf '#!/bin/sh\ntouch "%s/shell-ran"\n' "$work" > "$work/shell.sh"
 chmod +x "$work/shell.sh"
-key Escape; wait_for "View  Update"
-key Escape; wait_for "EXIT TO DOS"; key y; wait_exit "$work"
 E2E_ENV="COMSPEC=$work/shell.sh"
-start_dexlo "$work" mycat.cat
-wait_for "Press any key to continue"; key x
-wait_for "Read Catalog from disk"; key Enter; wait_for "View  Update"
-key v; wait_for "Entries:    40"
+open_view
 key i; wait_for "Volume: D:\\DATA"
 before=$(screen_text)
 key o
@@ -51,29 +61,21 @@ for ((i = 0; i < 100; i++)); do [ -f "$work/shell-ran" ] && break; sleep 0.05; d
 wait_for "Volume: D:\\DATA"
 sleep 0.3
 [ "$(screen_text)" = "$before" ] || fail "the View screen did not come back as it was"
-key Escape; wait_for "View  Update"
-key Escape; wait_for "EXIT TO DOS"; key y; wait_exit "$work"
+leave_view
 
 # --- a missing COMSPEC shows its DOS code -------------------------------------------
 E2E_ENV="COMSPEC=$work/no-such-shell"
-start_dexlo "$work" mycat.cat
-wait_for "Press any key to continue"; key x
-wait_for "Read Catalog from disk"; key Enter; wait_for "View  Update"
-key v; wait_for "Entries:    40"
+open_view
 key o
 wait_for "2"
 sleep 0.3
 row 13 | grep -qE '^ {21}2' || fail "DOS code 2 not at column 22 of row 13"
 key Enter
-key Escape; wait_for "View  Update"
-key Escape; wait_for "EXIT TO DOS"; key y; wait_exit "$work"
+leave_view
 
 # --- LPT1 to a file: set-up bytes, the listing, the closing form feed ---------------
 E2E_ENV="DEXLO_PRINTER=$work/lpt1.prn"
-start_dexlo "$work" mycat.cat
-wait_for "Press any key to continue"; key x
-wait_for "Read Catalog from disk"; key Enter; wait_for "View  Update"
-key v; wait_for "Entries:    40"
+open_view
 key p; wait_for "Print Catalog"
 key "*"; wait_for "Enter set-up string to be sent to printer"
 type_text '#27 E'; key Enter
@@ -84,6 +86,5 @@ sleep 0.5
 head -c 2 "$work/lpt1.prn" | cmp -s - <(printf '\033E') || fail "set-up bytes not first"
 [ "$(tail -c 1 "$work/lpt1.prn" | od -An -tx1 | tr -d ' ')" = 0c ] || fail "no form feed at the end"
 grep -q "CATALOG LIST of MYCAT.CAT" "$work/lpt1.prn" || fail "listing not printed"
-key Escape; wait_for "View  Update"
-key Escape; wait_for "EXIT TO DOS"; key y; wait_exit "$work"
+leave_view
 echo "features checked"
