@@ -34,7 +34,8 @@ TEST_F(UpdateLoopTest, AnyLetterIsASourceAndEscWithTypeAheadDoesNotClose) {
         EXPECT_EQ(Text(29, 9, 1), "E");
         Keys("\x1bq");  // Esc arrives with another key right behind it
     });
-    Check([&] { stillOpen = true; });  // the next pass dropped the q and waits
+    Typed("x");  // the next pass dropped the q and waits: a key that does nothing
+    Check([&] { stillOpen = true; });
     Typed("\x1b");
     UpdateScreen();
     EXPECT_TRUE(stillOpen);
