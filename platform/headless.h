@@ -37,6 +37,7 @@ public:
     void PushTyped(std::string_view bytes) { typed_.append(bytes); }
     // Runs check when the program waits for the key typed next after those pushed so
     // far: a test looks at a screen in the middle of a dialog and the run goes on.
+    // Checks pushed with no typed key between them run at the same wait.
     void PushCheck(std::function<void()> check) { checks_.emplace_back(typed_.size(), std::move(check)); }
     std::size_t Remaining() const { return script_.size() - pos_ + typed_.size() - typedPos_; }
     int Bells() const { return bells_; }
