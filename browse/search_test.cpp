@@ -26,6 +26,32 @@ protected:
     EntryListPtr files_, volumes_;
 };
 
+TEST_F(SearchTest, PromptsAndTheirEntryFields) {
+    const std::uint8_t key = Attr(Color(MenuBackground), Color(MenuHighlights));
+    Check([&] {
+        EXPECT_EQ(Text(1, 23, 36), "search Filenames Comments or Size : ");
+        for (int col : {8, 18, 30}) EXPECT_EQ(AttrAt(col, 23), key) << col;
+        EXPECT_EQ(AttrAt(9, 23), Attr(Color(MenuBackground), Color(MenuText)));
+    });
+    Typed("f");
+    Check([&] {
+        EXPECT_EQ(Text(1, 24, 21), "enter search string: ");
+        EXPECT_EQ(plat::CursorCol(), 22);
+        EXPECT_EQ(plat::CursorRow(), 24);
+    });
+    Typed("b*" + kEnter);
+    EXPECT_EQ(FindCommand(*files_, 3), 2);
+
+    Typed("s");
+    Check([&] {
+        EXPECT_EQ(Text(1, 24, 27), "enter Free Space required: ");
+        EXPECT_EQ(plat::CursorCol(), 28);
+        EXPECT_EQ(plat::CursorRow(), 24);
+    });
+    Typed("1" + kEnter);
+    EXPECT_EQ(FindCommand(*volumes_, 3), 1);
+}
+
 TEST_F(SearchTest, FindFilenamesThenNextFind) {
     Typed("f*.zip" + kEnter);
     EXPECT_EQ(FindCommand(*files_, 3), 1) << "Find starts at the first entry";

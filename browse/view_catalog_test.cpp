@@ -67,6 +67,15 @@ TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
     EXPECT_EQ(CountAllEntries(), 2);
 }
 
+TEST_F(ViewCatalogTest, MaskMessagesStandWhileTheListIsBuilt) {
+    Defaults.IncludeSwitch = true;
+    Defaults.AutoSort = true;
+    plat::SetMemAvail(1);  // no list: the command ends with the messages still shown
+    ViewCatalog();
+    EXPECT_EQ(Text(23, 23, 37), "THIS WILL TAKE A MOMENT DUE TO MASKS.");
+    EXPECT_EQ(Text(23, 24, 22), "  BUILDING LIST ..and,");
+}
+
 TEST_F(ViewCatalogTest, TooLittleMemoryEndsSilently) {
     plat::SetMemAvail(4 * 4 + 3);
     ViewCatalog();  // no key is read

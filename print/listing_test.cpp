@@ -9,6 +9,7 @@ class ListingTest : public PrintTest {};
 TEST_F(ListingTest, BuiltInLayoutMatchesTheWorkedExample) {
     EXPECT_EQ(ListToFile(List({readme_, game_, sub_})), Expected("builtin.lst"));
     EXPECT_FALSE(PrintState.ListingToFile);
+    EXPECT_EQ(Text(26, 24, 29), "press <ESC> to abort printing") << "no printer check clears it";
 }
 
 TEST_F(ListingTest, VolumeListPrintsFreeSpace) {
