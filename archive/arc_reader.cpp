@@ -67,11 +67,7 @@ void ReadArcHeader(ArcWalk& w, std::uint64_t pos) {
 
 void ReadArcDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry) {
     ArcWalk w;
-    if (!w.file.Open(entry->Name.view())) {
-        arch::ShowNotCataloged(entry->Name.view());
-        return;
-    }
-    if (!w.file.Size(w.fileSize)) {
+    if (!w.file.Open(entry->Name.view()) || !w.file.Size(w.fileSize)) {
         arch::ShowNotCataloged(entry->Name.view());
         return;
     }

@@ -81,11 +81,7 @@ void ReadLzhHeader(LzhWalk& w, std::uint64_t pos) {
 
 void ReadLzhDirectory(CatalogNode* volume, const Str80& path, CatalogNode* entry) {
     LzhWalk w;
-    if (!w.file.Open(entry->Name.view())) {
-        arch::ShowNotCataloged(entry->Name.view());
-        return;
-    }
-    if (!w.file.Size(w.fileSize)) {
+    if (!w.file.Open(entry->Name.view()) || !w.file.Size(w.fileSize)) {
         arch::ShowNotCataloged(entry->Name.view());
         return;
     }
