@@ -1,7 +1,6 @@
 // Display-dir and Volume-list: child lists in nested windows.
 #include "browse/browse_fixture.h"
 #include "ui/box_text.h"
-#include "browse/info_box.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "app/commands.h"
 #include "browse/browse_fixture.h"
 
 namespace {

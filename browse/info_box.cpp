@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "browse/list_window.h"
 #include "browse/number_text.h"
 #include "catalog/catalog_node.h"
 #include "ui/box_text.h"

@@ -8,9 +8,7 @@
 #include "app/commands.h"
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
-#include "browse/list_window.h"
 #include "catalog/catalog_node.h"
-#include "settings/defaults.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
 

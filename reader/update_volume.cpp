@@ -11,7 +11,6 @@
 #include "platform/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
-#include "ui/toolkit.h"
 
 namespace {
 

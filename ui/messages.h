@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-#include "platform/pstring.h"
-
 void ShowError(std::string_view msg);
 void ShowAbortNotice(std::string_view msg);
 void ShowNoMemory();
