@@ -73,6 +73,15 @@ struct TextFile::Impl {
     std::string token;  // a number that runs past the end of the buffer
     std::string out;
 
+    // Where a read or a write starts: a pending result, else 103 when the file is not
+    // open, 104 or 105 when it is open the other way; 0 to go ahead.
+    int CheckOpen(bool forInput) const {
+        if (int pending = PeekIoResult(); pending != 0) return pending;
+        if (!h) return Fail(err::FileNotOpen);
+        if (reading != forInput) return Fail(forInput ? err::NotOpenForInput : err::NotOpenForOutput);
+        return 0;
+    }
+
     // Refills the buffer once it is used up; false when no byte is left.
     bool Fill() {
         if (pos < len) return true;
@@ -169,9 +178,7 @@ int TextFile::Close() {
 
 int TextFile::ReadInteger(std::int64_t& value) {
     value = 0;
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!p_->h) return Fail(err::FileNotOpen);
-    if (!p_->reading) return Fail(err::NotOpenForInput);
+    if (int code = p_->CheckOpen(true); code != 0) return code;
     std::string_view s = p_->Token();
     if (int pending = PeekIoResult(); pending != 0) return pending;
     bool negative = false;
@@ -194,9 +201,7 @@ int TextFile::ReadInteger(std::int64_t& value) {
 
 int TextFile::ReadReal(double& value) {
     value = 0;
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!p_->h) return Fail(err::FileNotOpen);
-    if (!p_->reading) return Fail(err::NotOpenForInput);
+    if (int code = p_->CheckOpen(true); code != 0) return code;
     std::string_view s = p_->Token();
     if (int pending = PeekIoResult(); pending != 0) return pending;
     if (!RealSyntax(s)) return Fail(err::BadNumber);
@@ -209,9 +214,7 @@ int TextFile::ReadReal(double& value) {
 
 int TextFile::ReadChar(char& c) {
     c = kCtrlZ;
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!p_->h) return Fail(err::FileNotOpen);
-    if (!p_->reading) return Fail(err::NotOpenForInput);
+    if (int code = p_->CheckOpen(true); code != 0) return code;
     int b = p_->Peek();
     if (b == kEnd) return 0;
     if (IsLineEnd(b)) {
@@ -225,18 +228,14 @@ int TextFile::ReadChar(char& c) {
 
 int TextFile::ReadUpTo(std::size_t max, std::string& out) {
     out.clear();
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!p_->h) return Fail(err::FileNotOpen);
-    if (!p_->reading) return Fail(err::NotOpenForInput);
+    if (int code = p_->CheckOpen(true); code != 0) return code;
     p_->TakeLine(max, [&](const char* s, std::size_t n) { out.append(s, n); });
     return PeekIoResult();
 }
 
 int TextFile::ReadInto(char* buf, std::size_t max, std::size_t& got) {
     got = 0;
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!p_->h) return Fail(err::FileNotOpen);
-    if (!p_->reading) return Fail(err::NotOpenForInput);
+    if (int code = p_->CheckOpen(true); code != 0) return code;
     p_->TakeLine(max, [&](const char* s, std::size_t n) {
         std::copy_n(s, n, buf + got);
         got += n;
@@ -245,9 +244,7 @@ int TextFile::ReadInto(char* buf, std::size_t max, std::size_t& got) {
 }
 
 int TextFile::ReadLn() {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!p_->h) return Fail(err::FileNotOpen);
-    if (!p_->reading) return Fail(err::NotOpenForInput);
+    if (int code = p_->CheckOpen(true); code != 0) return code;
     int b;
     while ((b = p_->Peek()) != kEnd && !IsLineEnd(b)) p_->Skip();
     if (b == '\r') {
@@ -289,9 +286,7 @@ bool TextFile::PeekLine(std::string_view& line) {
 void TextFile::PassInLine(std::size_t n) { p_->pos += n; }
 
 int TextFile::Write(std::string_view s) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!p_->h) return Fail(err::FileNotOpen);
-    if (p_->reading) return Fail(err::NotOpenForOutput);
+    if (int code = p_->CheckOpen(false); code != 0) return code;
     p_->out += s;
     if (p_->out.size() >= kBufferBytes) return Fail(p_->Flush());
     return 0;
