@@ -26,13 +26,10 @@ using EntryListPtr = std::unique_ptr<EntryList>;
 
 // The name an erased entry carries until the View command ends.
 inline constexpr std::string_view kDeletedName = "\xAF" "DELETED" "\xAE";
-constexpr unsigned char kDeletedMark = 0xAF;
 
 // True when the entry's name begins with the deletion marker.
 bool IsMarked(const CatalogNode* entry);
 
-// The DOS size of a list block.
-constexpr std::int64_t ListBlockBytes(std::int64_t count) { return 2 + 4 * count; }
 // The callers' memory rule: the block plus one byte must be less than the free heap.
 bool ListFits(std::int64_t count);
 

@@ -77,6 +77,8 @@ int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBy
     return chainResult;
 }
 
+namespace {
+
 FatEntry DecodeEntry(const std::uint8_t* slot) {
     auto part = [](const std::uint8_t* p, std::size_t n) {
         while (n > 0 && p[n - 1] == ' ') --n;
@@ -100,6 +102,8 @@ FatEntry DecodeEntry(const std::uint8_t* slot) {
     e.firstCluster = Le16(slot + 26);
     return e;
 }
+
+}  // namespace
 
 int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
     out.clear();

@@ -49,7 +49,6 @@ struct FatEntry {
     DirEntry entry;
     std::uint32_t firstCluster = 0;
 };
-FatEntry DecodeEntry(const std::uint8_t* slot);
 
 // The entries DOS shows of a directory, in their order on the disk: files,
 // subdirectories, "." and ".."; no label, no deleted or long-name entries.

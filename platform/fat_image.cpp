@@ -76,6 +76,10 @@ bool ParseBootSector(const std::uint8_t* boot, std::size_t n, Geometry& g) {
     return true;
 }
 
+namespace {
+
+// The fixed geometry of a DOS 1 diskette (160K, 180K, 320K, 360K), whose boot sector
+// has no BPB: known by the media byte that starts its FAT and by the image size.
 bool Dos1Geometry(std::uint8_t media, std::uint64_t imageSize, Geometry& g) {
     for (const Dos1Format& f : kDos1Formats) {
         if (f.media != media || imageSize != std::uint64_t{f.totalSectors} * 512) continue;
@@ -94,6 +98,8 @@ bool Dos1Geometry(std::uint8_t media, std::uint64_t imageSize, Geometry& g) {
     }
     return false;
 }
+
+}  // namespace
 
 int FatVolume::Load(ImageIo& io) {
     std::array<std::uint8_t, kBootSectorBytes> boot{};

@@ -56,10 +56,6 @@ struct Geometry {
 // values are impossible or describe no FAT12/FAT16 volume.
 bool ParseBootSector(const std::uint8_t* boot, std::size_t n, Geometry& g);
 
-// The fixed geometry of a DOS 1 diskette (160K, 180K, 320K, 360K), whose boot sector
-// has no BPB: known by the media byte that starts its FAT and by the image size.
-bool Dos1Geometry(std::uint8_t media, std::uint64_t imageSize, Geometry& g);
-
 class FatVolume {
 public:
     // Reads the boot sector and the first FAT of an image. 0; 157 when it holds no

@@ -50,8 +50,7 @@ std::string WithoutModifiers(const std::string& seq) {
 
 bool IsLetter(int b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 
-}  // namespace
-
+// The PC scan code of a letter's key (Alt+letter); 0 for anything else.
 std::uint8_t LetterScanCode(char letter) {
     // The letter keys row by row, as the PC keyboard numbers them.
     static constexpr std::uint8_t kScan[26] = {
@@ -62,6 +61,8 @@ std::uint8_t LetterScanCode(char letter) {
     if (letter < 'A' || letter > 'Z') return 0;
     return kScan[letter - 'A'];
 }
+
+}  // namespace
 
 int KeyDecoder::Take(ByteSource& src, int timeoutMs) {
     if (pending_ >= 0) {

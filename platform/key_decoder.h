@@ -39,7 +39,4 @@ private:
     int pending_ = -1;
 };
 
-// The PC scan code of a letter's key (Alt+letter); 0 for anything else.
-std::uint8_t LetterScanCode(char letter);
-
 }  // namespace plat
