@@ -54,7 +54,7 @@ void DisplayDir(const CatalogNode& e, int level, long long& sel) {
     if (e.Attr & 0x08) {
         path = e.Name;
     } else {
-        if (e.Parent != nullptr && e.Parent->Comment != nullptr) path = *e.Parent->Comment;
+        path = ParentPath(e);
         path += "\\";
         path += e.Name.view();
     }

@@ -64,7 +64,7 @@ void EditComments(EntryList& list, int c, int r, long long& sel) {
 }
 
 void CopyCommentToBuffer(const CatalogNode* entry) {
-    Names.CommentBuffer = entry->Comment != nullptr ? entry->Comment->view() : std::string_view{};
+    Names.CommentBuffer = CommentText(entry);
 }
 
 void CopyBufferToComment(CatalogNode* entry) {

@@ -87,10 +87,8 @@ void FillInfoBox(const EntryList& list, long long i) {
     // The dashes wipe out the end of a longer name shown before.
     WriteAttr(34, 3, " " + e.Name.str() + BoxRule("", "─", "", 12));
 
-    std::string_view p;
-    if (e.Parent != nullptr && e.Parent->Comment != nullptr) p = e.Parent->Comment->view();
     std::string_view volume, path;
-    SplitPath(p, volume, path);
+    SplitPath(ParentPath(e), volume, path);
     WriteValue(4, volume);
     WriteValue(5, path);
     WriteAttr(kValueCol, 6, SizeText(e));

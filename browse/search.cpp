@@ -29,7 +29,7 @@ bool Hit(const CatalogNode& e, char kind) {
     switch (kind) {
         case 'F': return WildMatch(e.Name.view(), Browse.SearchString.view());
         case 'C': {
-            Str80 comment = UpperCase(e.Comment != nullptr ? e.Comment->view() : std::string_view{});
+            Str80 comment = UpperCase(CommentText(&e));
             return WildMatch(comment.view(), Browse.SearchString.view());
         }
         case 'S': return e.Size > Browse.FreeSpaceAmount && (e.Attr & 0x18) != 0;

@@ -24,10 +24,6 @@ std::string_view Extension(const CatalogNode& e) {
     return dot == std::string_view::npos ? std::string_view{} : name.substr(dot, 4);
 }
 
-std::string_view ParentPath(const CatalogNode& e) {
-    return e.Parent != nullptr && e.Parent->Comment != nullptr ? e.Parent->Comment->view() : std::string_view{};
-}
-
 // Compares the texts a1 + a2 and b1 + b2 without building them.
 int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1, std::string_view b2) {
     std::size_t n = std::min(a1.size(), b1.size());

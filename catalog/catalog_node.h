@@ -29,6 +29,12 @@ CatalogNode* NewNode();
 void SetComment(CatalogNode* node, std::string_view text);
 // Frees the node's comment block; Comment becomes nil.
 void FreeComment(CatalogNode* node);
+// The node's text (a directory node's is its path); empty without one or without a node.
+inline std::string_view CommentText(const CatalogNode* node) {
+    return node != nullptr && node->Comment != nullptr ? node->Comment->view() : std::string_view{};
+}
+// The path text of the directory node an entry sits in.
+inline std::string_view ParentPath(const CatalogNode& entry) { return CommentText(entry.Parent); }
 
 void InsertChild(CatalogNode* node, CatalogNode* parent);
 void DeleteSubtree(CatalogNode* node);

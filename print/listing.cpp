@@ -65,12 +65,6 @@ void PlaceField(std::string& line, int startCol, int width, std::string_view tex
     }
 }
 
-// The directory node's path text, from which Volume and Path are taken.
-std::string_view ParentPath(const CatalogNode& e) {
-    if (e.Parent == nullptr || e.Parent->Comment == nullptr) return {};
-    return e.Parent->Comment->view();
-}
-
 std::string TitleText(int k, const CatalogNode* first, int width) {
     bool volumes = first != nullptr && VolumeOrDirectory(*first);
     switch (k) {
@@ -214,7 +208,7 @@ std::string FieldText(int k, const CatalogNode& e, int width) {
             return FitLeft(size, width);
         }
         case 3: return FitLeft(DateText(e.Date), width);
-        case 4: return FitRight(e.Comment != nullptr ? e.Comment->view() : std::string_view{}, width);
+        case 4: return FitRight(CommentText(&e), width);
         case 5: {
             std::string_view path = ParentPath(e);
             std::size_t colon = path.find(':');

@@ -151,7 +151,7 @@ double FreeSpace() {
 void PrefixPaths(CatalogNode* volume) {
     for (CatalogNode* child = volume->Child; child != nullptr; child = child->Next) {
         std::string text = volume->Name.str();
-        if (child->Comment) text += child->Comment->view();
+        text += CommentText(child);
         SetComment(child, text);
     }
 }

@@ -16,10 +16,6 @@ namespace {
 
 using NameIndex = std::unordered_map<std::string_view, CatalogNode*>;
 
-std::string_view CommentText(const CatalogNode* node) {
-    return node->Comment ? node->Comment->view() : std::string_view();
-}
-
 // The volume a directory path belongs to: up to its second colon when it has two,
 // else up to its first; empty without a colon.
 std::string_view VolumeNameOf(std::string_view path) {
