@@ -6,8 +6,8 @@
 // I/O results work as in the run-time library of a DOS compiler with I/O checking
 // off: an operation that fails leaves its code pending; IoResult() takes and clears
 // it; while a code is pending, further file and directory operations do nothing and
-// return that code. Directory search reports through its own result (DosError), not
-// through the pending I/O result.
+// return that code. Directory search returns its code instead, and neither sets nor
+// heeds the pending I/O result.
 #pragma once
 
 #include <array>
