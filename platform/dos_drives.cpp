@@ -66,11 +66,6 @@ int DriveNumberIndex(int drive) {
     return drive >= 1 && drive <= 26 ? drive - 1 : -1;
 }
 
-int Fail(int code) {
-    SetIoResult(code);
-    return code;
-}
-
 }  // namespace
 
 DriveSlot& Slot(int index) { return Table().slots[static_cast<std::size_t>(index)]; }

@@ -5,14 +5,6 @@
 #include "platform/dos_table.h"
 
 namespace plat::dos {
-namespace {
-
-int Fail(int code) {
-    if (code != 0) SetIoResult(code);
-    return code;
-}
-
-}  // namespace
 
 // Opens or creates the file a DOS path names (shared with TextFile).
 int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out) {

@@ -6,9 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/drive.h"
 
 namespace plat::dos {
+
+// Leaves a failure's code pending and returns it; 0 passes through.
+inline int Fail(int code) {
+    if (code != 0) SetIoResult(code);
+    return code;
+}
 
 struct DriveSlot {
     std::unique_ptr<Drive> drive;  // nullptr: not mounted
@@ -32,7 +39,7 @@ struct DosPath {
     bool absolute = false;
     std::vector<std::string_view> parts;
 };
-// False when the text is too long or names a letter outside A to Z (15).
+// 0; 3 when the text is too long, 15 when it names a letter outside A to Z.
 int SplitDosPath(std::string_view text, DosPath& out);
 
 // Follows parts (with "." and ".." never going above the root) from start; every

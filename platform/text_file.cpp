@@ -16,11 +16,6 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr int kEnd = -1;
 constexpr char kCtrlZ = 26;
 
-int Fail(int code) {
-    if (code != 0) SetIoResult(code);
-    return code;
-}
-
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 // What ends the characters of a line: a line end or ^Z.
 bool IsTextEnd(char c) { return static_cast<unsigned char>(c) <= kCtrlZ && (IsLineEnd(c) || c == kCtrlZ); }
