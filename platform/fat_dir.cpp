@@ -5,9 +5,6 @@
 namespace plat::fat {
 namespace {
 
-std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
-std::uint32_t Le32(const std::uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
-
 // DOS allows 65536 entries in a directory; a longer chain is damage, and reading
 // stops there.
 constexpr std::uint64_t kMaxDirBytes = 65536 * kEntryBytes;

@@ -18,6 +18,10 @@
 
 namespace plat::fat {
 
+// Little-endian fields of the boot sector, the FAT and directory entries.
+inline std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
+inline std::uint32_t Le32(const std::uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+
 constexpr std::size_t kBootSectorBytes = 512;
 constexpr std::size_t kBootSignatureOffset = 38;
 constexpr std::size_t kBootLabelOffset = 43;
