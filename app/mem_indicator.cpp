@@ -24,7 +24,7 @@ void ShowMemFree() {
     end = std::fill_n(end, 4, ' ');
     const std::string_view text(line, static_cast<std::size_t>(end - line));
 
-    const std::uint16_t label = Attr(Color(ScreenBackground), Color(ScreenText));
+    const std::uint16_t label = ScreenColors();
     const std::uint16_t number = avail < 10000 ? Attr(Color(ScreenBackground), 140) : label;
     CurrentAttr = label;
     if (number == label) {

@@ -8,7 +8,6 @@
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
 #include "platform/video.h"
-#include "settings/defaults.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -20,8 +19,7 @@ EntryListPtr ListVolumes() { return ListEntries(App.CatalogRoot, CountEntries(Ap
 // Asks about one volume; returns the answer key, and deletes the volume on Y.
 char ConfirmDelete(CatalogNode* volume) {
     WriteAt(1, 23, "delete " + volume->Name.str());
-    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)",
-                      Attr(Color(MenuBackground), Color(MenuText)) | 0x80);
+    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)", MenuColors() | 0x80);
     char key = UpCaseChar(GetKey());
     if (key == 'Y') {
         App.Modified = true;

@@ -5,7 +5,6 @@
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
 #include "platform/keyboard.h"
-#include "settings/defaults.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
 
@@ -24,9 +23,6 @@ void DrawEntriesLine(const EntryList& list) {
 }
 
 }  // namespace
-
-std::uint8_t ScreenColors() { return Attr(Color(ScreenBackground), Color(ScreenText)); }
-std::uint8_t SelectColors() { return Attr(Color(SelectBackground), Color(SelectText)); }
 
 // Up to 99,999 the number takes five columns. A longer number gives up the blank at
 // the end, then the blank after the dot, then the end of the name, so the line never

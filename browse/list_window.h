@@ -2,7 +2,6 @@
 // twelve numbered entry lines at column c, row r, with a selection bar.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "browse/entry_list.h"
@@ -17,10 +16,6 @@ namespace viewkey {
 constexpr int None = 0, EditUp = 1, EditDown = 2, Esc = 27;
 constexpr int F9 = 195, F10 = 196, Left = 203, Right = 205;
 }  // namespace viewkey
-
-// The attributes of the View screen's colour pairs.
-std::uint8_t ScreenColors();
-std::uint8_t SelectColors();
 
 // Runs the View screen for list at nesting level (1 to 7) until Esc.
 void BrowseList(EntryList& list, int level);

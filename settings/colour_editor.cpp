@@ -47,7 +47,7 @@ int NextColour(int v, int step) { return ((v + step) % 16 + 16) % 16; }
 }  // namespace
 
 void ShowColourPreview(int col, int row) {
-    std::uint8_t a = Attr(Color(ScreenBackground), Color(ScreenText));
+    std::uint8_t a = ScreenColors();
     plat::WriteDirect(col, row, BoxText("┌───── Screen Colors ──────┐"), a);
     for (int r = row + 1; r <= row + 10; ++r)
         plat::WriteDirect(col, r, BoxText("│                          │"), a);
@@ -61,10 +61,8 @@ void ShowColourPreview(int col, int row) {
         plat::WriteDirect(col + 3, r, BoxText("│                    │"), a);
     plat::WriteDirect(col + 3, row + 8, BoxText("└────────────────────┘"), a);
 
-    plat::WriteDirect(col + 4, row + 6, "   Selected Items   ",
-                      Attr(Color(SelectBackground), Color(SelectText)));
-    plat::WriteDirect(col + 1, row + 10, "        Menu Items        ",
-                      Attr(Color(MenuBackground), Color(MenuText)));
+    plat::WriteDirect(col + 4, row + 6, "   Selected Items   ", SelectColors());
+    plat::WriteDirect(col + 1, row + 10, "        Menu Items        ", MenuColors());
     std::uint8_t high = Attr(Color(MenuBackground), Color(MenuHighlights));
     plat::WriteDirect(col + 9, row + 10, "M", high);
     plat::WriteDirect(col + 14, row + 10, "I", high);

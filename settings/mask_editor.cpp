@@ -49,7 +49,7 @@ void DrawSwitch(bool on, int left, int right) {
 
 void DrawItems(int bar) {
     for (int item = 1; item <= kItems; ++item) DrawMask(item, WindowAttr());
-    DrawMask(bar, Attr(Color(SelectBackground), Color(SelectText)));
+    DrawMask(bar, SelectColors());
     DrawSwitch(Defaults.ExcludeSwitch, 50, 58);
     DrawSwitch(Defaults.IncludeSwitch, 64, 72);
 }
@@ -59,7 +59,7 @@ void DrawItems(int bar) {
 void EnterMask(int item) {
     WriteAt(1, 24, "");
     WriteAt(1, 23, "input new mask spec -> ");
-    CurrentAttr = Attr(Color(MenuBackground), Color(MenuText));
+    CurrentAttr = MenuColors();
     Str80 text;
     EditLine(text, 12);
     if (EditKey != 27 && !(text.compare("!") < 0)) Mask(item) = UpperCase(text);

@@ -28,8 +28,6 @@ int ScreenRow(int k) { return 9 + k; }
 PrintField& Field(int k) { return Defaults.PrintSet[k - 1]; }
 bool Selected(const PrintField& f) { return f.Selected == '*'; }
 
-std::uint8_t SelectAttr() { return Attr(Color(SelectBackground), Color(SelectText)); }
-
 void WriteHelpLines() {
     ClearMenuLines();
     WriteAt(1, 23, "<ENTER> selects item    <*> indicates item selected for printing");
@@ -57,7 +55,7 @@ bool TypedNumber(const Str80& text, int& value) {
 // Asks at (1, row) for up to three characters in the menu colours.
 Str80 AskNumber(int row, std::string_view prompt) {
     WriteAt(1, row, prompt);
-    CurrentAttr = Attr(Color(MenuBackground), Color(MenuText));
+    CurrentAttr = MenuColors();
     Str80 text;
     EditLine(text, 3);
     return text;
@@ -136,7 +134,7 @@ void EditLayoutRow(int k) {
         Str80 text = AskNumber(23, "Enter new Start-Column: ");
         if (TypedNumber(text, n) && n >= 1 && n <= 255) {
             f.StartCol = static_cast<std::int16_t>(n);
-            plat::WriteDirect(kStartCol, y, text, SelectAttr());
+            plat::WriteDirect(kStartCol, y, text, SelectColors());
         } else {
             f.StartCol = 1;
         }
@@ -145,7 +143,7 @@ void EditLayoutRow(int k) {
     Str80 text = AskNumber(24, "Enter new size: ");
     if (TypedNumber(text, n) && n >= 1 && n <= 255) {
         f.Width = static_cast<std::int16_t>(n);
-        plat::WriteDirect(kWidthCol, y, text, SelectAttr());
+        plat::WriteDirect(kWidthCol, y, text, SelectColors());
     }
     WriteHelpLines();
     CheckOverlap();
@@ -158,7 +156,7 @@ void PrintLayoutEditor() {
     for (;;) {
         if (bar > kPrintRows) bar = 1;
         if (bar < 1) bar = kPrintRows;
-        CurrentAttr = SelectAttr();
+        CurrentAttr = SelectColors();
         DrawLayoutRow(bar);
 
         App.MenuKey = UpCaseChar(GetKey());
@@ -172,7 +170,7 @@ void PrintLayoutEditor() {
         }
         if (App.MenuKey == 13) {
             Field(bar).Selected = '*';
-            plat::WriteDirect(kLabelCol, ScreenRow(bar), "*", SelectAttr());
+            plat::WriteDirect(kLabelCol, ScreenRow(bar), "*", SelectColors());
             EditLayoutRow(bar);
             ShowPrintOrder();
         } else if (App.MenuKey == 'C') {

@@ -51,7 +51,7 @@ void AskName(std::string_view prompt, int maxLen, PString<N>& setting) {
     WriteAt(1, 24, "");
     WriteAt(65, 24, "<ESC> to abort");
     WriteAt(1, 23, prompt);
-    CurrentAttr = Attr(Color(MenuBackground), Color(MenuText));
+    CurrentAttr = MenuColors();
     Str80 text;
     EditLine(text, maxLen);
     if (EditKey != 27 && !text.empty()) setting = UpperCase(text);

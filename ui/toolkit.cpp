@@ -11,6 +11,9 @@ std::uint8_t Attr(int background, int foreground) {
 }
 
 std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
+std::uint8_t ScreenColors() { return Attr(Color(ScreenBackground), Color(ScreenText)); }
+std::uint8_t SelectColors() { return Attr(Color(SelectBackground), Color(SelectText)); }
+std::uint8_t MenuColors() { return Attr(Color(MenuBackground), Color(MenuText)); }
 
 void ClearMenuLines() {
     WriteAt(1, 23, "");

@@ -24,6 +24,10 @@ char UpCaseChar(char c);
 std::uint8_t Attr(int background, int foreground);
 // The dialog-box attribute: Window background * 16 + Window text.
 std::uint8_t WindowAttr();
+// The other colour pairs in the same way: Screen, Select and Menu.
+std::uint8_t ScreenColors();
+std::uint8_t SelectColors();
+std::uint8_t MenuColors();
 // Clears the menu and message lines, rows 23 and 24.
 void ClearMenuLines();
 // Positioned write in CurrentAttr (the direct write most screens use).
