@@ -13,7 +13,7 @@ struct CatalogNode;
 
 struct ReaderState {
     bool PathMode = false;  // the source is a typed path, not a drive
-    Str80 AssignedPath;     // the typed path, named after by IdentifyVolume
+    Str80 AssignedPath;     // the typed path; IdentifyVolume names the volume after it
 };
 extern ReaderState Reader;
 
