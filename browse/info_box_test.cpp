@@ -10,7 +10,6 @@ using plat::kEnter;
 using plat::kEsc;
 namespace scan = plat::scan;
 
-
 constexpr std::uint16_t kAug12of1989 = (9 << 9) | (8 << 5) | 12;
 const std::string k80 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+,-./:;<=>";
 const std::string k40 = "a comment of exactly forty characters...";

@@ -31,7 +31,6 @@ constexpr std::array<const char*, kBoxRows> kBoxRowTexts = {
     "└─────────────────────────────┘",
 };
 
-
 void ShowSetupPrompt() {
     ClearMenuLines();
     WriteAt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");

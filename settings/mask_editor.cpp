@@ -25,7 +25,6 @@ int NextItem(int item) { return item % kItems + 1; }
 int PreviousItem(int item) { return item == 1 ? kItems : item - 1; }
 int OtherColumn(int item) { return item <= kMasksPerList ? item + 9 : item - 9; }
 
-
 void DrawBox() {
     CurrentAttr = WindowAttr();
     WriteAttr(46, 4, BoxText("┌───────  Mask Settings ──────┐"));
