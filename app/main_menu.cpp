@@ -26,7 +26,6 @@ void DrawMenu() {
 void MainMenu() {
     bool quit = false;
     do {
-        quit = false;
         DrawMenu();
         App.MenuKey = UpCaseChar(GetKey());
         switch (App.MenuKey) {
