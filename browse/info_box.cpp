@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "browse/number_text.h"
+#include "ui/number_text.h"
 #include "catalog/catalog_node.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"

@@ -10,7 +10,7 @@
 #include "app/commands.h"
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
-#include "browse/number_text.h"
+#include "ui/number_text.h"
 #include "catalog/catalog_node.h"
 #include "reader/masks.h"
 #include "ui/line_editor.h"

@@ -12,6 +12,7 @@
 #include "print/print.h"
 #include "settings/defaults.h"
 #include "ui/messages.h"
+#include "ui/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -40,12 +41,6 @@ std::string FitLeft(std::string_view s, int width) {
     std::string t(s);
     if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
     return t;
-}
-
-std::string Number(double v) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
 }
 
 std::string Pad2(int v, char fill) {
@@ -203,7 +198,7 @@ std::string FieldText(int k, const CatalogNode& e, int width) {
     switch (k) {
         case 1: return FitRight(e.Name.view(), width);
         case 2: {
-            std::string size = FitLeft(Number(e.Size), 8);
+            std::string size = FitLeft(WholeNumber(e.Size), 8);
             if (VolumeOrDirectory(e)) return FitRight(size + "  bytes of Free Space", width);
             return FitLeft(size, width);
         }
