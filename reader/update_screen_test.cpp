@@ -8,13 +8,12 @@
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "reader/reader.h"
+#include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 #include "ui/box_text.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
-
-std::string CommentOf(const CatalogNode* n) { return n && n->Comment ? n->Comment->str() : "<nil>"; }
 
 class UpdateScreenTest : public ScreenTest {
 protected:

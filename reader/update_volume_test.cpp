@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "catalog/catalog_node.h"
 #include "reader/reader.h"
+#include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 
 namespace {
@@ -16,8 +17,6 @@ CatalogNode* Add(CatalogNode* parent, const char* name, const char* comment = nu
     InsertChild(n, parent);
     return n;
 }
-
-std::string CommentOf(const CatalogNode* n) { return n && n->Comment ? n->Comment->str() : "<nil>"; }
 
 class UpdateVolumeTest : public ScreenTest {
 protected:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "catalog/catalog_node.h"
@@ -18,3 +19,6 @@ inline CatalogNode* MakeNode(std::string_view name, std::uint8_t attr = 0, doubl
     if (comment != nullptr) SetComment(n, comment);
     return n;
 }
+
+// A node's comment for assertions: its text, or "<nil>" when it has none.
+inline std::string CommentOf(const CatalogNode* n) { return n && n->Comment ? n->Comment->str() : "<nil>"; }
