@@ -1,0 +1,14 @@
+// Archive kinds, told by the name's extension as the catalog shows it (8.3, upper case).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace arch {
+
+enum class ArchiveKind { Arc, Zip, Lzh, Arj, Zoo, Rar, SevenZip, Cab, Tar, Tgz, Gz };
+
+// The kind a file name's extension names, or none.
+std::optional<ArchiveKind> ArchiveKindOf(std::string_view name);
+
+}  // namespace arch
