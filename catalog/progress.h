@@ -1,0 +1,21 @@
+// How long work (the directory scan, archive listing, the catalog file's read and write)
+// reports to its caller: often enough that the caller can keep the memory indicator and
+// the screen current, without the work knowing about either.
+#pragma once
+
+#include <string_view>
+
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // A unit of work was done (a node made, a line read or written).
+    virtual void Step() {}
+    // The directory or archive now being read (the reading box's "Directory:" line).
+    virtual void Directory(std::string_view path) { (void)path; }
+};
+
+// Reports nothing: tests, fuzzers and work without a screen.
+inline Progress& NoProgress() {
+    static Progress none;
+    return none;
+}
