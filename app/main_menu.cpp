@@ -44,12 +44,11 @@ void MainMenu() {
 bool ConfirmExit() {
     ClearMenuLines();
     if (!ConfirmSaveChanges(kBoxCol, kBoxRow)) return false;
-    CurrentAttr = WindowAttr();
-    WriteAttr(27, 10, BoxText("┌───────────────────────┐"));
-    WriteAttr(27, 11, BoxText("│      EXIT TO DOS      │"));
-    WriteAttr(27, 12, BoxText("│                       │"));
-    WriteAttr(27, 13, BoxText("│    Confirm: (Y/N)?    │"));
-    WriteAttr(27, 14, BoxText("└───────────────────────┘"));
+    WriteAttr(27, 10, BoxText("┌───────────────────────┐"), WindowAttr());
+    WriteAttr(27, 11, BoxText("│      EXIT TO DOS      │"), WindowAttr());
+    WriteAttr(27, 12, BoxText("│                       │"), WindowAttr());
+    WriteAttr(27, 13, BoxText("│    Confirm: (Y/N)?    │"), WindowAttr());
+    WriteAttr(27, 14, BoxText("└───────────────────────┘"), WindowAttr());
     plat::TextBackground(Color(WindowBackground));
     plat::TextColor(Color(WindowText) + 128);
     plat::WriteDirect(34, 11, "EXIT TO DOS", plat::TextAttr());

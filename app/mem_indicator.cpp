@@ -26,13 +26,11 @@ void ShowMemFree() {
 
     const std::uint16_t label = ScreenColors();
     const std::uint16_t number = avail < 10000 ? Attr(Color(ScreenBackground), 140) : label;
-    CurrentAttr = label;
     if (number == label) {
-        WriteAttr(60, 2, text);
+        WriteAttr(60, 2, text, label);
     } else {
-        WriteAttr(60, 2, text.substr(0, 10));
-        CurrentAttr = number;
-        WriteAttr(70, 2, text.substr(10));
+        WriteAttr(60, 2, text.substr(0, 10), label);
+        WriteAttr(70, 2, text.substr(10), number);
     }
     if (calls++ % kCallsPerFlushCheck == 0) plat::FlushScreenSometimes();
 }

@@ -85,8 +85,7 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
         case 'E':
             if (current) {
                 EraseEntry(current);
-                CurrentAttr = WindowAttr();
-                DrawEntryLine(list, level, level, sel);
+                DrawEntryLine(list, level, level, sel, WindowAttr());
             }
             break;
         case 'S': SortCommand(list); Browse.LastShown = -12; break;
@@ -113,8 +112,7 @@ void ShowSelection(int c, int r, EntryList& list, long long& sel) {
     if (PageStart(sel) != PageStart(Browse.LastShown) || Browse.PageUnfinished)
         DrawListPage(list, c, r, PageStart(sel));
     if (Browse.InfoBox) FillInfoBox(list, sel);
-    CurrentAttr = SelectColors();
-    DrawEntryLine(list, c, r, sel);
+    DrawEntryLine(list, c, r, sel, SelectColors());
     Browse.LastShown = sel;
 }
 
@@ -154,8 +152,7 @@ int NavigateList(EntryList& list, int c, int r, int key, long long& sel) {
             }
             if (extended && IsMovementCode(key)) key = 0;
         }
-        CurrentAttr = WindowAttr();
-        DrawEntryLine(list, c, r, Browse.LastShown);
+        DrawEntryLine(list, c, r, Browse.LastShown, WindowAttr());
         if (key != 0) return static_cast<unsigned char>(UpCaseChar(static_cast<char>(key)));
     }
 }

@@ -21,10 +21,9 @@ bool RoomForComment(const CatalogNode& e) {
     return false;
 }
 
-// Edits e's comment once; returns the key that ended the edit.
-char EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
-    CurrentAttr = SelectColors();
-    DrawEntryLine(list, c, r, sel);
+// Edits e's comment once; returns what ended the edit.
+EditEnd EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
+    DrawEntryLine(list, c, r, sel, SelectColors());
     App.Modified = true;  // also when the edit is then cancelled
     if (!Browse.InfoBox) {
         OpenInfoBox();
@@ -32,18 +31,19 @@ char EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
     }
     Str80 text;
     if (e.Comment != nullptr) text = *e.Comment;
-    CurrentAttr = WindowAttr();
     plat::SetWindow(1, 1, 80, 24);
     plat::GotoXY(35, 11);
-    EditLine(text, kCommentLimit);
-    if (text.empty() && e.Comment != nullptr) {
+    const EditEnd end = EditLine(text, kCommentLimit, WindowAttr());
+    if (end == EditEnd::Esc) {
+        // the comment stays as it was
+    } else if (text.empty() && e.Comment != nullptr) {
         FreeComment(&e);
-    } else if (EditKey != 27) {
+    } else {
         ShowMemFree();
         SetComment(&e, text.view());
     }
     plat::SetWindow(1, 1, 80, 24);
-    return EditKey;
+    return end;
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ void EditComments(EntryList& list, int c, int r, long long& sel) {
     CatalogNode* e = list[sel];
     for (;;) {
         if (!RoomForComment(*e)) return;
-        char key = EditOne(list, c, r, sel, *e);
-        if (key != viewkey::EditUp && key != viewkey::EditDown) return;
+        const EditEnd end = EditOne(list, c, r, sel, *e);
+        if (end != EditEnd::PgUp && end != EditEnd::PgDn) return;
         // At the first or last entry the move is clamped and the same entry comes again.
-        NavigateList(list, c, r, key, sel);
+        NavigateList(list, c, r, end == EditEnd::PgUp ? viewkey::EditUp : viewkey::EditDown, sel);
         ShowSelection(c, r, list, sel);
         if (sel < 1) return;
         e = list[sel];

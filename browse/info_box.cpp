@@ -20,9 +20,9 @@ std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(
 
 // Writes text at column 41 of row and blanks the rest of the row up to column 79.
 void WriteValue(int row, std::string_view text) {
-    WriteAttr(kValueCol, row, text);
+    WriteAttr(kValueCol, row, text, WindowAttr());
     int end = kValueCol + static_cast<int>(text.size());
-    if (end <= kValueEnd) WriteAttr(end, row, Repeat(' ', kValueEnd - end + 1));
+    if (end <= kValueEnd) WriteAttr(end, row, Repeat(' ', kValueEnd - end + 1), WindowAttr());
 }
 
 // The volume part ends before the second colon when there are two, else before the
@@ -60,18 +60,17 @@ std::string DateText(std::uint16_t date) {
 }  // namespace
 
 void OpenInfoBox() {
-    CurrentAttr = WindowAttr();
-    WriteAttr(kBoxCol, 3, BoxRule("┌", "─", "┐", 48));
-    WriteAttr(kBoxCol, 4, BoxText("│ Volume:                                        │"));
-    WriteAttr(kBoxCol, 5, BoxText("│ Path  :                                        │"));
-    WriteAttr(kBoxCol, 6, BoxText("│ Size  :                                        │"));
-    WriteAttr(kBoxCol, 7, BoxText("│ Date  :                                        │"));
-    WriteAttr(kBoxCol, 8, BoxRule("└", "─", "┘", 48));
-    WriteAttr(kBoxCol, 10, BoxText("┌─┬ Comments: ───────────────────────────────┬───┐"));
+    WriteAttr(kBoxCol, 3, BoxRule("┌", "─", "┐", 48), WindowAttr());
+    WriteAttr(kBoxCol, 4, BoxText("│ Volume:                                        │"), WindowAttr());
+    WriteAttr(kBoxCol, 5, BoxText("│ Path  :                                        │"), WindowAttr());
+    WriteAttr(kBoxCol, 6, BoxText("│ Size  :                                        │"), WindowAttr());
+    WriteAttr(kBoxCol, 7, BoxText("│ Date  :                                        │"), WindowAttr());
+    WriteAttr(kBoxCol, 8, BoxRule("└", "─", "┘", 48), WindowAttr());
+    WriteAttr(kBoxCol, 10, BoxText("┌─┬ Comments: ───────────────────────────────┬───┐"), WindowAttr());
     const std::string commentRow = BoxText("│░│                                          │░░░│");
-    WriteAttr(kBoxCol, 11, commentRow);
-    WriteAttr(kBoxCol, 12, commentRow);
-    WriteAttr(kBoxCol, 13, BoxText("└─┴────────────────────┴─────────────────────┴───┘"));
+    WriteAttr(kBoxCol, 11, commentRow, WindowAttr());
+    WriteAttr(kBoxCol, 12, commentRow, WindowAttr());
+    WriteAttr(kBoxCol, 13, BoxText("└─┴────────────────────┴─────────────────────┴───┘"), WindowAttr());
     Browse.InfoBox = true;
 }
 
@@ -83,22 +82,21 @@ void CloseInfoBox() {
 void FillInfoBox(const EntryList& list, long long i) {
     if (i < 1 || i > list.Count) return;
     const CatalogNode& e = *list[i];
-    CurrentAttr = WindowAttr();
     // The dashes wipe out the end of a longer name shown before.
-    WriteAttr(34, 3, " " + e.Name.str() + BoxRule("", "─", "", 12));
+    WriteAttr(34, 3, " " + e.Name.str() + BoxRule("", "─", "", 12), WindowAttr());
 
     std::string_view volume, path;
     SplitPath(ParentPath(e), volume, path);
     WriteValue(4, volume);
     WriteValue(5, path);
-    WriteAttr(kValueCol, 6, SizeText(e));
-    WriteAttr(kValueCol, 7, (e.Attr & kDirAttr) ? Repeat(' ', 26) : DateText(e.Date));
+    WriteAttr(kValueCol, 6, SizeText(e), WindowAttr());
+    WriteAttr(kValueCol, 7, (e.Attr & kDirAttr) ? Repeat(' ', 26) : DateText(e.Date), WindowAttr());
 
     for (int row = kCommentRow; row <= kCommentRow + 1; ++row)
-        WriteAttr(kCommentCol, row, Repeat(' ', kCommentWidth));
+        WriteAttr(kCommentCol, row, Repeat(' ', kCommentWidth), WindowAttr());
     if (e.Comment != nullptr) {
         std::string_view text = e.Comment->view();
-        WriteAttr(kCommentCol, kCommentRow, text.substr(0, kCommentWidth));
-        if (text.size() > kCommentWidth) WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth));
+        WriteAttr(kCommentCol, kCommentRow, text.substr(0, kCommentWidth), WindowAttr());
+        if (text.size() > kCommentWidth) WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth), WindowAttr());
     }
 }

@@ -14,11 +14,10 @@ constexpr int kLineWidth = 20;   // entry line inside the frame
 constexpr int kFrameWidth = 23;  // frame with its two corners
 
 void DrawEntriesLine(const EntryList& list) {
-    CurrentAttr = ScreenColors();
     std::string line = "     Entries: ";
     line += PadLeft(std::to_string(list.Count), 5).view();
     line += "    ";
-    WriteAttr(1, 1, line);
+    WriteAttr(1, 1, line, ScreenColors());
     ShowMemFree();
 }
 
@@ -37,26 +36,25 @@ std::string EntryLineText(long long i, const CatalogNode& entry) {
     return line;
 }
 
-void DrawEntryLine(const EntryList& list, int c, int r, long long i) {
+void DrawEntryLine(const EntryList& list, int c, int r, long long i, std::uint8_t attr) {
     if (i < 1 || i > list.Count) return;
     int row = r + 2 + static_cast<int>((i - 1) % kPageLines);
-    WriteAttr(c + 1, row, EntryLineText(i, *list[i]));
+    WriteAttr(c + 1, row, EntryLineText(i, *list[i]), attr);
 }
 
 void DrawListPage(const EntryList& list, int c, int r, long long first) {
     DrawEntriesLine(list);
-    CurrentAttr = WindowAttr();
-    WriteAttr(c, r + 1, BoxRule("┌", "─", "┐", kFrameWidth - 2));
+    WriteAttr(c, r + 1, BoxRule("┌", "─", "┐", kFrameWidth - 2), WindowAttr());
     const std::string side = BoxRule("│", " ", "│", kFrameWidth - 2);
     Browse.PageUnfinished = false;
     for (int k = 0; k < kPageLines; ++k) {
-        WriteAttr(c, r + 2 + k, side);
-        if (first + k <= list.Count) DrawEntryLine(list, c, r, first + k);
+        WriteAttr(c, r + 2 + k, side, WindowAttr());
+        if (first + k <= list.Count) DrawEntryLine(list, c, r, first + k, WindowAttr());
         if (k + 1 < kPageLines && plat::KeyPressed()) {
             // The rest waits for the next look at the screen; the key comes first.
             Browse.PageUnfinished = true;
             break;
         }
     }
-    WriteAttr(c, r + 14, BoxRule("└", "─", "┘", kFrameWidth - 2));
+    WriteAttr(c, r + 14, BoxRule("└", "─", "┘", kFrameWidth - 2), WindowAttr());
 }

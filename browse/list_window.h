@@ -31,7 +31,7 @@ void ShowSelection(int c, int r, EntryList& list, long long& sel);
 // The Entries line, the frame and the twelve lines from first; stops drawing lines
 // as soon as a key is waiting.
 void DrawListPage(const EntryList& list, int c, int r, long long first);
-// The entry line of position i in CurrentAttr; nothing outside 1 to Count.
-void DrawEntryLine(const EntryList& list, int c, int r, long long i);
+// The entry line of position i in attr; nothing outside 1 to Count.
+void DrawEntryLine(const EntryList& list, int c, int r, long long i, std::uint8_t attr);
 // The 20 characters of an entry line: number, ". ", name, blank.
 std::string EntryLineText(long long i, const CatalogNode& entry);

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr std::string_view kEscText = "\x1b";  // what the line editor leaves after Esc
+// A cancelled entry is remembered as this text: Next-find skips it, and a repeated
+// Size search shows it.
+constexpr std::string_view kEscText = "\x1b";
 
 void WaitForEsc(int col) {
     WriteAt(col, 24, "press <ESC> to continue");
@@ -85,13 +87,13 @@ long long FindCommand(EntryList& list, long long sel) {
     if (kind == 'F' || kind == 'C') {
         WriteAt(1, 24, "enter search string: ");
         Browse.SearchString.clear();
-        EditLine(Browse.SearchString, 39);
+        if (EditLine(Browse.SearchString, 39, MenuColors()) == EditEnd::Esc) Browse.SearchString = kEscText;
         Browse.SearchString = UpperCase(Browse.SearchString.view());
         return SearchList(list, 0, kind);
     }
     WriteAt(1, 24, "enter Free Space required: ");
     Browse.FreeSpaceText.clear();
-    EditLine(Browse.FreeSpaceText, 10);
+    if (EditLine(Browse.FreeSpaceText, 10, MenuColors()) == EditEnd::Esc) Browse.FreeSpaceText = kEscText;
     double amount = 0;
     if (ParseAmount(Browse.FreeSpaceText.view(), amount)) {
         Browse.FreeSpaceAmount = amount;

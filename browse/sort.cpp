@@ -71,13 +71,12 @@ void SortEntryList(EntryList& list, char field, char order) {
 namespace {
 
 void DrawSortBox() {
-    CurrentAttr = WindowAttr();
     const std::string blank = BoxRule("│", " ", "│", 30);
-    WriteAttr(39, 15, BoxText("┌──────────── Sort ────────────┐"));
-    WriteAttr(39, 16, blank);
-    WriteAttr(39, 17, BoxText("│ Sort on which field?         │"));
-    for (int row = 18; row <= 20; ++row) WriteAttr(39, row, blank);
-    WriteAttr(39, 21, BoxRule("└", "─", "┘", 30));
+    WriteAttr(39, 15, BoxText("┌──────────── Sort ────────────┐"), WindowAttr());
+    WriteAttr(39, 16, blank, WindowAttr());
+    WriteAttr(39, 17, BoxText("│ Sort on which field?         │"), WindowAttr());
+    for (int row = 18; row <= 20; ++row) WriteAttr(39, row, blank, WindowAttr());
+    WriteAttr(39, 21, BoxRule("└", "─", "┘", 30), WindowAttr());
 }
 
 const char* FieldName(char field) {
@@ -99,18 +98,15 @@ void SortCommand(EntryList& list) {
     WriteAt(65, 24, "<ESC> to exit");
     char field = AskKey("FEPDS");
     if (field != 27) {
-        CurrentAttr = WindowAttr();
-        WriteAttr(41, 17, std::string("Sort field: ") + FieldName(field));
-        WriteAttr(41, 18, "Sort order? ");
+        WriteAttr(41, 17, std::string("Sort field: ") + FieldName(field), WindowAttr());
+        WriteAttr(41, 18, "Sort order? ", WindowAttr());
         WriteAt(1, 23, "  Ascending  Descending");
         char order = AskKey("AD");
         WriteAt(1, 23, "");
         if (order != 27) {
-            CurrentAttr = WindowAttr();
-            WriteAttr(41, 18, std::string("Sort order: ") + (order == 'A' ? "Ascending" : "Descending"));
+            WriteAttr(41, 18, std::string("Sort order: ") + (order == 'A' ? "Ascending" : "Descending"), WindowAttr());
             ClearMenuLines();
-            CurrentAttr = WindowAttr() | 0x80;
-            WriteAttr(50, 20, "Sorting...");
+            WriteAttr(50, 20, "Sorting...", WindowAttr() | 0x80);
             SortEntryList(list, field, order);
         }
     }

@@ -22,7 +22,6 @@ void PurgeMarked(EntryList& list) {
 }  // namespace
 
 void ViewCatalog() {
-    CurrentAttr = ScreenColors();
     ClearMenuLines();
     const bool masks = Defaults.IncludeSwitch || Defaults.ExcludeSwitch;
     if (masks) {

@@ -24,15 +24,14 @@ constexpr int kBoxWidth = 46;
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
 void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine) {
-    CurrentAttr = WindowAttr();
     const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
-    WriteAttr(x, y, BoxText(titleRule));
-    WriteAttr(x, y + 1, empty);
-    WriteAttr(x, y + 2, BoxText(nameLine) + PadRight(App.CatalogName, 12).str() + BoxText(") │"));
-    WriteAttr(x, y + 3, BoxText("│ -->                                        │"));
-    WriteAttr(x, y + 4, empty);
-    WriteAttr(x, y + 5, empty);
-    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2));
+    WriteAttr(x, y, BoxText(titleRule), WindowAttr());
+    WriteAttr(x, y + 1, empty, WindowAttr());
+    WriteAttr(x, y + 2, BoxText(nameLine) + PadRight(App.CatalogName, 12).str() + BoxText(") │"), WindowAttr());
+    WriteAttr(x, y + 3, BoxText("│ -->                                        │"), WindowAttr());
+    WriteAttr(x, y + 4, empty, WindowAttr());
+    WriteAttr(x, y + 5, empty, WindowAttr());
+    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2), WindowAttr());
 }
 
 // The Read or Write dialog: the memory indicator, the menu lines, the box, and the
@@ -46,8 +45,7 @@ bool AskNameInBox(int x, int y, std::string_view titleRule, std::string_view nam
     plat::TextColor(Color(WindowText));
     plat::GotoXY(x + 6, y + 3);
     name.clear();
-    EditLine(name, 39);
-    return EditKey != 27;
+    return EditLine(name, 39, WindowAttr()) != EditEnd::Esc;
 }
 
 // A work-in-progress text, blinking in the window colours.
@@ -115,15 +113,14 @@ bool ConfirmSaveChanges(int x, int y) {
     ShowMemFree();
     ClearMenuLines();
     WriteAt(34, 24, "<ESC> to abort");
-    CurrentAttr = WindowAttr();
     const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
-    WriteAttr(x, y, BoxRule("┌", "─", "┐", kBoxWidth - 2));
-    WriteAttr(x, y + 1, empty);
-    WriteAttr(x, y + 2, BoxText("│ Changes have been made to the current      │"));
-    WriteAttr(x, y + 3, BoxText("│ catalog-- do you wish to save it to disk   │"));
-    WriteAttr(x, y + 4, BoxText("│ before continuing? (Y/N)                   │"));
-    WriteAttr(x, y + 5, empty);
-    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2));
+    WriteAttr(x, y, BoxRule("┌", "─", "┐", kBoxWidth - 2), WindowAttr());
+    WriteAttr(x, y + 1, empty, WindowAttr());
+    WriteAttr(x, y + 2, BoxText("│ Changes have been made to the current      │"), WindowAttr());
+    WriteAttr(x, y + 3, BoxText("│ catalog-- do you wish to save it to disk   │"), WindowAttr());
+    WriteAttr(x, y + 4, BoxText("│ before continuing? (Y/N)                   │"), WindowAttr());
+    WriteAttr(x, y + 5, empty, WindowAttr());
+    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2), WindowAttr());
     WriteBlinking(x + 21, y + 4, "(Y/N)");
     for (;;) {
         char c = plat::ReadKey();

@@ -44,14 +44,13 @@ void ShowSetupPrompt() {
     if (codes.empty())
         WriteAt(1, 23, "<NONE>");
     else
-        WriteAttr(1, 23, codes);
+        WriteAttr(1, 23, codes, MenuColors());
 }
 
 void DrawBox(int col, int row) {
-    CurrentAttr = WindowAttr();
     plat::TextColor(Color(WindowText));
     int y = row;
-    for (const char* text : kBoxRowTexts) WriteAttr(col, y++, BoxText(text));
+    for (const char* text : kBoxRowTexts) WriteAttr(col, y++, BoxText(text), WindowAttr());
     // Blinking light red on the window background.
     plat::WriteDirect(col + 2, row + 5, "CAUTION!",
                       static_cast<std::uint8_t>(Attr(Color(WindowBackground), 12) | 0x80));
@@ -129,9 +128,8 @@ void EnterSetupString() {
     PrintState.SetupError = false;
     plat::GotoXY(1, 24);
     Str80 text;
-    EditLine(text, 40);
-    // Esc leaves the set-up string as it was instead of storing the Esc code.
-    if (EditKey == kEsc) return;
+    // Esc leaves the set-up string as it was.
+    if (EditLine(text, 40, MenuColors()) == EditEnd::Esc) return;
     TranslateSetupString(text.view());
 }
 
@@ -167,15 +165,13 @@ Str80 ComposeListingName(std::string_view typed) {
 void AskListingFileName(int col, int row) {
     Str80 fallback = DefaultListingName(App.CatalogName.view());
     Names.ListingFileName.clear();
-    CurrentAttr = WindowAttr();
-    WriteAttr(col + 1, row, std::string(29, ' '));
-    WriteAttr(col + 1, row + 1, std::string(29, ' '));
-    WriteAttr(col + 4, row + 1, "  <ENTER> = " + fallback.str());
-    WriteAttr(col + 1, row, "    file -> ");
+    WriteAttr(col + 1, row, std::string(29, ' '), WindowAttr());
+    WriteAttr(col + 1, row + 1, std::string(29, ' '), WindowAttr());
+    WriteAttr(col + 4, row + 1, "  <ENTER> = " + fallback.str(), WindowAttr());
+    WriteAttr(col + 1, row, "    file -> ", WindowAttr());
     plat::GotoXY(col + 13, row);
     Str80 typed;
-    EditLine(typed, 12);
-    bool escaped = EditKey == kEsc;
+    const bool escaped = EditLine(typed, 12, WindowAttr()) == EditEnd::Esc;
     if (escaped) PrintState.ListingToFile = false;
     Names.ListingFileName = ComposeListingName(typed.view());
     if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!')

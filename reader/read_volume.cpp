@@ -13,16 +13,14 @@ ReaderState Reader;
 
 namespace {
 
-void UseWindowColours() { CurrentAttr = WindowAttr(); }
-
 // Asks for the path to read as a volume; cases it as a DOS path when it looks like one.
 Str80 AskAssignedPath() {
-    UseWindowColours();
-    WriteAttr(18, 13, "Enter COMPLETE PATH to be assigned as VOLUME");
-    WriteAttr(13, 15, " -> ");
+    WriteAttr(18, 13, "Enter COMPLETE PATH to be assigned as VOLUME", WindowAttr());
+    WriteAttr(13, 15, " -> ", WindowAttr());
     plat::GotoXY(17, 15);
     Str80 path;
-    EditLine(path, 12);
+    // A cancelled entry is still tried as a path, which DOS refuses with its message.
+    if (EditLine(path, 12, WindowAttr()) == EditEnd::Esc) path = std::string_view("\x1b");
     bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if ((path.size() >= 2 && path[1] == ':') || letter) path = UpperCase(path.view());
     return path;
@@ -33,11 +31,10 @@ bool SettleClash(CatalogNode* volume, const Str80& source) {
     while (FindChild(volume->Name.view(), App.CatalogRoot) != nullptr) {
         plat::TextColor(Color(WindowText));
         ClearArea(13, 12, 66, 19, WindowBackground);
-        UseWindowColours();
-        std::string name = volume->Name.str();
-        WriteAttr(13, 12, "Volume " + name + " already exists.");
-        WriteAttr(13, 14, "U: Update " + name + " in " + App.CatalogName.str());
-        WriteAttr(13, 15, "L: Label diskette in drive " + source.str());
+            std::string name = volume->Name.str();
+        WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
+        WriteAttr(13, 14, "U: Update " + name + " in " + App.CatalogName.str(), WindowAttr());
+        WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());
         char key = UpCaseChar(GetKey());
         if (key == 'U') {
             UpdateVolume(volume);
@@ -62,10 +59,9 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
         source = Reader.AssignedPath;
     }
     ClearArea(13, 12, 66, 19, WindowBackground);
-    UseWindowColours();
-    WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":");
-    WriteAttr(13, 16, "Volume   : ");
-    WriteAttr(13, 15, "Directory: ");
+    WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":", WindowAttr());
+    WriteAttr(13, 16, "Volume   : ", WindowAttr());
+    WriteAttr(13, 15, "Directory: ", WindowAttr());
 
     CatalogNode* volume = NewNode();
     if (!ReadVolume(volume, source)) {
@@ -102,11 +98,10 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
     if (CheckIo()) return false;
 
     IdentifyVolume(volume);
-    UseWindowColours();
     if (volume->Name == std::string_view(":")) {
-        WriteAttr(24, 16, "<no volume label>");
+        WriteAttr(24, 16, "<no volume label>", WindowAttr());
     } else {
-        WriteAttr(24, 16, volume->Name.view().substr(0, volume->Name.size() - 1));
+        WriteAttr(24, 16, volume->Name.view().substr(0, volume->Name.size() - 1), WindowAttr());
     }
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));

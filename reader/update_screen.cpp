@@ -16,41 +16,38 @@
 namespace {
 
 void DrawUpdateBox() {
-    CurrentAttr = WindowAttr();
     const std::string blank = BoxRule("│", " ", "│", 57);
-    WriteAttr(10, 4, BoxRule("┌", "─", "┐", 57));
-    WriteAttr(10, 5, BoxText("│                 Read disks into catalog                 │"));
-    WriteAttr(10, 6, blank);
-    WriteAttr(10, 7, BoxText("│  Catalog file  :                                        │"));
-    WriteAttr(10, 8, BoxText("│  Last Vol. Read:                                        │"));
-    WriteAttr(10, 9, BoxText("│  Source drive  :                                        │"));
-    WriteAttr(10, 10, BoxRule("├", "─", "┤", 57));
-    for (int y = 11; y <= 19; ++y) WriteAttr(10, y, blank);
-    WriteAttr(10, 20, BoxRule("└", "─", "┘", 57));
+    WriteAttr(10, 4, BoxRule("┌", "─", "┐", 57), WindowAttr());
+    WriteAttr(10, 5, BoxText("│                 Read disks into catalog                 │"), WindowAttr());
+    WriteAttr(10, 6, blank, WindowAttr());
+    WriteAttr(10, 7, BoxText("│  Catalog file  :                                        │"), WindowAttr());
+    WriteAttr(10, 8, BoxText("│  Last Vol. Read:                                        │"), WindowAttr());
+    WriteAttr(10, 9, BoxText("│  Source drive  :                                        │"), WindowAttr());
+    WriteAttr(10, 10, BoxRule("├", "─", "┤", 57), WindowAttr());
+    for (int y = 11; y <= 19; ++y) WriteAttr(10, y, blank, WindowAttr());
+    WriteAttr(10, 20, BoxRule("└", "─", "┘", 57), WindowAttr());
 }
 
 const char* ActiveText(bool on) { return on ? " Active  " : " Inactive"; }
 
 void DrawPass(const Str80& source) {
     ShowMemFree();
-    CurrentAttr = WindowAttr();
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
-    WriteAttr(29, 7, App.CatalogName.view());
-    WriteAttr(29, 8, PadRight(Names.LastVolumeRead.view(), 12).view());
-    WriteAttr(29, 9, source.view());
+    WriteAttr(29, 7, App.CatalogName.view(), WindowAttr());
+    WriteAttr(29, 8, PadRight(Names.LastVolumeRead.view(), 12).view(), WindowAttr());
+    WriteAttr(29, 9, source.view(), WindowAttr());
     ClearMenuLines();
     WriteAt(65, 24, "<ESC> to exit");
     ClearArea(13, 12, 66, 19, WindowBackground);
-    CurrentAttr = WindowAttr();
-    WriteAttr(12, 13, BoxText("Press A-D to select source drive │ '#' to Change Label"));
-    WriteAttr(12, 15, "Press <ENTER> to begin reading source diskette");
-    WriteAttr(20, 17, "      Exclude mask:         ");
-    WriteAttr(20, 18, "      Include mask:         ");
-    WriteAttr(20, 19, "      Archive read:         ");
-    WriteAttr(39, 17, ActiveText(Defaults.ExcludeSwitch));
-    WriteAttr(39, 18, ActiveText(Defaults.IncludeSwitch));
-    WriteAttr(39, 19, ActiveText(Defaults.ArchiveRead));
+    WriteAttr(12, 13, BoxText("Press A-D to select source drive │ '#' to Change Label"), WindowAttr());
+    WriteAttr(12, 15, "Press <ENTER> to begin reading source diskette", WindowAttr());
+    WriteAttr(20, 17, "      Exclude mask:         ", WindowAttr());
+    WriteAttr(20, 18, "      Include mask:         ", WindowAttr());
+    WriteAttr(20, 19, "      Archive read:         ", WindowAttr());
+    WriteAttr(39, 17, ActiveText(Defaults.ExcludeSwitch), WindowAttr());
+    WriteAttr(39, 18, ActiveText(Defaults.IncludeSwitch), WindowAttr());
+    WriteAttr(39, 19, ActiveText(Defaults.ArchiveRead), WindowAttr());
 }
 
 // "#": relabels the disk in the source drive; the catalog is not changed.

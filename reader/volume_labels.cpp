@@ -44,31 +44,28 @@ LabelFcb LabelSearchFcb() {
 
 bool LabelPrompt(CatalogNode* volume) {
     ClearArea(12, 12, 67, 19, WindowBackground);
-    CurrentAttr = WindowAttr();
     if (volume->Name == std::string_view(":")) {
-        WriteAttr(13, 12, "This volume has no label");
+        WriteAttr(13, 12, "This volume has no label", WindowAttr());
     } else {
-        WriteAttr(13, 12, "Current volume label is " + volume->Name.str());
+        WriteAttr(13, 12, "Current volume label is " + volume->Name.str(), WindowAttr());
     }
-    WriteAttr(13, 13, "Enter a new label name or press <ENTER>");
-    WriteAttr(13, 14, "to generate a unique label: ");
+    WriteAttr(13, 13, "Enter a new label name or press <ENTER>", WindowAttr());
+    WriteAttr(13, 14, "to generate a unique label: ", WindowAttr());
     plat::GotoXY(41, 14);
     Str80 typed;
-    EditLine(typed, 11);
-    if (EditKey != 27 && !LabelValid(typed.view())) {
+    if (EditLine(typed, 11, WindowAttr()) == EditEnd::Esc) return false;
+    if (!LabelValid(typed.view())) {
         ShowError("Label not valid .. only ~!@#$%^&(){}' and alphabetic characters");
-        EditKey = 27;
+        return false;
     }
-    if (EditKey == 27) return false;
 
     Str80 label = typed;
     label += ":";
     label = UpperCase(label.view());
     if (label == std::string_view(":")) label = GenerateLabel();
 
-    CurrentAttr = WindowAttr();
-    WriteAttr(41, 14, label.view());
-    WriteAttr(19, 16, "Write label to disk? (Y/N)");
+    WriteAttr(41, 14, label.view(), WindowAttr());
+    WriteAttr(19, 16, "Write label to disk? (Y/N)", WindowAttr());
     char key;
     do {
         key = UpCaseChar(GetKey());

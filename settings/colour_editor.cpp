@@ -99,6 +99,7 @@ void ColourEditor() {
             case plat::scan::Down: item = (item + 1) % kColorItems; break;
             default: break;
         }
+        InstallPalette(Defaults.Colors);  // every screen shows the change at once
     } while (key != 27);
 
     plat::TextBackground(0);

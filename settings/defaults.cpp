@@ -3,7 +3,7 @@
 DefaultsRecord BuiltInDefaults() {
     DefaultsRecord d;
     d.CatFilename = "CATALOG.CAT";
-    d.Colors = {0, 15, 1, 10, 7, 4, 3, 10, 14};
+    d.Colors = kBuiltInColors;
     d.TitleScreen = true;
     d.AutoSort = false;
     d.ArchiveRead = true;

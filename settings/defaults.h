@@ -6,21 +6,8 @@
 #include <cstdint>
 
 #include "platform/pstring.h"
+#include "ui/palette.h"
 
-// Colour items by index.
-enum ColorItem : int {
-    ScreenBackground = 0,
-    ScreenText = 1,
-    WindowBackground = 2,
-    WindowText = 3,
-    SelectBackground = 4,
-    SelectText = 5,
-    MenuBackground = 6,
-    MenuText = 7,
-    MenuHighlights = 8,
-};
-constexpr int kColorItems = 9;
-using ColorSet = std::array<std::int16_t, kColorItems>;
 
 struct PrintField {
     char Selected = ' ';  // '*' when printed
@@ -66,5 +53,3 @@ DefaultsRecord BuiltInDefaults();
 
 extern DefaultsRecord Defaults;
 
-// Shorthand for a ColorSet item of the current settings.
-inline int Color(ColorItem item) { return Defaults.Colors[item]; }

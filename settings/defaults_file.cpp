@@ -129,6 +129,7 @@ void ReadDefaults(std::string_view name) {
         return;
     }
     ReadAllLines(f);
+    InstallPalette(Defaults.Colors);
     // A short or damaged file is not reported; nothing of it may stay pending.
     plat::dos::IoResult();
     f.Close();

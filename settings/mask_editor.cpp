@@ -26,14 +26,13 @@ int PreviousItem(int item) { return item == 1 ? kItems : item - 1; }
 int OtherColumn(int item) { return item <= kMasksPerList ? item + 9 : item - 9; }
 
 void DrawBox() {
-    CurrentAttr = WindowAttr();
-    WriteAttr(46, 4, BoxText("┌───────  Mask Settings ──────┐"));
-    WriteAttr(46, 5, BoxText("│    Exclude       Include    │"));
-    WriteAttr(46, 6, BoxText("│                             │"));
-    for (int y = 7; y <= 15; ++y) WriteAttr(46, y, BoxText("│              │              │"));
-    WriteAttr(46, 16, BoxText("├─────────────────────────────┤"));
-    WriteAttr(46, 17, BoxText("│      »...«    selected      │"));
-    WriteAttr(46, 18, BoxText("└─────────────────────────────┘"));
+    WriteAttr(46, 4, BoxText("┌───────  Mask Settings ──────┐"), WindowAttr());
+    WriteAttr(46, 5, BoxText("│    Exclude       Include    │"), WindowAttr());
+    WriteAttr(46, 6, BoxText("│                             │"), WindowAttr());
+    for (int y = 7; y <= 15; ++y) WriteAttr(46, y, BoxText("│              │              │"), WindowAttr());
+    WriteAttr(46, 16, BoxText("├─────────────────────────────┤"), WindowAttr());
+    WriteAttr(46, 17, BoxText("│      »...«    selected      │"), WindowAttr());
+    WriteAttr(46, 18, BoxText("└─────────────────────────────┘"), WindowAttr());
 }
 
 void DrawMask(int item, std::uint8_t attr) {
@@ -58,10 +57,8 @@ void DrawItems(int bar) {
 void EnterMask(int item) {
     WriteAt(1, 24, "");
     WriteAt(1, 23, "input new mask spec -> ");
-    CurrentAttr = MenuColors();
     Str80 text;
-    EditLine(text, 12);
-    if (EditKey != 27 && !(text.compare("!") < 0)) Mask(item) = UpperCase(text);
+    if (EditLine(text, 12, MenuColors()) != EditEnd::Esc && !(text.compare("!") < 0)) Mask(item) = UpperCase(text);
 }
 
 }  // namespace

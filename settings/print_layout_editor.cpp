@@ -1,5 +1,6 @@
 // The print layout editor: which fields the listing prints, where and how wide, and
 // the lines per page, with the resulting print order and an overlap warning.
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
@@ -36,8 +37,9 @@ void WriteHelpLines() {
 
 // A whole number typed into a field: leading blanks, an optional sign, digits and
 // nothing else. False for an empty text and for an entry left with Esc.
-bool TypedNumber(const Str80& text, int& value) {
-    if (EditKey == 27) return false;
+bool TypedNumber(const std::optional<Str80>& typed, int& value) {
+    if (!typed) return false;
+    const Str80& text = *typed;
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
@@ -53,19 +55,18 @@ bool TypedNumber(const Str80& text, int& value) {
 }
 
 // Asks at (1, row) for up to three characters in the menu colours.
-Str80 AskNumber(int row, std::string_view prompt) {
+// Nothing when the entry was left with Esc.
+std::optional<Str80> AskNumber(int row, std::string_view prompt) {
     WriteAt(1, row, prompt);
-    CurrentAttr = MenuColors();
     Str80 text;
-    EditLine(text, 3);
+    if (EditLine(text, 3, MenuColors()) == EditEnd::Esc) return std::nullopt;
     return text;
 }
 
 }  // namespace
 
-void DrawLayoutRow(int k) {
+void DrawLayoutRow(int k, std::uint8_t attr) {
     const PrintField& f = Field(k);
-    auto attr = static_cast<std::uint8_t>(CurrentAttr);
     int y = ScreenRow(k);
     plat::WriteDirect(kLabelCol, y, kLabels[k - 1], attr);
     if (!Selected(f)) return;
@@ -91,17 +92,16 @@ void ShowPrintOrder() {
 }
 
 void DrawLayoutBox() {
-    CurrentAttr = WindowAttr();
     const char* lines[] = {
         "┌─────── Print Settings ──────┐", "│                             │",
         "│  Print Order:               │", "│                             │",
         "│ Option     Start-Col  Width │", "├─────────────────────────────┤",
     };
     int y = 4;
-    for (const char* line : lines) WriteAttr(kBoxCol, y++, BoxText(line));
-    for (; y <= 17; ++y) WriteAttr(kBoxCol, y, BoxText("│                             │"));
-    WriteAttr(kBoxCol, 18, BoxText("└─────────────────────────────┘"));
-    for (int k = 1; k <= kPrintRows; ++k) DrawLayoutRow(k);
+    for (const char* line : lines) WriteAttr(kBoxCol, y++, BoxText(line), WindowAttr());
+    for (; y <= 17; ++y) WriteAttr(kBoxCol, y, BoxText("│                             │"), WindowAttr());
+    WriteAttr(kBoxCol, 18, BoxText("└─────────────────────────────┘"), WindowAttr());
+    for (int k = 1; k <= kPrintRows; ++k) DrawLayoutRow(k, WindowAttr());
     ShowPrintOrder();
 }
 
@@ -131,19 +131,19 @@ void EditLayoutRow(int k) {
     ClearMenuLines();
     int n = 0;
     if (k != RowLinesPerPage + 1) {
-        Str80 text = AskNumber(23, "Enter new Start-Column: ");
+        std::optional<Str80> text = AskNumber(23, "Enter new Start-Column: ");
         if (TypedNumber(text, n) && n >= 1 && n <= 255) {
             f.StartCol = static_cast<std::int16_t>(n);
-            plat::WriteDirect(kStartCol, y, text, SelectColors());
+            plat::WriteDirect(kStartCol, y, *text, SelectColors());
         } else {
             f.StartCol = 1;
         }
     }
     // A size the listing cannot use is refused: the old one stays.
-    Str80 text = AskNumber(24, "Enter new size: ");
+    std::optional<Str80> text = AskNumber(24, "Enter new size: ");
     if (TypedNumber(text, n) && n >= 1 && n <= 255) {
         f.Width = static_cast<std::int16_t>(n);
-        plat::WriteDirect(kWidthCol, y, text, SelectColors());
+        plat::WriteDirect(kWidthCol, y, *text, SelectColors());
     }
     WriteHelpLines();
     CheckOverlap();
@@ -156,13 +156,11 @@ void PrintLayoutEditor() {
     for (;;) {
         if (bar > kPrintRows) bar = 1;
         if (bar < 1) bar = kPrintRows;
-        CurrentAttr = SelectColors();
-        DrawLayoutRow(bar);
+        DrawLayoutRow(bar, SelectColors());
 
         App.MenuKey = UpCaseChar(GetKey());
         if (App.MenuKey == 0 && plat::KeyPressed()) {
-            CurrentAttr = WindowAttr();
-            DrawLayoutRow(bar);
+            DrawLayoutRow(bar, WindowAttr());
             App.MenuKey = UpCaseChar(plat::ReadKey());
             if (App.MenuKey == static_cast<char>(plat::scan::Down)) ++bar;
             if (App.MenuKey == static_cast<char>(plat::scan::Up)) --bar;

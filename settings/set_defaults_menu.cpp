@@ -51,10 +51,8 @@ void AskName(std::string_view prompt, int maxLen, PString<N>& setting) {
     WriteAt(1, 24, "");
     WriteAt(65, 24, "<ESC> to abort");
     WriteAt(1, 23, prompt);
-    CurrentAttr = MenuColors();
     Str80 text;
-    EditLine(text, maxLen);
-    if (EditKey != 27 && !text.empty()) setting = UpperCase(text);
+    if (EditLine(text, maxLen, MenuColors()) != EditEnd::Esc && !text.empty()) setting = UpperCase(text);
 }
 
 // Runs an editor over the saved right half of the screen; without the memory to

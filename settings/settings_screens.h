@@ -9,8 +9,8 @@ void ShowColourPreview(int col, int row);
 // Print layout editor: the boxed table of the seven layout rows.
 void PrintLayoutEditor();
 void DrawLayoutBox();
-// Draws layout row k (1 to 7) in CurrentAttr.
-void DrawLayoutRow(int k);
+// Draws layout row k (1 to 7) in attr.
+void DrawLayoutRow(int k, std::uint8_t attr);
 void ShowPrintOrder();
 void EditLayoutRow(int k);
 // Warns on rows 23 and 24 when selected fields overlap; true when they do.

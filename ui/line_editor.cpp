@@ -1,13 +1,13 @@
 #include "ui/line_editor.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "settings/defaults.h"
+#include "ui/keys.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
-
-char EditKey = 0;
 
 namespace {
 
@@ -18,13 +18,14 @@ constexpr int kRow = 40;  // characters per row of the field
 struct Edit {
     std::string text;
     int maxLen = 0;
+    std::uint8_t attr = 0x07;  // a single-row field's colours
     int c0 = 1, r0 = 1;  // the field's origin on the screen
     int l = 0, k = 0;    // row and column of the edit position
     std::string line1, line2;
 
     bool TwoRows() const { return maxLen > kRow; }
 
-    // Characters from..to of the text, counted from 1 as in the key table.
+    // Characters from..to of the text, counted from 1.
     std::string Chars(int from, int to) const {
         if (from < 1) from = 1;
         if (to > static_cast<int>(text.size())) to = static_cast<int>(text.size());
@@ -40,10 +41,9 @@ void Draw(const Edit& e) {
         plat::WriteDirect(e.c0, e.r0, e.line1 + " ", attr);
         plat::WriteDirect(e.c0, e.r0 + 1, e.line2 + " ", attr);
     } else {
-        auto attr = static_cast<std::uint8_t>(CurrentAttr);
-        plat::WriteDirect(e.c0, e.r0, e.line1, attr);
+        plat::WriteDirect(e.c0, e.r0, e.line1, e.attr);
         if (static_cast<int>(e.line1.size()) < e.maxLen)
-            plat::WriteDirect(e.c0 + static_cast<int>(e.line1.size()), e.r0, " ", attr);
+            plat::WriteDirect(e.c0 + static_cast<int>(e.line1.size()), e.r0, " ", e.attr);
     }
     ShowCursor();
     plat::GotoXY(e.c0 + e.k, e.r0 + e.l);
@@ -75,10 +75,9 @@ void Clear(Edit& e) {
     e.line1.clear();
     e.line2.clear();
     if (e.TwoRows())
-        ClearArea(34, 11, 74, 12, WindowBackground);  // where the comment field lies
+        ClearArea(e.c0 - 1, e.r0, e.c0 + kRow - 1, e.r0 + 1, WindowBackground);
     else
-        plat::WriteDirect(e.c0, e.r0, std::string(static_cast<std::size_t>(e.maxLen), ' '),
-                          static_cast<std::uint8_t>(CurrentAttr));
+        plat::WriteDirect(e.c0, e.r0, std::string(static_cast<std::size_t>(e.maxLen), ' '), e.attr);
     e.text.clear();
 }
 
@@ -141,8 +140,8 @@ void Rebuild(Edit& e) {
     if (!e.TwoRows()) e.l = 0;
 }
 
-// Acts on an extended key; returns the key that ends the edit, or 0.
-char ExtendedKey(Edit& e, std::uint8_t scan) {
+// Acts on an extended key; returns how the edit ends, if it does.
+std::optional<EditEnd> ExtendedKey(Edit& e, std::uint8_t scan) {
     switch (scan) {
         case plat::scan::Left: --e.k; break;
         case plat::scan::Right: ++e.k; break;
@@ -150,43 +149,54 @@ char ExtendedKey(Edit& e, std::uint8_t scan) {
         case plat::scan::Down: e.l = 1; break;
         case plat::scan::Home: e.k = 0; e.l = 0; break;
         case plat::scan::End: End(e); break;
-        case plat::scan::PgUp: return 1;
-        case plat::scan::PgDn: return 2;
+        case plat::scan::PgUp: return EditEnd::PgUp;
+        case plat::scan::PgDn: return EditEnd::PgDn;
         case plat::scan::Del: DeleteAt(e, e.k); break;
         case plat::scan::AltC: Clear(e); break;
         default: break;
     }
-    return 0;
+    return std::nullopt;
+}
+
+// The control keys that end an edit.
+std::optional<EditEnd> EndingKey(char ch) {
+    switch (ch) {
+        case key::CtrlA: return EditEnd::PgUp;
+        case key::CtrlB: return EditEnd::PgDn;
+        case key::Enter: return EditEnd::Enter;
+        case key::Esc: return EditEnd::Esc;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace
 
-void EditLine(Str80& text, int maxLen) {
+EditEnd EditLine(Str80& text, int maxLen, std::uint8_t attr) {
     Edit e;
     e.text = text.str();
     e.maxLen = maxLen;
+    e.attr = attr;
     e.c0 = plat::CursorCol();
     e.r0 = plat::CursorRow();
-    char key = 0;
+    std::optional<EditEnd> end;
     do {
         e.line1 = e.Chars(1, kRow);
         e.line2 = e.Chars(kRow + 1, 2 * kRow);
         Draw(e);
         char ch = GetKey();
         auto c = static_cast<unsigned char>(ch);
-        key = 0;
-        if (c == 0) {
-            key = ExtendedKey(e, static_cast<std::uint8_t>(plat::ReadKey()));
-        } else if (c == 8) {
+        if (ch == key::Extended) {
+            end = ExtendedKey(e, static_cast<std::uint8_t>(plat::ReadKey()));
+        } else if (ch == key::Backspace) {
             Backspace(e);
         } else if (c >= 32 && c <= 129) {
             Insert(e, ch);
-        } else if (c == 1 || c == 2 || c == 13 || c == 27) {
-            key = ch;
+        } else {
+            end = EndingKey(ch);
         }
         Rebuild(e);
-    } while (key != 1 && key != 2 && key != 13 && key != 27);
-    text = (key == 27) ? std::string_view("\x1b") : std::string_view(e.text);
-    EditKey = key;
+    } while (!end);
+    if (*end != EditEnd::Esc) text = std::string_view(e.text);
     HideCursor();
+    return *end;
 }

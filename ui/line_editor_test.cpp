@@ -21,13 +21,14 @@ constexpr int kCol = 10, kRow = 5;
 class LineEditorTest : public ScreenTest {
 protected:
     // Runs one edit at column 10, row 5 with the keys typed one at a time.
-    Str80 Run(std::string_view start, int maxLen, const std::string& keys) {
+    Str80 Run(std::string_view start, int maxLen, const std::string& keys, std::uint8_t attr = 0x07) {
         Typed(keys);
         plat::GotoXY(kCol, kRow);
         Str80 text = start;
-        EditLine(text, maxLen);
+        end_ = EditLine(text, maxLen, attr);
         return text;
     }
+    EditEnd end_ = EditEnd::Enter;
     // Cursor as (column in the field, row in the field).
     std::pair<int, int> Cursor() const { return {plat::CursorCol() - kCol, plat::CursorRow() - kRow}; }
 };
@@ -45,53 +46,53 @@ struct Case {
     int maxLen;
     std::string keys;
     std::string text;  // result
-    char editKey;
+    EditEnd end;
     int col, row;  // cursor in the field when the ending key was read
 };
 
 TEST_F(LineEditorTest, KeyScripts) {
     const std::string a40 = Alphabet(40), a80 = Alphabet(80);
     const Case cases[] = {
-        {"insert at start", "ABC", 12, "X" + kEnter, "XABC", 13, 1, 0},
-        {"full field pushes out", "ABC", 3, "X" + kEnter, "XAB", 13, 1, 0},
-        {"full field last cell", "ABC", 3, kRight + kRight + "Y" + kEnter, "ABY", 13, 2, 0},
-        {"typing past the end fills blanks", "", 12, kRight + kRight + "X" + kEnter, "  X", 13, 3, 0},
-        {"end after last non-blank", "ABC   ", 12, kEnd + kEnter, "ABC   ", 13, 3, 0},
-        {"end on blanks", "   ", 12, kRight + kEnd + kEnter, "   ", 13, 0, 0},
-        {"end on full single row", a40, 40, kEnd + kEnter, a40, 13, 39, 0},
-        {"end on full comment", a80, 90, kEnd + kEnter, a80, 13, 39, 1},
-        {"end in second row", a40 + "XY", 90, kEnd + kEnter, a40 + "XY", 13, 2, 1},
-        {"typing at column 40 wraps", Rep('a', 39), 90, kEnd + "X" + kEnter, Rep('a', 39) + "X", 13, 0, 1},
-        {"left at start of row 2", a40 + "Z", 90, kDown + kLeft + kEnter, a40 + "Z", 13, 39, 0},
-        {"insert pushes to row 2", a40 + "xyz", 90, "#" + kEnter, "#" + a40 + "xyz", 13, 1, 0},
-        {"del pulls row 2 up", a40 + "xyz", 90, kDel + kEnter, a40.substr(1) + "xyz", 13, 0, 0},
-        {"del on row 2", a40 + "xyz", 90, kDown + kDel + kEnter, a40 + "yz", 13, 0, 1},
-        {"backspace joins rows", a40 + "xyz", 90, kDown + kBs + kEnter, a40.substr(0, 39) + "xyz", 13, 39, 0},
-        {"backspace on row 2", a40 + "xyz", 90, kDown + kRight + kBs + kEnter, a40 + "yz", 13, 0, 1},
-        {"backspace deletes before cursor", "ABC", 12, kRight + kRight + kBs + kEnter, "AC", 13, 1, 0},
-        {"backspace at start of one char", "A", 12, kBs + kEnter, "", 13, 0, 0},
-        {"backspace at start of longer text", "AB", 12, kBs + kEnter, "AB", 13, 0, 0},
-        {"esc abandons", "ABC", 12, "XYZ\x1b", "\x1b", 27, 3, 0},
-        {"pgup ends", "ABC", 12, "X" + ExtKey(scan::PgUp), "XABC", 1, 1, 0},
-        {"pgdn ends", "ABC", 12, ExtKey(scan::PgDn), "ABC", 2, 0, 0},
-        {"ctrl+a ends as pgup", "ABC", 12, "\x01", "ABC", 1, 0, 0},
-        {"ctrl+b ends as pgdn", "ABC", 12, "\x02", "ABC", 2, 0, 0},
-        {"alt+c clears, editing goes on", "ABC", 12, kRight + kAltC + "Q" + kEnter, "Q", 13, 1, 0},
-        {"down in single row fills to maxLen", "AB", 12, kDown + kEnter, "AB" + Rep(' ', 10), 13, 0, 0},
-        {"home", a40 + "xy", 90, kEnd + kHome + kEnter, a40 + "xy", 13, 0, 0},
-        {"up goes to row 1", a40 + "xy", 90, kEnd + kUp + kEnter, a40 + "xy", 13, 2, 0},
-        {"left stops at start", "AB", 12, kLeft + kLeft + "Z" + kEnter, "ZAB", 13, 1, 0},
-        {"right stops at last cell", "", 3, kRight + kRight + kRight + kRight + kEnter, "   ", 13, 2, 0},
-        {"control and high characters ignored", "", 12, "\t\x82" "\x81" + kEnter, "\x81", 13, 1, 0},
-        {"unknown extended key ignored", "AB", 12, ExtKey(scan::F1) + kEnter, "AB", 13, 0, 0},
-        {"full comment loses its end", a80, 90, "#" + kEnter, "#" + a80.substr(0, 79), 13, 1, 0},
-        {"full row 2 loses its end", a80, 90, kDown + "#" + kEnter, a40 + "#" + a80.substr(40, 39), 13, 1, 1},
+        {"insert at start", "ABC", 12, "X" + kEnter, "XABC", EditEnd::Enter, 1, 0},
+        {"full field pushes out", "ABC", 3, "X" + kEnter, "XAB", EditEnd::Enter, 1, 0},
+        {"full field last cell", "ABC", 3, kRight + kRight + "Y" + kEnter, "ABY", EditEnd::Enter, 2, 0},
+        {"typing past the end fills blanks", "", 12, kRight + kRight + "X" + kEnter, "  X", EditEnd::Enter, 3, 0},
+        {"end after last non-blank", "ABC   ", 12, kEnd + kEnter, "ABC   ", EditEnd::Enter, 3, 0},
+        {"end on blanks", "   ", 12, kRight + kEnd + kEnter, "   ", EditEnd::Enter, 0, 0},
+        {"end on full single row", a40, 40, kEnd + kEnter, a40, EditEnd::Enter, 39, 0},
+        {"end on full comment", a80, 90, kEnd + kEnter, a80, EditEnd::Enter, 39, 1},
+        {"end in second row", a40 + "XY", 90, kEnd + kEnter, a40 + "XY", EditEnd::Enter, 2, 1},
+        {"typing at column 40 wraps", Rep('a', 39), 90, kEnd + "X" + kEnter, Rep('a', 39) + "X", EditEnd::Enter, 0, 1},
+        {"left at start of row 2", a40 + "Z", 90, kDown + kLeft + kEnter, a40 + "Z", EditEnd::Enter, 39, 0},
+        {"insert pushes to row 2", a40 + "xyz", 90, "#" + kEnter, "#" + a40 + "xyz", EditEnd::Enter, 1, 0},
+        {"del pulls row 2 up", a40 + "xyz", 90, kDel + kEnter, a40.substr(1) + "xyz", EditEnd::Enter, 0, 0},
+        {"del on row 2", a40 + "xyz", 90, kDown + kDel + kEnter, a40 + "yz", EditEnd::Enter, 0, 1},
+        {"backspace joins rows", a40 + "xyz", 90, kDown + kBs + kEnter, a40.substr(0, 39) + "xyz", EditEnd::Enter, 39, 0},
+        {"backspace on row 2", a40 + "xyz", 90, kDown + kRight + kBs + kEnter, a40 + "yz", EditEnd::Enter, 0, 1},
+        {"backspace deletes before cursor", "ABC", 12, kRight + kRight + kBs + kEnter, "AC", EditEnd::Enter, 1, 0},
+        {"backspace at start of one char", "A", 12, kBs + kEnter, "", EditEnd::Enter, 0, 0},
+        {"backspace at start of longer text", "AB", 12, kBs + kEnter, "AB", EditEnd::Enter, 0, 0},
+        {"esc abandons", "ABC", 12, "XYZ\x1b", "ABC", EditEnd::Esc, 3, 0},
+        {"pgup ends", "ABC", 12, "X" + ExtKey(scan::PgUp), "XABC", EditEnd::PgUp, 1, 0},
+        {"pgdn ends", "ABC", 12, ExtKey(scan::PgDn), "ABC", EditEnd::PgDn, 0, 0},
+        {"ctrl+a ends as pgup", "ABC", 12, "\x01", "ABC", EditEnd::PgUp, 0, 0},
+        {"ctrl+b ends as pgdn", "ABC", 12, "\x02", "ABC", EditEnd::PgDn, 0, 0},
+        {"alt+c clears, editing goes on", "ABC", 12, kRight + kAltC + "Q" + kEnter, "Q", EditEnd::Enter, 1, 0},
+        {"down in single row fills to maxLen", "AB", 12, kDown + kEnter, "AB" + Rep(' ', 10), EditEnd::Enter, 0, 0},
+        {"home", a40 + "xy", 90, kEnd + kHome + kEnter, a40 + "xy", EditEnd::Enter, 0, 0},
+        {"up goes to row 1", a40 + "xy", 90, kEnd + kUp + kEnter, a40 + "xy", EditEnd::Enter, 2, 0},
+        {"left stops at start", "AB", 12, kLeft + kLeft + "Z" + kEnter, "ZAB", EditEnd::Enter, 1, 0},
+        {"right stops at last cell", "", 3, kRight + kRight + kRight + kRight + kEnter, "   ", EditEnd::Enter, 2, 0},
+        {"control and high characters ignored", "", 12, "\t\x82" "\x81" + kEnter, "\x81", EditEnd::Enter, 1, 0},
+        {"unknown extended key ignored", "AB", 12, ExtKey(scan::F1) + kEnter, "AB", EditEnd::Enter, 0, 0},
+        {"full comment loses its end", a80, 90, "#" + kEnter, "#" + a80.substr(0, 79), EditEnd::Enter, 1, 0},
+        {"full row 2 loses its end", a80, 90, kDown + "#" + kEnter, a40 + "#" + a80.substr(40, 39), EditEnd::Enter, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Str80 got = Run(c.start, c.maxLen, c.keys);
         EXPECT_EQ(got.str(), c.text);
-        EXPECT_EQ(EditKey, c.editKey);
+        EXPECT_EQ(end_, c.end);
         EXPECT_EQ(Cursor(), std::make_pair(c.col, c.row));
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_FALSE(plat::CursorVisible());
@@ -103,14 +104,12 @@ TEST_F(LineEditorTest, TypeAheadIsDiscarded) {
     Typed(kEnter);
     plat::GotoXY(kCol, kRow);
     Str80 text = "AB";
-    EditLine(text, 12);
+    EXPECT_EQ(EditLine(text, 12, 0x07), EditEnd::Enter);
     EXPECT_EQ(text, "AB");
-    EXPECT_EQ(EditKey, 13);
 }
 
-TEST_F(LineEditorTest, SingleRowDrawsInCurrentAttr) {
-    CurrentAttr = 0x1E;
-    Run("ABCDEF", 12, kDel + kEnter);
+TEST_F(LineEditorTest, SingleRowDrawsInItsAttr) {
+    Run("ABCDEF", 12, kDel + kEnter, 0x1E);
     EXPECT_EQ(Text(kCol, kRow, 7), "BCDEF  ");  // the freed cell is wiped
     EXPECT_EQ(AttrAt(kCol, kRow), 0x1E);
     EXPECT_EQ(AttrAt(kCol + 5, kRow), 0x1E);
@@ -121,14 +120,12 @@ TEST_F(LineEditorTest, SingleRowDrawsInCurrentAttr) {
 }
 
 TEST_F(LineEditorTest, TwoRowsDrawInWindowColoursWithIntensityFlipped) {
-    CurrentAttr = 0x07;
     Run(Alphabet(40) + "xyz", 90, kEnter);
     const std::uint8_t attr = Attr(Color(WindowBackground), Color(WindowText) ^ 8);
     EXPECT_EQ(Text(kCol, kRow, 41), Alphabet(40) + " ");
     EXPECT_EQ(Text(kCol, kRow + 1, 4), "xyz ");
     EXPECT_EQ(AttrAt(kCol, kRow), attr);
     EXPECT_EQ(AttrAt(kCol + 3, kRow + 1), attr);
-    EXPECT_EQ(CurrentAttr, 0x07);
 }
 
 TEST_F(LineEditorTest, AltCInTwoRowsClearsTheCommentArea) {
@@ -137,7 +134,7 @@ TEST_F(LineEditorTest, AltCInTwoRowsClearsTheCommentArea) {
     Typed(kAltC + kEnter);
     plat::GotoXY(35, 11);
     Str80 text = "some comment";
-    EditLine(text, 90);
+    EditLine(text, 90, 0x07);
     EXPECT_EQ(text, "");
     EXPECT_EQ(Text(34, 11, 41), Rep(' ', 41));
     EXPECT_EQ(Text(34, 12, 41), Rep(' ', 41));

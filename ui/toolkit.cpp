@@ -2,9 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "settings/defaults.h"
-
-std::uint16_t CurrentAttr = 0x07;
+#include "ui/palette.h"
 
 std::uint8_t Attr(int background, int foreground) {
     return static_cast<std::uint8_t>((background * 16 + foreground) & 0xFF);
@@ -20,12 +18,10 @@ void ClearMenuLines() {
     WriteAt(1, 24, "");
 }
 
-void WriteAttr(int x, int y, std::string_view s) {
-    plat::WriteDirect(x, y, s, static_cast<std::uint8_t>(CurrentAttr));
-}
+void WriteAttr(int x, int y, std::string_view s, std::uint8_t attr) { plat::WriteDirect(x, y, s, attr); }
 
 void ClearArea(int x1, int y1, int x2, int y2, int item) {
-    plat::TextBackground(Defaults.Colors[item]);
+    plat::TextBackground(Color(static_cast<ColorItem>(item)));
     plat::SetWindow(x1, y1, x2, y2);
     plat::ClearWindow();
     plat::SetWindow(1, 1, 80, 24);
@@ -68,8 +64,7 @@ void WriteAt(int x, int y, std::string_view s) {
     plat::TextColor(fg);
     for (std::size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
-        CurrentAttr = Attr(bg, Highlighted(c) ? Color(MenuHighlights) : fg);
-        plat::WriteDirect(x + static_cast<int>(i), y, s.substr(i, 1), static_cast<std::uint8_t>(CurrentAttr));
+        plat::WriteDirect(x + static_cast<int>(i), y, s.substr(i, 1), Attr(bg, Highlighted(c) ? Color(MenuHighlights) : fg));
     }
     int end = x + static_cast<int>(s.size());
     if (end <= 80) {

@@ -8,8 +8,6 @@
 
 #include "platform/pstring.h"
 
-extern std::uint16_t CurrentAttr;
-
 void ClearArea(int x1, int y1, int x2, int y2, int item);
 void HideCursor();
 void ShowCursor();
@@ -30,5 +28,5 @@ std::uint8_t SelectColors();
 std::uint8_t MenuColors();
 // Clears the menu and message lines, rows 23 and 24.
 void ClearMenuLines();
-// Positioned write in CurrentAttr (the direct write most screens use).
-void WriteAttr(int x, int y, std::string_view s);
+// Positioned write in attr (the direct write most screens use).
+void WriteAttr(int x, int y, std::string_view s, std::uint8_t attr);

@@ -20,7 +20,7 @@ protected:
         Defaults = BuiltInDefaults();
         ResetAppState();
         plat::SetMemAvail(plat::kDefaultHeapBudget);
-        CurrentAttr = 0x07;
+        InstallPalette(kBuiltInColors);
     }
 
     // Queues key bytes; extended keys with plat::ExtKey(scan).
