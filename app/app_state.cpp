@@ -1,11 +1,11 @@
 #include "app/app_state.h"
 
-AppState App;
+CatalogState Catalog;
 RunNames Names;
 BrowseFlags Browse;
 
 void ResetAppState() {
-    App = AppState{};
+    Catalog = CatalogState{};
     Names = RunNames{};
     Browse = BrowseFlags{};
 }

@@ -1,18 +1,10 @@
 // Application-wide state shared by several commands.
 #pragma once
 
+#include "catalog/catalog_state.h"
 #include "platform/pstring.h"
 
-struct CatalogNode;
-
-struct AppState {
-    CatalogNode* CatalogRoot = nullptr;
-    Str80 CatalogName;
-    bool Modified = false;
-    bool LowMem = false;  // memory ran low while scanning or reading
-    char MenuKey = 0;     // last menu or Y/N key, upper-cased
-};
-extern AppState App;
+extern CatalogState Catalog;
 
 // Run-time names and texts set at start-up (the rest of the start-up table).
 struct RunNames {

@@ -21,8 +21,8 @@ protected:
         plat::SetParams({});
     }
     void TearDown() override {
-        if (App.CatalogRoot != nullptr) DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
         plat::SetParams({});
         plat::dos::ResetDrives();
         plat::dos::IoResult();

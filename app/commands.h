@@ -11,7 +11,7 @@ void DeleteVolumes();                                         // browse/
 void SetDefaultsMenu();                                       // settings/
 void ReadDefaults(std::string_view name);                     // settings/
 void WriteDefaults(std::string_view name);                    // settings/
-void PrintCommand(EntryList& list, int col, int row);         // print/
+bool PrintCommand(EntryList& list, int col, int row);         // print/
 void SortCommand(EntryList& list);                            // browse/
 void SortEntryList(EntryList& list, char field, char order);  // browse/
 long long FindCommand(EntryList& list, long long sel);        // browse/

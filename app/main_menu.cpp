@@ -1,16 +1,16 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/dexlo.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "catalog/catalog_file.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"
+#include "ui/keys.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-constexpr char kEsc = 27;
 constexpr int kBoxCol = 17, kBoxRow = 8;
 
 void DrawMenu() {
@@ -27,15 +27,14 @@ void MainMenu() {
     bool quit = false;
     do {
         DrawMenu();
-        App.MenuKey = UpCaseChar(GetKey());
-        switch (App.MenuKey) {
+        switch (UpCaseChar(GetKey())) {
             case 'V': ViewCatalog(); break;
             case 'U': UpdateScreen(); break;
             case 'D': DeleteVolumes(); break;
             case 'S': SetDefaultsMenu(); break;
-            case 'R': ReadCatalog(kBoxCol, kBoxRow); break;
-            case 'W': WriteCatalog(kBoxCol, kBoxRow); break;
-            case kEsc: quit = ConfirmExit(); break;
+            case 'R': ReadCatalog(Catalog, Defaults.CatFilename, kBoxCol, kBoxRow); break;
+            case 'W': WriteCatalog(Catalog, kBoxCol, kBoxRow); break;
+            case key::Esc: quit = ConfirmExit(); break;
             default: break;  // the loop draws the menu again
         }
     } while (!quit);
@@ -43,7 +42,7 @@ void MainMenu() {
 
 bool ConfirmExit() {
     ClearMenuLines();
-    if (!ConfirmSaveChanges(kBoxCol, kBoxRow)) return false;
+    if (!ConfirmSaveChanges(Catalog, kBoxCol, kBoxRow)) return false;
     WriteAttr(27, 10, BoxText("┌───────────────────────┐"), WindowAttr());
     WriteAttr(27, 11, BoxText("│      EXIT TO DOS      │"), WindowAttr());
     WriteAttr(27, 12, BoxText("│                       │"), WindowAttr());
@@ -52,9 +51,9 @@ bool ConfirmExit() {
     plat::TextBackground(Color(WindowBackground));
     plat::TextColor(Color(WindowText) + 128);
     plat::WriteDirect(34, 11, "EXIT TO DOS", plat::TextAttr());
-    do {
-        App.MenuKey = UpCaseChar(GetKey());
-    } while (App.MenuKey != 'Y' && App.MenuKey != 'N');
+    char answer = 0;
+    do answer = UpCaseChar(GetKey());
+    while (answer != 'Y' && answer != 'N');
     ClearArea(27, 10, 80, 14, ScreenBackground);
-    return App.MenuKey == 'Y';
+    return answer == 'Y';
 }

@@ -75,13 +75,12 @@ TEST_F(MainMenuTest, EscShowsTheExitBoxWhichTakesOnlyYAndN) {
     Typed("\x1b" "Y");
     MainMenu();
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.MenuKey, 'Y');
     EXPECT_EQ(Text(27, 11, 25), std::string(25, ' ')) << "the box is cleared on the way out";
 }
 
 TEST_F(MainMenuTest, UnsavedChangesAreOfferedBeforeTheExitBox) {
-    NewCatalog();
-    App.Modified = true;
+    NewCatalog(Catalog, Defaults.CatFilename);
+    Catalog.Modified = true;
     Typed("\x1b");
     Check([&] {
         EXPECT_NE(Row(10).find("Changes have been made"), std::string::npos);

@@ -51,11 +51,10 @@ void StartUp() {
     if (plat::ParamCount() >= 1) Defaults.CatFilename = UpperCase(plat::ParamStr(1));
     if (Defaults.TitleScreen) ShowTitleScreen();
     ClearArea(1, 1, 80, 24, ScreenBackground);
-    App.CatalogRoot = nullptr;
-    NewCatalog();
+    Catalog.Root = nullptr;
+    StartNewCatalog(Catalog, Defaults.CatFilename);
     Names.CommentBuffer.clear();
-    App.MenuKey = 'R';  // as if R had been pressed in the main menu
-    ReadCatalog(17, 8);
+    ReadCatalog(Catalog, Defaults.CatFilename, 17, 8);  // as if R had been pressed in the main menu
 }
 
 void ShutDown() {

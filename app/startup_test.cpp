@@ -50,9 +50,9 @@ TEST_F(StartUpTest, TitleScreenThenReadDialogThenMenuThenShutdown) {
     TypeExit();
     EXPECT_EQ(RunDexlo(), 0);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.CatalogName, "CATALOG.CAT");
-    ASSERT_NE(App.CatalogRoot, nullptr);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Name, "CATALOG.CAT");
+    ASSERT_NE(Catalog.Root, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
         EXPECT_EQ(AttrAt(1, row), 0x07) << "row " << row;
@@ -85,8 +85,8 @@ TEST_F(StartUpTest, CommandLineNameIsUpperCasedAndOffered) {
     TypeExit();
     RunDexlo();
     EXPECT_EQ(Defaults.CatFilename, "MYCAT.CAT");
-    EXPECT_EQ(App.CatalogName, "MYCAT.CAT");
-    EXPECT_FALSE(App.Modified);
+    EXPECT_EQ(Catalog.Name, "MYCAT.CAT");
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 TEST_F(StartUpTest, DefaultsFileIsReadBeforeTheTitleScreen) {

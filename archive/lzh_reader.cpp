@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "archive/archive_file.h"
 #include "archive/archive_node.h"
 #include "archive/archive_readers.h"

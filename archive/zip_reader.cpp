@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "archive/archive_file.h"
 #include "archive/archive_node.h"
 #include "archive/archive_readers.h"

@@ -49,11 +49,11 @@ CatalogNode* Append(CatalogNode* parent, CatalogNode*& last, std::string_view na
 
 // volumes x 10 directories x 100 entries, every tenth entry with a comment.
 void BuildCatalog(int volumes) {
-    NewCatalog();
+    NewCatalog(Catalog, Defaults.CatFilename);
     CatalogNode* lastVol = nullptr;
     for (int v = 0; v < volumes; ++v) {
         std::string label = "DISK" + std::to_string(v) + ":";
-        CatalogNode* vol = Append(App.CatalogRoot, lastVol, label);
+        CatalogNode* vol = Append(Catalog.Root, lastVol, label);
         vol->Attr = kVolumeAttr;
         vol->Size = 1213952;
         CatalogNode* lastDir = nullptr;
@@ -77,21 +77,21 @@ bool WriteFile(const char* name) {
     if (f.Create(name) != 0) return false;
     SetCatalogFile(&f);
     CatalogIoError = false;
-    WriteLevel(App.CatalogRoot);
+    WriteLevel(Catalog.Root);
     SetCatalogFile(nullptr);
     return !CatalogIoError && f.Close() == 0;
 }
 
 bool ReadFile(const char* name) {
-    NewCatalog();
+    NewCatalog(Catalog, Defaults.CatFilename);
     plat::dos::TextFile f;
     if (f.Open(name) != 0) return false;
     SetCatalogFile(&f);
     CatalogIoError = false;
-    ReadLevel(App.CatalogRoot);
+    ReadLevel(Catalog.Root, Catalog.LowMem);
     SetCatalogFile(nullptr);
     f.Close();
-    return !CatalogIoError && !App.LowMem;
+    return !CatalogIoError && !Catalog.LowMem;
 }
 
 void BM_WriteCatalog(benchmark::State& state) {
@@ -130,8 +130,8 @@ double BestSeconds(const std::function<void()>& work) {
 }
 
 void DropCatalog() {
-    DeleteSubtree(App.CatalogRoot);
-    App.CatalogRoot = nullptr;
+    DeleteSubtree(Catalog.Root);
+    Catalog.Root = nullptr;
 }
 
 // Heap bytes in use, with the allocator's own overhead per block.
@@ -149,7 +149,7 @@ void ReportRatios() {
     double read = 0;
     long heapBefore = 0, heapAfter = 0;
     for (int i = 0; i < kRuns; ++i) {
-        if (App.CatalogRoot != nullptr) DropCatalog();
+        if (Catalog.Root != nullptr) DropCatalog();
         heapBefore = HeapInUse();
         double t = Seconds([] { ReadFile("T:\\BENCH.CAT"); });
         heapAfter = HeapInUse();
@@ -158,7 +158,7 @@ void ReportRatios() {
     double wc = BestSeconds([&] { std::system(("wc -l " + file + " >/dev/null").c_str()); });
 
     long nodes = 0, comments = 0;
-    for (CatalogNode* v = App.CatalogRoot->Child; v; v = v->Next, ++nodes)
+    for (CatalogNode* v = Catalog.Root->Child; v; v = v->Next, ++nodes)
         for (CatalogNode* d = v->Child; d; d = d->Next, ++nodes) {
             comments += d->Comment != nullptr;
             for (CatalogNode* e = d->Child; e; e = e->Next, ++nodes) comments += e->Comment != nullptr;

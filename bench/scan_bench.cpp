@@ -51,7 +51,7 @@ CatalogNode* ScanInto(const std::string& hostRoot) {
 void Setup() {
     plat::UseHeadless();
     plat::SetHeapBudget(1LL << 40);
-    if (!App.CatalogRoot) NewCatalog();
+    if (!Catalog.Root) NewCatalog(Catalog, "CATALOG.CAT");
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -95,7 +95,7 @@ void BM_UpdateVolume(benchmark::State& state) {
         PrefixPaths(old);
         for (CatalogNode* d = old->Child; d; d = d->Next)
             for (CatalogNode* e = d->Child; e; e = e->Next) SetComment(e, "note");
-        InsertChild(old, App.CatalogRoot);
+        InsertChild(old, Catalog.Root);
         CatalogNode* fresh = ScanInto(tree.root);
         state.ResumeTiming();
         UpdateVolume(fresh);

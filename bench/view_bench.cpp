@@ -32,11 +32,11 @@ void BuildCatalog(int count) {
     plat::UseHeadless();
     plat::SetHeapBudget(1LL << 40);
     Defaults = BuiltInDefaults();
-    NewCatalog();
+    NewCatalog(Catalog, Defaults.CatFilename);
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
     volume->Attr = kVolumeAttr;
-    InsertChild(volume, App.CatalogRoot);
+    InsertChild(volume, Catalog.Root);
     for (int d = count / kPerDir - 1; d >= 0; --d) {
         CatalogNode* dir = NewNode();
         SetComment(dir, "BENCH:\\D" + std::to_string(d));

@@ -18,19 +18,19 @@ class BrowseTest : public ScreenTest {
 protected:
     // Table tests call SetUp again for each case.
     void SetUp() override {
-        if (App.CatalogRoot != nullptr) DeleteSubtree(App.CatalogRoot);
+        if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
         ScreenTest::SetUp();
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
         plat::ResetVideo();
     }
     void TearDown() override {
-        DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
     }
 
     static CatalogNode* AddVolume(std::string_view name, double freeSpace = 0) {
         CatalogNode* v = MakeNode(name, kVolumeAttr, freeSpace);
-        InsertChild(v, App.CatalogRoot);
+        InsertChild(v, Catalog.Root);
         return v;
     }
     // Directory nodes go to the front of the volume's children, as the scan leaves them.

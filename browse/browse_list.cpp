@@ -58,7 +58,7 @@ void DisplayDir(const CatalogNode& e, int level, long long& sel) {
         path += "\\";
         path += e.Name.view();
     }
-    CatalogNode* node = FindDirNode(path.view());
+    CatalogNode* node = FindDirNode(Catalog.Root, path.view());
     if (node == nullptr) {
         ShowError("NO FILES CATALOGED HERE");
         return;
@@ -89,8 +89,8 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
             }
             break;
         case 'S': SortCommand(list); Browse.LastShown = -12; break;
-        case 'W': WriteCatalog(32, 15); break;
-        case 'V': if (level < kMaxLevel) BrowseChild(App.CatalogRoot, level, sel); break;
+        case 'W': WriteCatalog(Catalog, 32, 15); break;
+        case 'V': if (level < kMaxLevel) BrowseChild(Catalog.Root, level, sel); break;
         case 'N': sel = SearchList(list, sel, Browse.LastSearchKind); break;
         case ',': case '<': case viewkey::F9: case viewkey::Left:
             if (current) CopyCommentToBuffer(current);

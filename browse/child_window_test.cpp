@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ChildWindowTest, DisplayDirOpensOneColumnRightAndOneRowDown) {
-    EntryListPtr list = ChildList(FindDirNode("V:"));  // ARCH.ZIP NOTE.TXT SUB
+    EntryListPtr list = ChildList(FindDirNode(Catalog.Root, "V:"));  // ARCH.ZIP NOTE.TXT SUB
     Typed(Select(*list, "SUB") + "d");
     Check([&] {
         EXPECT_TRUE(FrameAt(2, 2));
@@ -59,7 +59,7 @@ TEST_F(ChildWindowTest, DisplayDirOpensOneColumnRightAndOneRowDown) {
 }
 
 TEST_F(ChildWindowTest, DisplayDirWithoutADirectoryNodeSaysSo) {
-    CatalogNode* root = FindDirNode("V:");
+    CatalogNode* root = FindDirNode(Catalog.Root, "V:");
     AddFile(root, "LOST.ARC");
     EntryListPtr list = ChildList(root);  // ARCH.ZIP LOST.ARC NOTE.TXT SUB
     Typed(Select(*list, "LOST.ARC") + "D");
@@ -75,7 +75,7 @@ TEST_F(ChildWindowTest, DisplayDirWithoutADirectoryNodeSaysSo) {
 }
 
 TEST_F(ChildWindowTest, TooLittleMemoryForAChildList) {
-    EntryListPtr list = ChildList(FindDirNode("V:"));
+    EntryListPtr list = ChildList(FindDirNode(Catalog.Root, "V:"));
     plat::SetMemAvail(4 * 1 + 3);
     Typed("V");
     Check([&] {
@@ -89,7 +89,7 @@ TEST_F(ChildWindowTest, TooLittleMemoryForAChildList) {
 
 TEST_F(ChildWindowTest, VolumeListsNestToLevelSeven) {
     AddVolume("W:", 0);
-    EntryListPtr list = ChildList(FindDirNode("V:"));
+    EntryListPtr list = ChildList(FindDirNode(Catalog.Root, "V:"));
     for (int level = 2; level <= 7; ++level) {
         Typed("v");
         Check([this, level] {

@@ -1,6 +1,6 @@
 // The Comments command and the two comment-buffer keys of the View screen.
 #include "app/app_state.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
@@ -24,7 +24,7 @@ bool RoomForComment(const CatalogNode& e) {
 // Edits e's comment once; returns what ended the edit.
 EditEnd EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
     DrawEntryLine(list, c, r, sel, SelectColors());
-    App.Modified = true;  // also when the edit is then cancelled
+    Catalog.Modified = true;  // also when the edit is then cancelled
     if (!Browse.InfoBox) {
         OpenInfoBox();
         FillInfoBox(list, sel);
@@ -71,9 +71,9 @@ void CopyBufferToComment(CatalogNode* entry) {
     if (!Names.CommentBuffer.empty()) {
         if (!RoomForComment(*entry)) return;
         SetComment(entry, Names.CommentBuffer.view());
-        App.Modified = true;
+        Catalog.Modified = true;
     } else if (entry->Comment != nullptr) {
         FreeComment(entry);
-        App.Modified = true;
+        Catalog.Modified = true;
     }
 }

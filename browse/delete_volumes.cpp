@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kWindowCol = 28, kWindowRow = 4;
 
-EntryListPtr ListVolumes() { return ListEntries(App.CatalogRoot, CountEntries(App.CatalogRoot)); }
+EntryListPtr ListVolumes() { return ListEntries(Catalog.Root, CountEntries(Catalog.Root)); }
 
 // Asks about one volume; returns the answer key, and deletes the volume on Y.
 char ConfirmDelete(CatalogNode* volume) {
@@ -22,7 +22,7 @@ char ConfirmDelete(CatalogNode* volume) {
     plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)", MenuColors() | 0x80);
     char key = UpCaseChar(GetKey());
     if (key == 'Y') {
-        App.Modified = true;
+        Catalog.Modified = true;
         DeleteSubtree(volume);
     }
     return key;

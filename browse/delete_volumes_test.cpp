@@ -19,7 +19,7 @@ protected:
     }
     static std::string Volumes() {
         std::string s;
-        for (CatalogNode* v = App.CatalogRoot->Child; v != nullptr; v = v->Next) s += v->Name.str();
+        for (CatalogNode* v = Catalog.Root->Child; v != nullptr; v = v->Next) s += v->Name.str();
         return s;
     }
 };
@@ -43,7 +43,7 @@ TEST_F(DeleteVolumesTest, WindowAtColumn28AndYDeletes) {
     Typed("y");
     Check([&] {
         EXPECT_EQ(Volumes(), "A:C:");
-        EXPECT_TRUE(App.Modified);
+        EXPECT_TRUE(Catalog.Modified);
         EXPECT_EQ(LineAt(28, 4, 1), "    2. C:           ") << "the bar stays at position 2, now C:";
         EXPECT_EQ(LineAt(28, 4, 2), std::string(20, ' '));
         EXPECT_EQ(BarLine(28, 4), 1);
@@ -54,7 +54,7 @@ TEST_F(DeleteVolumesTest, WindowAtColumn28AndYDeletes) {
     Typed(kEsc);
     DeleteVolumes();
     EXPECT_EQ(Volumes(), "A:");
-    EXPECT_EQ(FindDirNode("B:"), nullptr);
+    EXPECT_EQ(FindDirNode(Catalog.Root, "B:"), nullptr);
 }
 
 TEST_F(DeleteVolumesTest, NReturnsToTheListAndEscAtTheQuestionLeaves) {
@@ -63,7 +63,7 @@ TEST_F(DeleteVolumesTest, NReturnsToTheListAndEscAtTheQuestionLeaves) {
     Typed("d" + kEsc);
     DeleteVolumes();
     EXPECT_EQ(Volumes(), "A:B:C:");
-    EXPECT_FALSE(App.Modified);
+    EXPECT_FALSE(Catalog.Modified);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
@@ -77,7 +77,7 @@ TEST_F(DeleteVolumesTest, DeletingEveryVolumeLeavesAnEmptyList) {
     Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
     Typed(kEsc);
     DeleteVolumes();
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
 }
 
 }  // namespace

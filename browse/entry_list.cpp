@@ -66,16 +66,16 @@ EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count) {
 
 std::int64_t CountAllEntries() {
     std::int64_t n = 0;
-    if (App.CatalogRoot == nullptr) return 0;
-    for (const CatalogNode* vol = App.CatalogRoot->Child; vol != nullptr; vol = vol->Next)
+    if (Catalog.Root == nullptr) return 0;
+    for (const CatalogNode* vol = Catalog.Root->Child; vol != nullptr; vol = vol->Next)
         for (const CatalogNode* dir = vol->Child; dir != nullptr; dir = dir->Next) n += CountEntries(dir);
     return n;
 }
 
 EntryListPtr ListAllEntries(std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (!list || App.CatalogRoot == nullptr) return list;
-    for (const CatalogNode* vol = App.CatalogRoot->Child; vol != nullptr; vol = vol->Next)
+    if (!list || Catalog.Root == nullptr) return list;
+    for (const CatalogNode* vol = Catalog.Root->Child; vol != nullptr; vol = vol->Next)
         for (const CatalogNode* dir = vol->Child; dir != nullptr; dir = dir->Next)
             if (!FillFrom(*list, count, dir)) return list;
     return list;

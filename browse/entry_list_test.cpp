@@ -39,7 +39,7 @@ TEST_F(EntryListTest, MasksFilterEntriesButNeverVolumes) {
     Defaults.IncludeSwitch = true;
     Defaults.MaskSet.Include[0] = "*.TXT";
     EXPECT_EQ(Names(*WholeList()), "A.TXT OLD.TXT") << "a subdirectory is listed only when its name matches";
-    EXPECT_EQ(Names(*ChildList(App.CatalogRoot)), "A:");
+    EXPECT_EQ(Names(*ChildList(Catalog.Root)), "A:");
     Defaults.IncludeSwitch = false;
     EXPECT_EQ(Names(*WholeList()), "A.TXT DOCS OLD.TXT READ.ME");
 }

@@ -22,5 +22,5 @@ void EraseEntry(CatalogNode* entry) {
     entry->Size = 0;
     entry->Date = 0;
     Browse.DeletesPending = true;
-    App.Modified = true;
+    Catalog.Modified = true;
 }

@@ -45,7 +45,7 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
         EXPECT_EQ(b->Size, 0);
         EXPECT_EQ(b->Date, 0);
         EXPECT_TRUE(Browse.DeletesPending);
-        EXPECT_TRUE(App.Modified);
+        EXPECT_TRUE(Catalog.Modified);
         EXPECT_EQ(LineAt(1, 1, 1), kMarkerLine);
         EXPECT_EQ(AttrAt(2, 4), WindowAttr());
         EXPECT_EQ(BarLine(1, 1), 2) << "the bar moves to the next unmarked entry";

@@ -120,13 +120,13 @@ TEST_F(CommentTest, EnterStoresTheTypedText) {
     Edit("HELLO" + kEnter);
     ASSERT_NE(first_->Comment, nullptr);
     EXPECT_EQ(first_->Comment->view(), "HELLO");
-    EXPECT_TRUE(App.Modified);
+    EXPECT_TRUE(Catalog.Modified);
 }
 
 TEST_F(CommentTest, EscKeepsTheCommentButCountsAsAChange) {
     Edit("cXX" + kEsc);
     EXPECT_EQ(first_->Comment->view(), k80);
-    EXPECT_TRUE(App.Modified);
+    EXPECT_TRUE(Catalog.Modified);
 }
 
 TEST_F(CommentTest, AnEmptiedTextRemovesTheComment) {
@@ -158,7 +158,7 @@ TEST_F(CommentTest, NoRoomForANewComment) {
     Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
     Edit("x");
     EXPECT_EQ(first_->Comment, nullptr);
-    EXPECT_FALSE(App.Modified);
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 TEST_F(CommentTest, BufferKeysCopyAndRemoveComments) {
@@ -173,12 +173,12 @@ TEST_F(CommentTest, BufferKeysCopyAndRemoveComments) {
         ASSERT_NE(second_->Comment, nullptr);
         EXPECT_EQ(second_->Comment->view(), k80);
         EXPECT_EQ(Names.CommentBuffer.view(), k80);
-        EXPECT_TRUE(App.Modified);
+        EXPECT_TRUE(Catalog.Modified);
         Names.CommentBuffer.clear();
-        App.Modified = false;
+        Catalog.Modified = false;
         Edit(k.paste);
         EXPECT_EQ(first_->Comment, nullptr) << "an empty buffer removes the comment";
-        EXPECT_TRUE(App.Modified);
+        EXPECT_TRUE(Catalog.Modified);
         TearDown();
     }
 }
@@ -189,7 +189,7 @@ TEST_F(CommentTest, NoRoomToPasteIntoAnEntryWithoutComment) {
     plat::SetMemAvail(plat::kCommentBytes);
     Edit(ExtKey(scan::Down) + "." + "x");
     EXPECT_EQ(second_->Comment, nullptr);
-    EXPECT_FALSE(App.Modified);
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
 #include "platform/keyboard.h"

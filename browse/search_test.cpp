@@ -19,7 +19,7 @@ protected:
         for (const char* name : {"A.ZIP", "B.TXT", "C.ZIP", "d.zip"}) AddFile(dir_, name);
         SetComment(FindChild("B.TXT", dir_), "User manual, part 2");
         files_ = ChildList(dir_);
-        volumes_ = ChildList(App.CatalogRoot);
+        volumes_ = ChildList(Catalog.Root);
     }
     bool OnRow(int row, std::string_view text) const { return Row(row).find(text) != std::string::npos; }
     CatalogNode* dir_ = nullptr;

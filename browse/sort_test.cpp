@@ -67,7 +67,7 @@ TEST_F(SortTest, EntryGreaterOnEveryField) {
         {"equal extensions by name", Entry("B.TXT"), Entry("A.TXT"), 'E', 'A', true},
         {"root file before DIR", Entry("ZZZ.TXT", label), Entry("A.TXT", dir), 'P', 'A', false},
         {"DIR\\B before DIRX\\A", Entry("A.TXT", dirx), Entry("B.TXT", dir), 'P', 'A', true},
-        {"a volume by its name", Entry("B:", App.CatalogRoot), Entry("A:", App.CatalogRoot), 'P', 'A', true},
+        {"a volume by its name", Entry("B:", Catalog.Root), Entry("A:", Catalog.Root), 'P', 'A', true},
         {"dates unsigned", Entry("A", nullptr, 0x8000), Entry("B", nullptr, 0x7FFF), 'D', 'A', true},
         {"equal dates by name", Entry("B", nullptr, 5), Entry("A", nullptr, 5), 'D', 'A', true},
         {"descending reverses the tie-break", Entry("B", nullptr, 5), Entry("A", nullptr, 5), 'D', 'D', false},

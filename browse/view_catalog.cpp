@@ -16,7 +16,7 @@ void PurgeMarked(EntryList& list) {
     for (std::int64_t i = 1; i <= list.Count; ++i)
         if (IsMarked(list[i])) DeleteSubtree(list[i]);
     Browse.DeletesPending = false;
-    App.Modified = true;
+    Catalog.Modified = true;
 }
 
 }  // namespace

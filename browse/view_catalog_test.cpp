@@ -38,7 +38,7 @@ TEST_F(ViewCatalogTest, ShowsEveryEntryOfTheCatalog) {
     ViewCatalog();
     EXPECT_EQ(Text(1, 23, 50), std::string(29, ' ') + "...deleting files..." + " ");
     EXPECT_FALSE(Browse.InfoBox) << "the next View starts without the Info box";
-    EXPECT_FALSE(App.Modified);
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 TEST_F(ViewCatalogTest, AutoSortSortsByName) {
@@ -49,7 +49,7 @@ TEST_F(ViewCatalogTest, AutoSortSortsByName) {
     });
     Typed(kEsc);
     ViewCatalog();
-    EXPECT_EQ(App.CatalogRoot->Child->Child->Child->Name.view(), "IN.TXT") << "the tree keeps its order";
+    EXPECT_EQ(Catalog.Root->Child->Child->Child->Name.view(), "IN.TXT") << "the tree keeps its order";
 }
 
 TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
@@ -60,9 +60,9 @@ TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
     Typed(kEsc);
     ViewCatalog();
     EXPECT_EQ(sub_->Child, nullptr);
-    EXPECT_EQ(FindChild("ZED.TXT", FindDirNode("ONE:")), nullptr);
-    EXPECT_NE(FindChild("SUB", FindDirNode("ONE:")), nullptr);
-    EXPECT_TRUE(App.Modified);
+    EXPECT_EQ(FindChild("ZED.TXT", FindDirNode(Catalog.Root, "ONE:")), nullptr);
+    EXPECT_NE(FindChild("SUB", FindDirNode(Catalog.Root, "ONE:")), nullptr);
+    EXPECT_TRUE(Catalog.Modified);
     EXPECT_FALSE(Browse.DeletesPending);
     EXPECT_EQ(CountAllEntries(), 2);
 }

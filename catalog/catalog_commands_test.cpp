@@ -43,8 +43,8 @@ protected:
     void LoadExample() {
         HostWrite("EXAMPLE.CAT", kExampleCatalog);
         Typed("t:\\example.cat\r");
-        ReadCatalog(kX, kY);
-        ASSERT_EQ(Dump(App.CatalogRoot), kExampleTree);
+        ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+        ASSERT_EQ(Dump(Catalog.Root), kExampleTree);
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(CatalogCommandsTest, ReadBoxOffersTheDefaultCutTo12) {
                       BoxText("│  Enter catalog name (default=T:\\CATALOG.C) │"));
     });
     Typed("\x1b");
-    ReadCatalog(kX, kY);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
     ExpectBoxCleared();
 }
@@ -62,21 +62,21 @@ TEST_F(CatalogCommandsTest, ReadBoxOffersTheDefaultCutTo12) {
 TEST_F(CatalogCommandsTest, ReadOpensCatFilenameNotThePreviousName) {
     HostWrite("CATALOG.CAT", kExampleCatalog);
     HostWrite("OTHER.CAT", CrLf({"24 0 0 FFFOTHER:"}));
-    App.CatalogName = "T:\\OTHER.CAT";
+    Catalog.Name = "T:\\OTHER.CAT";
     Typed("\r");
-    ReadCatalog(kX, kY);
-    EXPECT_EQ(Dump(App.CatalogRoot), kExampleTree);
-    EXPECT_EQ(App.CatalogName, "T:\\CATALOG.CAT");
-    EXPECT_FALSE(App.Modified);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
+    EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
+    EXPECT_FALSE(Catalog.Modified);
     ExpectBoxCleared();
 }
 
 TEST_F(CatalogCommandsTest, ReadUpperCasesTheNameAndFindsAnyHostCase) {
     HostWrite("Mixed.Cat", kExampleCatalog);
     Typed("t:\\mixed.cat\r");
-    ReadCatalog(kX, kY);
-    EXPECT_EQ(App.CatalogName, "T:\\MIXED.CAT");
-    EXPECT_EQ(Dump(App.CatalogRoot), kExampleTree);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    EXPECT_EQ(Catalog.Name, "T:\\MIXED.CAT");
+    EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
 }
 
 TEST_F(CatalogCommandsTest, NewFilePromptAsksAgainOnN) {
@@ -94,23 +94,23 @@ TEST_F(CatalogCommandsTest, NewFilePromptAsksAgainOnN) {
         EXPECT_EQ(Text(kX + 15, kY + 5, 15), Blank(15));
     });
     Typed("t:\\new.cat\ry");
-    ReadCatalog(kX, kY);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.CatalogName, "T:\\NEW.CAT");
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Name, "T:\\NEW.CAT");
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
     EXPECT_FALSE(HostExists("NEW.CAT")) << "nothing is written until the user writes";
 
     Typed("\r");
-    WriteCatalog(kX, kY);
+    WriteCatalog(Catalog, kX, kY);
     EXPECT_EQ(HostRead("NEW.CAT"), "");
 }
 
 TEST_F(CatalogCommandsTest, EscInReadLeavesAnEmptyCatalog) {
     LoadExample();
     Typed("\x1b");
-    ReadCatalog(kX, kY);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
-    EXPECT_EQ(App.CatalogName, "T:\\CATALOG.CAT");
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
 }
 
 TEST_F(CatalogCommandsTest, MalformedNumberShowsError106AndDiscards) {
@@ -121,11 +121,11 @@ TEST_F(CatalogCommandsTest, MalformedNumberShowsError106AndDiscards) {
         EXPECT_EQ(Text(20, 24, 42), " Correct and press any key to continue ...");
     });
     Typed("x");
-    ReadCatalog(kX, kY);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
-    EXPECT_EQ(App.CatalogName, "T:\\CATALOG.CAT");
-    EXPECT_FALSE(App.Modified);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 TEST_F(CatalogCommandsTest, LowMemoryShowsItsMessageAndDiscards) {
@@ -139,64 +139,64 @@ TEST_F(CatalogCommandsTest, LowMemoryShowsItsMessageAndDiscards) {
         EXPECT_EQ(Row(23), Blank(20) + " NOT ENOUGH MEMORY TO READ THIS CATALOG " + Blank(20));
         EXPECT_EQ(Text(kX + 10, kY + 5, 28), "Reading catalog from disk...");
         EXPECT_EQ(AttrAt(kX + 10, kY + 5), BlinkAttr());
-        EXPECT_EQ(Dump(App.CatalogRoot), "A(32,1,2) A(32,1,2)");
+        EXPECT_EQ(Dump(Catalog.Root), "A(32,1,2) A(32,1,2)");
     });
     Typed("x");
-    ReadCatalog(kX, kY);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
-    EXPECT_EQ(App.CatalogName, "T:\\CATALOG.CAT");
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
 }
 
 TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
     LoadExample();
-    App.Modified = true;
+    Catalog.Modified = true;
     Check([&] {
         ExpectNameBox(" Write Catalog to disk ",
                       BoxText("│ Enter catalog name (default= T:\\EXAMPLE.C) │"));
     });
     Typed("t:\\Out.cat\r");
-    WriteCatalog(kX, kY);
-    EXPECT_EQ(App.CatalogName, "t:\\Out.cat");
+    WriteCatalog(Catalog, kX, kY);
+    EXPECT_EQ(Catalog.Name, "t:\\Out.cat");
     EXPECT_EQ(HostRead("Out.cat"), kExampleCatalog);
-    EXPECT_FALSE(App.Modified);
+    EXPECT_FALSE(Catalog.Modified);
     ExpectBoxCleared();
 
-    App.Modified = true;
+    Catalog.Modified = true;
     Typed("\r");  // the default is the name just written
-    WriteCatalog(kX, kY);
+    WriteCatalog(Catalog, kX, kY);
     EXPECT_EQ(HostRead("Out.cat"), kExampleCatalog);
-    EXPECT_FALSE(App.Modified);
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 TEST_F(CatalogCommandsTest, EscInWriteWritesNothing) {
     LoadExample();
-    App.Modified = true;
+    Catalog.Modified = true;
     Typed("\x1b");
-    WriteCatalog(kX, kY);
-    EXPECT_TRUE(App.Modified);
-    EXPECT_EQ(App.CatalogName, "T:\\EXAMPLE.CAT");
+    WriteCatalog(Catalog, kX, kY);
+    EXPECT_TRUE(Catalog.Modified);
+    EXPECT_EQ(Catalog.Name, "T:\\EXAMPLE.CAT");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 1);
 }
 
 TEST_F(CatalogCommandsTest, CreateFailureKeepsModified) {
     LoadExample();
-    App.Modified = true;
+    Catalog.Modified = true;
     Typed("t:\\nodir\\x.cat\r");
     Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(33) + "PATH NOT FOUND" + Blank(32)); });
     Typed("x");
-    WriteCatalog(kX, kY);
-    EXPECT_TRUE(App.Modified);
+    WriteCatalog(Catalog, kX, kY);
+    EXPECT_TRUE(Catalog.Modified);
     EXPECT_TRUE(CatalogIoError);
 }
 
 // A write that fails part way (here: the process may not grow a file past 16 KiB)
 // must leave the old catalog file as it was.
 TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
-    CatalogNode* vol = Add(App.CatalogRoot, "BIG:", 24, 0, 0);
+    CatalogNode* vol = Add(Catalog.Root, "BIG:", 24, 0, 0);
     CatalogNode* dir = Add(vol, "", 0, 0, 0, "BIG:");
     for (int i = 0; i < 3000; ++i) Add(dir, "FILE" + std::to_string(i), 32, i, 4753, "a comment");
-    App.Modified = true;
+    Catalog.Modified = true;
     HostWrite("OLD.CAT", kExampleCatalog);
 
     auto old = std::signal(SIGXFSZ, SIG_IGN);
@@ -210,13 +210,13 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
         EXPECT_EQ(Row(23).substr(0, 79), Blank(25) + "DISK WRITE ERROR - DISK FULL ?" + Blank(24));
     });
     Typed("x");
-    WriteCatalog(kX, kY);
+    WriteCatalog(Catalog, kX, kY);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old);
 
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_TRUE(CatalogIoError);
-    EXPECT_TRUE(App.Modified);
+    EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(HostRead("OLD.CAT"), kExampleCatalog);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 1)
         << "no partial file is left beside it";
@@ -224,7 +224,7 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
 
 TEST_F(CatalogCommandsTest, SavePromptWithoutChangesOnlyClears) {
     plat::WriteDirect(kX, kY, "xxxx", 0x07);
-    EXPECT_TRUE(ConfirmSaveChanges(kX, kY));
+    EXPECT_TRUE(ConfirmSaveChanges(Catalog, kX, kY));
     ExpectBoxCleared();
     EXPECT_EQ(KeysLeft(), 0u);
 }
@@ -247,7 +247,7 @@ TEST_F(CatalogCommandsTest, SavePromptAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(tree_ / "saved.cat");
-        App.Modified = true;
+        Catalog.Modified = true;
         Check([&] {
             EXPECT_EQ(Text(kX, kY, 46), BoxRule("┌", "─", "┐", 44));
             EXPECT_EQ(Text(kX, kY + 1, 46), kEmptyRow);
@@ -260,9 +260,9 @@ TEST_F(CatalogCommandsTest, SavePromptAnswers) {
             EXPECT_EQ(Text(34, 24, 14), "<ESC> to abort");
         });
         Typed(c.keys);
-        EXPECT_EQ(ConfirmSaveChanges(kX, kY), c.result);
+        EXPECT_EQ(ConfirmSaveChanges(Catalog, kX, kY), c.result);
         EXPECT_EQ(KeysLeft(), 0u);
-        EXPECT_EQ(App.Modified, c.modified);
+        EXPECT_EQ(Catalog.Modified, c.modified);
         EXPECT_EQ(HostExists("saved.cat"), c.written);
         ExpectBoxCleared();
     }
@@ -270,16 +270,16 @@ TEST_F(CatalogCommandsTest, SavePromptAnswers) {
 
 TEST_F(CatalogCommandsTest, ReadAsksToSaveChangesFirst) {
     LoadExample();
-    App.Modified = true;
+    Catalog.Modified = true;
     Typed("\x1b");  // Esc at the save prompt: nothing happens
-    ReadCatalog(kX, kY);
-    EXPECT_EQ(Dump(App.CatalogRoot), kExampleTree);
-    EXPECT_TRUE(App.Modified);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
+    EXPECT_TRUE(Catalog.Modified);
 
     Typed("n\x1b");  // don't save, then Esc in the Read box
-    ReadCatalog(kX, kY);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
-    EXPECT_FALSE(App.Modified);
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 }  // namespace

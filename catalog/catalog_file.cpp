@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/mem_indicator.h"
+#include "catalog/catalog_state.h"
+#include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_stream.h"
 #include "platform/dos_file.h"
@@ -122,9 +122,9 @@ void ReadEntry(plat::dos::TextFile& f, CatalogNode& node, bool& hasComment, bool
     hasChild = k == 'T';
 }
 
-void EndLevel() {
-    if (plat::MemAvail() <= kReadReserve && !App.LowMem) {
-        App.LowMem = true;
+void EndLevel(bool& lowMem) {
+    if (plat::MemAvail() <= kReadReserve && !lowMem) {
+        lowMem = true;
         ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
     }
 }
@@ -170,7 +170,7 @@ void WriteLevel(CatalogNode* node) {
     }
 }
 
-void ReadLevel(CatalogNode* parent) {
+void ReadLevel(CatalogNode* parent, bool& lowMem) {
     if (catalogFile == nullptr || parent == nullptr) return;
     plat::dos::TextFile& f = *catalogFile;
     struct Level {
@@ -183,9 +183,9 @@ void ReadLevel(CatalogNode* parent) {
     std::vector<Level> levels{{parent, last, true}};
     while (!levels.empty()) {
         Level& level = levels.back();
-        if (!level.more || CatalogIoError || App.LowMem || f.SeekEof() ||
+        if (!level.more || CatalogIoError || lowMem || f.SeekEof() ||
             plat::MemAvail() <= kReadReserve) {
-            EndLevel();
+            EndLevel(lowMem);
             levels.pop_back();
             continue;
         }
@@ -209,6 +209,6 @@ void ReadLevel(CatalogNode* parent) {
             f.ReadLn();
             CatalogIoError = CheckIo();
         }
-        if (hasChild && !CatalogIoError && !App.LowMem) levels.push_back({node, nullptr, true});
+        if (hasChild && !CatalogIoError && !lowMem) levels.push_back({node, nullptr, true});
     }
 }

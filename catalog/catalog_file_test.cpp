@@ -16,7 +16,7 @@ protected:
         plat::dos::TextFile f;
         ASSERT_EQ(f.Open("T:\\IN.CAT"), 0);
         SetCatalogFile(&f);
-        ReadLevel(App.CatalogRoot);
+        ReadLevel(Catalog.Root, Catalog.LowMem);
         SetCatalogFile(nullptr);
         f.Close();
     }
@@ -25,7 +25,7 @@ protected:
         plat::dos::TextFile f;
         EXPECT_EQ(f.Create("T:\\OUT.CAT"), 0);
         SetCatalogFile(&f);
-        WriteLevel(App.CatalogRoot);
+        WriteLevel(Catalog.Root);
         SetCatalogFile(nullptr);
         EXPECT_EQ(f.Close(), 0);
         return HostRead("OUT.CAT");
@@ -41,8 +41,8 @@ protected:
 TEST_F(CatalogFileTest, ExampleReadsAndWritesBackByteForByte) {
     ReadText(kExampleCatalog);
     EXPECT_FALSE(CatalogIoError);
-    EXPECT_EQ(Dump(App.CatalogRoot), kExampleTree);
-    ExpectParentsLinked(App.CatalogRoot);
+    EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
+    ExpectParentsLinked(Catalog.Root);
     EXPECT_EQ(WriteText(), kExampleCatalog);
 }
 
@@ -74,32 +74,32 @@ TEST_F(CatalogFileTest, EntryLineFields) {
 }
 
 TEST_F(CatalogFileTest, RoundTripKeepsEveryField) {
-    CatalogNode* v = Add(App.CatalogRoot, "VOL:", 24, 0, 0);
+    CatalogNode* v = Add(Catalog.Root, "VOL:", 24, 0, 0);
     CatalogNode* d = Add(v, "", 0, 0, 0, "VOL:");
     Add(d, "EMPTY.TXT", 32, 0, 0xFFFF, "");  // an empty comment is still a comment
     Add(d, "NINE.BIN", 33, 999999999, 0x8001, "nine digits");
     Add(d, "SUB", 16, -1, 4753);
     Add(d, "\xAF" "DELETED\xAE", 0, 0, 0, std::string(80, 'c').c_str());
-    Add(App.CatalogRoot, ":", 24, 1457664, 0, "no label yet");
+    Add(Catalog.Root, ":", 24, 1457664, 0, "no label yet");
     const std::string first = WriteText();
     EXPECT_NE(first.find("32        0 -1 TTFEMPTY.TXT\r\n\r\n"), std::string::npos) << first;
     EXPECT_NE(first.find("0        0 0 TFT\r\nVOL:\r\n"), std::string::npos) << first;
 
-    const std::string before = Dump(App.CatalogRoot);
-    NewCatalog();
+    const std::string before = Dump(Catalog.Root);
+    NewCatalog(Catalog, Defaults.CatFilename);
     ReadText(first);
-    EXPECT_EQ(Dump(App.CatalogRoot), before);
-    ASSERT_NE(App.CatalogRoot->Child->Child->Child->Comment, nullptr);
-    EXPECT_TRUE(App.CatalogRoot->Child->Child->Child->Comment->empty());
+    EXPECT_EQ(Dump(Catalog.Root), before);
+    ASSERT_NE(Catalog.Root->Child->Child->Child->Comment, nullptr);
+    EXPECT_TRUE(Catalog.Root->Child->Child->Child->Comment->empty());
     EXPECT_EQ(WriteText(), first);
 }
 
 TEST_F(CatalogFileTest, EmptyCatalogIsAnEmptyFile) {
     EXPECT_EQ(WriteText(), "");
     ReadText("");
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
     ReadText("  \r\n\r\n   \n");
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
     EXPECT_FALSE(CatalogIoError);
 }
 
@@ -131,11 +131,11 @@ TEST_F(CatalogFileTest, HandEditedFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
         ReadText(c.bytes);
         EXPECT_FALSE(CatalogIoError);
-        EXPECT_EQ(Dump(App.CatalogRoot), c.tree);
-        ExpectParentsLinked(App.CatalogRoot);
+        EXPECT_EQ(Dump(Catalog.Root), c.tree);
+        ExpectParentsLinked(Catalog.Root);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(CatalogFileTest, MalformedNumbersStopWithError106) {
         CrLf({"32 1 -- FFFA"}),
     };
     for (const std::string& bytes : files) {
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
         CatalogIoError = false;
         Keys("x");  // dismisses the message
         ReadText(bytes);
@@ -163,8 +163,8 @@ TEST_F(CatalogFileTest, ReaderStopsWhenMemoryRunsLow) {
     plat::SetMemAvail(kReadReserve + 3 * (plat::kNodeBytes + plat::kCommentBytes));
     Keys("x");
     ReadText(bytes);
-    EXPECT_TRUE(App.LowMem);
-    EXPECT_EQ(Dump(App.CatalogRoot), "F(32,1,2)\"comment\" F(32,1,2)\"comment\" F(32,1,2)\"comment\"");
+    EXPECT_TRUE(Catalog.LowMem);
+    EXPECT_EQ(Dump(Catalog.Root), "F(32,1,2)\"comment\" F(32,1,2)\"comment\" F(32,1,2)\"comment\"");
     EXPECT_EQ(Row(23).substr(0, 80),
               std::string(20, ' ') + " NOT ENOUGH MEMORY TO READ THIS CATALOG " + std::string(20, ' '));
 }
@@ -178,11 +178,11 @@ TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
     ReadText(bytes);
     ASSERT_FALSE(CatalogIoError);
     int depth = 0;
-    for (CatalogNode* n = App.CatalogRoot->Child; n != nullptr; n = n->Child) ++depth;
+    for (CatalogNode* n = Catalog.Root->Child; n != nullptr; n = n->Child) ++depth;
     EXPECT_EQ(depth, kDepth);
     EXPECT_EQ(WriteText(), bytes);
     std::int64_t used = plat::HeapUsed();
-    DeleteSubtree(App.CatalogRoot->Child);
+    DeleteSubtree(Catalog.Root->Child);
     EXPECT_EQ(used - plat::HeapUsed(), kDepth * plat::kNodeBytes + kDepth / 2 * plat::kCommentBytes);
 }
 
@@ -219,12 +219,12 @@ TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
         SCOPED_TRACE(c.line);
         std::string dumps[2];
         for (int withEnd = 0; withEnd < 2; ++withEnd) {
-            NewCatalog();
+            NewCatalog(Catalog, Defaults.CatFilename);
             CatalogIoError = false;
             if (c.bad) Keys("x");
             ReadText(std::string(c.line) + (withEnd ? "\r\n" : ""));
             EXPECT_EQ(CatalogIoError, c.bad);
-            dumps[withEnd] = Dump(App.CatalogRoot);
+            dumps[withEnd] = Dump(Catalog.Root);
         }
         EXPECT_EQ(dumps[1], dumps[0]);
     }

@@ -8,6 +8,8 @@
 
 #include "platform/pstring.h"
 
+struct CatalogState;
+
 // The small fields sit together after Name so that a node packs into 56 bytes.
 struct CatalogNode {
     Str12 Name;
@@ -39,5 +41,8 @@ inline std::string_view ParentPath(const CatalogNode& entry) { return CommentTex
 void InsertChild(CatalogNode* node, CatalogNode* parent);
 void DeleteSubtree(CatalogNode* node);
 CatalogNode* FindChild(std::string_view name, CatalogNode* parent);
-CatalogNode* FindDirNode(std::string_view path);
-void NewCatalog();
+// The directory or archive node whose path text is path, in its volume under root.
+CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path);
+
+// Replaces the catalog by an empty one named name (the cat-Filename setting).
+void NewCatalog(CatalogState& catalog, std::string_view name);

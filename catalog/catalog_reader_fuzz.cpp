@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_stream.h"
@@ -63,23 +63,23 @@ std::string HostRead(const std::string& name) {
 
 // Reads name into a fresh catalog; true when it was read completely.
 bool Read(const char* name) {
-    NewCatalog();
+    NewCatalog(Catalog, Defaults.CatFilename);
     CatalogIoError = false;
     plat::dos::TextFile f;
     if (f.Open(name) != 0) abort();
     SetCatalogFile(&f);
-    ReadLevel(App.CatalogRoot);
+    ReadLevel(Catalog.Root, Catalog.LowMem);
     SetCatalogFile(nullptr);
     f.Close();
     plat::dos::IoResult();
-    return !CatalogIoError && !App.LowMem;
+    return !CatalogIoError && !Catalog.LowMem;
 }
 
 std::string Write(const char* dosName, const char* hostName) {
     plat::dos::TextFile f;
     if (f.Create(dosName) != 0) abort();
     SetCatalogFile(&f);
-    WriteLevel(App.CatalogRoot);
+    WriteLevel(Catalog.Root);
     SetCatalogFile(nullptr);
     if (CatalogIoError || f.Close() != 0) abort();
     return HostRead(hostName);
@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!Read("T:\\A.CAT")) abort();
         if (Write("T:\\B.CAT", "B.CAT") != first) abort();
     }
-    DeleteSubtree(App.CatalogRoot);
-    App.CatalogRoot = nullptr;
+    DeleteSubtree(Catalog.Root);
+    Catalog.Root = nullptr;
     if (plat::HeapUsed() != before) abort();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
@@ -30,11 +30,11 @@ protected:
         plat::dos::IoResult();
         CatalogIoError = false;
         Defaults.CatFilename = "T:\\CATALOG.CAT";
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
     }
     void TearDown() override {
-        DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
         plat::dos::ResetDrives();
         plat::dos::IoResult();
     }

@@ -1,9 +1,7 @@
 #include "catalog/catalog_node.h"
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "platform/heap.h"
-#include "settings/defaults.h"
-#include "ui/toolkit.h"
 
 CatalogNode* NewNode() {
     plat::HeapTake(plat::kNodeBytes);
@@ -99,7 +97,7 @@ CatalogNode* FindChild(std::string_view name, CatalogNode* parent) {
     return nullptr;
 }
 
-CatalogNode* FindDirNode(std::string_view path) {
+CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path) {
     Str80 p = path;
     std::string_view s = p.view();
     std::size_t first = s.find(':');
@@ -108,22 +106,20 @@ CatalogNode* FindDirNode(std::string_view path) {
         std::size_t second = s.find(':', first + 1);
         volume = s.substr(0, (second != std::string_view::npos ? second : first) + 1);
     }
-    CatalogNode* vol = FindChild(volume, App.CatalogRoot);
+    CatalogNode* vol = FindChild(volume, const_cast<CatalogNode*>(root));
     if (vol == nullptr) return nullptr;
     for (CatalogNode* c = vol->Child; c != nullptr; c = c->Next)
         if (c->Comment != nullptr && c->Comment->view() == s) return c;
     return nullptr;
 }
 
-void NewCatalog() {
-    ClearMenuLines();
-    WriteAt(30, 23, "...one moment please...");
-    if (App.CatalogRoot != nullptr) DeleteSubtree(App.CatalogRoot);
+void NewCatalog(CatalogState& catalog, std::string_view name) {
+    if (catalog.Root != nullptr) DeleteSubtree(catalog.Root);
     CatalogNode* root = NewNode();
     root->Name = "root";
     SetComment(root, "");
-    App.CatalogRoot = root;
-    App.CatalogName = Defaults.CatFilename;
-    App.Modified = false;
-    App.LowMem = false;
+    catalog.Root = root;
+    catalog.Name = name;
+    catalog.Modified = false;
+    catalog.LowMem = false;
 }

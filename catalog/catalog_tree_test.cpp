@@ -1,3 +1,4 @@
+#include "catalog/catalog_file.h"
 #include "catalog/catalog_node.h"
 
 #include <string>
@@ -13,11 +14,11 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         heapAtStart_ = plat::HeapUsed();
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
     }
     void TearDown() override {
-        DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
         EXPECT_EQ(plat::HeapUsed(), heapAtStart_) << "every node and comment given back";
     }
 
@@ -53,7 +54,7 @@ TEST_F(CatalogTreeTest, InsertKeepsByteOrder) {
         {{"b", "B", "\x81"}, {"B", "b", "\x81"}},    // plain byte codes, above 127 last
     };
     for (const Case& c : cases) {
-        CatalogNode* dir = Add(App.CatalogRoot, "D");
+        CatalogNode* dir = Add(Catalog.Root, "D");
         for (const std::string& n : c.inserted) Add(dir, n);
         EXPECT_EQ(Names(dir), c.expected);
         for (CatalogNode* k = dir->Child; k != nullptr; k = k->Next) EXPECT_EQ(k->Parent, dir);
@@ -62,13 +63,13 @@ TEST_F(CatalogTreeTest, InsertKeepsByteOrder) {
 }
 
 TEST_F(CatalogTreeTest, EqualNameGoesInFront) {
-    CatalogNode* dir = Add(App.CatalogRoot, "D");
+    CatalogNode* dir = Add(Catalog.Root, "D");
     CatalogNode* first = Add(dir, "A.TXT");
     CatalogNode* second = Add(dir, "A.TXT");
     EXPECT_EQ(dir->Child, second);
     EXPECT_EQ(second->Next, first);
 
-    CatalogNode* vol = Add(App.CatalogRoot, "V:");
+    CatalogNode* vol = Add(Catalog.Root, "V:");
     CatalogNode* d1 = Add(vol, "");
     CatalogNode* d2 = Add(vol, "");
     CatalogNode* d3 = Add(vol, "");
@@ -78,21 +79,21 @@ TEST_F(CatalogTreeTest, EqualNameGoesInFront) {
 }
 
 TEST_F(CatalogTreeTest, FindChildMatchesExactly) {
-    Add(App.CatalogRoot, "DISK001:");
-    EXPECT_NE(FindChild("DISK001:", App.CatalogRoot), nullptr);
-    EXPECT_EQ(FindChild("disk001:", App.CatalogRoot), nullptr);
-    EXPECT_EQ(FindChild("DISK001", App.CatalogRoot), nullptr);
-    EXPECT_EQ(FindChild("DISK001: ", App.CatalogRoot), nullptr);
+    Add(Catalog.Root, "DISK001:");
+    EXPECT_NE(FindChild("DISK001:", Catalog.Root), nullptr);
+    EXPECT_EQ(FindChild("disk001:", Catalog.Root), nullptr);
+    EXPECT_EQ(FindChild("DISK001", Catalog.Root), nullptr);
+    EXPECT_EQ(FindChild("DISK001: ", Catalog.Root), nullptr);
 }
 
 TEST_F(CatalogTreeTest, FindDirNodeByPath) {
-    CatalogNode* disk = Add(App.CatalogRoot, "DISK001:");
+    CatalogNode* disk = Add(Catalog.Root, "DISK001:");
     CatalogNode* util = Add(disk, "", "DISK001:\\UTIL");
     CatalogNode* top = Add(disk, "", "DISK001:");
     Add(disk, "README.TXT");  // no comment: skipped
-    CatalogNode* tree = Add(App.CatalogRoot, "C:\\DATA:");
+    CatalogNode* tree = Add(Catalog.Root, "C:\\DATA:");
     CatalogNode* sub = Add(tree, "", "C:\\DATA:\\SUB");
-    Add(App.CatalogRoot, "C:");  // must not catch C:\DATA: paths
+    Add(Catalog.Root, "C:");  // must not catch C:\DATA: paths
 
     struct Case {
         const char* path;
@@ -103,28 +104,28 @@ TEST_F(CatalogTreeTest, FindDirNodeByPath) {
         {"DISK001:\\util", nullptr}, {"DISK002:\\UTIL", nullptr}, {"NOCOLON", nullptr},
         {"", nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(FindDirNode(c.path), c.expected) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(FindDirNode(Catalog.Root, c.path), c.expected) << c.path;
 }
 
 TEST_F(CatalogTreeTest, DeleteVolumeKeepsOthersInOrder) {
-    Add(App.CatalogRoot, "A:");
-    CatalogNode* b = Add(App.CatalogRoot, "B:", "volume comment");
-    Add(App.CatalogRoot, "C:");
+    Add(Catalog.Root, "A:");
+    CatalogNode* b = Add(Catalog.Root, "B:", "volume comment");
+    Add(Catalog.Root, "C:");
     CatalogNode* dir = Add(b, "", "B:");
     Add(dir, "X.TXT", "x");
     Add(dir, "Y.TXT");
     Add(b, "", "B:\\SUB");
     std::int64_t before = plat::HeapUsed();
     DeleteSubtree(b);
-    EXPECT_EQ(Names(App.CatalogRoot), (std::vector<std::string>{"A:", "C:"}));
+    EXPECT_EQ(Names(Catalog.Root), (std::vector<std::string>{"A:", "C:"}));
     EXPECT_EQ(before - plat::HeapUsed(), 5 * plat::kNodeBytes + 4 * plat::kCommentBytes);
 
-    DeleteSubtree(App.CatalogRoot->Child->Next);  // last in the list
-    EXPECT_EQ(Names(App.CatalogRoot), (std::vector<std::string>{"A:"}));
+    DeleteSubtree(Catalog.Root->Child->Next);  // last in the list
+    EXPECT_EQ(Names(Catalog.Root), (std::vector<std::string>{"A:"}));
 }
 
 TEST_F(CatalogTreeTest, DeepNestingIsDeletedWithoutRecursion) {
-    CatalogNode* top = Add(App.CatalogRoot, "TOP:");
+    CatalogNode* top = Add(Catalog.Root, "TOP:");
     CatalogNode* p = top;
     for (int i = 0; i < 1'000'000; ++i) {
         CatalogNode* n = NewNode();
@@ -139,31 +140,31 @@ TEST_F(CatalogTreeTest, DeepNestingIsDeletedWithoutRecursion) {
         p = n;
     }
     DeleteSubtree(top);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
 }
 
 TEST_F(CatalogTreeTest, NewCatalogStartsAfresh) {
-    Add(App.CatalogRoot, "DISK001:");
-    App.Modified = true;
-    App.LowMem = true;
-    App.CatalogName = "OTHER.CAT";
+    Add(Catalog.Root, "DISK001:");
+    Catalog.Modified = true;
+    Catalog.LowMem = true;
+    Catalog.Name = "OTHER.CAT";
     Defaults.CatFilename = "MY.CAT";
-    NewCatalog();
-    CatalogNode* root = App.CatalogRoot;
+    StartNewCatalog(Catalog, Defaults.CatFilename);
+    CatalogNode* root = Catalog.Root;
     EXPECT_EQ(root->Name, "root");
     EXPECT_EQ(root->Child, nullptr);
     EXPECT_EQ(root->Parent, nullptr);
     ASSERT_NE(root->Comment, nullptr);
     EXPECT_TRUE(root->Comment->empty());
-    EXPECT_EQ(App.CatalogName, "MY.CAT");
-    EXPECT_FALSE(App.Modified);
-    EXPECT_FALSE(App.LowMem);
+    EXPECT_EQ(Catalog.Name, "MY.CAT");
+    EXPECT_FALSE(Catalog.Modified);
+    EXPECT_FALSE(Catalog.LowMem);
     EXPECT_EQ(Text(30, 23, 23), "...one moment please...");
     EXPECT_EQ(plat::HeapUsed() - heapAtStart_, plat::kNodeBytes + plat::kCommentBytes);
 }
 
 TEST_F(CatalogTreeTest, CommentBlockComesAndGoes) {
-    CatalogNode* n = Add(App.CatalogRoot, "N");
+    CatalogNode* n = Add(Catalog.Root, "N");
     std::int64_t before = plat::HeapUsed();
     SetComment(n, std::string(90, 'x'));
     EXPECT_EQ(n->Comment->size(), 80u);

@@ -81,7 +81,7 @@ bool WriteDashes(int n) {
 
 std::string HeaderLine1(int page, int width) {
     plat::DosDate d = plat::GetDate();
-    std::string text = "CATALOG LIST of " + App.CatalogName.str() + "         " + " DATE: " +
+    std::string text = "CATALOG LIST of " + Catalog.Name.str() + "         " + " DATE: " +
                        std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
                        std::to_string(d.year);
     std::string line = FitRight(text, width);

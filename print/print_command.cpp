@@ -57,13 +57,13 @@ void DrawBox(int col, int row) {
 }
 
 char ReadChoice() {
+    char key = 0;
     for (;;) {
-        char key = UpCaseChar(GetKey());
-        App.MenuKey = key;
+        key = UpCaseChar(GetKey());
         if (key == kEsc || key == '*' || key == 'D' || key == 'N' || key == 'Y') break;
     }
     plat::TextColor(Color(WindowText));
-    return App.MenuKey;
+    return key;
 }
 
 void ShowPrinting(int col, int row) {
@@ -163,7 +163,7 @@ Str80 ComposeListingName(std::string_view typed) {
 }
 
 void AskListingFileName(int col, int row) {
-    Str80 fallback = DefaultListingName(App.CatalogName.view());
+    Str80 fallback = DefaultListingName(Catalog.Name.view());
     Names.ListingFileName.clear();
     WriteAttr(col + 1, row, std::string(29, ' '), WindowAttr());
     WriteAttr(col + 1, row + 1, std::string(29, ' '), WindowAttr());
@@ -178,23 +178,23 @@ void AskListingFileName(int col, int row) {
         Names.ListingFileName = fallback;
 }
 
-void PrintCommand(EntryList& list, int col, int row) {
+bool PrintCommand(EntryList& list, int col, int row) {
     PrintState.ListingToFile = false;
     ShowSetupPrompt();
     DrawBox(col, row);
-    char key = ReadChoice();
+    const char key = ReadChoice();
+    bool print = key == 'Y';
     if (key == 'D') {
         PrintState.ListingToFile = true;
         AskListingFileName(col, row + 4);
-        if (!PrintState.ListingToFile) App.MenuKey = kEsc;
-    } else if (key == 'N') {
-        App.MenuKey = kEsc;
+        print = PrintState.ListingToFile;
     } else if (key == '*') {
         EnterSetupString();
     }
-    if (App.MenuKey == 'D' || App.MenuKey == 'Y') {
+    if (print) {
         ShowPrinting(col, row);
         PrintListing(list);
     }
     ClearArea(col, row, col + kBoxWidth - 1, row + kBoxRows - 1, ScreenBackground);
+    return print;
 }

@@ -13,7 +13,8 @@ protected:
         ASSERT_EQ(plat::dos::ChDir("L:\\"), 0);
         list_ = List({readme_, game_, sub_});
     }
-    void Run() { PrintCommand(list_, 40, 15); }
+    void Run() { printed_ = PrintCommand(list_, 40, 15); }
+    bool printed_ = false;
     bool BoxCleared() {
         for (int y = 15; y <= 21; ++y)
             if (Text(40, y, 31) != std::string(31, ' ')) return false;
@@ -43,14 +44,14 @@ TEST_F(PrintCommandTest, BoxTextsStandAtTheirCells) {
     Typed(plat::kEsc);
     Run();
     EXPECT_TRUE(BoxCleared());
-    EXPECT_EQ(App.MenuKey, 27);
+    EXPECT_FALSE(printed_);
 }
 
 TEST_F(PrintCommandTest, OtherKeysDoNothingAndNEndsIt) {
     Typed("xq1" + plat::ExtKey(plat::scan::Up) + plat::kEnter + "n");
     Run();
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.MenuKey, 27);
+    EXPECT_FALSE(printed_);
     EXPECT_TRUE(BoxCleared());
     EXPECT_EQ(HostFileText(tmp_ / "CATALOG.LST"), "");
 }
@@ -79,7 +80,7 @@ TEST_F(PrintCommandTest, DiskAsksForTheFileNameAndWritesIt) {
 }
 
 TEST_F(PrintCommandTest, EnterAtTheFilePromptUsesTheCatalogName) {
-    App.CatalogName = "C:\\CATS\\DISKS.CAT";
+    Catalog.Name = "C:\\CATS\\DISKS.CAT";
     Typed("D" + plat::kEnter);
     Run();
     EXPECT_EQ(Names.ListingFileName, "DISKS.LST");
@@ -89,7 +90,7 @@ TEST_F(PrintCommandTest, EnterAtTheFilePromptUsesTheCatalogName) {
 TEST_F(PrintCommandTest, EscAtTheFilePromptPrintsNothing) {
     Typed("dre" + plat::kEsc);
     Run();
-    EXPECT_EQ(App.MenuKey, 27);
+    EXPECT_FALSE(printed_);
     EXPECT_FALSE(PrintState.ListingToFile);
     EXPECT_EQ(Names.ListingFileName, "CATALOG.LST");
     EXPECT_EQ(HostFileText(tmp_ / "RE.LST"), "");

@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         PrintState = PrintStateRecord{};
-        App.CatalogName = "CATALOG.CAT";
+        Catalog.Name = "CATALOG.CAT";
         plat::SetFixedDate({1989, 8, 12, 6});
         plat::dos::MountDrive('L', tmp_.path());
         Names.ListingFileName = "L:\\OUT.LST";

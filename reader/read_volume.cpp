@@ -1,5 +1,5 @@
 #include "app/app_state.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/video.h"
@@ -28,12 +28,12 @@ Str80 AskAssignedPath() {
 
 // The "already exists." question; false when the user gave up with Esc.
 bool SettleClash(CatalogNode* volume, const Str80& source) {
-    while (FindChild(volume->Name.view(), App.CatalogRoot) != nullptr) {
+    while (FindChild(volume->Name.view(), Catalog.Root) != nullptr) {
         plat::TextColor(Color(WindowText));
         ClearArea(13, 12, 66, 19, WindowBackground);
             std::string name = volume->Name.str();
         WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
-        WriteAttr(13, 14, "U: Update " + name + " in " + App.CatalogName.str(), WindowAttr());
+        WriteAttr(13, 14, "U: Update " + name + " in " + Catalog.Name.str(), WindowAttr());
         WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());
         char key = UpCaseChar(GetKey());
         if (key == 'U') {
@@ -72,10 +72,10 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
         if (volume->Name == std::string_view(":")) ok = LabelPrompt(volume);
         if (ok) ok = SettleClash(volume, source);
         shown = volume->Name == std::string_view(":") ? Str80("<no label>") : Str80(volume->Name);
-        if (ok && !(volume->Name == std::string_view(":")) && !App.LowMem) {
+        if (ok && !(volume->Name == std::string_view(":")) && !Catalog.LowMem) {
             PrefixPaths(volume);
-            InsertChild(volume, App.CatalogRoot);
-            App.Modified = true;
+            InsertChild(volume, Catalog.Root);
+            Catalog.Modified = true;
         } else {
             DeleteSubtree(volume);
         }
@@ -85,7 +85,7 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
 }
 
 bool ReadVolume(CatalogNode* volume, const Str80& source) {
-    App.LowMem = false;
+    Catalog.LowMem = false;
     if (Reader.PathMode) {
         if (CheckIo()) return false;
         // An empty path reads the current directory as it is.
@@ -106,7 +106,7 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
     ScanTree(volume, Str80());
-    if (App.LowMem) {
+    if (Catalog.LowMem) {
         ShowNoMemory();
         return false;
     }

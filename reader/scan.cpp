@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "archive/archive_readers.h"
 #include "catalog/catalog_node.h"
 #include "catalog/sorted_link.h"
@@ -46,7 +46,7 @@ void ScanDirectory(CatalogNode* dirNode) {
     } else {
         for (CatalogNode* node : made) InsertChild(node, dirNode);
     }
-    if (ReserveReached()) App.LowMem = true;
+    if (ReserveReached()) Catalog.LowMem = true;
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {

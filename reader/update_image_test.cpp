@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         plat::dos::ResetDrives();
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
         std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/fixtures/";
         std::filesystem::copy_file(fixtures + "label360.img", labelled);
         std::filesystem::copy_file(fixtures + "blank160.img", blank);
@@ -39,13 +39,13 @@ protected:
         plat::dos::MountDrive('B', blank);
     }
     void TearDown() override {
-        DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
         plat::dos::ResetDrives();
     }
     std::string Entries(const char* path) {
         std::string names;
-        if (CatalogNode* dir = FindDirNode(path))
+        if (CatalogNode* dir = FindDirNode(Catalog.Root, path))
             for (CatalogNode* e = dir->Child; e; e = e->Next) names += e->Name.str() + " ";
         return names;
     }
@@ -58,7 +58,7 @@ protected:
 TEST_F(UpdateImageTest, ReadsTheTreeTheImageHolds) {
     Typed("a\r\x1b");
     UpdateScreen();
-    CatalogNode* vol = FindChild("DEXLO TEST:", App.CatalogRoot);
+    CatalogNode* vol = FindChild("DEXLO TEST:", Catalog.Root);
     ASSERT_NE(vol, nullptr);
     // Hidden files are catalogued, system files and deleted entries are not; the long
     // name shows as its 8.3 alias.
@@ -67,7 +67,7 @@ TEST_F(UpdateImageTest, ReadsTheTreeTheImageHolds) {
     EXPECT_EQ(Entries("DEXLO TEST:\\SUB"), "ARCHIVE.ZIP LINES.TXT NESTED ");
     EXPECT_EQ(Entries("DEXLO TEST:\\SUB\\NESTED"), "DEEP.TXT ");
     EXPECT_EQ(Entries("DEXLO TEST:\\SUB\\ARCHIVE.ZIP"), "A.TXT B.TXT ");
-    CatalogNode* readme = FindChild("README.TXT", FindDirNode("DEXLO TEST:"));
+    CatalogNode* readme = FindChild("README.TXT", FindDirNode(Catalog.Root, "DEXLO TEST:"));
     EXPECT_EQ(readme->Size, 17.0);
     EXPECT_EQ(readme->Date, ((2001 - 1980) << 9) | (2 << 5) | 3);
     if (HaveMtools()) {
@@ -85,8 +85,8 @@ TEST_F(UpdateImageTest, ReadsTheTreeTheImageHolds) {
 TEST_F(UpdateImageTest, UnlabelledImageGetsTheGeneratedLabelWritten) {
     Typed("b\r\ry\x1b");
     UpdateScreen();
-    EXPECT_NE(FindChild("DISK001:", App.CatalogRoot), nullptr);
-    EXPECT_NE(FindDirNode("DISK001:\\MANY"), nullptr);
+    EXPECT_NE(FindChild("DISK001:", Catalog.Root), nullptr);
+    EXPECT_NE(FindDirNode(Catalog.Root, "DISK001:\\MANY"), nullptr);
     if (HaveMtools()) {
         EXPECT_NE(Shell("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + blank + "' ::").find("DISK001"), std::string::npos);
     }
@@ -95,14 +95,14 @@ TEST_F(UpdateImageTest, UnlabelledImageGetsTheGeneratedLabelWritten) {
 TEST_F(UpdateImageTest, HashRelabelsTheDiskWithoutChangingTheCatalog) {
     Typed("a#fresh\ry\x1b");
     UpdateScreen();
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
-    EXPECT_FALSE(App.Modified);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_FALSE(Catalog.Modified);
     if (HaveMtools()) {
         EXPECT_NE(Shell("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + labelled + "' ::").find("FRESH"), std::string::npos);
     }
     Typed("a\r\x1b");
     UpdateScreen();
-    EXPECT_NE(FindChild("FRESH:", App.CatalogRoot), nullptr) << "the new label is read back";
+    EXPECT_NE(FindChild("FRESH:", Catalog.Root), nullptr) << "the new label is read back";
 }
 
 TEST_F(UpdateImageTest, WriteProtectedImageShowsTheCreateFailure) {
@@ -112,7 +112,7 @@ TEST_F(UpdateImageTest, WriteProtectedImageShowsTheCreateFailure) {
     Check([&] { EXPECT_NE(Row(23).find("Volume label write failed"), std::string::npos) << Row(23); });
     Typed(" \x1b");
     UpdateScreen();
-    EXPECT_NE(FindChild("DISK001:", App.CatalogRoot), nullptr) << "the catalog takes the label all the same";
+    EXPECT_NE(FindChild("DISK001:", Catalog.Root), nullptr) << "the catalog takes the label all the same";
 }
 
 }  // namespace

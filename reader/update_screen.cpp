@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -34,7 +34,7 @@ void DrawPass(const Str80& source) {
     ShowMemFree();
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
-    WriteAttr(29, 7, App.CatalogName.view(), WindowAttr());
+    WriteAttr(29, 7, Catalog.Name.view(), WindowAttr());
     WriteAttr(29, 8, PadRight(Names.LastVolumeRead.view(), 12).view(), WindowAttr());
     WriteAttr(29, 9, source.view(), WindowAttr());
     ClearMenuLines();

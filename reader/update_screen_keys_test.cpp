@@ -15,13 +15,13 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         plat::dos::ResetDrives();
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
         tree.File("A.TXT");
         plat::dos::MountDrive('E', tree.path());
     }
     void TearDown() override {
-        DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
         plat::dos::ResetDrives();
     }
     TempTree tree;
@@ -47,8 +47,8 @@ TEST_F(UpdateLoopTest, ALabelPromptLeftWithEscShowsNoLabel) {
     Check([&] { EXPECT_EQ(Text(29, 8, 12), "<no label>  "); });
     Typed("\x1b");
     UpdateScreen();
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr) << "an unlabelled volume is never added";
-    EXPECT_FALSE(App.Modified);
+    EXPECT_EQ(Catalog.Root->Child, nullptr) << "an unlabelled volume is never added";
+    EXPECT_FALSE(Catalog.Modified);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         plat::dos::ResetDrives();
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
         tree.File("README.TXT", "hello");
         tree.File("A.BAK", "old");
         tree.File("SUB/TOOL.COM", std::string(70000, 'x'));
@@ -29,11 +29,11 @@ protected:
         plat::dos::IoResult();
     }
     void TearDown() override {
-        DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
         plat::dos::ResetDrives();
     }
-    CatalogNode* Volume(const char* name) { return FindChild(name, App.CatalogRoot); }
+    CatalogNode* Volume(const char* name) { return FindChild(name, Catalog.Root); }
 
     TempTree tree;
 };
@@ -64,14 +64,14 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
 
     CatalogNode* vol = Volume("DISK001:");
     ASSERT_NE(vol, nullptr);
-    EXPECT_TRUE(App.Modified);
+    EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(vol->Attr, 0x18);
     EXPECT_GT(vol->Size, 0.0);
-    CatalogNode* root = FindDirNode("DISK001:");
-    CatalogNode* sub = FindDirNode("DISK001:\\SUB");
+    CatalogNode* root = FindDirNode(Catalog.Root, "DISK001:");
+    CatalogNode* sub = FindDirNode(Catalog.Root, "DISK001:\\SUB");
     ASSERT_NE(root, nullptr);
     ASSERT_NE(sub, nullptr);
-    ASSERT_NE(FindDirNode("DISK001:\\OLD.BAK"), nullptr);
+    ASSERT_NE(FindDirNode(Catalog.Root, "DISK001:\\OLD.BAK"), nullptr);
     // Entries in name order; subdirectories with size -1.
     std::string names;
     for (CatalogNode* e = root->Child; e; e = e->Next) names += e->Name.str() + " ";
@@ -89,7 +89,7 @@ TEST_F(UpdateScreenTest, ExcludeMaskSkipsFilesButNotDirectories) {
     Defaults.MaskSet.Exclude[0] = "*.BAK";
     Typed("d\rwork1\rn\x1b");
     UpdateScreen();
-    CatalogNode* root = FindDirNode("WORK1:");
+    CatalogNode* root = FindDirNode(Catalog.Root, "WORK1:");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(FindChild("A.BAK", root), nullptr);
     EXPECT_NE(FindChild("OLD.BAK", root), nullptr);
@@ -99,7 +99,7 @@ TEST_F(UpdateScreenTest, ExcludeMaskSkipsFilesButNotDirectories) {
 TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
     Typed("d\rwork1\rn");
     Check([&] {
-        CatalogNode* readme = FindChild("README.TXT", FindDirNode("WORK1:"));
+        CatalogNode* readme = FindChild("README.TXT", FindDirNode(Catalog.Root, "WORK1:"));
         ASSERT_NE(readme, nullptr);
         SetComment(readme, "greeting");
     });
@@ -114,9 +114,9 @@ TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
     Typed("u\x1b");
     UpdateScreen();
     int volumes = 0;
-    for (CatalogNode* v = App.CatalogRoot->Child; v; v = v->Next) ++volumes;
+    for (CatalogNode* v = Catalog.Root->Child; v; v = v->Next) ++volumes;
     EXPECT_EQ(volumes, 1);
-    CatalogNode* root = FindDirNode("WORK1:");
+    CatalogNode* root = FindDirNode(Catalog.Root, "WORK1:");
     EXPECT_EQ(CommentOf(FindChild("README.TXT", root)), "greeting");
     EXPECT_NE(FindChild("NEW.TXT", root), nullptr);
 }
@@ -125,7 +125,7 @@ TEST_F(UpdateScreenTest, EscAtTheClashKeepsTheCatalog) {
     Typed("d\rwork1\rn\rwork1\rn\x1b\x1b");
     UpdateScreen();
     int volumes = 0;
-    for (CatalogNode* v = App.CatalogRoot->Child; v; v = v->Next) ++volumes;
+    for (CatalogNode* v = Catalog.Root->Child; v; v = v->Next) ++volumes;
     EXPECT_EQ(volumes, 1);
 }
 
@@ -135,7 +135,7 @@ TEST_F(UpdateScreenTest, PathModeNamesTheVolumeAfterThePath) {
     CatalogNode* vol = Volume("D:\\SUB:");
     ASSERT_NE(vol, nullptr);
     EXPECT_EQ(vol->Size, 0.0);
-    CatalogNode* root = FindDirNode("D:\\SUB:");
+    CatalogNode* root = FindDirNode(Catalog.Root, "D:\\SUB:");
     ASSERT_NE(root, nullptr);
     EXPECT_NE(FindChild("TOOL.COM", root), nullptr);
 }
@@ -145,13 +145,13 @@ TEST_F(UpdateScreenTest, EscInThePathPromptShowsTheDosError) {
     Check([&] { EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23); });
     Typed(" \x1b");
     UpdateScreen();
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
 }
 
 TEST_F(UpdateScreenTest, EnterAndHashBeforeASourceDoNothing) {
     Typed("\r#*#\x1b");
     UpdateScreen();
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
 }
 
 TEST_F(UpdateScreenTest, LowMemoryDropsTheVolume) {
@@ -161,8 +161,8 @@ TEST_F(UpdateScreenTest, LowMemoryDropsTheVolume) {
     Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
     Typed(" \x1b");
     UpdateScreen();
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
-    EXPECT_TRUE(App.LowMem);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_TRUE(Catalog.LowMem);
 }
 
 TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
@@ -171,16 +171,16 @@ TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
     Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
     Typed(" \x1b");
     UpdateScreen();
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child, nullptr);
 }
 
 class LabelPromptTest : public ScreenTest {
 protected:
-    void SetUp() override { ScreenTest::SetUp(); NewCatalog(); volume = NewNode(); volume->Name = ":"; }
+    void SetUp() override { ScreenTest::SetUp(); NewCatalog(Catalog, Defaults.CatFilename); volume = NewNode(); volume->Name = ":"; }
     void TearDown() override {
         DeleteSubtree(volume);
-        DeleteSubtree(App.CatalogRoot);
-        App.CatalogRoot = nullptr;
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
     }
     CatalogNode* volume = nullptr;
 };
@@ -191,7 +191,7 @@ TEST_F(LabelPromptTest, GeneratedLabelCountsPastTheCatalogsVolumes) {
         char name[16];
         std::snprintf(name, sizeof name, "DISK%03d:", n);
         v->Name = name;
-        InsertChild(v, App.CatalogRoot);
+        InsertChild(v, Catalog.Root);
     }
     Typed("\rn");
     EXPECT_TRUE(LabelPrompt(volume));

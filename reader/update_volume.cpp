@@ -31,7 +31,7 @@ public:
         std::string volumeName(VolumeNameOf(path));
         auto [it, fresh] = dirsByVolume_.try_emplace(volumeName);
         if (fresh) {
-            CatalogNode* volume = FindChild(volumeName, App.CatalogRoot);
+            CatalogNode* volume = FindChild(volumeName, Catalog.Root);
             if (volume)
                 for (CatalogNode* d = volume->Child; d; d = d->Next)
                     if (d->Comment) it->second.emplace(d->Comment->view(), d);
@@ -66,7 +66,7 @@ void UpdateVolume(CatalogNode* volume) {
     plat::TextColor(Color(WindowText) + 16);
     plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
 
-    CatalogNode* old = FindChild(volume->Name.view(), App.CatalogRoot);
+    CatalogNode* old = FindChild(volume->Name.view(), Catalog.Root);
     if (old) MoveComment(old, volume);
 
     OldCatalogIndex index;

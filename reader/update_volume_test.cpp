@@ -22,13 +22,13 @@ class UpdateVolumeTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        NewCatalog();
+        NewCatalog(Catalog, Defaults.CatFilename);
     }
-    void TearDown() override { DeleteSubtree(App.CatalogRoot); App.CatalogRoot = nullptr; }
+    void TearDown() override { DeleteSubtree(Catalog.Root); Catalog.Root = nullptr; }
 };
 
 TEST_F(UpdateVolumeTest, CarriesCommentsOfEntriesFoundAgain) {
-    CatalogNode* old = Add(App.CatalogRoot, "WORK:", "the volume");
+    CatalogNode* old = Add(Catalog.Root, "WORK:", "the volume");
     CatalogNode* oldRoot = Add(old, "", "WORK:");
     Add(oldRoot, "KEEP.TXT", "kept");
     Add(oldRoot, "GONE.TXT", "lost");
@@ -44,7 +44,7 @@ TEST_F(UpdateVolumeTest, CarriesCommentsOfEntriesFoundAgain) {
     CatalogNode* subKeep = Add(sub, "KEEP.TXT");
 
     UpdateVolume(fresh);
-    EXPECT_EQ(FindChild("WORK:", App.CatalogRoot), nullptr) << "the old volume is deleted";
+    EXPECT_EQ(FindChild("WORK:", Catalog.Root), nullptr) << "the old volume is deleted";
     EXPECT_EQ(CommentOf(fresh), "the volume");
     EXPECT_EQ(CommentOf(keep), "kept");
     EXPECT_EQ(CommentOf(added), "<nil>");
@@ -57,7 +57,7 @@ TEST_F(UpdateVolumeTest, CarriesCommentsOfEntriesFoundAgain) {
 }
 
 TEST_F(UpdateVolumeTest, EqualNamesTakeTheFirstNodeOnce) {
-    CatalogNode* old = Add(App.CatalogRoot, "V:");
+    CatalogNode* old = Add(Catalog.Root, "V:");
     CatalogNode* oldRoot = Add(old, "", "V:");
     Add(oldRoot, "A", "first");  // inserted later, so it stands first
     CatalogNode* fresh = NewNode();
@@ -73,7 +73,7 @@ TEST_F(UpdateVolumeTest, EqualNamesTakeTheFirstNodeOnce) {
 
 TEST_F(UpdateVolumeTest, HeapIsGivenBackWithTheOldVolume) {
     std::int64_t before = plat::HeapUsed();
-    CatalogNode* old = Add(App.CatalogRoot, "V:");
+    CatalogNode* old = Add(Catalog.Root, "V:");
     Add(Add(old, "", "V:"), "X", "note");
     CatalogNode* fresh = NewNode();
     fresh->Name = "V:";

@@ -27,7 +27,7 @@ Str80 GenerateLabel() {
         Str80 label = Defaults.AutoName.view();
         label += digits;
         label += ":";
-        if (FindChild(label.view(), App.CatalogRoot) == nullptr) return label;
+        if (FindChild(label.view(), Catalog.Root) == nullptr) return label;
     }
 }
 

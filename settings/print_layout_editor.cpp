@@ -154,29 +154,30 @@ void PrintLayoutEditor() {
     int bar = 1;
     WriteHelpLines();
     for (;;) {
+        char key = 0;
         if (bar > kPrintRows) bar = 1;
         if (bar < 1) bar = kPrintRows;
         DrawLayoutRow(bar, SelectColors());
 
-        App.MenuKey = UpCaseChar(GetKey());
-        if (App.MenuKey == 0 && plat::KeyPressed()) {
+        key = UpCaseChar(GetKey());
+        if (key == 0 && plat::KeyPressed()) {
             DrawLayoutRow(bar, WindowAttr());
-            App.MenuKey = UpCaseChar(plat::ReadKey());
-            if (App.MenuKey == static_cast<char>(plat::scan::Down)) ++bar;
-            if (App.MenuKey == static_cast<char>(plat::scan::Up)) --bar;
+            key = UpCaseChar(plat::ReadKey());
+            if (key == static_cast<char>(plat::scan::Down)) ++bar;
+            if (key == static_cast<char>(plat::scan::Up)) --bar;
             continue;  // other extended keys do nothing
         }
-        if (App.MenuKey == 13) {
+        if (key == 13) {
             Field(bar).Selected = '*';
             plat::WriteDirect(kLabelCol, ScreenRow(bar), "*", SelectColors());
             EditLayoutRow(bar);
             ShowPrintOrder();
-        } else if (App.MenuKey == 'C') {
+        } else if (key == 'C') {
             if (bar <= 6) {
                 Field(bar).Selected = ' ';
                 ShowPrintOrder();
             }
-        } else if (App.MenuKey == 27) {
+        } else if (key == 27) {
             return;
         }
     }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"

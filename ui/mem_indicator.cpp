@@ -1,4 +1,4 @@
-#include "app/mem_indicator.h"
+#include "ui/mem_indicator.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include "platform/heap.h"
 #include "platform/video.h"
-#include "settings/defaults.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace {
