@@ -1,11 +1,14 @@
 #include "app/app_state.h"
 
+#include "browse/browse_state.h"
+#include "print/print.h"
+#include "reader/reader.h"
+
 CatalogState Catalog;
-RunNames Names;
-BrowseFlags Browse;
 
 void ResetAppState() {
     Catalog = CatalogState{};
-    Names = RunNames{};
-    Browse = BrowseFlags{};
+    ResetBrowseState();
+    ResetReaderState();
+    ResetPrintState();
 }

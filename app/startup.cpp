@@ -53,7 +53,6 @@ void StartUp() {
     ClearArea(1, 1, 80, 24, ScreenBackground);
     Catalog.Root = nullptr;
     StartNewCatalog(Catalog, Defaults.CatFilename);
-    Names.CommentBuffer.clear();
     ReadCatalog(Catalog, Defaults.CatFilename, 17, 8);  // as if R had been pressed in the main menu
 }
 

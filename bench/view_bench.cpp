@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "browse/browse_state.h"
 #include "app/commands.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"

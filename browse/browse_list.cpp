@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "browse/browse_state.h"
 #include "app/commands.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"

@@ -1,5 +1,6 @@
 // The Comments command and the two comment-buffer keys of the View screen.
 #include "app/app_state.h"
+#include "browse/browse_state.h"
 #include "ui/mem_indicator.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
@@ -64,13 +65,13 @@ void EditComments(EntryList& list, int c, int r, long long& sel) {
 }
 
 void CopyCommentToBuffer(const CatalogNode* entry) {
-    Names.CommentBuffer = CommentText(entry);
+    Browse.CommentBuffer = CommentText(entry);
 }
 
 void CopyBufferToComment(CatalogNode* entry) {
-    if (!Names.CommentBuffer.empty()) {
+    if (!Browse.CommentBuffer.empty()) {
         if (!RoomForComment(*entry)) return;
-        SetComment(entry, Names.CommentBuffer.view());
+        SetComment(entry, Browse.CommentBuffer.view());
         Catalog.Modified = true;
     } else if (entry->Comment != nullptr) {
         FreeComment(entry);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "browse/browse_state.h"
 #include "app/commands.h"
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"

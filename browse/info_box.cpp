@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/app_state.h"
+#include "browse/browse_state.h"
 #include "ui/number_text.h"
 #include "catalog/catalog_node.h"
 #include "ui/box_text.h"

@@ -172,9 +172,9 @@ TEST_F(CommentTest, BufferKeysCopyAndRemoveComments) {
         Edit(k.copy + ExtKey(scan::Down) + k.paste);
         ASSERT_NE(second_->Comment, nullptr);
         EXPECT_EQ(second_->Comment->view(), k80);
-        EXPECT_EQ(Names.CommentBuffer.view(), k80);
+        EXPECT_EQ(Browse.CommentBuffer.view(), k80);
         EXPECT_TRUE(Catalog.Modified);
-        Names.CommentBuffer.clear();
+        Browse.CommentBuffer.clear();
         Catalog.Modified = false;
         Edit(k.paste);
         EXPECT_EQ(first_->Comment, nullptr) << "an empty buffer removes the comment";
@@ -185,7 +185,7 @@ TEST_F(CommentTest, BufferKeysCopyAndRemoveComments) {
 
 TEST_F(CommentTest, NoRoomToPasteIntoAnEntryWithoutComment) {
     FreeComment(second_);
-    Names.CommentBuffer = "TEXT";
+    Browse.CommentBuffer = "TEXT";
     plat::SetMemAvail(plat::kCommentBytes);
     Edit(ExtKey(scan::Down) + "." + "x");
     EXPECT_EQ(second_->Comment, nullptr);

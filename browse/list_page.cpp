@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/app_state.h"
+#include "browse/browse_state.h"
 #include "ui/mem_indicator.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_state.h"
+#include "browse/browse_state.h"
 #include "app/commands.h"
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"

@@ -238,7 +238,7 @@ void PrintListing(const EntryList& list) {
         WriteAt(26, 24, "press <ESC> to abort printing");
     }
     if (ok && toFile) {
-        file.Create(Names.ListingFileName.view());
+        file.Create(PrintState.ListingFileName.view());
         ok = !CheckIo();
     }
     if (ok) ok = PrintEntries(list);

@@ -125,7 +125,7 @@ TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
 }
 
 TEST_F(ListingTest, FileThatCannotBeCreatedShowsTheDosError) {
-    Names.ListingFileName = "L:\\MY .LST";
+    PrintState.ListingFileName = "L:\\MY .LST";
     PrintState.ListingToFile = true;
     Typed(" ");
     PrintListing(List({readme_}));

@@ -23,8 +23,11 @@ struct PrintStateRecord {
     bool ListingToFile = false;      // false: printer; true: the listing file
     plat::dos::TextFile* ListingFile = nullptr;  // open while a listing to file runs
     bool ListingIoError = false;     // a write to the listing file failed (already shown)
+    Str80 ListingFileName = "DEXLO.LST";
 };
 extern PrintStateRecord PrintState;
+// Back to the start-up values (start-up and tests).
+void ResetPrintState();
 
 // --- The Print Catalog box (print_command.cpp) --------------------------------
 // PrintCommand itself is declared in app/commands.h.

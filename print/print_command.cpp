@@ -14,6 +14,8 @@
 
 PrintStateRecord PrintState;
 
+void ResetPrintState() { PrintState = PrintStateRecord{}; }
+
 namespace {
 
 constexpr char kEsc = 27;
@@ -71,7 +73,7 @@ void ShowPrinting(int col, int row) {
                       static_cast<std::uint8_t>(WindowAttr() | 0x80));
     plat::WriteDirect(col + 1, row + 5, std::string(26, ' '), static_cast<std::uint8_t>(WindowAttr() | 0x80));
     if (PrintState.ListingToFile)
-        plat::WriteDirect(col + 1, row + 5, "        " + Names.ListingFileName.str(), WindowAttr());
+        plat::WriteDirect(col + 1, row + 5, "        " + PrintState.ListingFileName.str(), WindowAttr());
 }
 
 bool IsDigits(std::string_view s) {
@@ -164,7 +166,7 @@ Str80 ComposeListingName(std::string_view typed) {
 
 void AskListingFileName(int col, int row) {
     Str80 fallback = DefaultListingName(Catalog.Name.view());
-    Names.ListingFileName.clear();
+    PrintState.ListingFileName.clear();
     WriteAttr(col + 1, row, std::string(29, ' '), WindowAttr());
     WriteAttr(col + 1, row + 1, std::string(29, ' '), WindowAttr());
     WriteAttr(col + 4, row + 1, "  <ENTER> = " + fallback.str(), WindowAttr());
@@ -173,9 +175,9 @@ void AskListingFileName(int col, int row) {
     Str80 typed;
     const bool escaped = EditLine(typed, 12, WindowAttr()) == EditEnd::Esc;
     if (escaped) PrintState.ListingToFile = false;
-    Names.ListingFileName = ComposeListingName(typed.view());
+    PrintState.ListingFileName = ComposeListingName(typed.view());
     if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!')
-        Names.ListingFileName = fallback;
+        PrintState.ListingFileName = fallback;
 }
 
 bool PrintCommand(EntryList& list, int col, int row) {

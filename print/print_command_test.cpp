@@ -73,7 +73,7 @@ TEST_F(PrintCommandTest, DiskAsksForTheFileNameAndWritesIt) {
     });
     Typed("list" + plat::kEnter);
     Run();
-    EXPECT_EQ(Names.ListingFileName, "LIST.LST");
+    EXPECT_EQ(PrintState.ListingFileName, "LIST.LST");
     EXPECT_EQ(HostFileText(tmp_ / "LIST.LST"), Expected("builtin.lst"));
     EXPECT_FALSE(PrintState.ListingToFile);
     EXPECT_TRUE(BoxCleared());
@@ -83,7 +83,7 @@ TEST_F(PrintCommandTest, EnterAtTheFilePromptUsesTheCatalogName) {
     Catalog.Name = "C:\\CATS\\DISKS.CAT";
     Typed("D" + plat::kEnter);
     Run();
-    EXPECT_EQ(Names.ListingFileName, "DISKS.LST");
+    EXPECT_EQ(PrintState.ListingFileName, "DISKS.LST");
     EXPECT_FALSE(HostFileText(tmp_ / "DISKS.LST").empty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(PrintCommandTest, EscAtTheFilePromptPrintsNothing) {
     Run();
     EXPECT_FALSE(printed_);
     EXPECT_FALSE(PrintState.ListingToFile);
-    EXPECT_EQ(Names.ListingFileName, "CATALOG.LST");
+    EXPECT_EQ(PrintState.ListingFileName, "CATALOG.LST");
     EXPECT_EQ(HostFileText(tmp_ / "RE.LST"), "");
     EXPECT_EQ(HostFileText(tmp_ / "CATALOG.LST"), "");
 }
@@ -108,7 +108,7 @@ TEST_F(PrintCommandTest, NameDosCannotCreateShowsTheErrorUnderThePrintingText) {
     });
     Typed(" ");
     Run();
-    EXPECT_EQ(Names.ListingFileName, "MY .LST");
+    EXPECT_EQ(PrintState.ListingFileName, "MY .LST");
     EXPECT_EQ(KeysLeft(), 0u);
 }
 

@@ -61,7 +61,7 @@ protected:
         Catalog.Name = "CATALOG.CAT";
         plat::SetFixedDate({1989, 8, 12, 6});
         plat::dos::MountDrive('L', tmp_.path());
-        Names.ListingFileName = "L:\\OUT.LST";
+        PrintState.ListingFileName = "L:\\OUT.LST";
         BuildCatalog();
     }
     void TearDown() override {

@@ -11,6 +11,8 @@
 
 ReaderState Reader;
 
+void ResetReaderState() { Reader = ReaderState{}; }
+
 namespace {
 
 // Asks for the path to read as a volume; cases it as a DOS path when it looks like one.

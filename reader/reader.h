@@ -14,8 +14,12 @@ struct CatalogNode;
 struct ReaderState {
     bool PathMode = false;  // the source is a typed path, not a drive
     Str80 AssignedPath;     // the typed path; IdentifyVolume names the volume after it
+    Str13 SearchPattern = "*.*";      // file search pattern of the directory scan
+    Str80 LastVolumeRead = "<none>";  // shown in the Update screen
 };
 extern ReaderState Reader;
+// Back to the start-up values (start-up and tests).
+void ResetReaderState();
 
 // Directory scan.
 void ScanTree(CatalogNode* volume, const Str80& path);

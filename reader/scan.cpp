@@ -25,7 +25,7 @@ void ScanDirectory(CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
-    int result = plat::dos::FindFirst(Names.SearchPattern.view(), kSearchAttr, rec);
+    int result = plat::dos::FindFirst(Reader.SearchPattern.view(), kSearchAttr, rec);
     while (result == 0) {
         if (ReserveReached()) break;
         bool isDir = (rec.Attr & kDirAttr) != 0;

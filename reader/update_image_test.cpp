@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "reader/reader.h"
 #include "app/commands.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"

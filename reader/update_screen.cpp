@@ -35,7 +35,7 @@ void DrawPass(const Str80& source) {
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
     WriteAttr(29, 7, Catalog.Name.view(), WindowAttr());
-    WriteAttr(29, 8, PadRight(Names.LastVolumeRead.view(), 12).view(), WindowAttr());
+    WriteAttr(29, 8, PadRight(Reader.LastVolumeRead.view(), 12).view(), WindowAttr());
     WriteAttr(29, 9, source.view(), WindowAttr());
     ClearMenuLines();
     WriteAt(65, 24, "<ESC> to exit");
@@ -95,7 +95,7 @@ void UpdateScreen() {
             if (!(shown == std::string_view("\x01"))) {
                 std::string_view s = shown.view();
                 if (!s.empty() && s.back() == ':') s.remove_suffix(1);
-                Names.LastVolumeRead = s;
+                Reader.LastVolumeRead = s;
             }
         }
     } while (!(key == 27 && !plat::KeyPressed()));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "reader/reader.h"
 #include "app/commands.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
@@ -42,7 +43,7 @@ TEST_F(UpdateLoopTest, AnyLetterIsASourceAndEscWithTypeAheadDoesNotClose) {
 }
 
 TEST_F(UpdateLoopTest, ALabelPromptLeftWithEscShowsNoLabel) {
-    Names.LastVolumeRead = "WORK1";
+    Reader.LastVolumeRead = "WORK1";
     Typed("e\r\x1b");
     Check([&] { EXPECT_EQ(Text(29, 8, 12), "<no label>  "); });
     Typed("\x1b");

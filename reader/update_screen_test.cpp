@@ -78,7 +78,7 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
     EXPECT_EQ(names, "A.BAK OLD.BAK README.TXT SUB ");
     EXPECT_EQ(FindChild("SUB", root)->Size, -1.0);
     EXPECT_EQ(FindChild("TOOL.COM", sub)->Size, 70000.0);
-    EXPECT_EQ(Names.LastVolumeRead, std::string_view("DISK001"));
+    EXPECT_EQ(Reader.LastVolumeRead, std::string_view("DISK001"));
     Str80 after;
     plat::dos::GetDir(0, after);
     EXPECT_EQ(after, before) << "the directory current before the screen is current again";

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
+
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "settings/defaults.h"

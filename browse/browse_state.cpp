@@ -1,0 +1,5 @@
+#include "browse/browse_state.h"
+
+BrowseFlags Browse;
+
+void ResetBrowseState() { Browse = BrowseFlags{}; }

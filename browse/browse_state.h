@@ -1,0 +1,22 @@
+// What the View screen keeps for the whole run: its flags, the comment buffer and the
+// last search. Only the browser reads and changes it.
+#pragma once
+
+#include "platform/pstring.h"
+
+struct BrowseFlags {
+    bool InfoBox = false;         // the Info box is on the screen
+    bool DeletesPending = false;  // an entry was marked deleted during this View
+    long long LastShown = -12;    // position last drawn with the bar; -12: no page shown
+    bool PageUnfinished = false;  // the page drawing stopped for a waiting key
+    char LastSearchKind = 0;      // 'F', 'C', 'S' or another code
+    // The last search, repeated by Next-find.
+    Str80 SearchString;           // the mask (upper-cased), or the free-space text
+    Str80 FreeSpaceText;          // the amount as typed (up to 10 characters)
+    double FreeSpaceAmount = 0;
+    Str80 CommentBuffer;          // the comment copied with "," and put with "."
+};
+extern BrowseFlags Browse;
+
+// Back to the start-up values (start-up and tests).
+void ResetBrowseState();
