@@ -1,5 +1,5 @@
 #include "app/app_state.h"
-#include "app/commands.h"
+#include "settings/defaults_file.h"
 #include "app/dexlo.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_node.h"

@@ -1,6 +1,6 @@
 #include "app/app_test_fixture.h"
 
-#include "app/commands.h"
+#include "settings/defaults_file.h"
 #include "platform/video.h"
 
 namespace {

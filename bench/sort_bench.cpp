@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "browse/sort.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/app_state.h"
 #include "browse/browse_state.h"
-#include "app/commands.h"
+#include "browse/view_catalog.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/commands.h"
+#include "browse/delete_volumes.h"
 #include "ui/mem_indicator.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"

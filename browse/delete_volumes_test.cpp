@@ -1,4 +1,4 @@
-#include "app/commands.h"
+#include "browse/delete_volumes.h"
 #include "browse/browse_fixture.h"
 #include "ui/box_text.h"
 

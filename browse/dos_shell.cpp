@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/commands.h"
+#include "browse/dos_shell.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"

@@ -1,6 +1,6 @@
 #include <stdlib.h>
 
-#include "app/commands.h"
+#include "browse/dos_shell.h"
 #include "browse/browse_fixture.h"
 
 namespace {

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The DOS size of a list block.
-constexpr std::int64_t ListBlockBytes(std::int64_t count) { return 2 + 4 * count; }
-
 // Volumes are always listed, whatever the masks.
 bool Listed(const CatalogNode* node) {
     return node->Attr == kVolumeAttr || FileWanted(node->Name.view());
@@ -40,12 +37,6 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
 }
 
 }  // namespace
-
-bool IsMarked(const CatalogNode* entry) {
-    return !entry->Name.empty() && entry->Name.byte(0) == static_cast<unsigned char>(kDeletedName[0]);
-}
-
-bool ListFits(std::int64_t count) { return ListBlockBytes(count) + 1 < plat::MemAvail(); }
 
 std::int64_t CountEntries(const CatalogNode* node) {
     if (node == nullptr) return 0;

@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "browse/browse_state.h"
-#include "app/commands.h"
+#include "browse/erase.h"
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "browse/browse_state.h"
-#include "app/commands.h"
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
 #include "ui/number_text.h"

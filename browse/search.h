@@ -1,9 +1,16 @@
-// Searching entry lists; FindCommand and SearchList are in app/commands.h, the state
-// of the last search in Browse (app/app_state.h).
+// Searching entry lists; the state of the last search is in Browse
+// (browse/browse_state.h).
 #pragma once
+
+#include "catalog/entry_list.h"
 
 #include <string_view>
 
 // A free-space amount as typed: a decimal number, blanks around it allowed. False
 // for an empty text, letters or the Esc text.
 bool ParseAmount(std::string_view text, double& amount);
+
+// Find: asks what to search for; the position found, or sel.
+long long FindCommand(EntryList& list, long long sel);
+// The first entry after start that the last search (of kind F, C or S) matches.
+long long SearchList(EntryList& list, long long start, char kind);

@@ -1,6 +1,5 @@
 #include "browse/search.h"
 
-#include "app/commands.h"
 #include "browse/browse_fixture.h"
 
 namespace {

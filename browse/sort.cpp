@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/commands.h"
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"

@@ -1,5 +1,7 @@
-// Sort order of entry lists; SortCommand and SortEntryList are in app/commands.h.
+// Sort order of entry lists.
 #pragma once
+
+#include "catalog/entry_list.h"
 
 struct CatalogNode;
 
@@ -7,3 +9,7 @@ struct CatalogNode;
 // S Size (any other: false); order: A Ascending, D Descending (which also reverses
 // the tie-break on the name).
 bool EntryGreater(const CatalogNode* x, const CatalogNode* y, char field, char order);
+
+// The Sort box: asks for the field and the order and sorts list.
+void SortCommand(EntryList& list);
+void SortEntryList(EntryList& list, char field, char order);

@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "app/commands.h"
 #include "browse/browse_fixture.h"
 #include "ui/box_text.h"
 

@@ -1,7 +1,8 @@
 // The View command of the main menu: the whole catalog as one list.
 #include "app/app_state.h"
 #include "browse/browse_state.h"
-#include "app/commands.h"
+#include "browse/sort.h"
+#include "browse/view_catalog.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"

@@ -1,4 +1,4 @@
-#include "app/commands.h"
+#include "browse/view_catalog.h"
 #include "browse/browse_fixture.h"
 #include "settings/defaults.h"
 

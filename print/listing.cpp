@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
-#include "browse/entry_list.h"
+#include "catalog/entry_list.h"
 #include "catalog/catalog_node.h"
 #include "platform/clock.h"
 #include "platform/dos.h"

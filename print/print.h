@@ -30,7 +30,9 @@ extern PrintStateRecord PrintState;
 void ResetPrintState();
 
 // --- The Print Catalog box (print_command.cpp) --------------------------------
-// PrintCommand itself is declared in app/commands.h.
+// The Print Catalog box for list at (col, row): Y prints, D writes the listing file,
+// "*" asks for the set-up string. True when a listing was produced.
+bool PrintCommand(EntryList& list, int col, int row);
 void EnterSetupString();
 // Turns a typed set-up text into PrintState.PrinterSetup ("~" quotes, "#n" codes).
 void TranslateSetupString(std::string_view text);

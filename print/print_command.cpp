@@ -3,8 +3,7 @@
 #include <array>
 
 #include "app/app_state.h"
-#include "app/commands.h"
-#include "browse/entry_list.h"
+#include "catalog/entry_list.h"
 #include "platform/video.h"
 #include "print/print.h"
 #include "settings/defaults.h"

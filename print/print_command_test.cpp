@@ -1,6 +1,5 @@
 #include "print/print.h"
 
-#include "app/commands.h"
 #include "print/print_fixture.h"
 #include "ui/box_text.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/entry_list.h"
+#include "catalog/entry_list.h"
 #include "catalog/catalog_node.h"
 #include "platform/clock.h"
 #include "platform/dos.h"

@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "reader/reader.h"
-#include "app/commands.h"
+#include "reader/update_screen.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "tests/support/screen_test.h"

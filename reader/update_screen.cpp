@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/commands.h"
+#include "reader/update_screen.h"
 #include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"

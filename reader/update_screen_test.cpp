@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/commands.h"
+#include "reader/update_screen.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "reader/reader.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/commands.h"
+#include "settings/defaults_file.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "settings/defaults.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/commands.h"
+#include "settings/defaults_file.h"
 #include "platform/dos.h"
 #include "settings/defaults.h"
 #include "tests/support/screen_test.h"

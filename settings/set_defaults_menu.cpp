@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/commands.h"
+#include "settings/defaults_file.h"
+#include "settings/set_defaults_menu.h"
 #include "ui/mem_indicator.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/commands.h"
+#include "settings/set_defaults_menu.h"
 #include "platform/dos.h"
 #include "settings/defaults.h"
 #include "tests/support/screen_test.h"

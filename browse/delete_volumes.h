@@ -1,0 +1,5 @@
+// Deleting whole volumes.
+#pragma once
+
+// The Delete-volumes command: the volume list; D then Y deletes the selected volume.
+void DeleteVolumes();

@@ -1,0 +1,38 @@
+// Flat lists of catalog entries, addressed 1 to Count, as the browser builds them and
+// the listing prints them. A list owns its block, never the nodes.
+//
+// The block is charged to the heap budget at its DOS size, 2 + 4 x Count bytes, but
+// its length is not held to 16 bits: a list holds as many entries as the budget
+// allows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/heap.h"
+
+struct CatalogNode;
+
+struct EntryList {
+    std::int64_t Count = 0;
+    std::unique_ptr<CatalogNode*[]> Entries;  // Entries[0] is entry 1
+    plat::HeapCharge Charge;                  // 2 + 4 x Count bytes
+
+    CatalogNode*& operator[](std::int64_t i) { return Entries[i - 1]; }  // 1-based
+    CatalogNode* operator[](std::int64_t i) const { return Entries[i - 1]; }
+};
+using EntryListPtr = std::unique_ptr<EntryList>;
+
+// The name an erased entry carries until the View command ends.
+inline constexpr std::string_view kDeletedName = "\xAF" "DELETED" "\xAE";
+
+// True when the entry's name begins with the deletion marker.
+bool IsMarked(const CatalogNode* entry);
+
+// The DOS size of a list block.
+constexpr std::int64_t ListBlockBytes(std::int64_t count) { return 2 + 4 * count; }
+
+// The callers' memory rule: the block plus one byte must be less than the free heap.
+bool ListFits(std::int64_t count);
+

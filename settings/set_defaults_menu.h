@@ -1,0 +1,5 @@
+// The Set-defaults menu.
+#pragma once
+
+// The Set-defaults menu until Esc.
+void SetDefaultsMenu();
