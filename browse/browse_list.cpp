@@ -85,7 +85,7 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
         case 'C': if (current) EditComments(list, level, level, sel); break;
         case 'D': if (current) DisplayDir(*current, level, sel); break;
         case 'F': sel = FindCommand(list, sel); break;
-        case 'P': if (!plat::KeyPressed()) PrintCommand(list, 40, 15); break;
+        case 'P': if (!plat::KeyPressed()) PrintCommand(list, 40, 15, Catalog.Name.view(), Defaults.PrintSet); break;
         case 'O': DosShell(); break;
         case 'E':
             if (current) {

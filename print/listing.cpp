@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app_state.h"
 #include "catalog/entry_list.h"
 #include "catalog/catalog_node.h"
 #include "platform/clock.h"
@@ -21,9 +20,9 @@ constexpr int kMaxLineWidth = 255;
 constexpr int kHeaderLines = 4;
 constexpr int kFields = 6;  // rows 1 to 6 of the layout; row 7 is Lines/Page
 
-PrintField& Field(int k) { return Defaults.PrintSet[static_cast<std::size_t>(k - 1)]; }
+PrintField& Field(int k) { return (*PrintState.Layout)[static_cast<std::size_t>(k - 1)]; }
 bool Selected(int k) { return Field(k).Selected == '*'; }
-int LinesPerPage() { return Defaults.PrintSet[RowLinesPerPage].Width; }
+int LinesPerPage() { return (*PrintState.Layout)[RowLinesPerPage].Width; }
 
 // Volumes (and directory entries, by the same bit test) print their size as free space.
 bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & (0x08 | kDirAttr)) != 0; }
@@ -81,7 +80,7 @@ bool WriteDashes(int n) {
 
 std::string HeaderLine1(int page, int width) {
     plat::DosDate d = plat::GetDate();
-    std::string text = "CATALOG LIST of " + Catalog.Name.str() + "         " + " DATE: " +
+    std::string text = "CATALOG LIST of " + PrintState.CatalogName.str() + "         " + " DATE: " +
                        std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
                        std::to_string(d.year);
     std::string line = FitRight(text, width);

@@ -83,6 +83,7 @@ TEST(ClampFieldWidth, CutsEachFieldToItsMaximum) {
     } cases[] = {{1, 13, 13}, {1, 14, 14}, {1, 15, 12}, {2, 10, 10}, {2, 11, 10}, {3, 11, 10},
                  {4, 80, 80}, {4, 81, 80}, {5, 15, 14}, {6, 65, 65}, {6, 66, 65}, {0, 99, 99},
                  {7, 99, 99}};
+    PrintState.Layout = &Defaults.PrintSet;
     for (const Case& c : cases) {
         Defaults = BuiltInDefaults();
         std::size_t row = static_cast<std::size_t>(c.k >= 1 && c.k <= 7 ? c.k - 1 : 0);

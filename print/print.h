@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/pstring.h"
+#include "settings/defaults.h"
 
 struct CatalogNode;
 struct EntryList;
@@ -24,6 +25,10 @@ struct PrintStateRecord {
     plat::dos::TextFile* ListingFile = nullptr;  // open while a listing to file runs
     bool ListingIoError = false;     // a write to the listing file failed (already shown)
     Str80 ListingFileName = "DEXLO.LST";
+    // What the command was handed for this listing: the catalog's name for the page
+    // header and the listing file, and the print layout (over-wide fields are cut in it).
+    Str80 CatalogName;
+    PrintLayout* Layout = nullptr;
 };
 extern PrintStateRecord PrintState;
 // Back to the start-up values (start-up and tests).
@@ -32,7 +37,7 @@ void ResetPrintState();
 // --- The Print Catalog box (print_command.cpp) --------------------------------
 // The Print Catalog box for list at (col, row): Y prints, D writes the listing file,
 // "*" asks for the set-up string. True when a listing was produced.
-bool PrintCommand(EntryList& list, int col, int row);
+bool PrintCommand(EntryList& list, int col, int row, std::string_view catalogName, PrintLayout& layout);
 void EnterSetupString();
 // Turns a typed set-up text into PrintState.PrinterSetup ("~" quotes, "#n" codes).
 void TranslateSetupString(std::string_view text);

@@ -2,7 +2,6 @@
 // printer or to a listing file, or enter the printer set-up string.
 #include <array>
 
-#include "app/app_state.h"
 #include "catalog/entry_list.h"
 #include "platform/video.h"
 #include "print/print.h"
@@ -164,7 +163,7 @@ Str80 ComposeListingName(std::string_view typed) {
 }
 
 void AskListingFileName(int col, int row) {
-    Str80 fallback = DefaultListingName(Catalog.Name.view());
+    Str80 fallback = DefaultListingName(PrintState.CatalogName.view());
     PrintState.ListingFileName.clear();
     WriteAttr(col + 1, row, std::string(29, ' '), WindowAttr());
     WriteAttr(col + 1, row + 1, std::string(29, ' '), WindowAttr());
@@ -179,7 +178,9 @@ void AskListingFileName(int col, int row) {
         PrintState.ListingFileName = fallback;
 }
 
-bool PrintCommand(EntryList& list, int col, int row) {
+bool PrintCommand(EntryList& list, int col, int row, std::string_view catalogName, PrintLayout& layout) {
+    PrintState.CatalogName = catalogName;
+    PrintState.Layout = &layout;
     PrintState.ListingToFile = false;
     ShowSetupPrompt();
     DrawBox(col, row);

@@ -12,7 +12,7 @@ protected:
         ASSERT_EQ(plat::dos::ChDir("L:\\"), 0);
         list_ = List({readme_, game_, sub_});
     }
-    void Run() { printed_ = PrintCommand(list_, 40, 15); }
+    void Run() { printed_ = PrintCommand(list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet); }
     bool printed_ = false;
     bool BoxCleared() {
         for (int y = 15; y <= 21; ++y)

@@ -62,6 +62,8 @@ protected:
         plat::SetFixedDate({1989, 8, 12, 6});
         plat::dos::MountDrive('L', tmp_.path());
         PrintState.ListingFileName = "L:\\OUT.LST";
+        PrintState.CatalogName = Catalog.Name;
+        PrintState.Layout = &Defaults.PrintSet;
         BuildCatalog();
     }
     void TearDown() override {
