@@ -4,8 +4,6 @@
 #include "print/print.h"
 #include "reader/reader.h"
 
-CatalogState Catalog;
-
 void ResetAppState() {
     Catalog = CatalogState{};
     ResetBrowseState();

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_stream.h"

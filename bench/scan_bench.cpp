@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/headless.h"

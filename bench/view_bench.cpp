@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "browse/view_catalog.h"
 #include "browse/entry_list.h"

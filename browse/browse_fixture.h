@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"

@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "browse/dos_shell.h"
 #include "browse/erase.h"

@@ -1,5 +1,5 @@
 // The Comments command and the two comment-buffer keys of the View screen.
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "ui/mem_indicator.h"
 #include "browse/info_box.h"

@@ -1,7 +1,7 @@
 // Delete-volumes: removes whole volumes from a list window of its own.
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "browse/delete_volumes.h"
 #include "ui/mem_indicator.h"
 #include "browse/entry_list.h"

@@ -1,6 +1,6 @@
 #include "browse/entry_list.h"
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
 #include "reader/masks.h"
 #include "ui/messages.h"

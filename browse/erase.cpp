@@ -1,7 +1,7 @@
 // Erase-entry: marks an entry deleted; the View command frees it at its end.
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "browse/erase.h"
 #include "browse/ask_key.h"

@@ -1,5 +1,5 @@
 // The View command of the main menu: the whole catalog as one list.
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "browse/sort.h"
 #include "browse/view_catalog.h"

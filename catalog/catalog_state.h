@@ -1,5 +1,6 @@
 // The catalog being worked on, as every command that reads or changes it sees it. The
-// program's top level owns the one instance and hands it to the commands.
+// catalog layer keeps the one instance of the run, as the lowest layer that needs it;
+// the catalog commands themselves are handed it.
 #pragma once
 
 #include "platform/pstring.h"
@@ -12,3 +13,6 @@ struct CatalogState {
     bool Modified = false;  // changed since it was created, read or written
     bool LowMem = false;    // memory ran low while scanning or reading
 };
+
+// The catalog of this run.
+extern CatalogState Catalog;

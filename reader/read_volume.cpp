@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"

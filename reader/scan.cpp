@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "ui/mem_indicator.h"
 #include "archive/archive_readers.h"
 #include "catalog/catalog_node.h"

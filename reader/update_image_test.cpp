@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "reader/reader.h"
 #include "reader/update_screen.h"
 #include "catalog/catalog_node.h"

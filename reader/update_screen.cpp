@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "reader/update_screen.h"
 #include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"

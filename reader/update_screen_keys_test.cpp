@@ -1,7 +1,7 @@
 // The Update screen's loop: what ends it, and what the last-volume line shows.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "reader/reader.h"
 #include "reader/update_screen.h"
 #include "catalog/catalog_node.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "reader/update_screen.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
 #include "platform/video.h"
 #include "reader/reader.h"

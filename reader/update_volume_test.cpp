@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"

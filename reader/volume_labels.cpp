@@ -1,7 +1,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/app_state.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/video.h"

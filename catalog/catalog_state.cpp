@@ -1,0 +1,3 @@
+#include "catalog/catalog_state.h"
+
+CatalogState Catalog;
