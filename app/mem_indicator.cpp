@@ -34,5 +34,5 @@ void ShowMemFree() {
         CurrentAttr = number;
         WriteAttr(70, 2, text.substr(10));
     }
-    if (calls++ % kCallsPerFlushCheck == 0) plat::FlushScreenSometimes();
+    if (calls++ % kCallsPerFlushCheck == 0) plat::Pump();
 }

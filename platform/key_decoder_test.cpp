@@ -38,8 +38,8 @@ std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan
 std::string DecodeAll(std::vector<std::string> bursts) {
     Bursts src(std::move(bursts));
     plat::KeyDecoder dec;
-    std::string out;
-    while (dec.Decode(src, -1, out)) {}
+    std::string out, pasted;
+    while (dec.Decode(src, -1, out, pasted)) {}
     return out;
 }
 
@@ -92,22 +92,22 @@ TEST(KeyDecoder, EscAloneAfterPause) {
 TEST(KeyDecoder, OneKeyPerCall) {
     Bursts src({"\x1b[Aq"});
     plat::KeyDecoder dec;
-    std::string out;
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    std::string out, pasted;
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, Ext(0x48));
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, Ext(0x48) + "q");
-    EXPECT_FALSE(dec.Decode(src, 0, out));
+    EXPECT_FALSE(dec.Decode(src, 0, out, pasted));
 }
 
 TEST(KeyDecoder, ByteAfterCutSequenceStartsNextKey) {
     Bursts src({"\x1b[1\x1b" "c"});
     plat::KeyDecoder dec;
-    std::string out;
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    std::string out, pasted;
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, "");
     EXPECT_TRUE(dec.HasPending());
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, Ext(0x2E));
 }
 

@@ -102,6 +102,9 @@ void Backspace(Edit& e) {
     }
 }
 
+// The characters a key inserts; any other does nothing.
+bool Inserted(unsigned char c) { return c >= 32 && c <= 129; }
+
 // Always insert mode: what is pushed off the end of a row moves on, and what is
 // pushed off the end of the field is lost.
 void Insert(Edit& e, char ch) {
@@ -159,6 +162,16 @@ char ExtendedKey(Edit& e, std::uint8_t scan) {
     return 0;
 }
 
+// GetKey for a text field: typed keys waiting are type-ahead and dropped, as GetKey
+// drops them, but a paste is no type-ahead: its characters are typed in one by one.
+plat::FieldKey GetFieldKey() {
+    while (plat::FieldKeyWaiting()) {
+        plat::FieldKey k = plat::ReadFieldKey();
+        if (k.pasted) return k;
+    }
+    return plat::ReadFieldKey();
+}
+
 }  // namespace
 
 void EditLine(Str80& text, int maxLen) {
@@ -172,14 +185,17 @@ void EditLine(Str80& text, int maxLen) {
         e.line1 = e.Chars(1, kRow);
         e.line2 = e.Chars(kRow + 1, 2 * kRow);
         Draw(e);
-        char ch = GetKey();
+        plat::FieldKey typed = GetFieldKey();
+        char ch = typed.ch;
         auto c = static_cast<unsigned char>(ch);
         key = 0;
-        if (c == 0) {
+        if (typed.pasted) {
+            if (Inserted(c)) Insert(e, ch);  // as typed; a paste never ends the edit
+        } else if (c == 0) {
             key = ExtendedKey(e, static_cast<std::uint8_t>(plat::ReadKey()));
         } else if (c == 8) {
             Backspace(e);
-        } else if (c >= 32 && c <= 129) {
+        } else if (Inserted(c)) {
             Insert(e, ch);
         } else if (c == 1 || c == 2 || c == 13 || c == 27) {
             key = ch;
