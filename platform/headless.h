@@ -47,6 +47,9 @@ public:
     // (an extended key arrives whole), so GetKey's discarding of type-ahead leaves
     // them alone.
     void PushTyped(std::string_view bytes);
+    // Keys that arrive together when the program next waits for a key, after those
+    // typed so far: a key held down, whose repeats come faster than they are read.
+    void PushBurst(std::string_view bytes) { arrivals_.push_back(Typed(bytes)); }
     // A text pasted into the terminal: it arrives whole, as pasted characters, when
     // the program waits for the key after those typed so far.
     void PushPaste(std::string_view text);
