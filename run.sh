@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Dexlo and starts it; arguments go to dexlo (see README.md).
+# Builds Dexlo and starts it; arguments go to dexlo (see README.md). The build says
+# nothing when there is nothing to build, and what it says goes to stderr, so that
+# stdout is Dexlo's alone (./run.sh --version prints the version only).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/scripts/setup.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$here/build" dexlo
+source "$here/scripts/build_quietly.sh"
+build_quietly "$here" dexlo
 exec "$here/build/dexlo" "$@"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Dexlo with its tests and runs every test.
+# Builds Dexlo with its tests and runs every test. The build's progress goes to
+# stderr; the test results to stdout.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/scripts/setup.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$here/build"
+source "$here/scripts/build_quietly.sh"
+build_quietly "$here"
 ctest --test-dir "$here/build" --output-on-failure -j "$(nproc)"

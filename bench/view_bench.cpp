@@ -65,12 +65,12 @@ public:
         busy_ = false;
         return Arrive();
     }
-    std::uint8_t WaitKeyByte() override {
+    plat::KeyByte WaitKeyByte() override {
         if (pos_ >= pending_.size()) {
             if (!Arrive()) throw plat::ScriptExhausted();
             busy_ = true;
         }
-        return static_cast<std::uint8_t>(pending_[pos_++]);
+        return plat::KeyByte{static_cast<std::uint8_t>(pending_[pos_++])};
     }
     void Bell() override {}
     void Suspend() override {}

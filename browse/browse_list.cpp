@@ -107,6 +107,16 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
     }
 }
 
+// GetKey, except that when the keys it drops as type-ahead were what cut the page
+// short, the page is finished first instead of waiting half drawn for the next key.
+char GetKeyFinishingPage(EntryList& list, int c, int r, long long& sel) {
+    while (Browse.PageUnfinished) {
+        while (plat::KeyPressed()) plat::ReadKey();
+        ShowSelection(c, r, list, sel);
+    }
+    return GetKey();
+}
+
 }  // namespace
 
 void ShowSelection(int c, int r, EntryList& list, long long& sel) {
@@ -130,7 +140,7 @@ int NavigateList(EntryList& list, int c, int r, int key, long long& sel) {
         ShowSelection(c, r, list, sel);
         bool extended = false;
         if (key != viewkey::EditUp && key != viewkey::EditDown) {
-            key = static_cast<unsigned char>(GetKey());
+            key = static_cast<unsigned char>(GetKeyFinishingPage(list, c, r, sel));
             if (key == 0 && plat::KeyPressed()) {
                 key = static_cast<unsigned char>(plat::ReadKey());
                 extended = true;

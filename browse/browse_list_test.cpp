@@ -136,4 +136,21 @@ TEST_F(BrowseListTest, PageDrawingStopsForAWaitingKeyAndCatchesUpLater) {
     EXPECT_FALSE(Browse.PageUnfinished);
 }
 
+TEST_F(BrowseListTest, PageCutShortByKeysDroppedAsTypeAheadIsFinished) {
+    EntryListPtr list = Files(1000);
+    long long sel = 1;
+    std::string burst;
+    for (int i = 0; i < 8; ++i) burst += ExtKey(scan::PgDn);
+    console_->PushBurst(burst);  // PgDn held: the first moves, the rest are dropped
+    Check([&] {
+        for (int k = 0; k < kPageLines; ++k)
+            EXPECT_EQ(LineAt(1, 1, k), EntryLineText(13 + k, *(*list)[13 + k])) << "page line " << k;
+        EXPECT_EQ(BarLine(1, 1), 0);
+    });
+    Typed("x");
+    EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel), 'X');
+    EXPECT_EQ(sel, 13);
+    EXPECT_FALSE(Browse.PageUnfinished);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "browse/entry_list.h"
 #include "ui/number_text.h"
 #include "catalog/catalog_node.h"
+#include "platform/video.h"
 #include "reader/masks.h"
 #include "ui/line_editor.h"
 #include "ui/toolkit.h"
@@ -65,8 +66,10 @@ long long SearchList(EntryList& list, long long start, char kind) {
     WriteAt(1, 23, line);
     WriteAt(1, 24, "");
     if (kind != 'F' && kind != 'C' && kind != 'S') return start;
-    for (long long i = start + 1; i <= list.Count; ++i)
+    for (long long i = start + 1; i <= list.Count; ++i) {
+        if ((i & 0xFFF) == 0) plat::Pump();  // "searching ..." reaches the screen
         if (Hit(*list[i], kind)) return i;
+    }
     if (kind == 'S') {
         std::string text = "Entry with greater than ";
         text += PadLeft(WholeNumber(Browse.FreeSpaceAmount), 8).view();

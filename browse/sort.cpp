@@ -8,6 +8,7 @@
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
+#include "platform/video.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
 
@@ -57,6 +58,7 @@ void SortEntryList(EntryList& list, char field, char order) {
     const std::int64_t n = list.Count;
     for (std::int64_t gap = n / 2; gap > 0; gap /= 2) {
         for (std::int64_t i = 1; i <= n - gap; ++i) {
+            if ((i & 0xFFF) == 0) plat::Pump();  // "Sorting..." reaches the screen
             if (!EntryGreater(list[i], list[i + gap], field, order)) continue;
             std::int64_t j = i;
             do {

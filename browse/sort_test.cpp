@@ -160,4 +160,16 @@ TEST_F(SortTest, SortFromTheViewScreenRedrawsThePage) {
     BrowseList(*list, 1);
 }
 
+TEST_F(SortTest, LongSortShowsSortingWhileItRuns) {
+    std::vector<CatalogNode*> entries;
+    for (int i = 0; i < 10000; ++i) entries.push_back(Entry("F" + std::to_string(10000 - i)));
+    EntryList list = ListOf(entries);
+    Typed("f");
+    Check([&] { console_->Advance(std::chrono::milliseconds(100)); });  // the user thinks
+    Typed("a");
+    SortCommand(list);
+    EXPECT_EQ(console_->ShownText(50, 20, 10), "Sorting...") << "the terminal got it during the sort";
+    EXPECT_EQ(Text(50, 20, 10), std::string(10, ' ')) << "the box is gone afterwards";
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include "platform/console.h"
 
+#include <poll.h>
+
+#include <thread>
+
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 
@@ -10,6 +14,27 @@ std::unique_ptr<Console>& Slot() {
     return console;
 }
 }  // namespace
+
+int PollTimeout(std::chrono::milliseconds time) {
+    constexpr std::chrono::milliseconds::rep kLongest = 1000000;  // the caller looks again after it
+    if (time.count() <= 0) return 0;
+    return time.count() > kLongest ? static_cast<int>(kLongest) : static_cast<int>(time.count());
+}
+
+std::chrono::milliseconds Console::Now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void Console::Sleep(std::chrono::milliseconds time) {
+    if (time.count() > 0) std::this_thread::sleep_for(time);
+}
+
+void Console::WaitForKeyOr(int fd, short events, std::chrono::milliseconds time) {
+    if (KeyWaiting()) return;
+    pollfd p{fd, events, 0};
+    poll(&p, 1, PollTimeout(time));
+}
 
 void SetConsole(std::unique_ptr<Console> console) {
     DropHeldKey();

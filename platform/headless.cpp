@@ -1,23 +1,108 @@
 #include "platform/headless.h"
 
+#include <poll.h>
+
+#include <algorithm>
+
 #include "platform/video.h"
 
 namespace plat {
 
-std::uint8_t HeadlessConsole::WaitKeyByte() {
-    if (pos_ >= script_.size()) {
-        while (checkPos_ < checks_.size() && checks_[checkPos_].first <= typedPos_) {
+void HeadlessConsole::Present(const Cell* cells, int, int, bool) {
+    shown_.assign(cells, cells + kScreenRows * kScreenCols);
+    ++presents_;
+}
+
+std::string HeadlessConsole::ShownText(int x, int y, int len) const {
+    std::string s;
+    for (int i = 0; i < len; ++i) {
+        int col = x + i;
+        bool inside = !shown_.empty() && col >= 1 && col <= kScreenCols && y >= 1 && y <= kScreenRows;
+        s += inside ? static_cast<char>(shown_[static_cast<std::size_t>((y - 1) * kScreenCols + col - 1)].ch) : ' ';
+    }
+    return s;
+}
+
+HeadlessConsole::Keys HeadlessConsole::Typed(std::string_view bytes) {
+    Keys keys;
+    for (char c : bytes) keys.push_back(KeyByte{static_cast<std::uint8_t>(c), KeySource::Typed});
+    return keys;
+}
+
+void HeadlessConsole::Push(std::string_view bytes) { Arrive(Typed(bytes)); }
+
+void HeadlessConsole::PushTyped(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t n = (bytes[i] == '\0' && i + 1 < bytes.size()) ? 2 : 1;
+        arrivals_.push_back(Typed(bytes.substr(i, n)));
+        i += n;
+    }
+}
+
+void HeadlessConsole::PushPaste(std::string_view text) {
+    Keys keys;
+    for (char c : text) keys.push_back(KeyByte{static_cast<std::uint8_t>(c), KeySource::Pasted});
+    arrivals_.push_back(std::move(keys));
+}
+
+void HeadlessConsole::PushAt(std::chrono::milliseconds at, std::string_view bytes) {
+    auto later = std::upper_bound(timed_.begin(), timed_.end(), at,
+                                  [](auto t, const auto& entry) { return t < entry.first; });
+    timed_.insert(later, {at, Typed(bytes)});
+}
+
+void HeadlessConsole::ArriveDue() {
+    while (!timed_.empty() && timed_.front().first <= now_) {
+        Arrive(timed_.front().second);
+        timed_.erase(timed_.begin());
+    }
+}
+
+void HeadlessConsole::Advance(std::chrono::milliseconds time) {
+    if (time.count() > 0) now_ += time;
+    ArriveDue();
+}
+
+bool HeadlessConsole::KeyWaiting() {
+    ArriveDue();
+    return !waiting_.empty();
+}
+
+KeyByte HeadlessConsole::WaitKeyByte() {
+    ArriveDue();
+    if (waiting_.empty()) {
+        while (checkPos_ < checks_.size() && checks_[checkPos_].first <= nextArrival_) {
             auto check = std::move(checks_[checkPos_++].second);
             check();
         }
     }
-    if (pos_ >= script_.size() && typedPos_ < typed_.size()) {
-        std::size_t n = (typed_[typedPos_] == '\0' && typedPos_ + 1 < typed_.size()) ? 2 : 1;
-        script_.append(typed_, typedPos_, n);
-        typedPos_ += n;
+    if (waiting_.empty() && nextArrival_ < arrivals_.size()) {
+        Arrive(arrivals_[nextArrival_++]);
+    } else if (waiting_.empty() && !timed_.empty()) {
+        Advance(timed_.front().first - now_);  // waiting passes the time until the key comes
     }
-    if (pos_ >= script_.size()) throw ScriptExhausted();
-    return static_cast<std::uint8_t>(script_[pos_++]);
+    if (waiting_.empty()) throw ScriptExhausted();
+    KeyByte key = waiting_.front();
+    waiting_.pop_front();
+    return key;
+}
+
+void HeadlessConsole::WaitForKeyOr(int fd, short events, std::chrono::milliseconds time) {
+    if (KeyWaiting()) return;
+    if (fd >= 0) {
+        pollfd p{fd, events, 0};
+        if (poll(&p, 1, 0) > 0) return;
+    }
+    std::chrono::milliseconds until = now_ + time;
+    if (!timed_.empty() && timed_.front().first < until) until = std::max(now_, timed_.front().first);
+    Advance(until - now_);
+}
+
+std::size_t HeadlessConsole::Remaining() const {
+    std::size_t n = waiting_.size();
+    for (std::size_t i = nextArrival_; i < arrivals_.size(); ++i) n += arrivals_[i].size();
+    for (const auto& entry : timed_) n += entry.second.size();
+    return n;
 }
 
 HeadlessConsole& UseHeadless() {

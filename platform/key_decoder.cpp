@@ -15,6 +15,10 @@ struct Sequence {
 
 constexpr std::uint8_t kShiftTab = 0x0F;
 
+// The brackets a terminal puts around pasted text once the program asks for them.
+constexpr std::string_view kPasteStart = "[200~", kPasteEnd = "[201~";
+constexpr std::size_t kLongestSequence = 16;
+
 // CSI (Esc [), SS3 (Esc O) and the Linux console's Esc [ [ forms.
 constexpr Sequence kSequences[] = {
     {"[A", scan::Up},    {"[B", scan::Down},  {"[C", scan::Right}, {"[D", scan::Left},
@@ -73,17 +77,19 @@ int KeyDecoder::Take(ByteSource& src, int timeoutMs) {
     return src.Next(timeoutMs);
 }
 
-bool KeyDecoder::Decode(ByteSource& src, int timeoutMs, std::string& out) {
+bool KeyDecoder::Decode(ByteSource& src, int timeoutMs, std::string& keys, std::string& pasted) {
     int b = Take(src, timeoutMs);
     if (b < 0) return false;
-    if (b == 0x1B) {
-        DecodeEscape(src, out);
+    if (inPaste_) {
+        DecodePasted(src, b, pasted);
+    } else if (b == 0x1B) {
+        DecodeEscape(src, keys);
     } else if (b >= 0x80) {
-        DecodeUtf8(src, static_cast<unsigned char>(b), out);
+        DecodeUtf8(src, static_cast<unsigned char>(b), keys);
     } else if (b == 0x7F) {
-        out += '\x08';  // DEL is Backspace, as ^H is
+        keys += '\x08';  // DEL is Backspace, as ^H is
     } else if (b != 0) {
-        out += static_cast<char>(b);  // Ctrl+letter, Tab, Enter and ASCII as they come
+        keys += static_cast<char>(b);  // Ctrl+letter, Tab, Enter and ASCII as they come
     }
     // A NUL (Ctrl+Space) is dropped: it would read as the start of an extended key.
     return true;
@@ -114,7 +120,7 @@ void KeyDecoder::DecodeEscape(ByteSource& src, std::string& out) {
             seq += static_cast<char>(d);
         } else if (b == '[') {
             // Parameters and intermediates until the final byte.
-            while (c >= 0x20 && c <= 0x3F && seq.size() < 16) {
+            while (c >= 0x20 && c <= 0x3F && seq.size() < kLongestSequence) {
                 c = Take(src, kEscPauseMs);
                 if (c < 0) return;
                 if (c < 0x20 || c > 0x7E) {  // not part of a sequence: a key of its own
@@ -123,6 +129,10 @@ void KeyDecoder::DecodeEscape(ByteSource& src, std::string& out) {
                 }
                 seq += static_cast<char>(c);
             }
+        }
+        if (seq == kPasteStart) {
+            inPaste_ = true;
+            return;
         }
         std::uint8_t scan = LookUp(WithoutModifiers(seq));
         if (scan != 0) out += std::string(1, '\0') + static_cast<char>(scan);
@@ -135,6 +145,36 @@ void KeyDecoder::DecodeEscape(ByteSource& src, std::string& out) {
     // Esc then another key (Esc Esc, Esc 1): Esc now, the other key next.
     out += '\x1b';
     pending_ = b;
+}
+
+void KeyDecoder::DecodePasted(ByteSource& src, int b, std::string& pasted) {
+    if (b == 0x1B) {
+        // The end of the paste, or a control sequence inside it: dropped either way.
+        std::string seq;
+        int c = Take(src, kEscPauseMs);
+        if (c != '[') {
+            if (c >= 0) pending_ = c;
+            return;
+        }
+        seq += '[';
+        do {
+            c = Take(src, kEscPauseMs);
+            if (c < 0) return;
+            seq += static_cast<char>(c);
+        } while (c >= 0x20 && c <= 0x3F && seq.size() < kLongestSequence);
+        if (seq == kPasteEnd) inPaste_ = pasteCut_ = false;
+        return;
+    }
+    if (b == '\r' || b == '\n') {
+        pasteCut_ = true;
+        return;
+    }
+    std::string text;
+    if (b >= 0x80)
+        DecodeUtf8(src, static_cast<unsigned char>(b), text);
+    else if (b >= 0x20 && b != 0x7F)
+        text += static_cast<char>(b);
+    if (!pasteCut_) pasted += text;
 }
 
 void KeyDecoder::DecodeUtf8(ByteSource& src, unsigned char lead, std::string& out) {

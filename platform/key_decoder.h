@@ -2,6 +2,9 @@
 // a scan code for the extended keys. Escape sequences of the xterm, vt220 and Linux
 // console families are looked up in one table; Esc followed at once by a letter is
 // Alt+letter; Esc alone is Esc once a short pause has passed; UTF-8 becomes CP437.
+// A bracketed paste (Esc [200~ text Esc [201~) gives the text's characters apart from
+// the keys: control characters are dropped, and a line break ends the text (what
+// follows it up to the paste's end is dropped), so that a paste never acts as a key.
 #pragma once
 
 #include <cstdint>
@@ -23,20 +26,29 @@ constexpr int kEscPauseMs = 25;
 
 class KeyDecoder {
 public:
-    // Takes one key press from src, waiting at most timeoutMs for its first byte,
-    // and appends its PC bytes to out (nothing for a sequence it does not know).
-    // False when no byte came.
-    bool Decode(ByteSource& src, int timeoutMs, std::string& out);
+    // Takes one key press (or one piece of a paste) from src, waiting at most
+    // timeoutMs for its first byte, and appends its PC bytes to keys (nothing for a
+    // sequence it does not know) or the pasted characters to pasted. False when no
+    // byte came.
+    bool Decode(ByteSource& src, int timeoutMs, std::string& keys, std::string& pasted);
     // A byte read ahead is waiting to start the next key.
     bool HasPending() const { return pending_ >= 0; }
-    void Reset() { pending_ = -1; }
+    // Inside a paste: its end has not come yet.
+    bool InPaste() const { return inPaste_; }
+    void Reset() {
+        pending_ = -1;
+        inPaste_ = pasteCut_ = false;
+    }
 
 private:
     int Take(ByteSource& src, int timeoutMs);
     void DecodeEscape(ByteSource& src, std::string& out);
     void DecodeUtf8(ByteSource& src, unsigned char lead, std::string& out);
+    void DecodePasted(ByteSource& src, int b, std::string& pasted);
 
     int pending_ = -1;
+    bool inPaste_ = false;
+    bool pasteCut_ = false;  // a line break came: the rest of this paste is dropped
 };
 
 }  // namespace plat

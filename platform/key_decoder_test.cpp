@@ -38,8 +38,8 @@ std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan
 std::string DecodeAll(std::vector<std::string> bursts) {
     Bursts src(std::move(bursts));
     plat::KeyDecoder dec;
-    std::string out;
-    while (dec.Decode(src, -1, out)) {}
+    std::string out, pasted;
+    while (dec.Decode(src, -1, out, pasted)) {}
     return out;
 }
 
@@ -92,23 +92,54 @@ TEST(KeyDecoder, EscAloneAfterPause) {
 TEST(KeyDecoder, OneKeyPerCall) {
     Bursts src({"\x1b[Aq"});
     plat::KeyDecoder dec;
-    std::string out;
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    std::string out, pasted;
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, Ext(0x48));
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, Ext(0x48) + "q");
-    EXPECT_FALSE(dec.Decode(src, 0, out));
+    EXPECT_FALSE(dec.Decode(src, 0, out, pasted));
 }
 
 TEST(KeyDecoder, ByteAfterCutSequenceStartsNextKey) {
     Bursts src({"\x1b[1\x1b" "c"});
     plat::KeyDecoder dec;
-    std::string out;
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    std::string out, pasted;
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, "");
     EXPECT_TRUE(dec.HasPending());
-    ASSERT_TRUE(dec.Decode(src, 0, out));
+    ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
     EXPECT_EQ(out, Ext(0x2E));
+}
+
+struct PasteCase {
+    const char* name;
+    std::vector<std::string> bursts;
+    std::string keys, pasted;
+};
+
+TEST(KeyDecoder, BracketedPasteGivesTextApartFromKeys) {
+    const std::string start = "\x1b[200~", end = "\x1b[201~";
+    const PasteCase cases[] = {
+        {"text between keys", {"a" + start + "hello world" + end + "b"}, "ab", "hello world"},
+        {"control characters dropped", {start + "a\tb\x01" "c\x7f" "d\x08" + end}, "", "abcd"},
+        {"CR LF ends the text", {start + "one\r\ntwo" + end + "\r"}, "\r", "one"},
+        {"LF ends the text", {start + "one\ntwo\nthree" + end}, "", "one"},
+        {"UTF-8 to CP437", {start + "\xc3\xa9t\xc3\xa9\xe2\x82\xac" + end}, "", "\x82t\x82"},
+        {"sequences inside dropped", {start + "a\x1b[Ab\x1b[3;5~c" + end}, "", "abc"},
+        {"Esc inside dropped", {start + "a\x1b" "b" + end}, "", "ab"},
+        {"keys after the end", {start + "x" + end + "\x1b[A"}, Ext(0x48), "x"},
+        {"text in pieces", {start + "abc", "def" + end, "g"}, "g", "abcdef"},
+        {"end alone is nothing", {end + "q"}, "q", ""},
+    };
+    for (const PasteCase& c : cases) {
+        Bursts src(c.bursts);
+        plat::KeyDecoder dec;
+        std::string keys, pasted;
+        while (dec.Decode(src, -1, keys, pasted)) {}
+        EXPECT_EQ(keys, c.keys) << c.name;
+        EXPECT_EQ(pasted, c.pasted) << c.name;
+        EXPECT_FALSE(dec.InPaste()) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,35 +1,69 @@
 #include "platform/keyboard.h"
 
+#include <optional>
+
 #include "platform/console.h"
+#include "platform/keyboard_wait_note.h"
 #include "platform/video.h"
 
 namespace plat {
 
 namespace {
-// A key taken from the back end by WaitKeyAvailable and not yet read.
-int heldKey = -1;
+// A byte taken from the back end to look at (KeyPressed, WaitKeyAvailable) and not
+// yet read.
+std::optional<KeyByte> held;
 
-bool Holding() { return heldKey >= 0; }
+bool ByteWaiting() { return held.has_value() || CurrentConsole().KeyWaiting(); }
+
+// The next byte, typed or pasted; before the program blocks for it, the screen is
+// brought up to date and the wait is noted for a test driver.
+KeyByte NextByte() {
+    if (held) {
+        KeyByte k = *held;
+        held.reset();
+        return k;
+    }
+    Console& console = CurrentConsole();
+    if (!console.KeyWaiting()) {
+        FlushScreen();
+        NoteKeyWait();
+    }
+    return console.WaitKeyByte();
+}
+
+// Drops pasted characters until a typed byte is held or nothing waits.
+void DropPasted() {
+    while (ByteWaiting()) {
+        if (!held) held = CurrentConsole().WaitKeyByte();
+        if (held->source == KeySource::Typed) return;
+        held.reset();
+    }
+}
 }  // namespace
 
-void DropHeldKey() { heldKey = -1; }
+void DropHeldKey() { held.reset(); }
 
-bool KeyPressed() { return Holding() || CurrentConsole().KeyWaiting(); }
+bool KeyPressed() {
+    DropPasted();
+    return held.has_value();
+}
 
 char ReadKey() {
-    if (Holding()) {
-        char c = static_cast<char>(heldKey);
-        heldKey = -1;
-        return c;
+    for (;;) {
+        KeyByte k = NextByte();
+        if (k.source == KeySource::Typed) return static_cast<char>(k.byte);
     }
-    if (!CurrentConsole().KeyWaiting()) FlushScreen();
-    return static_cast<char>(CurrentConsole().WaitKeyByte());
 }
 
 void WaitKeyAvailable() {
-    if (KeyPressed()) return;
-    FlushScreen();
-    heldKey = CurrentConsole().WaitKeyByte();
+    while (!KeyPressed()) held = NextByte();
+}
+
+bool FieldKeyWaiting() { return ByteWaiting(); }
+
+FieldKey ReadFieldKey() {
+    KeyByte k = NextByte();
+    return FieldKey{static_cast<char>(k.byte), k.source == KeySource::Pasted};
 }
 
 }  // namespace plat

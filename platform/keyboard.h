@@ -1,5 +1,6 @@
 // The PC keyboard: a key is one CP437 character (1-255) or an extended key, read as
-// 0 followed by its scan code.
+// 0 followed by its scan code. Text pasted into the terminal comes in as pasted
+// characters: the key calls below drop them, and only a text field reads them.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,18 @@ char ReadKey();
 // Waits until a key is available without taking it (messages that leave the key
 // for the next GetKey to throw away).
 void WaitKeyAvailable();
-// Forgets a key held by WaitKeyAvailable (a new back end is installed).
+// Forgets a key held by KeyPressed or WaitKeyAvailable (a new back end is installed).
 void DropHeldKey();
+
+// What a text field reads: a key, or one character of a pasted text. A paste holds
+// no control characters and no line break (the terminal back end ends it there).
+struct FieldKey {
+    char ch = 0;
+    bool pasted = false;
+};
+// True when a key or a pasted character is waiting. Never waits.
+bool FieldKeyWaiting();
+// Waits for a key or a pasted character, as ReadKey waits.
+FieldKey ReadFieldKey();
 
 }  // namespace plat

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
+#include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "platform/system.h"
+#include "platform/video.h"
+#include "tests/support/stalled_fifo.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
+
+using std::chrono::milliseconds;
 
 void Send(std::string_view text) {
     for (char c : text) plat::PrinterWrite(static_cast<std::uint8_t>(c));
@@ -62,6 +69,51 @@ TEST_F(PrinterTest, PipeToAnEndedCommandFailsWithoutASignal) {
     std::uint8_t status = 0x90;
     for (int i = 0; i < 200000 && (status & 0x10); ++i) status = plat::PrinterWrite('x');
     EXPECT_EQ(status & 0x10, 0);
+}
+
+// Writes until a character is not taken; the status of that write.
+std::uint8_t WriteUntilRefused() {
+    std::uint8_t status = 0x90;
+    for (int i = 0; i < 100000 && status == 0x90; ++i) status = plat::PrinterWrite('x');
+    return status;
+}
+
+TEST_F(PrinterTest, TenSecondsWithoutProgressMakeThePrinterNotReadyUntilItTakesMore) {
+    plat::HeadlessConsole& console = plat::UseHeadless();
+    StalledFifo fifo(tmp_ / "lpt1");
+    plat::SetPrinterTarget(fifo.path());
+    plat::WriteDirect(1, 20, "Printing...", 0x07);
+    EXPECT_EQ(WriteUntilRefused(), 0x09);  // time-out and I/O error
+    EXPECT_EQ(console.Now(), milliseconds(10000));
+    EXPECT_EQ(console.ShownText(1, 20, 11), "Printing...") << "the screen is shown while the printer waits";
+    EXPECT_EQ(plat::PrinterStatus(), 0x09);
+    EXPECT_EQ(fifo.Drain().size(), 4096u);
+    EXPECT_EQ(plat::PrinterStatus(), 0x90);
+    EXPECT_EQ(plat::PrinterWrite('y'), 0x90);
+    EXPECT_EQ(fifo.Drain(), "y");
+}
+
+TEST_F(PrinterTest, KeyEndsTheWaitWithTheCharacterNotTaken) {
+    plat::HeadlessConsole& console = plat::UseHeadless();
+    StalledFifo fifo(tmp_ / "lpt1");
+    fifo.Fill();
+    plat::SetPrinterTarget(fifo.path());
+    console.PushAt(milliseconds(3000), "q");
+    EXPECT_EQ(plat::PrinterWrite('x'), 0x01);
+    EXPECT_EQ(console.Now(), milliseconds(3000));
+    ASSERT_TRUE(plat::KeyPressed());
+    EXPECT_EQ(plat::ReadKey(), 'q');
+    EXPECT_EQ(plat::PrinterStatus(), 0x90) << "a key is no time-out of the printer";
+}
+
+TEST_F(PrinterTest, ExitWaitsTwoSecondsAtMostForThePrinterCommand) {
+    plat::HeadlessConsole& console = plat::UseHeadless();
+    plat::SetPrinterTarget("|exec sleep 3");
+    ASSERT_EQ(plat::PrinterStatus(), 0x90);
+    plat::ReleasePrinter();
+    EXPECT_GE(console.Now(), milliseconds(2000));
+    EXPECT_LT(console.Now(), milliseconds(2100));
+    EXPECT_NE(plat::PrinterStatus() & 0x08, 0) << "no printer after it";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ bool StartMachine(const CommandLine& cl, std::string& error) {
 }
 
 void StopMachine() {
-    SetPrinterTarget("");
+    ReleasePrinter();
     SetConsole(std::make_unique<HeadlessConsole>());  // the terminal console gives the terminal back
 }
 

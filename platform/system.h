@@ -29,7 +29,7 @@ std::string VersionText();
 // terminal, or smaller than 80 x 25).
 bool StartMachine(const CommandLine& cl, std::string& error);
 // Gives the terminal back (rows 1 to 24 cleared in default colours, cursor shown
-// at the top left).
+// at the top left) and the printer (waiting at most 2 seconds for its command).
 void StopMachine();
 
 // The whole run of the real program: parses the command line (--help and --version
@@ -44,11 +44,19 @@ void SetParams(std::vector<std::string> params);
 
 // --- Printer LPT1 --------------------------------------------------------------
 // Target: a file or device path (appended to) or "|command" (a pipe). Empty: none.
+// Closing the old target waits for its command to end.
 void SetPrinterTarget(const std::string& target);
+// Closes LPT1 at exit: waits at most 2 seconds for a printer command to end, then
+// leaves it to end alone.
+void ReleasePrinter();
 // INT 17h function 02h: 90h when open and well, bit 3 (08h) set when not ready,
-// bit 4 (10h, selected) lost after a failed write.
+// bit 4 (10h, selected) lost after a failed write; 09h (time-out and I/O error)
+// after 10 seconds in which the printer took nothing, until it takes more.
 std::uint8_t PrinterStatus();
 // INT 17h function 00h: sends one character; returns the status after the write.
+// While the printer does not take it, the screen is brought up to date and the
+// keyboard watched: a key ends the wait with 01h (time-out, the character not
+// taken), 10 seconds without progress with 09h.
 std::uint8_t PrinterWrite(std::uint8_t ch);
 
 // --- Program execution ---------------------------------------------------------

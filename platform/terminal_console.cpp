@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
@@ -93,6 +94,16 @@ void WriteAll(const std::string& s) {
     }
 }
 
+// Asks the terminal to bracket pasted text (or to stop), so that a paste can be told
+// from typing. Terminals that do not know the mode ignore it.
+void EmitBracketedPaste(std::string& out, bool on) {
+    const char* cap = tigetstr(on ? "BE" : "BD");
+    if (cap != nullptr && cap != reinterpret_cast<const char*>(-1))
+        Emit(out, cap);
+    else
+        out += on ? "\x1b[?2004h" : "\x1b[?2004l";
+}
+
 // Empties a terminfo string in the copy ncurses itself reads.
 void BlankCap(const char* name) {
     char* s = tigetstr(name);
@@ -111,6 +122,15 @@ void StayOnMainScreen() {
     BlankCap("rmcup");
     wrefresh(stdscr);
     WriteAll(leave);
+}
+
+// The main screen still shows what the shell printed before the start, while ncurses
+// takes it for cleared: clear it, so that no row keeps the shell's text.
+void ClearMainScreen() {
+    std::string out;
+    EmitCap(out, "sgr0");
+    EmitCap(out, "clear");
+    WriteAll(out);
 }
 
 // UTF-8 output needs a UTF-8 locale; terminals are taken to speak UTF-8.
@@ -133,17 +153,18 @@ public:
 
     void Present(const Cell* cells, int cursorCol, int cursorRow, bool cursorVisible) override;
     bool KeyWaiting() override;
-    std::uint8_t WaitKeyByte() override;
+    KeyByte WaitKeyByte() override;
     void Bell() override { beep(); }
     void Suspend() override;
     void Resume() override;
+    void WaitForKeyOr(int fd, short events, std::chrono::milliseconds time) override;
 
 private:
     void SetUpColours();
     void Paint(int col, int row, Cell c);
     void Repaint();
     void CheckResize();
-    void WaitForInput();
+    void WaitForInput(int fd, short events, int timeoutMs);
     [[noreturn]] void TerminalGone();
     void Stop();
 
@@ -154,7 +175,7 @@ private:
     int cursorCol_ = 1, cursorRow_ = 1;
     bool cursorVisible_ = false;
     int cursorState_ = -1;  // last curs_set value
-    std::string keys_;      // decoded PC key bytes not yet taken
+    std::vector<KeyByte> keys_;  // decoded PC key bytes not yet taken
     std::size_t keyPos_ = 0;
     StdinSource input_;
     KeyDecoder decoder_;
@@ -188,6 +209,10 @@ bool TerminalConsole::Start(std::string& error) {
     }
     set_term(screen_);
     StayOnMainScreen();
+    ClearMainScreen();
+    std::string paste;
+    EmitBracketedPaste(paste, true);
+    WriteAll(paste);
 
     raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys, not signals or flow control
     noecho();
@@ -310,19 +335,28 @@ bool TerminalConsole::KeyWaiting() {
             if (input_.HungUp()) TerminalGone();
             return false;
         }
-        decoder_.Decode(input_, 0, keys_);
+        std::string typed, pasted;
+        decoder_.Decode(input_, 0, typed, pasted);
+        for (char c : typed) keys_.push_back(KeyByte{static_cast<std::uint8_t>(c), KeySource::Typed});
+        for (char c : pasted) keys_.push_back(KeyByte{static_cast<std::uint8_t>(c), KeySource::Pasted});
     }
     return true;
 }
 
-void TerminalConsole::WaitForInput() {
-    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {winchPipe_[0], POLLIN, 0}};
-    poll(p, 2, -1);  // a key, a resize or a signal: KeyWaiting sorts out which
+// A key, a resize, fd ready or a signal: KeyWaiting and the caller sort out which.
+void TerminalConsole::WaitForInput(int fd, short events, int timeoutMs) {
+    pollfd p[3] = {{STDIN_FILENO, POLLIN, 0}, {winchPipe_[0], POLLIN, 0}, {fd, events, 0}};
+    poll(p, fd >= 0 ? 3 : 2, timeoutMs);
 }
 
-std::uint8_t TerminalConsole::WaitKeyByte() {
-    while (!KeyWaiting()) WaitForInput();
-    return static_cast<std::uint8_t>(keys_[keyPos_++]);
+KeyByte TerminalConsole::WaitKeyByte() {
+    while (!KeyWaiting()) WaitForInput(-1, 0, -1);
+    return keys_[keyPos_++];
+}
+
+void TerminalConsole::WaitForKeyOr(int fd, short events, std::chrono::milliseconds time) {
+    if (KeyWaiting()) return;
+    WaitForInput(fd, events, PollTimeout(time));
 }
 
 void TerminalConsole::Suspend() {
@@ -330,8 +364,9 @@ void TerminalConsole::Suspend() {
     def_prog_mode();
     endwin();
     // endwin leaves the cursor at the bottom; the program's cursor is where the
-    // child's output is to start.
+    // child's output is to start. The child gets the terminal's pastes as they come.
     std::string out;
+    EmitBracketedPaste(out, false);
     EmitMove(out, cursorRow_ - 1, cursorCol_ - 1);
     EmitCap(out, "cnorm");
     WriteAll(out);
@@ -347,8 +382,12 @@ void TerminalConsole::Resume() {
         resizeterm(ws.ws_row, ws.ws_col);
     // Keys typed to the child are its own; a resize meanwhile is covered below.
     tcflush(STDIN_FILENO, TCIFLUSH);
+    decoder_.Reset();
     char drain[64];
     while (read(winchPipe_[0], drain, sizeof drain) > 0) {}
+    std::string paste;
+    EmitBracketedPaste(paste, true);
+    WriteAll(paste);
     Repaint();
 }
 
@@ -363,6 +402,7 @@ void TerminalConsole::Stop() {
         if (!suspended_) endwin();
         // Rows 1 to 24 in the terminal's default colours, the cursor at the top left.
         std::string out;
+        if (!suspended_) EmitBracketedPaste(out, false);
         EmitCap(out, "sgr0");
         EmitCap(out, "op");
         for (int row = 0; row < kScreenRows - 1; ++row) {
@@ -400,12 +440,21 @@ bool TerminalUsable(std::string& error) {
         return false;
     }
     int status = 0;
+    const char* term = std::getenv("TERM");
+    std::string named = "the terminal type \"" + std::string(term ? term : "") + "\" (TERM)";
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-        const char* term = std::getenv("TERM");
-        error = "cannot use the terminal type \"" + std::string(term ? term : "") + "\" (TERM)";
+        error = "cannot use " + named;
         return false;
     }
+    // A full screen needs cursor addressing: without it (TERM=dumb, a printing
+    // terminal) nothing could be drawn where it belongs.
+    const char* cup = tigetstr("cup");
+    bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
     del_curterm(cur_term);
+    if (!addressable) {
+        error = "cannot use " + named + ": it cannot move the cursor";
+        return false;
+    }
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <optional>
 
 #include "platform/console.h"
 
@@ -16,9 +16,12 @@ struct VideoState {
     std::uint8_t textAttr = 0x07;
     std::uint8_t cursorStart = 6, cursorEnd = 7;
     bool toneOn = false;
-    std::chrono::steady_clock::time_point lastFlush{};
+    bool dirty = true;  // changed since the last flush
+    std::optional<std::chrono::milliseconds> lastFlush;
 };
 VideoState v;
+
+constexpr std::chrono::milliseconds kFlushInterval{50};
 
 Cell& At(int x, int y) { return v.cells[(y - 1) * kScreenCols + (x - 1)]; }
 
@@ -40,7 +43,14 @@ void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     long long first = std::max(0LL, 1LL - x);
     long long last = std::min(static_cast<long long>(s.size()), static_cast<long long>(kScreenCols) + 1 - x);
     Cell* row = &At(1, y);
-    for (long long i = first; i < last; ++i) row[x - 1 + i] = Cell{static_cast<std::uint8_t>(s[i]), attr};
+    for (long long i = first; i < last; ++i) {
+        Cell& cell = row[x - 1 + i];
+        const Cell now{static_cast<std::uint8_t>(s[i]), attr};
+        if (cell.ch != now.ch || cell.attr != now.attr) {
+            cell = now;
+            v.dirty = true;
+        }
+    }
 }
 
 Cell ReadCell(int x, int y) {
@@ -52,29 +62,34 @@ void SetWindow(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || y1 < 1 || x2 > kScreenCols || y2 > kScreenRows || x1 > x2 || y1 > y2) return;
     v.winX1 = x1; v.winY1 = y1; v.winX2 = x2; v.winY2 = y2;
     v.curCol = x1; v.curRow = y1;
+    v.dirty = true;
 }
 
 void ClearWindow() {
     for (int y = v.winY1; y <= v.winY2; ++y)
         for (int x = v.winX1; x <= v.winX2; ++x) At(x, y) = Cell{' ', v.textAttr};
     v.curCol = v.winX1; v.curRow = v.winY1;
+    v.dirty = true;
 }
 
 void ClearToEol() {
     if (v.curRow < v.winY1 || v.curRow > v.winY2) return;
     for (int x = std::max(v.curCol, v.winX1); x <= v.winX2; ++x) At(x, v.curRow) = Cell{' ', v.textAttr};
+    v.dirty = true;
 }
 
 void GotoXY(int x, int y) {
     int col = v.winX1 + x - 1, row = v.winY1 + y - 1;
     if (x < 1 || y < 1 || col > v.winX2 || row > v.winY2) return;
     v.curCol = col; v.curRow = row;
+    v.dirty = true;
 }
 
 int WhereX() { return v.curCol - v.winX1 + 1; }
 int WhereY() { return v.curRow - v.winY1 + 1; }
 
 void WriteText(std::string_view s) {
+    v.dirty = true;
     for (char c : s) {
         auto b = static_cast<std::uint8_t>(c);
         if (b == '\r') { v.curCol = v.winX1; continue; }
@@ -107,7 +122,11 @@ void TextBackground(int c) {
 
 std::uint8_t AttrAtCursor() { return At(v.curCol, v.curRow).attr; }
 
-void SetCursorType(std::uint8_t start, std::uint8_t end) { v.cursorStart = start; v.cursorEnd = end; }
+void SetCursorType(std::uint8_t start, std::uint8_t end) {
+    v.cursorStart = start;
+    v.cursorEnd = end;
+    v.dirty = true;
+}
 void GetCursorType(std::uint8_t& start, std::uint8_t& end) { start = v.cursorStart; end = v.cursorEnd; }
 bool CursorVisible() { return (v.cursorStart & 0x20) == 0; }
 int CursorCol() { return v.curCol; }
@@ -127,6 +146,7 @@ void RestoreRect(const SavedRect& r) {
     std::size_t i = 0;
     for (int y = r.y1; y <= r.y2; ++y)
         for (int x = r.x1; x <= r.x2 && i < r.cells.size(); ++x) At(x, y) = r.cells[i++];
+    v.dirty = true;
 }
 
 void Sound(int) {
@@ -138,17 +158,20 @@ void NoSound() { v.toneOn = false; }
 
 void Delay(int ms) {
     FlushScreen();
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    CurrentConsole().Sleep(std::chrono::milliseconds(ms));
 }
 
 void FlushScreen() {
-    CurrentConsole().Present(v.cells, v.curCol, v.curRow, CursorVisible());
-    v.lastFlush = std::chrono::steady_clock::now();
+    Console& console = CurrentConsole();
+    console.Present(v.cells, v.curCol, v.curRow, CursorVisible());
+    v.lastFlush = console.Now();
+    v.dirty = false;
 }
 
-void FlushScreenSometimes() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - v.lastFlush >= std::chrono::milliseconds(50)) FlushScreen();
+void Pump() {
+    if (!v.dirty) return;
+    if (v.lastFlush && CurrentConsole().Now() - *v.lastFlush < kFlushInterval) return;
+    FlushScreen();
 }
 
 }  // namespace plat

@@ -61,12 +61,14 @@ void RestoreRect(const SavedRect& r);
 // --- Sound and time ------------------------------------------------------------
 void Sound(int hz);  // a tone sequence gives one terminal bell
 void NoSound();
-void Delay(int ms);  // really sleeps (flushing the screen first)
+void Delay(int ms);  // sleeps on the console's clock (flushing the screen first)
 
 // Brings the terminal up to date now (used before long work and by the key wait).
 void FlushScreen();
-// Brings it up to date only when 50 ms have passed since the last flush.
-void FlushScreenSometimes();
+// The call long work makes often (for each entry, line or block): brings the
+// terminal up to date when the screen changed and 50 ms have passed since the last
+// flush, so that what the work shows is at most that late. Cheap when nothing changed.
+void Pump();
 
 // Resets the whole video state (buffer, window, cursor, attribute): used at start-up
 // and by tests between cases.

@@ -70,5 +70,6 @@ bool PrinterReady();
 bool PrintText(std::string_view s);
 bool PrintLine(std::string_view s);
 
+constexpr std::uint8_t kPrinterTimeOut = 0x01;
 constexpr std::uint8_t kPrinterIoError = 0x08;
 constexpr std::uint8_t kPrinterSelected = 0x10;

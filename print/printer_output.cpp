@@ -4,6 +4,7 @@
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "platform/video.h"
 #include "print/print.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -17,9 +18,16 @@ void ClearMessageLines() {
 }
 
 // A character counts as taken only when the printer still reports itself selected.
+// A write that timed out (a key came, or the printer took nothing for a long time)
+// goes through the printer check again, as before any write, and is then retried.
 bool SendToPrinter(std::string_view s) {
-    for (char c : s)
-        if ((plat::PrinterWrite(static_cast<std::uint8_t>(c)) & kPrinterSelected) == 0) return false;
+    for (char c : s) {
+        for (;;) {
+            std::uint8_t status = plat::PrinterWrite(static_cast<std::uint8_t>(c));
+            if ((status & kPrinterSelected) != 0) break;
+            if ((status & kPrinterTimeOut) == 0 || !PrinterReady()) return false;
+        }
+    }
     return true;
 }
 
@@ -38,6 +46,7 @@ bool WriteListingFile(std::string_view s, bool lineEnd) {
 }
 
 bool Output(std::string_view s, bool lineEnd) {
+    plat::Pump();
     if (PrintState.ListingToFile) return WriteListingFile(s, lineEnd);
     if (!PrinterReady()) return false;
     if (!SendToPrinter(s)) return false;

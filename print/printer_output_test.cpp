@@ -1,6 +1,7 @@
 #include "print/print.h"
 
 #include "print/print_fixture.h"
+#include "tests/support/stalled_fifo.h"
 
 namespace {
 
@@ -92,6 +93,66 @@ TEST_F(PrinterOutputTest, EscPressedTakesOneKeyAndNeverWaits) {
     EXPECT_FALSE(EscPressed());
     EXPECT_TRUE(EscPressed());
     EXPECT_FALSE(EscPressed());
+}
+
+using std::chrono::milliseconds;
+
+TEST_F(PrinterOutputTest, PrinterThatTakesNothingForTenSecondsIsNotReadyUntilEsc) {
+    StalledFifo fifo(tmp_ / "lpt1");
+    fifo.Fill();
+    plat::SetPrinterTarget(fifo.path());
+    int shown = 0;
+    auto message = [&] {
+        EXPECT_EQ(Text(18, 23, 45), kNotReady23);
+        EXPECT_EQ(Text(18, 24, 45), kNotReady24);
+        EXPECT_EQ(console_->Now(), milliseconds(10000));
+        ++shown;
+    };
+    Check(message);
+    Typed(plat::kEnter);  // retries: still full
+    Check(message);
+    Typed(plat::kEsc);
+    PrintListing(List({readme_}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(fifo.Drain(), std::string(4096, '#')) << "nothing more went out";
+    EXPECT_EQ(Row(23), std::string(80, ' '));
+}
+
+TEST_F(PrinterOutputTest, StalledPrinterThatCatchesUpGetsTheWholeListing) {
+    StalledFifo fifo(tmp_ / "lpt1");
+    std::size_t filler = fifo.Fill();
+    plat::SetPrinterTarget(fifo.path());
+    std::string printed;
+    Check([&] { printed = fifo.Drain(); });  // the printer takes the filler meanwhile
+    Typed(plat::kEnter);
+    PrintListing(List({readme_, game_, sub_}));
+    printed += fifo.Drain();
+    EXPECT_EQ(printed, std::string(filler, '#') + Expected("builtin.lst") + "\f");
+}
+
+TEST_F(PrinterOutputTest, EscWhileThePrinterTakesNothingStopsAtOnce) {
+    StalledFifo fifo(tmp_ / "lpt1");
+    fifo.Fill();
+    plat::SetPrinterTarget(fifo.path());
+    console_->PushAt(milliseconds(3000), plat::kEsc);
+    EXPECT_FALSE(PrintLine("x"));
+    EXPECT_EQ(console_->Now(), milliseconds(3000));
+    EXPECT_EQ(Row(23), std::string(80, ' ')) << "no not-ready message";
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(PrinterOutputTest, PrintingShowsWhileThePrinterWaits) {
+    StalledFifo fifo(tmp_ / "lpt1");
+    fifo.Fill();
+    plat::SetPrinterTarget(fifo.path());
+    EntryList list = List({readme_});
+    Typed("y");
+    console_->PushAt(milliseconds(1000), plat::kEsc);  // looked at while the printer waits
+    PrintCommand(list, 40, 15, Catalog.Name.view(), Defaults.PrintSet);
+    // The terminal got the screen of the wait: the box says so, rows 23 and 24 are clear.
+    EXPECT_EQ(console_->ShownText(41, 19, 26), "        Printing...       ");
+    EXPECT_EQ(console_->ShownText(1, 23, 80), std::string(80, ' '));
+    EXPECT_EQ(console_->ShownText(1, 24, 80), std::string(80, ' '));
 }
 
 }  // namespace

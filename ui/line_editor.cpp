@@ -101,6 +101,9 @@ void Backspace(Edit& e) {
     }
 }
 
+// The characters a key inserts; any other does nothing.
+bool Inserted(unsigned char c) { return c >= 32 && c <= 129; }
+
 // Always insert mode: what is pushed off the end of a row moves on, and what is
 // pushed off the end of the field is lost.
 void Insert(Edit& e, char ch) {
@@ -169,6 +172,16 @@ std::optional<EditEnd> EndingKey(char ch) {
     }
 }
 
+// GetKey for a text field: typed keys waiting are type-ahead and dropped, as GetKey
+// drops them, but a paste is no type-ahead: its characters are typed in one by one.
+plat::FieldKey GetFieldKey() {
+    while (plat::FieldKeyWaiting()) {
+        plat::FieldKey k = plat::ReadFieldKey();
+        if (k.pasted) return k;
+    }
+    return plat::ReadFieldKey();
+}
+
 }  // namespace
 
 EditEnd EditLine(Str80& text, int maxLen, std::uint8_t attr) {
@@ -183,13 +196,16 @@ EditEnd EditLine(Str80& text, int maxLen, std::uint8_t attr) {
         e.line1 = e.Chars(1, kRow);
         e.line2 = e.Chars(kRow + 1, 2 * kRow);
         Draw(e);
-        char ch = GetKey();
+        plat::FieldKey typed = GetFieldKey();
+        char ch = typed.ch;
         auto c = static_cast<unsigned char>(ch);
-        if (ch == key::Extended) {
+        if (typed.pasted) {
+            if (Inserted(c)) Insert(e, ch);  // as typed; a paste never ends the edit
+        } else if (ch == key::Extended) {
             end = ExtendedKey(e, static_cast<std::uint8_t>(plat::ReadKey()));
         } else if (ch == key::Backspace) {
             Backspace(e);
-        } else if (c >= 32 && c <= 129) {
+        } else if (Inserted(c)) {
             Insert(e, ch);
         } else {
             end = EndingKey(ch);

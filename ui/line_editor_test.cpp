@@ -108,6 +108,35 @@ TEST_F(LineEditorTest, TypeAheadIsDiscarded) {
     EXPECT_EQ(text, "AB");
 }
 
+TEST_F(LineEditorTest, PasteIsTypedInWhole) {
+    struct PasteCase {
+        const char* what;
+        std::string start;
+        int maxLen;
+        std::string before;  // typed keys before the paste
+        std::string paste, text;
+        int col, row;
+    };
+    const std::string a50 = Alphabet(50);
+    const PasteCase cases[] = {
+        {"into an empty field", "", 40, "", "hello world", "hello world", 11, 0},
+        {"at the cursor", "AB", 12, kRight, "xyz", "AxyzB", 4, 0},
+        {"flows to the second row", "", 90, "", a50, a50, 10, 1},
+        {"a full field keeps what typing keeps", "", 5, "", "abcdefgh", "abcdh", 4, 0},
+        {"no control character acts", "", 12, "", std::string("a\rb\x1b" "c\x01", 7), "abc", 3, 0},
+    };
+    for (const PasteCase& c : cases) {
+        Keys("zz");  // type-ahead: dropped, as ever
+        Typed(c.before);
+        console_->PushPaste(c.paste);
+        Str80 text = Run(c.start, c.maxLen, kEnter);
+        EXPECT_EQ(text, c.text) << c.what;
+        EXPECT_EQ(end_, EditEnd::Enter) << c.what;
+        EXPECT_EQ(Cursor(), std::make_pair(c.col, c.row)) << c.what;
+        EXPECT_EQ(KeysLeft(), 0u) << c.what;
+    }
+}
+
 TEST_F(LineEditorTest, SingleRowDrawsInItsAttr) {
     Run("ABCDEF", 12, kDel + kEnter, 0x1E);
     EXPECT_EQ(Text(kCol, kRow, 7), "BCDEF  ");  // the freed cell is wiped

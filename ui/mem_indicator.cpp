@@ -32,5 +32,5 @@ void ShowMemFree() {
         WriteAttr(60, 2, text.substr(0, 10), label);
         WriteAttr(70, 2, text.substr(10), number);
     }
-    if (calls++ % kCallsPerFlushCheck == 0) plat::FlushScreenSometimes();
+    if (calls++ % kCallsPerFlushCheck == 0) plat::Pump();
 }
