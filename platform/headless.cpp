@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace plat {
@@ -10,6 +11,7 @@ std::uint8_t HeadlessConsole::WaitKeyByte() {
             auto check = std::move(checks_[checkPos_++].second);
             check();
         }
+        ServePendingSignal();  // a check may have simulated a signal
     }
     if (pos_ >= script_.size() && typedPos_ < typed_.size()) {
         std::size_t n = (typed_[typedPos_] == '\0' && typedPos_ + 1 < typed_.size()) ? 2 : 1;

@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/console.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace plat {
@@ -14,7 +15,10 @@ bool Holding() { return heldKey >= 0; }
 
 void DropHeldKey() { heldKey = -1; }
 
-bool KeyPressed() { return Holding() || CurrentConsole().KeyWaiting(); }
+bool KeyPressed() {
+    ServePendingSignal();  // long work polls here too
+    return Holding() || CurrentConsole().KeyWaiting();
+}
 
 char ReadKey() {
     if (Holding()) {

@@ -18,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/signals.h"
 
 namespace plat {
 namespace {
@@ -316,12 +317,15 @@ bool TerminalConsole::KeyWaiting() {
 }
 
 void TerminalConsole::WaitForInput() {
-    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {winchPipe_[0], POLLIN, 0}};
-    poll(p, 2, -1);  // a key, a resize or a signal: KeyWaiting sorts out which
+    pollfd p[3] = {{STDIN_FILENO, POLLIN, 0}, {winchPipe_[0], POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    poll(p, 3, -1);  // a key, a resize or a signal: KeyWaiting sorts out which
 }
 
 std::uint8_t TerminalConsole::WaitKeyByte() {
-    while (!KeyWaiting()) WaitForInput();
+    while (!KeyWaiting()) {
+        ServePendingSignal();
+        WaitForInput();
+    }
     return static_cast<std::uint8_t>(keys_[keyPos_++]);
 }
 
@@ -353,6 +357,9 @@ void TerminalConsole::Resume() {
 }
 
 void TerminalConsole::TerminalGone() {
+    // A terminal that went away is a hang-up: unsaved work is kept as for SIGHUP.
+    RecordSignal(SIGHUP);
+    ServePendingSignal();
     Stop();
     std::fputs("dexlo: the terminal has gone away\n", stderr);
     std::_Exit(1);
