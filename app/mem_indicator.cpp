@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "platform/heap.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "ui/toolkit.h"
 
 namespace {
 // Long operations call this once an entry, so the clock behind a flush is asked only
-// every so many calls.
+// every so many calls; a signal is acted on there too.
 constexpr unsigned kCallsPerFlushCheck = 16;
 unsigned calls = 0;
 }  // namespace
@@ -34,5 +35,8 @@ void ShowMemFree() {
         CurrentAttr = number;
         WriteAttr(70, 2, text.substr(10));
     }
-    if (calls++ % kCallsPerFlushCheck == 0) plat::FlushScreenSometimes();
+    if (calls++ % kCallsPerFlushCheck == 0) {
+        plat::FlushScreenSometimes();
+        plat::ServePendingSignal();
+    }
 }

@@ -1,6 +1,8 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/dexlo.h"
+#include "app/recovery_file.h"
+#include "app/signal_exit.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_node.h"
 #include "platform/system.h"
@@ -41,6 +43,7 @@ void SetRunTimeDefaults() {
 }  // namespace
 
 void StartUp() {
+    ArmSignalExit();
     SaveStartScreen();
     plat::SetWindow(1, 1, 80, 25);
     plat::ClearWindow();
@@ -54,6 +57,7 @@ void StartUp() {
     App.CatalogRoot = nullptr;
     NewCatalog();
     Names.CommentBuffer.clear();
+    ShowRecoveryNotice();
     App.MenuKey = 'R';  // as if R had been pressed in the main menu
     ReadCatalog(17, 8);
 }
