@@ -1,4 +1,8 @@
 #include "app/dexlo.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 
-int main(int argc, char** argv) { return plat::RunProgram(argc, argv, RunDexlo); }
+int main(int argc, char** argv) {
+    plat::CatchSignals();
+    return plat::RunProgram(argc, argv, RunDexlo);
+}

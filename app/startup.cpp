@@ -1,6 +1,8 @@
 #include "app/app_state.h"
 #include "settings/defaults_file.h"
 #include "app/dexlo.h"
+#include "app/recovery_file.h"
+#include "app/signal_exit.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_node.h"
 #include "platform/system.h"
@@ -41,6 +43,7 @@ void SetRunTimeDefaults() {
 }  // namespace
 
 void StartUp() {
+    ArmSignalExit();
     SaveStartScreen();
     plat::SetWindow(1, 1, 80, 25);
     plat::ClearWindow();
@@ -53,6 +56,7 @@ void StartUp() {
     ClearArea(1, 1, 80, 24, ScreenBackground);
     Catalog.Root = nullptr;
     StartNewCatalog(Catalog, Defaults.CatFilename);
+    ShowRecoveryNotice();
     ReadCatalog(Catalog, Defaults.CatFilename, 17, 8);  // as if R had been pressed in the main menu
 }
 

@@ -18,8 +18,10 @@ constexpr int kCommentCol = 35, kCommentRow = 11, kCommentWidth = 40;
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
-// Writes text at column 41 of row and blanks the rest of the row up to column 79.
+// Writes text at column 41 of row, cut to the field (a hand-edited catalog may hold
+// a size of 21 digits), and blanks the rest of the row up to column 79.
 void WriteValue(int row, std::string_view text) {
+    text = text.substr(0, kValueEnd - kValueCol + 1);
     WriteAttr(kValueCol, row, text, WindowAttr());
     int end = kValueCol + static_cast<int>(text.size());
     if (end <= kValueEnd) WriteAttr(end, row, Repeat(' ', kValueEnd - end + 1), WindowAttr());
@@ -89,7 +91,7 @@ void FillInfoBox(const EntryList& list, long long i) {
     SplitPath(ParentPath(e), volume, path);
     WriteValue(4, volume);
     WriteValue(5, path);
-    WriteAttr(kValueCol, 6, SizeText(e), WindowAttr());
+    WriteValue(6, SizeText(e));
     WriteAttr(kValueCol, 7, (e.Attr & kDirAttr) ? Repeat(' ', 26) : DateText(e.Date), WindowAttr());
 
     for (int row = kCommentRow; row <= kCommentRow + 1; ++row)

@@ -101,6 +101,30 @@ TEST_F(InfoBoxTest, ShowsADirectoryEntryAndAVolume) {
     BrowseList(*list, 1);
 }
 
+// Sizes from a hand-edited catalog stay inside the box, and a shorter one after them
+// leaves nothing of them behind.
+TEST_F(InfoBoxTest, HugeSizesAreCutToTheirField) {
+    CatalogNode* big = AddVolume("BIG:", 1e30);
+    CatalogNode* dir = AddDir(big, "BIG:");
+    AddFile(dir, "HUGE.DAT", 1e20);
+    EntryListPtr list = ChildList(dir);
+    const std::string border = BoxText("│");
+    Typed("i");
+    Check([&] {
+        EXPECT_EQ(Text(41, 6, 39), "100000000000000000000" + Blanks(18));
+        EXPECT_EQ(Text(80, 6, 1), border);
+    });
+    Typed("v");  // the volumes: BIG: then DISK1:
+    Check([&] {
+        EXPECT_EQ(Text(41, 6, 39), "1000000000000000019884624838656     Fre");
+        EXPECT_EQ(Text(80, 6, 1), border);
+    });
+    Typed(ExtKey(scan::Down));
+    Check([&] { EXPECT_EQ(Text(41, 6, 39), "  123456     Free Space" + Blanks(16)); });
+    Typed(std::string(2, '\x1b'));
+    BrowseList(*list, 1);
+}
+
 class CommentTest : public InfoBoxTest {
 protected:
     void Edit(const std::string& keys) {

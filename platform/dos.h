@@ -61,6 +61,10 @@ void UnmountDrive(char letter);
 void ResetDrives();
 bool IsMounted(char letter);
 
+// Longest directory path ("\A\B") a drive may have, so that "C:" and it fit a
+// String[80].
+constexpr std::size_t kMaxDirPath = 78;
+
 int CurrentDrive();                 // 0 = A: (INT 21h 19h)
 // Current directory of a drive (0 = current drive, 1 = A: ...) as "C:\DIR\SUB", in
 // canonical short names. 15 for a letter that is not mounted; never pending.

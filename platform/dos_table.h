@@ -28,10 +28,6 @@ DriveSlot& Slot(int index);
 int CurrentIndex();
 void SetCurrentIndex(int index);
 
-// Longest directory path ("\A\B") a drive may have, so that "C:" and it fit a
-// String[80].
-constexpr std::size_t kMaxDirPath = 78;
-
 // A DOS path split up: the drive ("A:" or the current one), from the root or from
 // the drive's current directory, and the parts as given.
 struct DosPath {

@@ -56,7 +56,8 @@ int Run(const std::vector<std::string>& args, const std::string& dir) {
 
     pid_t pid = fork();
     if (pid == 0) {
-        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGTSTP}) signal(sig, SIG_DFL);
+        // What Dexlo ignores is not the child's to ignore (an exec keeps it so).
+        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGTSTP, SIGXFSZ}) signal(sig, SIG_DFL);
         if (!dir.empty() && chdir(dir.c_str()) != 0) {}  // else the process's own directory
         execvp(argv[0], argv.data());
         int error = errno;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace plat {
@@ -75,6 +76,7 @@ KeyByte HeadlessConsole::WaitKeyByte() {
             auto check = std::move(checks_[checkPos_++].second);
             check();
         }
+        ServePendingSignal();  // a check may have simulated a signal
     }
     if (waiting_.empty() && nextArrival_ < arrivals_.size()) {
         Arrive(arrivals_[nextArrival_++]);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
+#include <set>
 
 #include "platform/host_dir_table.h"
 #include "platform/host_errors.h"
@@ -13,15 +15,30 @@
 namespace plat {
 namespace {
 
+// The temporary files written and not yet renamed or removed.
+std::set<std::string>& LiveTemps() {
+    static std::set<std::string> temps;
+    return temps;
+}
+
+// Who the replaced file belonged to, given to its successor.
+struct Ownership {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
 class HostFile final : public FileHandle {
 public:
     explicit HostFile(int fd) : fd_(fd) {}
-    HostFile(int fd, std::string temp, std::string target, mode_t mode, std::vector<std::string> forget)
+    HostFile(int fd, std::string temp, std::string target, mode_t mode, std::optional<Ownership> owner,
+             std::vector<std::string> forget)
         : fd_(fd), created_(true), temp_(std::move(temp)), target_(std::move(target)), mode_(mode),
-          forget_(std::move(forget)) {}
+          owner_(owner), forget_(std::move(forget)) {
+        LiveTemps().insert(temp_);
+    }
     ~HostFile() override {
         if (fd_ >= 0) close(fd_);
-        if (created_ && !failed_ && !committed_) unlink(temp_.c_str());
+        if (created_ && !failed_ && !committed_) RemoveTemp();
     }
 
     int Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
@@ -70,19 +87,21 @@ public:
             fd_ = -1;
             return 0;
         }
-        // Everything written: make it durable, then put it in place of the old file.
+        // Everything written: the old file's owner and mode, made durable, then put in
+        // place of the old file.
+        KeepOwnerAndMode();
         if (fsync(fd_) != 0 && errno != EINVAL) {
             int code = Fail(DosCodeFromErrno(errno, HostOp::Write));
             close(fd_);
             fd_ = -1;
             return code;
         }
-        fchmod(fd_, mode_);
         int rc = close(fd_);
         fd_ = -1;
         if (rc != 0) return Fail(DosCodeFromErrno(errno, HostOp::Write));
         if (rename(temp_.c_str(), target_.c_str()) != 0) return Fail(DosCodeFromErrno(errno, HostOp::Open));
         committed_ = true;
+        LiveTemps().erase(temp_);
         for (const std::string& d : forget_) DirCache().Invalidate(d);
         return 0;
     }
@@ -90,10 +109,29 @@ public:
 private:
     // A failed write: the old file stays as it was and the temporary one goes at once.
     int Fail(int code) {
-        if (created_ && !failed_) unlink(temp_.c_str());
+        if (created_ && !failed_) RemoveTemp();
         failed_ = true;
         failCode_ = code;
         return code;
+    }
+
+    void RemoveTemp() {
+        unlink(temp_.c_str());
+        LiveTemps().erase(temp_);
+    }
+
+    // The temporary file is the saver's; a replaced file keeps its owner and group
+    // where the saver may give them (root may; others keep at most the group). A
+    // set-user or set-group bit is kept only with the owner or group it belongs to.
+    void KeepOwnerAndMode() {
+        mode_t mode = mode_;
+        if (owner_) {
+            if (fchown(fd_, owner_->uid, owner_->gid) != 0) {
+                mode &= ~mode_t{S_ISUID};
+                if (fchown(fd_, static_cast<uid_t>(-1), owner_->gid) != 0) mode &= ~mode_t{S_ISGID};
+            }
+        }
+        fchmod(fd_, mode);
     }
 
     int fd_ = -1;
@@ -103,6 +141,7 @@ private:
     int failCode_ = 0;
     std::string temp_, target_;
     mode_t mode_ = 0644;
+    std::optional<Ownership> owner_;  // set when a file is replaced
     std::vector<std::string> forget_;
 };
 
@@ -139,11 +178,19 @@ int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly,
 
 int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::string> dirsToForget,
                    std::unique_ptr<FileHandle>& out) {
-    std::string temp = DirOf(target) + "/.dexlo-XXXXXX";
+    std::optional<Ownership> owner;
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) owner = Ownership{old.st_uid, old.st_gid};
+    std::string temp = DirOf(target) + "/" + std::string(kTempPrefix) + "XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return DosCodeFromErrno(errno, HostOp::Write);
-    out = std::make_unique<HostFile>(fd, std::move(temp), target, mode, std::move(dirsToForget));
+    out = std::make_unique<HostFile>(fd, std::move(temp), target, mode, owner, std::move(dirsToForget));
     return 0;
+}
+
+void RemoveTempFiles() {
+    for (const std::string& temp : LiveTemps()) unlink(temp.c_str());
+    LiveTemps().clear();
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/drive.h"
@@ -18,9 +19,17 @@ int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly,
                  std::unique_ptr<FileHandle>& out);
 
 // Creates target by writing a temporary file beside it, renamed over target by a
-// Close after which every write succeeded (mode: the permissions the file gets).
-// dirsToForget: cached directory tables to drop once the file is in place.
+// Close after which every write succeeded (mode: the permissions the file gets; a
+// replaced file's owner and group go to its successor as far as the saver may give
+// them). dirsToForget: cached directory tables to drop once the file is in place.
 int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::string> dirsToForget,
                    std::unique_ptr<FileHandle>& out);
+
+// How the temporary files' names begin.
+constexpr std::string_view kTempPrefix = ".dexlo-";
+
+// Removes every temporary file still being written (the program ends after a signal,
+// with saves cut short); the files they were to replace stay as they were.
+void RemoveTempFiles();
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard_wait_note.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace plat {
@@ -44,6 +45,7 @@ void DropPasted() {
 void DropHeldKey() { held.reset(); }
 
 bool KeyPressed() {
+    ServePendingSignal();  // long work polls here too
     DropPasted();
     return held.has_value();
 }

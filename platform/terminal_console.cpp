@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/signals.h"
 
 namespace plat {
 namespace {
@@ -345,12 +346,15 @@ bool TerminalConsole::KeyWaiting() {
 
 // A key, a resize, fd ready or a signal: KeyWaiting and the caller sort out which.
 void TerminalConsole::WaitForInput(int fd, short events, int timeoutMs) {
-    pollfd p[3] = {{STDIN_FILENO, POLLIN, 0}, {winchPipe_[0], POLLIN, 0}, {fd, events, 0}};
-    poll(p, fd >= 0 ? 3 : 2, timeoutMs);
+    pollfd p[4] = {{STDIN_FILENO, POLLIN, 0}, {winchPipe_[0], POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}, {fd, events, 0}};
+    poll(p, fd >= 0 ? 4 : 3, timeoutMs);
 }
 
 KeyByte TerminalConsole::WaitKeyByte() {
-    while (!KeyWaiting()) WaitForInput(-1, 0, -1);
+    while (!KeyWaiting()) {
+        ServePendingSignal();
+        WaitForInput(-1, 0, -1);
+    }
     return keys_[keyPos_++];
 }
 
@@ -392,6 +396,9 @@ void TerminalConsole::Resume() {
 }
 
 void TerminalConsole::TerminalGone() {
+    // A terminal that went away is a hang-up: unsaved work is kept as for SIGHUP.
+    RecordSignal(SIGHUP);
+    ServePendingSignal();
     Stop();
     std::fputs("dexlo: the terminal has gone away\n", stderr);
     std::_Exit(1);

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "platform/dos_fixture_test.h"
+#include "platform/host_file.h"
 
 namespace {
 
@@ -161,6 +164,46 @@ TEST_F(DosDrive, FailedWriteLeavesTheOldFileAndNoTemporary) {
     sigaction(SIGXFSZ, &old, nullptr);
     EXPECT_EQ(Slurp(tree / "cat.cat"), "the old catalog");
     EXPECT_EQ(EntriesIn(tree.path()), 1);
+}
+
+TEST_F(DosDrive, ReplacedFileKeepsItsOwnerGroupAndMode) {
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 12345 : geteuid();
+    const gid_t group = root ? 23456 : getegid();
+    struct Case {
+        mode_t mode;
+    } cases[] = {{0640}, {0604}, {root ? mode_t{02750} : mode_t{0600}}};
+    for (const Case& c : cases) {
+        tree.File("cat.cat", "old");
+        ASSERT_EQ(chown((tree / "cat.cat").c_str(), owner, group), 0);
+        ASSERT_EQ(chmod((tree / "cat.cat").c_str(), c.mode), 0);
+        TextFile f;
+        ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
+        ASSERT_EQ(f.WriteLn("new"), 0);
+        ASSERT_EQ(f.Close(), 0);
+        struct stat st {};
+        ASSERT_EQ(stat((tree / "cat.cat").c_str(), &st), 0);
+        EXPECT_EQ(Slurp(tree / "cat.cat"), "new\r\n");
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+    }
+}
+
+TEST_F(DosDrive, RemoveTempFilesDropsSavesCutShortOnly) {
+    tree.File("cat.cat", "old");
+    TextFile done;
+    ASSERT_EQ(done.Create("D:\\DONE.TXT"), 0);
+    ASSERT_EQ(done.WriteLn("kept"), 0);
+    ASSERT_EQ(done.Close(), 0);
+    TextFile cut;
+    ASSERT_EQ(cut.Create("D:\\CAT.CAT"), 0);
+    ASSERT_EQ(cut.Write(std::string(100000, 'x')), 0);
+    EXPECT_EQ(EntriesIn(tree.path()), 3);
+    plat::RemoveTempFiles();
+    EXPECT_EQ(EntriesIn(tree.path()), 2) << "the temporary file is gone";
+    EXPECT_EQ(Slurp(tree / "cat.cat"), "old");
+    EXPECT_EQ(Slurp(tree / "DONE.TXT"), "kept\r\n");
 }
 
 TEST_F(DosDrive, CloseIsCarriedOutWhileAResultIsPending) {

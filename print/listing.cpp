@@ -27,6 +27,16 @@ int LinesPerPage() { return (*PrintState.Layout)[RowLinesPerPage].Width; }
 // Volumes (and directory entries, by the same bit test) print their size as free space.
 bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & (0x08 | kDirAttr)) != 0; }
 
+// A control byte (0-31, 127) in a name, comment or path would reach the printer as a
+// command and a terminal showing the listing file as an escape: each becomes "_".
+// The other bytes stay CP437 as they are.
+std::string Printable(std::string_view s) {
+    std::string t(s);
+    for (char& c : t)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '_';
+    return t;
+}
+
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 
 std::string FitRight(std::string_view s, int width) {
@@ -80,7 +90,7 @@ bool WriteDashes(int n) {
 
 std::string HeaderLine1(int page, int width) {
     plat::DosDate d = plat::GetDate();
-    std::string text = "CATALOG LIST of " + PrintState.CatalogName.str() + "         " + " DATE: " +
+    std::string text = "CATALOG LIST of " + Printable(PrintState.CatalogName.view()) + "         " + " DATE: " +
                        std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
                        std::to_string(d.year);
     std::string line = FitRight(text, width);
@@ -113,7 +123,7 @@ int PrintCommentRest(const CatalogNode& e) {
     for (std::size_t p = width; comment.size() > p; p += width) {
         for (int i = 0; i < c.StartCol; ++i)
             if (!PrintText(" ")) return -1;
-        if (!PrintLine(FitRight(comment.substr(p, width), c.Width))) return -1;
+        if (!PrintLine(FitRight(Printable(comment.substr(p, width)), c.Width))) return -1;
         ++lines;
     }
     return lines;
@@ -195,20 +205,20 @@ std::string DateText(std::uint16_t dosDate) {
 
 std::string FieldText(int k, const CatalogNode& e, int width) {
     switch (k) {
-        case 1: return FitRight(e.Name.view(), width);
+        case 1: return FitRight(Printable(e.Name.view()), width);
         case 2: {
             std::string size = FitLeft(WholeNumber(e.Size), 8);
             if (VolumeOrDirectory(e)) return FitRight(size + "  bytes of Free Space", width);
             return FitLeft(size, width);
         }
         case 3: return FitLeft(DateText(e.Date), width);
-        case 4: return FitRight(CommentText(&e), width);
+        case 4: return FitRight(Printable(CommentText(&e)), width);
         case 5: {
             std::string_view path = ParentPath(e);
             std::size_t colon = path.find(':');
-            return FitRight(colon == std::string_view::npos ? std::string_view{} : path.substr(0, colon), width);
+            return FitRight(Printable(colon == std::string_view::npos ? std::string_view{} : path.substr(0, colon)), width);
         }
-        case 6: return FitRight(ParentPath(e), width);
+        case 6: return FitRight(Printable(ParentPath(e)), width);
         default: return {};
     }
 }

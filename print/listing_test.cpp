@@ -77,6 +77,37 @@ TEST_F(ListingTest, ColumnsOutsideOneTo255AreDropped) {
     EXPECT_EQ(ListToFile(List({readme_})), Expected("stray.lst"));
 }
 
+// Names, comments and paths with control bytes (a hand-edited catalog, a damaged
+// disk) must not reach a printer as commands or a terminal as escapes: each is "_";
+// other CP437 bytes stay as they are, and only the set-up string is sent raw.
+TEST_F(ListingTest, ControlBytesInNamesAndCommentsBecomeUnderscores) {
+    PrintState.CatalogName = "CAT\x1b.CAT";
+    CatalogNode* dir = Node(work_, "", 0, 0, 0, "WORK:\\S\x01" "B");
+    std::string comment = "esc\x1b]0;title\x07 and del\x7f caf\x82";
+    comment += std::string(40 - comment.size(), '.') + "more\x1b[31m";
+    CatalogNode* e = Node(dir, "A\x1b[2J\x07.TX", 0x20, 1, PackDate(1989, 8, 12), comment.c_str());
+    Layout(5, '*', 82, 14);
+    Layout(6, '*', 100, 20);
+    plat::SetPrinterTarget(tmp_ / "lpt1.prn");
+    PrintState.PrinterSetup = "\x1b" "E";
+    for (bool toFile : {true, false}) {
+        PrintState.ListingToFile = toFile;
+        PrintListing(List({e}));
+        std::string out = HostFileText(tmp_ / (toFile ? "OUT.LST" : "lpt1.prn"));
+        if (!toFile) {
+            ASSERT_EQ(out.substr(0, 2), "\x1b" "E") << "the set-up string goes first, raw";
+            out.erase(0, 2);
+        }
+        for (char c : out) {
+            auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE((b >= 32 && b != 127) || c == '\r' || c == '\n' || c == '\f') << int(b) << " toFile " << toFile;
+        }
+        for (const char* text : {"CAT_.CAT", "A_[2J_.TX", "esc_]0;title_ and del_ caf\x82", "more_[31m", "WORK ",
+                                 "WORK:\\S_B"})
+            EXPECT_NE(out.find(text), std::string::npos) << text << " toFile " << toFile;
+    }
+}
+
 TEST(ClampFieldWidth, CutsEachFieldToItsMaximum) {
     struct Case {
         int k, stored, after;

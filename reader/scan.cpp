@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "catalog/catalog_state.h"
@@ -10,6 +13,7 @@
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
+#include "ui/messages.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -18,6 +22,70 @@ constexpr std::int64_t kScanReserve = 5000;
 constexpr std::uint8_t kSearchAttr = plat::dos::attr::Hidden | plat::dos::attr::Directory;
 
 bool ReserveReached() { return plat::MemAvail() <= kScanReserve; }
+
+// The directories of one volume that were listed but not entered because their DOS
+// path would pass the path limit.
+struct TooDeep {
+    long long count = 0;
+    std::string first;  // the DOS path of the first one
+};
+
+// The DOS path of the subdirectory name of the current directory, when that path
+// would be longer than a drive's directory path may be.
+std::optional<std::string> TooDeepPath(std::string_view name) {
+    Str80 current;
+    plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
+    std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
+    if (dir == "\\") dir = {};
+    if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
+    std::string path(current.view());
+    if (!dir.empty()) path += '\\';
+    path += name;
+    return path;
+}
+
+void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
+
+// Scans the subdirectory child of the current directory, unless it cannot be entered.
+void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode& child, TooDeep& tooDeep) {
+    if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
+        if (tooDeep.count++ == 0) tooDeep.first = *deep;
+        return;
+    }
+    // A subdirectory that cannot be made current (a link, a pseudo file system, a
+    // damaged disk) is skipped instead of reading the parent again.
+    if (plat::dos::ChDir(child.Name.view()) != 0) {
+        plat::dos::IoResult();
+        return;
+    }
+    Str80 sub = path;
+    sub += "\\";
+    sub += child.Name.view();
+    ScanBranch(volume, sub, tooDeep);
+    plat::dos::ChDir("..");
+    plat::dos::IoResult();
+}
+
+void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
+    CatalogNode* dirNode = NewNode();
+    SetComment(dirNode, path.view());
+    plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
+    InsertChild(dirNode, volume);
+    ScanDirectory(dirNode);
+
+    for (CatalogNode* child = dirNode->Child; child != nullptr; child = child->Next) {
+        if (child->Attr & kDirAttr) {
+            ScanSubdirectory(volume, path, *child, tooDeep);
+            continue;
+        }
+        switch (ArchiveKind(child->Name.view())) {
+            case ArchiveType::Arc: ReadArcDirectory(volume, path, child); break;
+            case ArchiveType::Zip: ReadZipDirectory(volume, path, child); break;
+            case ArchiveType::Lzh: ReadLzhDirectory(volume, path, child); break;
+            case ArchiveType::None: break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -50,33 +118,9 @@ void ScanDirectory(CatalogNode* dirNode) {
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {
-    CatalogNode* dirNode = NewNode();
-    SetComment(dirNode, path.view());
-    plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
-    InsertChild(dirNode, volume);
-    ScanDirectory(dirNode);
-
-    for (CatalogNode* child = dirNode->Child; child != nullptr; child = child->Next) {
-        if (child->Attr & kDirAttr) {
-            // A subdirectory that cannot be made current (a link, a pseudo file system,
-            // a damaged disk) is skipped instead of reading the parent again.
-            if (plat::dos::ChDir(child->Name.view()) != 0) {
-                plat::dos::IoResult();
-                continue;
-            }
-            Str80 sub = path;
-            sub += "\\";
-            sub += child->Name.view();
-            ScanTree(volume, sub);
-            plat::dos::ChDir("..");
-            plat::dos::IoResult();
-            continue;
-        }
-        switch (ArchiveKind(child->Name.view())) {
-            case ArchiveType::Arc: ReadArcDirectory(volume, path, child); break;
-            case ArchiveType::Zip: ReadZipDirectory(volume, path, child); break;
-            case ArchiveType::Lzh: ReadLzhDirectory(volume, path, child); break;
-            case ArchiveType::None: break;
-        }
-    }
+    TooDeep tooDeep;
+    ScanBranch(volume, path, tooDeep);
+    // Once for the volume, after the rest of it has been read.
+    if (tooDeep.count > 0)
+        ShowAbortNotice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
 }

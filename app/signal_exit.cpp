@@ -1,0 +1,25 @@
+#include "app/signal_exit.h"
+
+#include "app/app_state.h"
+#include "app/recovery_file.h"
+#include "platform/dos.h"
+#include "platform/host_file.h"
+#include "platform/signals.h"
+
+void LeaveOnSignal(int sig, std::string_view homeDir) {
+    plat::LeaveTerminal();
+    // A scan may have left another directory current; the catalog's name is taken
+    // from the one it was read or written in.
+    plat::dos::IoResult();
+    plat::dos::ChDir(homeDir);
+    plat::dos::IoResult();
+    if (Catalog.Modified && Catalog.Root != nullptr) KeepUnsavedChanges();
+    plat::RemoveTempFiles();  // saves that were cut short
+    plat::EndAfterSignal(sig);
+}
+
+void ArmSignalExit() {
+    Str80 home;
+    plat::dos::GetDir(0, home);
+    plat::SetSignalExit([home](int sig) { LeaveOnSignal(sig, home.view()); });
+}

@@ -1,0 +1,42 @@
+// Signals that end the program (SIGHUP, SIGTERM, SIGQUIT). The handler only records
+// the signal; the program acts on it at its next key wait, key poll or progress
+// report, where its own state is whole: there the exit the program installed runs
+// (it keeps unsaved work and leaves).
+#pragma once
+
+#include <functional>
+#include <optional>
+
+namespace plat {
+
+// Installs the handlers: SIGHUP, SIGTERM and SIGQUIT are recorded; SIGXFSZ is
+// ignored, so that a write past the file-size limit fails like one to a full disk
+// instead of killing the program mid-save. Called once by the real program.
+void CatchSignals();
+
+// The signal recorded and not yet served.
+std::optional<int> PendingSignal();
+// Records sig as the handler does: a terminal that hung up, and tests.
+void RecordSignal(int sig);
+
+// What the program does about a recorded signal; expected to leave the program.
+using SignalExit = std::function<void(int sig)>;
+void SetSignalExit(SignalExit exit);
+
+// Runs the installed exit when a signal is pending. Returns at once when none is, when
+// no exit is installed yet (the signal stays pending) or while the exit is running.
+void ServePendingSignal();
+
+// Readable once a signal has been recorded, until it is served: a wait in poll()
+// watches it so that it cannot sleep through a signal. -1 before CatchSignals.
+int SignalWakeFd();
+
+// For the exit: gives the terminal back (mode, cursor, rows 1 to 24 cleared) and puts
+// a console in its place that shows nothing and answers every key wait with Esc at
+// once, so that whatever the exit runs (a message after a failed write) never waits.
+void LeaveTerminal();
+
+// Ends the program after a signal: status 128 + sig, as a shell reports it.
+[[noreturn]] void EndAfterSignal(int sig);
+
+}  // namespace plat

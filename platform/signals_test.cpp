@@ -1,0 +1,92 @@
+// Signals in a child process each (the handlers stay installed in the process that
+// catches them): recorded, not acted on in the handler, served at the next key wait.
+#include "platform/signals.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+bool WakeFdReadable() {
+    pollfd p{plat::SignalWakeFd(), POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+}
+
+// Saves a file larger than the file-size limit over the old one; 0 when the save
+// failed as on a full disk and left the old file as it was.
+[[noreturn]] void SaveAboveTheFileSizeLimit(const TempTree& tree) {
+    plat::CatchSignals();
+    plat::dos::MountDrive('D', tree.path());
+    rlimit tiny{};
+    getrlimit(RLIMIT_FSIZE, &tiny);
+    tiny.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    plat::dos::TextFile f;
+    f.Create("D:\\CAT.CAT");
+    f.Write(std::string(3000, 'x'));
+    int code = f.Close();
+    bool intact = tree.Read("CAT.CAT") == "the old catalog";
+    _exit(code == plat::dos::err::WriteError && intact ? 0 : 1);
+}
+
+TEST(SignalsDeathTest, FileSizeLimitMakesASaveFailLikeAFullDisk) {
+    TempTree tree;
+    tree.File("CAT.CAT", "the old catalog");
+    EXPECT_EXIT(SaveAboveTheFileSizeLimit(tree), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SignalsDeathTest, HandlerRecordsAndTheKeyWaitRunsTheExitOnce) {
+    EXPECT_EXIT(
+        {
+            plat::CatchSignals();
+            kill(getpid(), SIGHUP);  // still alive: the handler only records it
+            if (plat::PendingSignal() != SIGHUP || !WakeFdReadable()) _exit(1);
+            plat::SetSignalExit([](int sig) {
+                // A signal meanwhile does not run the exit again.
+                plat::RecordSignal(SIGTERM);
+                plat::ServePendingSignal();
+                plat::EndAfterSignal(sig);
+            });
+            plat::UseHeadless().PushTyped("x");
+            plat::ReadKey();
+            _exit(2);
+        },
+        ::testing::ExitedWithCode(128 + SIGHUP), "");
+}
+
+TEST(SignalsDeathTest, SignalBeforeTheExitIsInstalledWaitsForIt) {
+    EXPECT_EXIT(
+        {
+            plat::CatchSignals();
+            kill(getpid(), SIGTERM);
+            plat::ServePendingSignal();  // nothing installed yet
+            if (plat::PendingSignal() != SIGTERM || WakeFdReadable()) _exit(1);
+            plat::SetSignalExit(plat::EndAfterSignal);
+            plat::KeyPressed();
+            _exit(2);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
+}
+
+TEST(SignalsDeathTest, LeftTerminalAnswersEveryKeyWaitWithEsc) {
+    EXPECT_EXIT(
+        {
+            plat::LeaveTerminal();
+            bool esc = plat::KeyPressed() && plat::ReadKey() == 27;
+            plat::WaitKeyAvailable();
+            _exit(esc && plat::ReadKey() == 27 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The directory scan over a host tree mounted as drive D:.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "reader/reader.h"
+#include "tests/support/catalog_nodes.h"
+#include "tests/support/screen_test.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+class ScanTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        plat::dos::ResetDrives();
+        plat::dos::MountDrive('D', tree.path());
+        ASSERT_EQ(plat::dos::ChDir("D:\\"), 0);
+        volume_ = MakeNode("DEEP:", kVolumeAttr);
+    }
+    void TearDown() override {
+        DeleteSubtree(volume_);
+        plat::dos::ResetDrives();
+        plat::dos::IoResult();
+    }
+    int DirNodes() const {
+        int n = 0;
+        for (CatalogNode* d = volume_->Child; d; d = d->Next) ++n;
+        return n;
+    }
+    CatalogNode* DirNode(const std::string& path) const {
+        for (CatalogNode* d = volume_->Child; d; d = d->Next)
+            if (CommentText(d) == path) return d;
+        return nullptr;
+    }
+
+    TempTree tree;
+    CatalogNode* volume_ = nullptr;
+};
+
+// Eight levels of eight-letter names make a path of 72 characters; a ninth would
+// pass the 78 a DOS directory path may have.
+TEST_F(ScanTest, DirectoriesTooDeepAreListedNotEnteredAndReportedOnce) {
+    std::string deepest, host;
+    for (int level = 0; level < 8; ++level) {
+        deepest += "\\AAAAAAAA";
+        host += "AAAAAAAA/";
+    }
+    tree.File(host + "LAST.TXT");
+    tree.File(host + "DEEPER01/LOST.TXT");
+    tree.File(host + "DEEPER02/LOST.TXT");
+    tree.File("ZZZ/AFTER.TXT");
+    std::string notice = "2 directories too deep to catalog, first: D:" + deepest + "\\DEEPER01";
+    Check([&] {
+        EXPECT_EQ(Row(23), notice.substr(0, 80)) << "cut to the row";
+        EXPECT_NE(Row(24).find("Previous operation was aborted"), std::string::npos);
+    });
+    Typed(" ");
+    ScanTree(volume_, Str80());
+    EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume";
+
+    EXPECT_EQ(DirNodes(), 10) << "the root, eight levels and ZZZ";
+    CatalogNode* last = DirNode(deepest);
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(FindChild("DEEPER01", last), nullptr) << "listed";
+    EXPECT_EQ(FindChild("DEEPER02", last)->Size, -1.0);
+    EXPECT_EQ(DirNode(deepest + "\\DEEPER01"), nullptr) << "not entered";
+    ASSERT_NE(DirNode("\\ZZZ"), nullptr) << "the scan goes on after them";
+    EXPECT_NE(FindChild("AFTER.TXT", DirNode("\\ZZZ")), nullptr);
+    Str80 current;
+    plat::dos::GetDir(0, current);
+    EXPECT_EQ(current, "D:\\");
+}
+
+TEST_F(ScanTest, DirectoryThatJustFitsIsEnteredWithoutANotice) {
+    // 8 x 9 characters, then "\\" and five more: 78 in all.
+    std::string host;
+    for (int level = 0; level < 8; ++level) host += "AAAAAAAA/";
+    tree.File(host + "FIVE5/IN.TXT");
+    ScanTree(volume_, Str80());  // a notice would wait for a key the script lacks
+    EXPECT_EQ(DirNodes(), 10);
+}
+
+}  // namespace
