@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         for (const auto& f : std::filesystem::directory_iterator(DEXLO_SOURCE_DIR "/archive/fixtures"))
-            std::filesystem::copy_file(f.path(), tree_.path() + "/" + f.path().filename().string());
+            if (f.is_regular_file())  // not the folders of other readers' fixtures
+                std::filesystem::copy_file(f.path(), tree_.path() + "/" + f.path().filename().string());
         ASSERT_TRUE(plat::dos::MountDrive('F', tree_.path()));
         ASSERT_EQ(plat::dos::ChDir("F:\\"), 0);
         volume_ = NewNode();

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "archive/dos_attr.h"
 #include "archive/le_bytes.h"
+#include "archive/member_name.h"
 #include "archive/read_full.h"
 #include "platform/dos_datetime.h"
 
@@ -176,6 +178,7 @@ std::uint16_t MemberDate(const Block& b) {
 
 ListResult ListArj(ByteSource& source, MemberSink& sink) {
     Block b;
+    std::string name;
     const std::optional<std::uint64_t> first = FindMembers(source, b);
     if (!first) return ListResult::Unreadable;
     for (std::uint64_t pos = *first;;) {
@@ -187,9 +190,9 @@ ListResult ListArj(ByteSource& source, MemberSink& sink) {
         const auto type = static_cast<FileType>(b.At(kOffFileType));
         // Volume and chapter labels and stray comment headers are no members.
         if (type == FileType::Binary || type == FileType::Text || type == FileType::Directory) {
-            const std::string_view rest = TextAt(b.Basic(), b.At(kOffFirstSize), b.size);
+            name = Cp437Name(UpToNul(TextAt(b.Basic(), b.At(kOffFirstSize), b.size)));
             Member m;
-            m.name = UpToNul(rest);
+            m.name = name;
             m.size = Le32(&b.bytes[kOffOriginalSize]);
             m.date = MemberDate(b);
             m.attr = MemberAttr(b, type == FileType::Directory);

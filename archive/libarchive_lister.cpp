@@ -15,6 +15,7 @@
 
 #include "archive/dos_attr.h"
 #include "archive/member_name.h"
+#include "archive/rar4_dos_attr.h"
 #include "platform/dos_datetime.h"
 
 namespace arch {
@@ -111,8 +112,14 @@ ArchivePtr OpenReader(SourceCursor& cursor) {
 
 // The DOS attribute byte: from the Unix mode libarchive gives every entry (made from
 // the DOS attributes by the RAR, 7z and CAB readers), with the DOS flags that some of
-// them keep besides as file flags.
-std::uint8_t AttrOf(archive_entry* e) {
+// them keep besides as file flags; for RAR 1.5-4, whose reader keeps no more of them
+// than the directory bit, the byte itself.
+std::uint8_t AttrOf(archive* a, archive_entry* e, ByteSource& source) {
+    if (archive_format(a) == ARCHIVE_FORMAT_RAR) {
+        const auto from = archive_read_header_position(a);
+        if (const auto dos = from >= 0 ? Rar4DosAttr(source, static_cast<std::uint64_t>(from)) : std::nullopt)
+            return *dos;
+    }
     auto attr = DosAttrFromUnixMode(static_cast<std::uint32_t>(archive_entry_mode(e)));
     const char* flags = archive_entry_fflags_text(e);
     const std::string_view text = flags ? flags : "";
@@ -157,7 +164,7 @@ ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
                      ? static_cast<std::uint64_t>(archive_entry_size(e)) : 0;
         std::uint16_t time = 0;
         plat::DosDateTime(archive_entry_mtime(e), m.date, time);
-        m.attr = AttrOf(e);
+        m.attr = AttrOf(a.get(), e, source);
         if (!sink.Add(m)) return ListResult::Stopped;
         ++listed;
         if (archive_read_data_skip(a.get()) < ARCHIVE_WARN) return ListResult::Damaged;

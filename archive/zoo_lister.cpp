@@ -9,6 +9,7 @@
 
 #include "archive/dos_attr.h"
 #include "archive/le_bytes.h"
+#include "archive/member_name.h"
 #include "archive/read_full.h"
 
 namespace arch {
@@ -129,9 +130,10 @@ bool DescribeMember(Bytes fixed, Bytes var, std::string& name, Member& m) {
             fattr = static_cast<std::uint32_t>(a[0] | (a[1] << 8) | (a[2] << 16));
         }
     }
-    name.assign(dir);
-    if (!name.empty() && name.back() != '/') name += '/';
-    name += base;
+    std::string path(dir);
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += base;
+    name = Cp437Name(path);
     m.name = name;
     m.size = Le32(&fixed[kDirOffOriginalSize]);
     m.date = Le16(&fixed[kDirOffDate]);

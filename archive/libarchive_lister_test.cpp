@@ -1,0 +1,84 @@
+#include "archive/libarchive_lister.h"
+
+#include <algorithm>
+
+#include "archive/lister_test_support.h"
+
+namespace {
+
+using namespace listertest;
+using arch::ListResult;
+
+struct KindCase {
+    const char* fixture;
+    ListResult result;
+    std::vector<Listed> members;
+};
+
+const Listed kSub{"SUB", 0, Date(1992, 8, 9), 0x10};
+const Listed kSubSlash{"SUB/", 0, Date(1992, 8, 9), 0x10};
+const Listed kRoNoAttr{"RO.TXT", 11, Date(1996, 1, 2), 0x20};  // gcab keeps no read-only
+
+// As bsdtar -tv and 7z l show them (LISTINGS.txt); the DOS attribute bytes of the RAR
+// archives from DOS and Windows as lsar -L shows them (R4DOS.RAR, R5DOS.RAR).
+const KindCase kKindCases[] = {
+    {"R4BASIC.RAR", ListResult::Complete, {kSub, kA, kB, kRo, kSubFile}},
+    {"R4DOS.RAR", ListResult::Complete, {kSub, kA, kRo, kSubFileHiddenSystem}},
+    {"R5BASIC.RAR", ListResult::Complete, {kSub, kA, kB, kRo, kSubFile, kCafe}},
+    {"R5DOS.RAR", ListResult::Complete, {kSub, kA, kRo, kSubFileHiddenSystem}},
+    {"R4CUT.RAR", ListResult::Damaged, {kSub, kA, kB}},   // cut in B.EXE's data
+    {"R4BADCRC.RAR", ListResult::Damaged, {kSub, kA}},    // B.EXE's header spoilt
+    {"R5BADCRC.RAR", ListResult::Damaged, {kSub, kA}},
+    {"BASIC.7Z", ListResult::Complete, {kSubSlash, kA, kB, kCafe, kRo, kSubFile}},
+    {"CUT.7Z", ListResult::Unreadable, {}},               // its headers were at the end
+    {"BASIC.CAB", ListResult::Complete, {kA, kB, kRoNoAttr, kSubFile}},
+    {"CUTDATA.CAB", ListResult::Complete, {kA, kB, kRoNoAttr, kSubFile}},  // no data is read
+    {"CUT.CAB", ListResult::Unreadable, {}},              // cut in the file entries
+    {"BASIC.TAR", ListResult::Complete, {kSubSlash, kSubFile, kA, kB, kRo, kCafe}},
+    {"CUT.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA, kB}},
+    {"BADSUM.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA}},
+    {"BASIC.TGZ", ListResult::Complete, {kSubSlash, kSubFile, kA, kB, kRo, kCafe}},
+    {"X.GZ", ListResult::Unreadable, {}},
+    {"BASIC.ARJ", ListResult::Unreadable, {}},            // a kind not enabled
+};
+
+class KindFixtures : public ListerTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(KindFixtures, ListMembersAsTheToolsShowThem) {
+    const KindCase& c = GetParam();
+    const Listing got = ListBytes(arch::ListWithLibarchive, ReadFixture(c.fixture));
+    EXPECT_EQ(got.result, c.result);
+    EXPECT_EQ(got.members, c.members);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, KindFixtures, ::testing::ValuesIn(kKindCases),
+                         [](const auto& p) { return TestNameOf(p.param.fixture); });
+
+// Gives the bytes below failFrom, then fails as a disk read would.
+class FailingSource final : public arch::ByteSource {
+public:
+    FailingSource(std::vector<std::uint8_t> bytes, std::uint64_t failFrom)
+        : bytes_(std::move(bytes)), failFrom_(failFrom) {}
+    std::uint64_t Size() const override { return bytes_.size(); }
+    bool ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) override {
+        got = 0;
+        if (pos >= failFrom_) return false;
+        got = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), failFrom_ - pos));
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos), got, buf.begin());
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::uint64_t failFrom_;
+};
+
+TEST_F(ListerTest, ReadErrorMidwayKeepsTheMembersBefore) {
+    // BASIC.TAR has B.EXE's data at 3072 to 4802 and RO.TXT's header at 5120.
+    FailingSource source(ReadFixture("BASIC.TAR"), 4096);
+    CollectingSink sink;
+    EXPECT_EQ(arch::ListWithLibarchive(source, sink), ListResult::Damaged);
+    EXPECT_EQ(sink.members, (std::vector<Listed>{kSubSlash, kSubFile, kA, kB}));
+}
+
+}  // namespace
