@@ -23,7 +23,7 @@ open_view() {
 # leave_view: back to the main menu and out through the exit box.
 leave_view() {
   key Escape; wait_for "View  Update"
-  key Escape; wait_for "EXIT TO DOS"; key y; wait_exit "$work"
+  key Escape; wait_for "EXIT TO DOS"; key y; wait_exit
 }
 
 # --- a defaults file with Title-screen off and other colours and catalog name -----
@@ -31,12 +31,12 @@ cp "$here/expected/DEXLO.DEF" "$work/DEXLO.DEF"
 sed -i '1s/.*/MYCAT.CAT\r/; 2s/.*/1\r/; 11s/.*/0\r/' "$work/DEXLO.DEF"   # blue screen, no title
 start_dexlo "$work"
 wait_for "Read Catalog from disk"
-screen_text | grep -q "Press any key to continue" && fail "title screen shown with Title-screen off"
+on_screen "Press any key to continue" && fail "title screen shown with Title-screen off"
 expect_row 10 "(default=MYCAT.CAT   )"
 # The screen background is blue (colour 1): the top rows carry SGR 44.
 tm capture-pane -e -p -t "$E2E_SESSION" | head -n 3 | grep -q '\[44m' || fail "screen background not blue"
 key Escape; wait_for "View  Update"
-key Escape; wait_for "EXIT TO DOS"; key y; wait_exit "$work"
+key Escape; wait_for "EXIT TO DOS"; key y; wait_exit
 rm "$work/DEXLO.DEF"
 
 # --- a catalog named in lower case is found whatever the case of its file name -----
@@ -55,21 +55,18 @@ E2E_ENV="COMSPEC=$work/shell.sh"
 open_view
 key i; wait_for "Volume: D:\\DATA"
 before=$(screen_text)
-key o
-for ((i = 0; i < 100; i++)); do [ -f "$work/shell-ran" ] && break; sleep 0.05; done
+key o; wait_idle
 [ -f "$work/shell-ran" ] || fail "COMSPEC did not run"
-wait_for "Volume: D:\\DATA"
-sleep 0.3
-[ "$(screen_text)" = "$before" ] || fail "the View screen did not come back as it was"
+screen_is() { [ "$(screen_text)" = "$before" ]; }
+until_true "the View screen to come back as it was" screen_is
 leave_view
 
 # --- a missing COMSPEC shows its DOS code -------------------------------------------
 E2E_ENV="COMSPEC=$work/no-such-shell"
 open_view
-key o
-wait_for "2"
-sleep 0.3
-row 13 | grep -qE '^ {21}2' || fail "DOS code 2 not at column 22 of row 13"
+key o; wait_idle
+code_shown() { row 13 | grep -qE '^ {21}2'; }
+until_true "DOS code 2 at column 22 of row 13" code_shown
 key Enter
 leave_view
 
@@ -80,9 +77,7 @@ key p; wait_for "Print Catalog"
 key "*"; wait_for "Enter set-up string to be sent to printer"
 type_text '#27 E'; key Enter
 key p; wait_for "27 69"   # the new string is shown when the box opens again
-key y
-for ((i = 0; i < 100; i++)); do grep -q 'Page 1' "$work/lpt1.prn" 2>/dev/null && break; sleep 0.05; done
-sleep 0.5
+key y; wait_idle
 head -c 2 "$work/lpt1.prn" | cmp -s - <(printf '\033E') || fail "set-up bytes not first"
 [ "$(tail -c 1 "$work/lpt1.prn" | od -An -tx1 | tr -d ' ')" = 0c ] || fail "no form feed at the end"
 grep -q "CATALOG LIST of MYCAT.CAT" "$work/lpt1.prn" || fail "listing not printed"

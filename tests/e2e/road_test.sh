@@ -27,7 +27,7 @@ find_by() {
   key f; wait_for "search Filenames Comments or Size"
   key "$1"; wait_for "enter search string"
   type_text "$2"; key Enter
-  sleep 0.2
+  wait_idle
 }
 
 # --- 1. no defaults, no catalog: title, Read box, New File?, main menu ------------
@@ -95,14 +95,14 @@ find_by c 'first*'
 key i; wait_for "First disk readme"
 key s; wait_for "Sort on which field?"
 key e; wait_for "Sort order?"
-key a; sleep 0.3
+key a; wait_idle
 find_by f 'old.txt'
 key e; wait_for "Delete OLD.TXT, confirm ? :"
 key y
 key p; wait_for "Print Catalog"
 key d; wait_for "<ENTER> = CATALOG.LST"
-key Enter
-for ((i = 0; i < 100; i++)); do [ -s "$work/CATALOG.LST" ] && break; sleep 0.05; done
+key Enter; wait_idle
+[ -s "$work/CATALOG.LST" ] || fail "no listing file"
 key Escape; wait_for "View  Update"
 
 # --- 4. Set-defaults: a colour, a mask, Write-defaults ------------------------------
@@ -113,8 +113,8 @@ key m; wait_for "Mask Settings"
 key Enter; type_text '*.bak'; key Enter
 wait_for "*.BAK"
 key Escape
-key w
-for ((i = 0; i < 100; i++)); do [ -s "$work/DEXLO.DEF" ] && break; sleep 0.05; done
+key w; wait_idle
+[ -s "$work/DEXLO.DEF" ] || fail "no defaults file"
 key Escape; wait_for "View  Update"
 
 # --- 5. leave through the save prompt -----------------------------------------------
@@ -122,8 +122,8 @@ key Escape; wait_for "Changes have been made to the current"
 key y; wait_for "Write Catalog to disk"
 key Enter; wait_for "EXIT TO DOS"
 key y
-wait_exit "$work"
-[ "$(cat "$work/.status")" = 0 ] || fail "exit status $(cat "$work/.status")"
+wait_exit
+[ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
 
 # --- start again: the Read box loads everything -------------------------------------
 start_dexlo "$work" $drives
@@ -142,7 +142,7 @@ key Escape Escape
 wait_for "View  Update"
 key Escape; wait_for "EXIT TO DOS"   # nothing changed: no save prompt
 key y
-wait_exit "$work"
+wait_exit
 
 # --- the files left behind ----------------------------------------------------------
 # The header's date is today's: it and the blanks that align the page number vary.
