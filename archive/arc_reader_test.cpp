@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"NOEND.ARC", true, {kA, kB}, kCorrupted},
                       ArcCase{"CUT.ARC", true, {kA, kB}, kCorrupted},
                       ArcCase{"X.ARC", false, {}, kNoNote}),
-    [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.file).substr(0, std::string(caseInfo.param.file).find('.')); });
 
 TEST_F(ArchiveTest, ArcInSubdirectoryShowsItsPathOnTheReadingBox) {
     Read(ReadArcDirectory, "BASIC.ARC", "\\UTIL\\OLD");

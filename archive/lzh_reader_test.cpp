@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LzhCase{"NOEND.LZH", true, {kA, kB}, kMaybeCorrupted},
                       LzhCase{"CUT.LZH", true, {kA, kB}, kMaybeCorrupted},
                       LzhCase{"X.LZH", false, {}, kNoNote}),
-    [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.file).substr(0, std::string(caseInfo.param.file).find('.')); });
 
 TEST_F(ArchiveTest, ReadOnlyLzhIsListed) {
     std::filesystem::permissions(HostPath("BASIC.LZH"), std::filesystem::perms::owner_write |

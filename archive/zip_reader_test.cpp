@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"B.EXE", 0, 5890, DosDate(1994, 11, 30)}, {"TINY.ZIP", 0, 115, DosDate(2000, 1, 1)}},
                 "\\OUTER.ZIP"},
         ZipCase{"X.ZIP", false, {}, ""}),
-    [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.file).substr(0, std::string(caseInfo.param.file).find('.')); });
 
 TEST_F(ArchiveTest, ReadOnlyZipIsListed) {
     std::filesystem::permissions(HostPath("TINY.ZIP"), std::filesystem::perms::owner_write |

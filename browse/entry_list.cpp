@@ -31,7 +31,7 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
     for (CatalogNode* c = node->Child; c != nullptr; c = c->Next) {
         if (!Listed(c)) continue;
         if (list.Count >= capacity) return false;
-        list.Entries[list.Count++] = c;
+        list[++list.Count] = c;
     }
     return true;
 }

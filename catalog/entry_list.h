@@ -6,6 +6,7 @@
 // allows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -19,8 +20,11 @@ struct EntryList {
     std::unique_ptr<CatalogNode*[]> Entries;  // Entries[0] is entry 1
     plat::HeapCharge Charge;                  // 2 + 4 x Count bytes
 
-    CatalogNode*& operator[](std::int64_t i) { return Entries[i - 1]; }  // 1-based
-    CatalogNode* operator[](std::int64_t i) const { return Entries[i - 1]; }
+    CatalogNode*& operator[](std::int64_t i) { return Entries[Slot(i)]; }
+    CatalogNode* operator[](std::int64_t i) const { return Entries[Slot(i)]; }
+
+    // Entry i, from 1 to Count, sits in slot i - 1.
+    static std::size_t Slot(std::int64_t i) { return static_cast<std::size_t>(i - 1); }
 };
 using EntryListPtr = std::unique_ptr<EntryList>;
 

@@ -48,7 +48,7 @@ using ReverseMap = std::array<std::pair<char32_t, std::uint8_t>, 255>;
 const ReverseMap& Reverse() {
     static const ReverseMap map = [] {
         ReverseMap m{};
-        for (int code = 1; code < 256; ++code)
+        for (std::size_t code = 1; code < kGlyphs.size(); ++code)
             m[code - 1] = {kGlyphs[code], static_cast<std::uint8_t>(code)};
         std::sort(m.begin(), m.end());
         return m;
@@ -57,7 +57,7 @@ const ReverseMap& Reverse() {
 }
 
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot lead.
-int SequenceLength(unsigned char b) {
+std::size_t SequenceLength(unsigned char b) {
     if (b < 0x80) return 1;
     if (b >= 0xC2 && b <= 0xDF) return 2;
     if (b >= 0xE0 && b <= 0xEF) return 3;
@@ -107,11 +107,11 @@ std::string Utf8ToCp437(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto lead = static_cast<unsigned char>(text[i]);
-        int len = SequenceLength(lead);
+        std::size_t len = SequenceLength(lead);
         if (len == 0) { ++i; continue; }
         if (len == 1) { out += static_cast<char>(lead); ++i; continue; }
         char32_t ch = lead & (0x7F >> len);
-        int got = 1;
+        std::size_t got = 1;
         while (got < len && i + got < text.size()) {
             auto b = static_cast<unsigned char>(text[i + got]);
             if ((b & 0xC0) != 0x80) break;

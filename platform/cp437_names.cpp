@@ -26,11 +26,11 @@ int NameByte(char32_t cp) {
 bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
     auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = b(i);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size()) { ++i; return false; }
     if (len == 1) { cp = c; ++i; return true; }
     char32_t v = c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
+    for (std::size_t k = 1; k < len; ++k) {
         if ((b(i + k) & 0xC0) != 0x80) { ++i; return false; }
         v = (v << 6) | (b(i + k) & 0x3F);
     }

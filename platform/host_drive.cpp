@@ -82,9 +82,9 @@ int HostDrive::HostPathOf(const DirPath& dir, std::string& out) {
     for (const Str12& part : dir) {
         TablePtr t;
         if (DirCache().Get(out, t) != 0) return err::PathNotFound;
-        int i = t->FindShort(part.view());
-        if (i < 0) return err::PathNotFound;
-        out = Join(out, t->host[i]);
+        const int found = t->FindShort(part.view());
+        if (found < 0) return err::PathNotFound;
+        out = Join(out, t->host[static_cast<std::size_t>(found)]);
     }
     return 0;
 }
@@ -94,8 +94,9 @@ int HostDrive::HostEntry(const DirPath& dir, std::string_view name, std::string&
     if (int code = HostPathOf(dir, dirPath); code != 0) return code;
     TablePtr t;
     if (int code = DirCache().Get(dirPath, t); code != 0) return code == err::FileNotFound ? err::PathNotFound : code;
-    int i = t->Find(name);
-    if (i < 0) return err::FileNotFound;
+    const int found = t->Find(name);
+    if (found < 0) return err::FileNotFound;
+    const auto i = static_cast<std::size_t>(found);
     hostName = t->host[i];
     shortName = t->shortName[i];
     return 0;
@@ -258,7 +259,7 @@ int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
         if (DirCache().Get(path, t) != 0) return err::PathNotFound;
         auto it = std::lower_bound(t->host.begin(), t->host.end(), part);
         if (it == t->host.end() || *it != part) return err::PathNotFound;
-        out.push_back(t->shortName[it - t->host.begin()]);
+        out.push_back(t->shortName[static_cast<std::size_t>(it - t->host.begin())]);
         path = Join(path, part);
         if (!CanEnter(out)) return err::PathNotFound;
     }

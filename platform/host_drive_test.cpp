@@ -35,7 +35,7 @@ std::map<std::string, Found> Search(const std::string& pattern, std::uint8_t att
         EXPECT_EQ(rec.Dta[dta::Date] | rec.Dta[dta::Date + 1] << 8, rec.Date);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.Dta.data() + dta::Name)), rec.Name.str());
         std::uint32_t low = 0;
-        for (int i = 0; i < 4; ++i) low |= std::uint32_t(rec.Dta[dta::Size + i]) << (8 * i);
+        for (std::size_t i = 0; i < 4; ++i) low |= std::uint32_t(rec.Dta[dta::Size + i]) << (8 * i);
         EXPECT_EQ(low, static_cast<std::uint32_t>(rec.Size));
         out[rec.Name.str()] = Found{rec.Attr, rec.Date, rec.Size};
     }

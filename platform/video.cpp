@@ -40,16 +40,19 @@ void ResetVideo() {
 void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     if (y < 1 || y > kScreenRows) return;
     // Clipped once, then copied: the memory indicator writes here for every entry read.
-    long long first = std::max(0LL, 1LL - x);
-    long long last = std::min(static_cast<long long>(s.size()), static_cast<long long>(kScreenCols) + 1 - x);
-    Cell* row = &At(1, y);
-    for (long long i = first; i < last; ++i) {
-        Cell& cell = row[x - 1 + i];
-        const Cell now{static_cast<std::uint8_t>(s[i]), attr};
-        if (cell.ch != now.ch || cell.attr != now.attr) {
-            cell = now;
+    if (x > kScreenCols) return;
+    const int col = std::max(x, 1);
+    const auto skipped = static_cast<std::size_t>(std::int64_t{col} - x);  // characters left of column 1
+    if (skipped >= s.size()) return;
+    const std::string_view shown = s.substr(skipped, static_cast<std::size_t>(kScreenCols - col + 1));
+    Cell* cell = &At(col, y);
+    for (char c : shown) {
+        const Cell now{static_cast<std::uint8_t>(c), attr};
+        if (cell->ch != now.ch || cell->attr != now.attr) {
+            *cell = now;
             v.dirty = true;
         }
+        ++cell;
     }
 }
 

@@ -38,7 +38,7 @@ LabelFcb LabelSearchFcb() {
     fcb[0] = 0xFF;
     fcb[6] = plat::dos::attr::VolumeId;
     fcb[7] = 0;  // current drive
-    for (int i = 8; i <= 18; ++i) fcb[i] = '?';
+    for (std::size_t i = 8; i <= 18; ++i) fcb[i] = '?';
     return fcb;
 }
 
@@ -86,10 +86,10 @@ void WriteLabel(std::string_view label) {
     auto fcb = LabelSearchFcb();
     LabelFcb dta{};
     if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
-        for (int i = 0; i < 11; ++i) dta[24 + i] = static_cast<std::uint8_t>(field[i]);
+        for (std::size_t i = 0; i < 11; ++i) dta[24 + i] = static_cast<std::uint8_t>(field[i]);
         if (plat::dos::FcbRename(dta.data()) != 0) ShowError("Volume relabel process failed");
     } else {
-        for (int i = 0; i < 11; ++i) fcb[8 + i] = static_cast<std::uint8_t>(field[i]);
+        for (std::size_t i = 0; i < 11; ++i) fcb[8 + i] = static_cast<std::uint8_t>(field[i]);
         if (plat::dos::FcbCreate(fcb.data()) != 0) ShowError("Volume label write failed");
     }
 }

@@ -31,7 +31,7 @@ void DrawPalette() {
 }
 
 // "Set: " and the item's name, then a pointer whose corner stands under colour v.
-void DrawPointer(int item, int v) {
+void DrawPointer(std::size_t item, int v) {
     std::string line = "Set: " + PadRight(kItemNames[item], 19).str();
     line.resize(kPaletteCol - 1);
     if (v >= 0 && v <= 15) {
@@ -75,7 +75,7 @@ void ColourEditor() {
     WriteAt(65, 24, "<ESC> to exit");
     DrawPalette();
 
-    int item = ScreenBackground;
+    std::size_t item = ScreenBackground;
     char key = 0;
     do {
         int v = Defaults.Colors[item];

@@ -20,7 +20,7 @@ DefaultsRecord BuiltInDefaults() {
     }};
     const char* include[kMasksPerList] = {"*.COM", "*.EXE", "*.TXT", "*.DOC", "*.ARC",
                                           "*.ZIP", "            ", "            ", "            "};
-    for (int i = 0; i < kMasksPerList; ++i) {
+    for (std::size_t i = 0; i < d.MaskSet.Include.size(); ++i) {
         d.MaskSet.Include[i] = include[i];
         d.MaskSet.Exclude[i] = "            ";
     }

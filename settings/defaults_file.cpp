@@ -54,7 +54,7 @@ bool NextLine(TextFile& f, std::string& line) {
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // Values the other commands cannot work with are replaced by the built-in ones.
-void RepairLayoutRow(int row) {
+void RepairLayoutRow(std::size_t row) {
     static const PrintLayout builtIn = BuiltInDefaults().PrintSet;
     PrintField& f = Defaults.PrintSet[row];
     if (row == RowLinesPerPage) {
@@ -67,7 +67,7 @@ void RepairLayoutRow(int row) {
     if (!InRange(f.Width, 1, 255)) f.Width = builtIn[row].Width;
 }
 
-bool ReadLayoutRow(TextFile& f, int row) {
+bool ReadLayoutRow(TextFile& f, std::size_t row) {
     std::string line;
     if (!NextLine(f, line) || line.empty()) return false;
     std::size_t pos = 1;
@@ -88,7 +88,7 @@ void ReadAllLines(TextFile& f) {
     if (!NextLine(f, line)) return;
     Defaults.CatFilename = line;
 
-    for (int i = 0; i < kColorItems; ++i) {
+    for (std::size_t i = 0; i < Defaults.Colors.size(); ++i) {
         if (!NextLine(f, line) || !ParseInteger(line, n)) return;
         Defaults.Colors[i] = InRange(n, 0, 15) ? n : builtInColors[i];
     }
@@ -100,10 +100,10 @@ void ReadAllLines(TextFile& f) {
         *s = n != 0;
     }
 
-    for (int row = 0; row < kPrintRows; ++row)
+    for (std::size_t row = 0; row < Defaults.PrintSet.size(); ++row)
         if (!ReadLayoutRow(f, row)) return;
 
-    for (int i = 0; i < kMasksPerList; ++i) {
+    for (std::size_t i = 0; i < kMasksPerList; ++i) {
         if (!NextLine(f, line)) return;
         Defaults.MaskSet.Exclude[i] = line;
         if (!NextLine(f, line)) return;
@@ -148,7 +148,7 @@ void WriteDefaults(std::string_view name) {
                    Defaults.IncludeSwitch, Defaults.ExcludeSwitch})
         f.WriteLn(s ? "1" : "0");
     for (const PrintField& row : Defaults.PrintSet) f.WriteLn(LayoutLine(row));
-    for (int i = 0; i < kMasksPerList; ++i) {
+    for (std::size_t i = 0; i < kMasksPerList; ++i) {
         f.WriteLn(Defaults.MaskSet.Exclude[i]);
         f.WriteLn(Defaults.MaskSet.Include[i]);
     }

@@ -37,7 +37,7 @@ std::string Dump(const DefaultsRecord& d) {
         s += b ? "1" : "0";
     for (const PrintField& f : d.PrintSet)
         s += "|" + std::string(1, f.Selected) + std::to_string(f.StartCol) + "/" + std::to_string(f.Width);
-    for (int i = 0; i < kMasksPerList; ++i)
+    for (std::size_t i = 0; i < kMasksPerList; ++i)
         s += "|[" + d.MaskSet.Exclude[i].str() + "][" + d.MaskSet.Include[i].str() + "]";
     return s + "|" + d.DefFile.str() + "|" + d.AutoName.str();
 }
@@ -120,7 +120,7 @@ TEST_F(DefaultsFileTest, MissingFileChangesAndShowsNothing) {
 struct DamagedCase {
     const char* what;
     std::string content;
-    int colorsRead;  // how many colour lines were taken
+    std::size_t colorsRead;  // how many colour lines were taken
     bool nameRead;
 };
 
@@ -141,7 +141,7 @@ TEST_P(DamagedDefaultsFile, KeepsTheLinesReadSoFar) {
     for (int i = 0; i < 1100; ++i) ReadDefaults("BAD.DEF");
 
     EXPECT_EQ(Defaults.CatFilename, c.nameRead ? "NEW.CAT" : "CATALOG.CAT");
-    for (int i = 0; i < kColorItems; ++i)
+    for (std::size_t i = 0; i < kColorItems; ++i)
         EXPECT_EQ(Defaults.Colors[i], i < c.colorsRead ? 9 : BuiltInDefaults().Colors[i]) << i;
     EXPECT_TRUE(Defaults.TitleScreen);
     EXPECT_EQ(Defaults.AutoName, "TAPE");
@@ -167,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"binary from the start", std::string("\x7F" "ELF\x02\x01\x00\x00\xFF", 9), 0, false},
         DamagedCase{"binary after two colours", FirstLines(2) + std::string("\x00\x9C\x01", 3), 2, true},
         DamagedCase{"end-of-file mark", FirstLines(7) + "\x1A" "9\r\n", 7, true}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) {
+    [](const ::testing::TestParamInfo<DamagedCase>& caseInfo) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p)
+        for (const char* p = caseInfo.param.what; *p; ++p)
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });

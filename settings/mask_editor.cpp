@@ -15,8 +15,8 @@ constexpr int kItems = 2 * kMasksPerList;
 constexpr int kExcludeCol = 49, kIncludeCol = 62;
 
 Str12& Mask(int item) {
-    return item <= kMasksPerList ? Defaults.MaskSet.Include[item - 1]
-                                 : Defaults.MaskSet.Exclude[item - kMasksPerList - 1];
+    const auto index = static_cast<std::size_t>((item - 1) % kMasksPerList);
+    return item <= kMasksPerList ? Defaults.MaskSet.Include[index] : Defaults.MaskSet.Exclude[index];
 }
 int MaskCol(int item) { return item <= kMasksPerList ? kIncludeCol : kExcludeCol; }
 int MaskRow(int item) { return 6 + (item - 1) % kMasksPerList + 1; }

@@ -88,7 +88,7 @@ TEST_F(MaskEditorTest, TypedMaskIsUpperCasedAndTheBarMovesOn) {
     Typed(kEsc);
     MaskEditor();
     EXPECT_EQ(Defaults.MaskSet.Exclude[0], "*.BAK");
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Defaults.MaskSet.Exclude[i], "            ") << i;
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(Defaults.MaskSet.Exclude[i], "            ") << i;
 }
 
 TEST_F(MaskEditorTest, ClearEmptiesTheMask) {

@@ -26,7 +26,7 @@ constexpr const char* kLabels[kPrintRows] = {
 constexpr int kLightRed = 12;
 
 int ScreenRow(int k) { return 9 + k; }
-PrintField& Field(int k) { return Defaults.PrintSet[k - 1]; }
+PrintField& Field(int k) { return Defaults.PrintSet[static_cast<std::size_t>(k - 1)]; }
 bool Selected(const PrintField& f) { return f.Selected == '*'; }
 
 void WriteHelpLines() {
@@ -76,13 +76,13 @@ void DrawLayoutRow(int k, std::uint8_t attr) {
 }
 
 void ShowPrintOrder() {
-    int order[6] = {0, 1, 2, 3, 4, 5};
+    std::size_t order[6] = {0, 1, 2, 3, 4, 5};
     const PrintLayout& p = Defaults.PrintSet;
     for (int a = 0; a < 5; ++a)
         for (int b = a + 1; b < 6; ++b)
             if (p[order[a]].StartCol > p[order[b]].StartCol) std::swap(order[a], order[b]);
     std::string text;
-    for (int row : order)
+    for (std::size_t row : order)
         if (Selected(p[row])) {
             text += kLetters[row];
             text += ' ';
@@ -108,8 +108,8 @@ void DrawLayoutBox() {
 bool CheckOverlap() {
     const PrintLayout& p = Defaults.PrintSet;
     bool overlap = false;
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 6; ++j)
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t j = 0; j < 6; ++j)
             if (i != j && Selected(p[i]) && Selected(p[j]) && p[j].StartCol >= p[i].StartCol &&
                 p[j].StartCol < p[i].StartCol + p[i].Width)
                 overlap = true;

@@ -23,7 +23,7 @@ protected:
     std::uint8_t Window() const { return Attr(1, 10); }
     std::uint8_t Select() const { return Attr(7, 4); }
     std::string Order() const { return Text(62, 6, 12); }
-    PrintField& Layout(int k) { return Defaults.PrintSet[k - 1]; }
+    PrintField& Layout(std::size_t k) { return Defaults.PrintSet[k - 1]; }
 };
 
 TEST_F(PrintLayoutEditorTest, DrawsTheBoxRowsAndPrintOrder) {
@@ -182,7 +182,7 @@ class Overlap : public PrintLayoutEditorTest, public ::testing::WithParamInterfa
 
 TEST_P(Overlap, WhenOneSelectedFieldStartsInsideAnother) {
     const OverlapCase& c = GetParam();
-    for (int k = 1; k <= 6; ++k) Layout(k).Selected = ' ';
+    for (std::size_t k = 1; k <= 6; ++k) Layout(k).Selected = ' ';
     Layout(1) = {'*', static_cast<std::int16_t>(c.start1), static_cast<std::int16_t>(c.width1)};
     Layout(3) = {c.selected2, static_cast<std::int16_t>(c.start2), static_cast<std::int16_t>(c.width2)};
     Layout(7) = {'*', 1, 60};  // lines per page take no part

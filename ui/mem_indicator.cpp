@@ -25,8 +25,8 @@ void ShowMemFree() {
     end = std::fill_n(end, 4, ' ');
     const std::string_view text(line, static_cast<std::size_t>(end - line));
 
-    const std::uint16_t label = ScreenColors();
-    const std::uint16_t number = avail < 10000 ? Attr(Color(ScreenBackground), 140) : label;
+    const std::uint8_t label = ScreenColors();
+    const std::uint8_t number = avail < 10000 ? Attr(Color(ScreenBackground), 140) : label;
     if (number == label) {
         WriteAttr(60, 2, text, label);
     } else {
