@@ -31,8 +31,8 @@ constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpen = 4, AccessDenied 
 constexpr int InvalidDrive = 15, NoMoreFiles = 18;
 constexpr int ReadError = 100, WriteError = 101, FileNotOpen = 103, NotOpenForInput = 104;
 constexpr int NotOpenForOutput = 105, BadNumber = 106;
-constexpr int WriteProtected = 150, NotReady = 152, SeekError = 156, SectorNotFound = 158;
-constexpr int GeneralFailure = 162;
+constexpr int WriteProtected = 150, NotReady = 152, SeekError = 156, UnknownMedia = 157;
+constexpr int SectorNotFound = 158, ReadFault = 161, GeneralFailure = 162;
 }  // namespace err
 
 // --- Attributes ----------------------------------------------------------------
@@ -47,8 +47,10 @@ void SetIoResult(int code);    // used by the platform's own operations
 
 // --- Drives --------------------------------------------------------------------
 // Letters are 'A' to 'Z'. Mounting replaces whatever the letter had.
-// hostPath is a host directory or a FAT image file; it need not exist (then the
-// drive is not ready, result 152).
+// hostPath is a host directory or an image file (FAT diskette or hard disk, fixed
+// VHD, ISO 9660, ImageDisk); "disk.img:N" that does not exist as written is partition
+// N of disk.img. It need not exist (then the drive is not ready, result 152); a file
+// that holds no usable medium gives 157.
 bool MountDrive(char letter, const std::string& hostPath);
 // One "L=PATH" item (--drive), or a list of them separated by ";" (DEXLO_DRIVES; empty
 // items are skipped). A relative PATH is taken from the host working directory. False
@@ -56,6 +58,16 @@ bool MountDrive(char letter, const std::string& hostPath);
 bool MountDriveSpec(std::string_view item, std::string& error);
 bool MountDriveList(std::string_view items, std::string& error);
 void UnmountDrive(char letter);
+// A changer (platform/changer_drive.h): the images of a host folder in name order, or
+// those a list file names, one a line. No image is in the drive until the first
+// NextMedium. The item form is "L=FOLDER" (--changer).
+bool MountChanger(char letter, const std::string& folderOrList);
+bool MountChangerSpec(std::string_view item, std::string& error);
+// For a changer: takes out the image in the drive and puts in the next one, giving
+// its host file name (CP437), or "" when the last one has been read (the drive is
+// then not ready); the drive's current directory goes back to its root; true. False,
+// and nothing changes, for a letter that is no changer.
+bool NextMedium(char letter, Str80& imageName);
 // Back to the start-up table: only C: on "/" with the host working directory as its
 // current directory; the current drive is C:.
 void ResetDrives();
@@ -110,8 +122,11 @@ constexpr int Attr = 21, Time = 22, Date = 24, Size = 26, Name = 30;
 // (04h) and directory (10h) entries only when asked for; the label (08h) is never
 // found here. Below a drive's root "." and ".." come first, then the entries in the
 // byte order of their host names. Returns 0, or 18 (nothing (more) found), 2 (a name
-// without wildcards not found), 3 (path not found), 5, 15, 152; FindNext gives 18
-// after any failed FindFirst. The directory is read afresh by each FindFirst.
+// without wildcards not found), 3 (path not found), 5, 15, 152, 157; FindNext gives
+// 18 after any failed FindFirst. The directory is read afresh by each FindFirst. A
+// directory that cannot be read to its end (a damaged image) gives the entries read
+// before the damage, then its disk error (100, 154, 158, 161 ...) where 18 would
+// come, once; a caller that stops at any result but 0 checks that last result.
 int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
 int FindNext(SearchRec& rec);
 
@@ -119,7 +134,9 @@ int FindNext(SearchRec& rec);
 // fcb: an extended FCB of at least 44 bytes: 0 = FFh, 6 = attribute, 7 = drive (0 =
 // current, 1 = A: ...), 8..18 = name (eleven '?' match any label).
 // Each returns AL: 0 on success, FFh on failure. A failed call keeps its DOS code in
-// LastFcbError() (150 for a write-protected disk, 152 for a drive not ready).
+// LastFcbError() (150 for a write-protected disk, 152 for a drive not ready; for a
+// search 18 when the disk has no label, and a disk error such as 100 or 161 when its
+// root directory could not be read, which is not the same as no label).
 constexpr int kFcbSize = 44;
 // Search for the first entry with the FCB's attribute; only the label (08h) is
 // supported. On success dta receives an extended FCB image of the entry: 0 = FFh,

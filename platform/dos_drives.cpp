@@ -5,6 +5,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/changer_drive.h"
+#include "platform/cp437_names.h"
 #include "platform/dos.h"
 #include "platform/dos_table.h"
 #include "platform/host_dir_table.h"
@@ -66,30 +68,65 @@ int DriveNumberIndex(int drive) {
     return drive >= 1 && drive <= 26 ? drive - 1 : -1;
 }
 
+// A relative host path taken from the working directory.
+std::string AbsoluteHostPath(const std::string& hostPath) {
+    return hostPath[0] == '/' ? hostPath : HostCwd() + "/" + hostPath;
+}
+
+bool MountOn(char letter, const std::string& hostPath, bool changer) {
+    int i = LetterIndex(letter);
+    if (i < 0 || hostPath.empty()) return false;
+    std::string path = AbsoluteHostPath(hostPath);
+    DriveSlot& s = Slot(i);
+    if (changer) {
+        s.drive = std::make_unique<ChangerDrive>(path);
+    } else {
+        s.drive = MakeDrive(path);
+    }
+    s.hostPath = path;
+    s.cwd.clear();
+    return true;
+}
+
+bool IsItem(std::string_view item) { return item.size() >= 3 && item[1] == '=' && LetterIndex(item[0]) >= 0; }
+
 }  // namespace
 
 DriveSlot& Slot(int index) { return Table().slots[static_cast<std::size_t>(index)]; }
 int CurrentIndex() { return Table().current; }
 void SetCurrentIndex(int index) { Table().current = index; }
 
-bool MountDrive(char letter, const std::string& hostPath) {
-    int i = LetterIndex(letter);
-    if (i < 0 || hostPath.empty()) return false;
-    std::string path = hostPath;
-    if (path[0] != '/') path = HostCwd() + "/" + path;
-    DriveSlot& s = Slot(i);
-    s.drive = MakeDrive(path);
-    s.hostPath = path;
-    s.cwd.clear();
-    return true;
-}
+bool MountDrive(char letter, const std::string& hostPath) { return MountOn(letter, hostPath, false); }
+
+bool MountChanger(char letter, const std::string& folderOrList) { return MountOn(letter, folderOrList, true); }
 
 bool MountDriveSpec(std::string_view item, std::string& error) {
-    if (item.size() < 3 || item[1] != '=' || LetterIndex(item[0]) < 0) {
+    if (!IsItem(item)) {
         error = "a drive is given as L=PATH, with a letter A to Z: " + std::string(item);
         return false;
     }
     return MountDrive(item[0], std::string(item.substr(2)));
+}
+
+bool MountChangerSpec(std::string_view item, std::string& error) {
+    if (!IsItem(item)) {
+        error = "a changer is given as L=FOLDER, with a letter A to Z: " + std::string(item);
+        return false;
+    }
+    return MountChanger(item[0], std::string(item.substr(2)));
+}
+
+bool NextMedium(char letter, Str80& imageName) {
+    int i = LetterIndex(letter);
+    if (i < 0) return false;
+    auto* changer = dynamic_cast<ChangerDrive*>(Slot(i).drive.get());
+    if (changer == nullptr) return false;
+    changer->AdvanceMedium();
+    std::string name;
+    names::HostToCp437(changer->MediumName(), name);
+    imageName = name;
+    Slot(i).cwd.clear();
+    return true;
 }
 
 bool MountDriveList(std::string_view items, std::string& error) {

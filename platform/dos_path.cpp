@@ -45,7 +45,7 @@ std::string DirText(const DirPath& dir) {
 }
 
 int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out) {
-    if (d.Ready() != 0) return err::NotReady;
+    if (int code = d.Ready(); code != 0) return code;
     DirPath dir = std::move(start);
     for (std::string_view part : parts) {
         if (part == ".") continue;
@@ -56,7 +56,7 @@ int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts
         if (part.find_first_of("*?") != std::string_view::npos) return err::PathNotFound;
         DirEntry e;
         int code = d.Lookup(dir, part, e);
-        if (code == err::NotReady) return code;
+        if (code != 0 && code != err::FileNotFound && code != err::PathNotFound) return code;  // a disk error
         if (code != 0 || !(e.attr & attr::Directory)) return err::PathNotFound;
         dir.push_back(e.name);
         if (!d.CanEnter(dir)) return err::AccessDenied;
@@ -73,7 +73,7 @@ int ResolveName(std::string_view text, ResolvedName& out) {
     if (int code = SplitDosPath(text, p); code != 0) return code;
     DriveSlot& slot = Slot(p.drive);
     if (!slot.drive) return err::InvalidDrive;
-    if (slot.drive->Ready() != 0) return err::NotReady;
+    if (int code = slot.drive->Ready(); code != 0) return code;
     out.drive = p.drive;
     out.d = slot.drive.get();
     out.name = {};

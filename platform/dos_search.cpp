@@ -12,6 +12,7 @@ namespace plat::dos {
 struct SearchRec::State {
     std::vector<DirEntry> entries;
     std::size_t next = 0;
+    int endCode = err::NoMoreFiles;  // what the search gives after the last entry
     char pattern[11];
     std::uint8_t attr = 0;
     std::uint8_t drive = 0;
@@ -95,7 +96,9 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
     ResolvedName r;
     if (int code = ResolveName(pattern, r); code != 0) return code;
     auto st = std::make_shared<SearchRec::State>();
-    if (int code = r.d->List(r.dir, st->entries); code != 0) return code;
+    // A directory that could not be read to its end gives what was read, then the
+    // disk error in place of "no more files".
+    if (int code = r.d->List(r.dir, st->entries); code != 0) st->endCode = code;
     PatternFcb(r.name.empty() ? std::string_view("*.*") : r.name, st->pattern);
     st->attr = attr;
     st->drive = static_cast<std::uint8_t>(r.drive + 1);
@@ -118,8 +121,9 @@ int FindNext(SearchRec& rec) {
         return 0;
     }
     // The snapshot is no longer needed once the search has ended.
+    int code = st->endCode;
     rec.state.reset();
-    return err::NoMoreFiles;
+    return code;
 }
 
 }  // namespace plat::dos

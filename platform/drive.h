@@ -1,10 +1,13 @@
-// One drive of the drive table: a host directory (platform/host_drive.h) or a FAT
-// disk image (platform/fat_drive.h). The DOS layer (platform/dos.h) resolves paths,
-// keeps the current directories, runs searches and FCB calls over this interface.
+// One drive of the drive table: a host directory (platform/host_drive.h), a disk
+// image file (platform/image_drive.h: FAT diskettes and hard disks, CD-ROM images,
+// ImageDisk files) or a changer of images (platform/changer_drive.h). The DOS layer
+// (platform/dos.h) resolves paths, keeps the current directories, runs searches and
+// FCB calls over this interface.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +46,8 @@ class Drive {
 public:
     virtual ~Drive() = default;
 
-    // 0 when the drive can be used, else 152 (missing or unreadable directory or image).
+    // 0 when the drive can be used, else 152 (missing or unreadable directory or
+    // image), 157 (a file that holds no usable medium) or another disk error.
     virtual int Ready() = 0;
 
     // Looks a name up in a directory (case-insensitive; host drives also match the
@@ -56,7 +60,8 @@ public:
     virtual bool CanEnter(const DirPath& dir) = 0;
 
     // Every entry of a directory, "." and ".." included below the root, in the order
-    // DOS would give them. The label entry is not listed. 0, 3, 152, 100.
+    // DOS would give them. The label entry is not listed. On a disk error out keeps
+    // the entries read before it. 0, 3, 152, 100 and the other disk errors.
     virtual int List(const DirPath& dir, std::vector<DirEntry>& out) = 0;
 
     virtual int Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
@@ -78,9 +83,12 @@ public:
 };
 
 // Picks the kind by what the path is: a directory gives a host drive; anything else
-// (a file, or nothing yet) an image drive.
+// (a file, or nothing yet) an image drive. A path that does not exist as written but
+// ends in ":N" (N from 1) is partition N of the image before it.
 std::unique_ptr<Drive> MakeDrive(const std::string& hostPath);
 std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir);
-std::unique_ptr<Drive> MakeFatDrive(const std::string& imagePath);
+// partition: as sfdisk numbers them; none for the whole image or its first FAT
+// partition.
+std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition = std::nullopt);
 
 }  // namespace plat

@@ -3,16 +3,40 @@
 // image that appears later (a mount, a copied image) is used as what it then is.
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "platform/drive.h"
+#include "platform/image_drive.h"
 
 namespace plat {
 namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// "disk.img:2" as the image and partition 2; none when the text does not end in ":N".
+std::optional<int> TrailingPartition(const std::string& path, std::string& image) {
+    std::size_t colon = path.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == path.size() || path.size() - colon > 4) {
+        return std::nullopt;
+    }
+    int n = 0;
+    for (std::size_t i = colon + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return std::nullopt;
+        n = n * 10 + (path[i] - '0');
+    }
+    if (n < 1) return std::nullopt;
+    image = path.substr(0, colon);
+    return n;
+}
 
 std::unique_ptr<Drive> MakeByKind(const std::string& hostPath, bool& decided) {
     struct stat st {};
     decided = stat(hostPath.c_str(), &st) == 0;
     if (decided && S_ISDIR(st.st_mode)) return MakeHostDrive(hostPath);
-    return MakeFatDrive(hostPath);
+    return MakeImageDrive(hostPath);
 }
 
 class ProbingDrive final : public Drive {
@@ -45,7 +69,15 @@ private:
 
 }  // namespace
 
+std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition) {
+    return std::make_unique<ImageDrive>(imagePath, partition);
+}
+
 std::unique_ptr<Drive> MakeDrive(const std::string& hostPath) {
+    std::string image;
+    if (!Exists(hostPath)) {
+        if (std::optional<int> n = TrailingPartition(hostPath, image)) return MakeImageDrive(image, n);
+    }
     bool decided = false;
     std::unique_ptr<Drive> d = MakeByKind(hostPath, decided);
     if (decided) return d;

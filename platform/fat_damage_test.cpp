@@ -49,13 +49,22 @@ int ListRoot(plat::Drive& d) {
     return d.List({}, v);
 }
 
+// A root of 65520 entries on a disk of 65535 sectors, in use up to the image's end.
+void RootPastTheImage(const std::string& img) {
+    Patch16(img, 17, 0xFFF0);
+    Patch16(img, 19, 0xFFFF);
+    std::vector<unsigned char> b = ReadHostFile(img);
+    for (std::size_t at = 5 * 512 + 12 * 32; at < b.size(); at += 32) b[at] = 0xE5;
+    std::ofstream(img, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
 // A diskette of a DOS 1 size with a broken BPB is still read by its media byte, so the
 // BPB cases use tiny.img.
 const Damage kDamages[] = {
     {"zero bytes per sector", "tiny.img", [](auto& p) { Patch16(p, 11, 0); }, [](auto& d) { return d.Ready(); }, 157},
     {"sectors per cluster 0", "tiny.img", [](auto& p) { Patch(p, 13, {0}); }, ListRoot, 157},
-    {"root entries past the image", "label360.img",
-     [](auto& p) { Patch16(p, 17, 0xFFF0); Patch16(p, 19, 0xFFFF); }, ListRoot, 158},
+    {"root entries past the image", "label360.img", RootPastTheImage, ListRoot, 161},
     {"file chain loops", "label360.img", [](auto& p) { SetFat12(p, 11, 9); }, ReadFrag, 100},
     {"file chain leaves the disk", "label360.img", [](auto& p) { SetFat12(p, 9, 0xF00); }, ReadFrag, 158},
     {"file chain meets a free cluster", "label360.img", [](auto& p) { SetFat12(p, 11, 0); }, ReadFrag, 100},
@@ -65,8 +74,8 @@ const Damage kDamages[] = {
     {"file of data but no cluster", "label360.img", [](auto& p) { Patch16(p, FragSlot(p) + 26, 0); }, ReadFrag, 100},
     {"directory cluster out of range", "label360.img", [](auto& p) { Patch16(p, SubSlot(p) + 26, 0xF00); }, ListSub, 158},
     {"subdirectory at cluster 0", "label360.img", [](auto& p) { Patch16(p, SubSlot(p) + 26, 0); }, ListSub, 100},
-    {"truncated image", "label360.img", [](auto& p) { fs::resize_file(p, 6 * 512); }, ListRoot, 158},
-    {"data cut off", "label360.img", [](auto& p) { fs::resize_file(p, 14 * 512); }, ReadFrag, 158},
+    {"image ends inside the root", "label360.img", [](auto& p) { fs::resize_file(p, 5 * 512 + 5 * 32); }, ListRoot, 161},
+    {"data cut off", "label360.img", [](auto& p) { fs::resize_file(p, 14 * 512); }, ReadFrag, 161},
 };
 
 TEST(FatDamage, EachDamageGivesItsDiskError) {
@@ -74,7 +83,7 @@ TEST(FatDamage, EachDamageGivesItsDiskError) {
         TempDir t;
         std::string img = t.Copy(c.image);
         c.apply(img);
-        auto d = plat::MakeFatDrive(img);
+        auto d = plat::MakeImageDrive(img);
         EXPECT_EQ(c.call(*d), c.code) << c.what;
     }
 }
@@ -83,7 +92,7 @@ TEST(FatDamage, DirectoryChainThatLoopsEnds) {
     // MANY in blank160.img fills its first cluster; a chain looping back to it has no end mark.
     TempDir t;
     std::string img = t.Copy("blank160.img");
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     DirEntry many;
     ASSERT_EQ(d->Lookup({}, "MANY", many), 0);
     std::vector<unsigned char> b = ReadHostFile(img);
@@ -92,7 +101,7 @@ TEST(FatDamage, DirectoryChainThatLoopsEnds) {
     ASSERT_GE(first, 2u);
     SetFat12(img, first, first);
     std::vector<DirEntry> v;
-    EXPECT_EQ(plat::MakeFatDrive(img)->List({"MANY"}, v), 100);
+    EXPECT_EQ(plat::MakeImageDrive(img)->List({"MANY"}, v), 100);
 }
 
 // Every call the program makes, over the whole tree; the codes must be success, a
@@ -148,7 +157,7 @@ TEST(FatDamage, RandomByteFlipsNeverCrashOrHang) {
                     .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
             }
             SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
-            auto d = plat::MakeFatDrive(img);
+            auto d = plat::MakeImageDrive(img);
             Exercise(*d);
             if (HasFatalFailure() || HasNonfatalFailure()) return;
         }

@@ -46,26 +46,42 @@ SlotKind ClassifySlot(const std::uint8_t* slot) {
     return SlotKind::Entry;
 }
 
+char NameByte(std::uint8_t b) {
+    return (b == '\r' || b == '\n' || b == 0x1A) ? '_' : static_cast<char>(b);
+}
+
 int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out) {
     const Geometry& g = vol.geometry();
     out = DirBytes{};
-    if (cluster == kRootCluster) {
-        out.chunkBytes = std::uint64_t{g.rootEntries} * kEntryBytes;
+    if (cluster == kRootCluster && g.fatBits != 32) {
+        // The root region, as far as the image holds it: DOS reads it a sector at a
+        // time, so what lies before the end of the image (or the end mark) is sound.
+        std::uint64_t want = std::uint64_t{g.rootEntries} * kEntryBytes;
+        std::uint64_t have = io.Size() > g.RootOffset() ? io.Size() - g.RootOffset() : 0;
+        std::uint64_t n = std::min(want, have) / kEntryBytes * kEntryBytes;
+        out.chunkBytes = want;
         out.chunkOffsets.push_back(g.RootOffset());
-        out.bytes.resize(static_cast<std::size_t>(out.chunkBytes));
-        return io.ReadAt(g.RootOffset(), out.bytes.data(), out.bytes.size());
+        out.bytes.resize(static_cast<std::size_t>(n));
+        if (int r = io.ReadAt(g.RootOffset(), out.bytes.data(), out.bytes.size())) {
+            out.bytes.clear();
+            return r;
+        }
+        if (n < want && !HasEndMark(out.bytes.data(), out.bytes.size())) return code::ReadFault;
+        return 0;
     }
+    if (cluster == kRootCluster) cluster = g.rootCluster;
 
     // The chain is followed only as far as the end mark, as DOS reads it: damage
     // after the last cluster in use does not matter.
     std::vector<std::uint32_t> chain;
-    int chainResult = vol.Chain(cluster, 0, chain);
+    auto limit = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kMaxDirBytes / g.ClusterBytes()));
+    int chainResult = vol.Chain(cluster, 0, chain, limit);
     out.chunkBytes = g.ClusterBytes();
     for (std::uint32_t c : chain) {
-        if (out.bytes.size() + out.chunkBytes > kMaxDirBytes) return 0;
         std::size_t at = out.bytes.size();
         out.bytes.resize(at + static_cast<std::size_t>(out.chunkBytes));
         if (int r = io.ReadAt(g.ClusterOffset(c), out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) {
+            out.bytes.resize(at);
             return r;
         }
         out.chunkOffsets.push_back(g.ClusterOffset(c));
@@ -76,13 +92,15 @@ int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBy
 
 namespace {
 
-FatEntry DecodeEntry(const std::uint8_t* slot) {
+FatEntry DecodeEntry(const std::uint8_t* slot, bool fat32) {
     auto part = [](const std::uint8_t* p, std::size_t n) {
         while (n > 0 && p[n - 1] == ' ') --n;
-        return std::string_view(reinterpret_cast<const char*>(p), n);
+        std::string s(n, ' ');
+        for (std::size_t i = 0; i < n; ++i) s[i] = NameByte(p[i]);
+        return s;
     };
-    std::string_view base = part(slot, 8);
-    std::string_view ext = part(slot + 8, 3);
+    std::string base = part(slot, 8);
+    std::string ext = part(slot + 8, 3);
 
     FatEntry e;
     Str12 name(base);
@@ -96,7 +114,7 @@ FatEntry DecodeEntry(const std::uint8_t* slot) {
     e.entry.time = static_cast<std::uint16_t>(Le16(slot + 22));
     e.entry.date = static_cast<std::uint16_t>(Le16(slot + 24));
     e.entry.size = Le32(slot + 28);
-    e.firstCluster = Le16(slot + 26);
+    e.firstCluster = Le16(slot + 26) | (fat32 ? Le16(slot + 20) << 16 : 0);
     return e;
 }
 
@@ -105,23 +123,24 @@ FatEntry DecodeEntry(const std::uint8_t* slot) {
 int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
     out.clear();
     DirBytes dir;
-    if (int r = ReadDirBytes(io, vol, cluster, dir)) return r;
+    int result = ReadDirBytes(io, vol, cluster, dir);
+    bool fat32 = vol.geometry().fatBits == 32;
     for (std::size_t i = 0; i < dir.SlotCount(); ++i) {
         SlotKind kind = ClassifySlot(dir.Slot(i));
         if (kind == SlotKind::End) break;
-        if (kind == SlotKind::Entry) out.push_back(DecodeEntry(dir.Slot(i)));
+        if (kind == SlotKind::Entry) out.push_back(DecodeEntry(dir.Slot(i), fat32));
     }
-    return 0;
+    return result;
 }
 
 int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name,
               FatEntry& found) {
     std::vector<FatEntry> entries;
-    if (int r = ListDir(io, vol, cluster, entries)) return r;
+    int listed = ListDir(io, vol, cluster, entries);
     name = WithoutTrailingDots(name);
     auto it = std::find_if(entries.begin(), entries.end(),
                            [&](const FatEntry& e) { return SameName(e.entry.name.view(), name); });
-    if (it == entries.end()) return dos::err::FileNotFound;
+    if (it == entries.end()) return listed != 0 ? listed : dos::err::FileNotFound;
     found = *it;
     return 0;
 }

@@ -1,12 +1,15 @@
-// Directories of a FAT12/FAT16 image: the root directory region and subdirectories
-// on cluster chains, as DOS sees them.
+// Directories of a FAT image: the root directory region (FAT12, FAT16) or chain
+// (FAT32) and subdirectories on cluster chains, as DOS sees them.
 //
 // A directory entry (32 bytes, little-endian):
 //   0 name (8, blank padded; 00h ends the directory, E5h marks a deleted entry,
 //     05h stands for a first character E5h)   8 extension (3)   11 attribute (1)
-//   22 time (2)   24 date (2)   26 first cluster (2)   28 size (4)
+//   20 first cluster, high word (2, FAT32 only)   22 time (2)   24 date (2)
+//   26 first cluster (2)   28 size (4)
 // Long-file-name entries carry the attribute 0Fh and are not shown; the volume label
-// is the root entry with attribute 08h and is seen only by the label calls.
+// is the root entry with attribute 08h and is seen only by the label calls. A name
+// byte CR, LF or ^Z (a damaged entry) is given as "_", so that no text line of the
+// program ever breaks on it.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +44,14 @@ struct DirBytes {
 };
 
 // Reads a directory: the root (kRootCluster) or the one whose chain starts at
-// cluster. Reading stops after the cluster that holds the end mark. 0, 100, 158.
+// cluster. Reading stops after the cluster that holds the end mark; damage after it
+// does not matter. On a fault out keeps the whole slots read before it. 0; 100 (a
+// chain that loops, meets a bad or free cluster, or is longer than DOS allows); 158;
+// 161 (the image ends inside the directory).
 int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out);
+
+// A name or label byte as it is given: CR, LF and ^Z become "_".
+char NameByte(std::uint8_t b);
 
 // An entry as the directory services give it, with its first cluster.
 struct FatEntry {
@@ -51,10 +60,12 @@ struct FatEntry {
 };
 
 // The entries DOS shows of a directory, in their order on the disk: files,
-// subdirectories, "." and ".."; no label, no deleted or long-name entries.
+// subdirectories, "." and ".."; no label, no deleted or long-name entries. On a fault
+// out keeps the entries read before it; the codes are those of ReadDirBytes.
 int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out);
 
-// Finds an entry by name (case-insensitive) in a directory. 0, 2, 100, 158.
+// Finds an entry by name (case-insensitive) in a directory; an entry read before a
+// fault is found. 0, 2, 100, 158, 161.
 int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name,
               FatEntry& found);
 

@@ -14,7 +14,7 @@ namespace {
 // the FAT again.
 class FatFile final : public FileHandle {
 public:
-    FatFile(std::unique_ptr<fat::ImageIo> io, const fat::Geometry& g, std::vector<std::uint32_t> clusters,
+    FatFile(std::shared_ptr<fat::ImageIo> io, const fat::Geometry& g, std::vector<std::uint32_t> clusters,
             std::uint64_t size)
         : io_(std::move(io)), g_(g), clusters_(std::move(clusters)), size_(size) {}
 
@@ -55,7 +55,7 @@ public:
     int Close() override { return 0; }
 
 private:
-    std::unique_ptr<fat::ImageIo> io_;
+    std::shared_ptr<fat::ImageIo> io_;
     fat::Geometry g_;
     std::vector<std::uint32_t> clusters_;
     std::uint64_t size_;
@@ -75,68 +75,39 @@ void DosNow(std::uint16_t& date, std::uint16_t& time) {
 
 }  // namespace
 
-int FatDrive::Begin(std::unique_ptr<fat::ImageIo>& io) {
-    fat::ImageStamp stamp;
-    if (int r = fat::OpenHostImage(path_, io, &stamp)) {
-        loaded_ = false;
-        return r;
-    }
-    if (!loaded_ || !(stamp == stamp_)) {
-        loadResult_ = vol_.Load(*io);
-        stamp_ = stamp;
-        loaded_ = true;
-    }
-    return loadResult_;
-}
-
-int FatDrive::BeginInDir(const DirPath& dir, std::unique_ptr<fat::ImageIo>& io, std::uint32_t& cluster) {
-    if (int r = Begin(io)) return r;
-    return fat::ResolveDir(*io, vol_, dir, cluster);
-}
-
-int FatDrive::BeginAtEntry(const DirPath& dir, std::string_view name, std::unique_ptr<fat::ImageIo>& io,
-                           fat::FatEntry& e) {
+int FatDrive::FindInDir(const DirPath& dir, std::string_view name, fat::FatEntry& e) {
     std::uint32_t cluster = 0;
-    if (int r = BeginInDir(dir, io, cluster)) return r;
-    return fat::FindEntry(*io, vol_, cluster, name, e);
-}
-
-int FatDrive::Ready() {
-    std::unique_ptr<fat::ImageIo> io;
-    return Begin(io);
+    if (int r = fat::ResolveDir(*io_, vol_, dir, cluster)) return r;
+    return fat::FindEntry(*io_, vol_, cluster, name, e);
 }
 
 int FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
-    std::unique_ptr<fat::ImageIo> io;
     fat::FatEntry e;
-    if (int r = BeginAtEntry(dir, name, io, e)) return r;
+    if (int r = FindInDir(dir, name, e)) return r;
     found = e.entry;
     return 0;
 }
 
 bool FatDrive::CanEnter(const DirPath& dir) {
-    std::unique_ptr<fat::ImageIo> io;
     std::uint32_t cluster = 0;
-    return BeginInDir(dir, io, cluster) == 0;
+    return fat::ResolveDir(*io_, vol_, dir, cluster) == 0;
 }
 
 int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
-    std::unique_ptr<fat::ImageIo> io;
     std::uint32_t cluster = 0;
-    if (int r = BeginInDir(dir, io, cluster)) return r;
+    if (int r = fat::ResolveDir(*io_, vol_, dir, cluster)) return r;
     std::vector<fat::FatEntry> entries;
-    if (int r = fat::ListDir(*io, vol_, cluster, entries)) return r;
+    int result = fat::ListDir(*io_, vol_, cluster, entries);
     out.reserve(entries.size());
     for (const fat::FatEntry& e : entries) out.push_back(e.entry);
-    return 0;
+    return result;
 }
 
 int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                    std::unique_ptr<FileHandle>& out) {
-    std::unique_ptr<fat::ImageIo> io;
     fat::FatEntry e;
-    if (int r = BeginAtEntry(dir, name, io, e)) return r;
+    if (int r = FindInDir(dir, name, e)) return r;
     if (e.entry.attr & dos::attr::Directory) return dos::err::AccessDenied;
     if (mode != dos::FileMode::Read) {
         if (mode == dos::FileMode::ReadWrite && (e.entry.attr & dos::attr::ReadOnly)) {
@@ -153,22 +124,21 @@ int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode
         if (need > g.clusterCount) return fat::code::ReadError;  // larger than the disk
         if (int r = vol_.Chain(e.firstCluster, static_cast<std::uint32_t>(need), clusters)) return r;
     }
-    out = std::make_unique<FatFile>(std::move(io), g, std::move(clusters), e.entry.size);
+    out = std::make_unique<FatFile>(io_, g, std::move(clusters), e.entry.size);
     return 0;
 }
 
 int FatDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
     (void)name;
     (void)out;
-    std::unique_ptr<fat::ImageIo> io;
     std::uint32_t cluster = 0;
-    if (int r = BeginInDir(dir, io, cluster)) return r;
+    if (int r = fat::ResolveDir(*io_, vol_, dir, cluster)) return r;
     return fat::code::WriteProtected;  // files are not written into images
 }
 
+// Free space is counted in the FAT: FAT32's FSInfo count is a hint that other
+// systems leave stale.
 int FatDrive::DiskFree(dos::DiskFreeInfo& info) {
-    std::unique_ptr<fat::ImageIo> io;
-    if (int r = Begin(io)) return r;
     const fat::Geometry& g = vol_.geometry();
     info.sectorsPerCluster = g.sectorsPerCluster;
     info.bytesPerSector = g.bytesPerSector;
@@ -179,23 +149,20 @@ int FatDrive::DiskFree(dos::DiskFreeInfo& info) {
 
 int FatDrive::GetLabel(Str11& label, bool& found) {
     found = false;
-    std::unique_ptr<fat::ImageIo> io;
-    if (int r = Begin(io)) return r;
-    return fat::ReadLabel(*io, vol_, label, found);
+    return fat::ReadLabel(*io_, vol_, label, found);
 }
 
 int FatDrive::SetLabel(std::string_view label11) {
-    std::unique_ptr<fat::ImageIo> io;
-    if (int r = Begin(io)) return r;
     std::uint16_t date = 0, time = 0;
     DosNow(date, time);
-    int r = fat::WriteLabel(*io, vol_, label11, date, time);
-    loaded_ = false;  // the boot sector changed
-    return r;
+    return fat::WriteLabel(*io_, vol_, label11, date, time);
 }
 
-std::unique_ptr<Drive> MakeFatDrive(const std::string& imagePath) {
-    return std::make_unique<FatDrive>(imagePath);
+int OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {
+    fat::FatVolume vol;
+    if (int r = vol.Load(*io)) return r;
+    out = std::make_unique<FatDrive>(std::move(io), std::move(vol));
+    return 0;
 }
 
 }  // namespace plat

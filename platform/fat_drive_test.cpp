@@ -52,7 +52,7 @@ std::string Lines() {
 }
 
 TEST(FatDrive, RootListingHoldsNamesAttributesSizesAndDates) {
-    auto d = plat::MakeFatDrive(Fixture("label360.img"));
+    auto d = plat::MakeImageDrive(Fixture("label360.img"));
     ASSERT_EQ(d->Ready(), 0);
     std::vector<DirEntry> got;
     ASSERT_EQ(d->List({}, got), 0);
@@ -69,7 +69,7 @@ TEST(FatDrive, RootListingHoldsNamesAttributesSizesAndDates) {
 }
 
 TEST(FatDrive, SubdirectoriesListDotEntriesFirstAndSpanClusters) {
-    auto d = plat::MakeFatDrive(Fixture("label360.img"));
+    auto d = plat::MakeImageDrive(Fixture("label360.img"));
     std::vector<DirEntry> got;
     ASSERT_EQ(d->List({"SUB", "NESTED"}, got), 0);
     ASSERT_EQ(got.size(), 3u);
@@ -80,7 +80,7 @@ TEST(FatDrive, SubdirectoriesListDotEntriesFirstAndSpanClusters) {
     EXPECT_EQ(got[0].attr & 0x10, 0x10);
 
     // MANY holds 22 entries in clusters of 16 entries.
-    auto b = plat::MakeFatDrive(Fixture("blank160.img"));
+    auto b = plat::MakeImageDrive(Fixture("blank160.img"));
     ASSERT_EQ(b->List({"MANY"}, got), 0);
     ASSERT_EQ(got.size(), 22u);
     EXPECT_EQ(got[2].name.view(), "F01.TXT");
@@ -127,7 +127,7 @@ MdirLine AsMdir(const DirEntry& e) {
 // Walks every directory of an image, comparing each listing with mdir's and each
 // file's bytes with mtype's.
 void CompareWithMtools(const std::string& img) {
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     std::function<void(const DirPath&, const std::string&)> walk = [&](const DirPath& dir, const std::string& path) {
         std::vector<DirEntry> got;
         ASSERT_EQ(d->List(dir, got), 0) << path;
@@ -157,7 +157,7 @@ TEST(FatDrive, ListingsAndContentsMatchMtools) {
 }
 
 TEST(FatDrive, FilesReadBackAsCopiedAcrossClustersAndFragments) {
-    auto d = plat::MakeFatDrive(Fixture("label360.img"));
+    auto d = plat::MakeImageDrive(Fixture("label360.img"));
     std::string s;
     ASSERT_EQ(ReadWhole(*d, {}, "readme.txt", s), 0);
     EXPECT_EQ(s, "Dexlo test disk\r\n");
@@ -173,7 +173,7 @@ TEST(FatDrive, FilesReadBackAsCopiedAcrossClustersAndFragments) {
 }
 
 TEST(FatDrive, SeekReadsFromAnyPositionAndStopsAtTheEnd) {
-    auto d = plat::MakeFatDrive(Fixture("label360.img"));
+    auto d = plat::MakeImageDrive(Fixture("label360.img"));
     std::unique_ptr<plat::FileHandle> h;
     ASSERT_EQ(d->Open({"SUB"}, "LINES.TXT", plat::dos::FileMode::Read, h), 0);
     std::uint64_t size = 0;
@@ -194,7 +194,7 @@ TEST(FatDrive, SeekReadsFromAnyPositionAndStopsAtTheEnd) {
 }
 
 TEST(FatDrive, LookupFindsShortNamesOnly) {
-    auto d = plat::MakeFatDrive(Fixture("label360.img"));
+    auto d = plat::MakeImageDrive(Fixture("label360.img"));
     DirEntry e;
     ASSERT_EQ(d->Lookup({}, "longfi~1.txt", e), 0);
     EXPECT_EQ(e.name.view(), "LONGFI~1.TXT");
@@ -216,7 +216,7 @@ TEST(FatDrive, LookupFindsShortNamesOnly) {
 TEST(FatDrive, FilesAreOpenedForReadingOnly) {
     TempDir t;
     std::string img = t.Copy("label360.img");
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     std::unique_ptr<plat::FileHandle> h;
     EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::Write, h), 150);
     EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::ReadWrite, h), 150);
@@ -232,12 +232,12 @@ TEST(FatDrive, FilesAreOpenedForReadingOnly) {
 
 TEST(FatDrive, FreeSpaceCountsFreeClusters) {
     plat::dos::DiskFreeInfo info;
-    ASSERT_EQ(plat::MakeFatDrive(Fixture("label360.img"))->DiskFree(info), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("label360.img"))->DiskFree(info), 0);
     EXPECT_EQ(info.sectorsPerCluster, 2u);
     EXPECT_EQ(info.bytesPerSector, 512u);
     EXPECT_EQ(info.totalClusters, 354u);
     EXPECT_EQ(info.freeClusters * 1024, 344064u);  // as mdir reports it
-    ASSERT_EQ(plat::MakeFatDrive(Fixture("blank160.img"))->DiskFree(info), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("blank160.img"))->DiskFree(info), 0);
     EXPECT_EQ(info.freeClusters * info.sectorsPerCluster * info.bytesPerSector, 148480u);
 }
 
@@ -247,7 +247,7 @@ TEST(FatDrive, MissingOrUnusableImageIsNotReady) {
     std::string noRead = t.Copy("tiny.img", "noread.img");
     chmod(noRead.c_str(), 0);
     for (std::string path : {t.File("missing.img"), t.path(), t.File("pipe.img")}) {
-        auto d = plat::MakeFatDrive(path);
+        auto d = plat::MakeImageDrive(path);
         EXPECT_EQ(d->Ready(), 152) << path;
         std::vector<DirEntry> list;
         EXPECT_EQ(d->List({}, list), 152);
@@ -260,14 +260,14 @@ TEST(FatDrive, MissingOrUnusableImageIsNotReady) {
         EXPECT_EQ(d->DiskFree(info), 152);
     }
     if (geteuid() != 0) {
-        EXPECT_EQ(plat::MakeFatDrive(noRead)->Ready(), 152);
+        EXPECT_EQ(plat::MakeImageDrive(noRead)->Ready(), 152);
     }
 }
 
 TEST(FatDrive, ReplacedImageIsSeenAsAnotherDisk) {
     TempDir t;
     std::string img = t.Copy("tiny.img", "a.img");
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     DirEntry e;
     ASSERT_EQ(d->Lookup({}, "A.TXT", e), 0);
     fs::copy_file(Fixture("blank160.img"), img, fs::copy_options::overwrite_existing);

@@ -50,7 +50,7 @@ TEST(FatImage, DisketteFormatsGiveTheirGeometry) {
         EXPECT_TRUE(g.extendedBoot);
 
         plat::dos::DiskFreeInfo info;
-        ASSERT_EQ(plat::MakeFatDrive(img)->DiskFree(info), 0);
+        ASSERT_EQ(plat::MakeImageDrive(img)->DiskFree(info), 0);
         EXPECT_EQ(info.freeClusters, f.clusters);  // an empty disk
         EXPECT_EQ(info.totalClusters, f.clusters);
     }
@@ -76,7 +76,7 @@ TEST(FatImage, Fat16SuperfloppyIsRead) {
     EXPECT_EQ(g.fatBits, 16);
     EXPECT_GE(g.clusterCount, 4085u);
 
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     std::string back;
     ASSERT_EQ(ReadWhole(*d, {}, "DATA.BIN", back), 0);
     EXPECT_EQ(back, data);
@@ -93,7 +93,7 @@ TEST(FatImage, Dos1DisketteWithoutBpbIsKnownByItsMediaByte) {
     TempDir t;
     std::string img = t.Copy("blank160.img");
     Patch(img, 11, std::vector<unsigned char>(51, 0));  // the whole BPB gone
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     ASSERT_EQ(d->Ready(), 0);
     plat::DirEntry e;
     EXPECT_EQ(d->Lookup({"MANY"}, "F20.TXT", e), 0);
@@ -105,7 +105,7 @@ TEST(FatImage, Dos1DisketteWithoutBpbIsKnownByItsMediaByte) {
     std::string cut = t.File("cut.img");
     fs::copy_file(img, cut);
     fs::resize_file(cut, 160 * 1024 - 512);
-    EXPECT_EQ(plat::MakeFatDrive(cut)->Ready(), 157);
+    EXPECT_EQ(plat::MakeImageDrive(cut)->Ready(), 157);
 }
 
 TEST(FatImage, ImpossibleBootSectorsAreRejected) {

@@ -1,5 +1,6 @@
 #include "platform/fat_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,13 +37,13 @@ public:
     std::uint64_t Size() const override { return size_; }
 
     int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (!InRange(off, n, size_)) return code::SectorNotFound;
+        if (!InRange(off, n, size_)) return code::ReadFault;
         auto* p = static_cast<unsigned char*>(buf);
         while (n > 0) {
             ssize_t got = ::pread(rd_.get(), p, n, static_cast<off_t>(off));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return code::ReadError;
-            if (got == 0) return code::SectorNotFound;  // the file shrank under us
+            if (got == 0) return code::ReadFault;  // the file shrank under us
             p += got;
             off += static_cast<std::uint64_t>(got);
             n -= static_cast<std::size_t>(got);
@@ -102,7 +103,7 @@ public:
     std::uint64_t Size() const override { return bytes_.size(); }
 
     int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (!InRange(off, n, bytes_.size())) return code::SectorNotFound;
+        if (!InRange(off, n, bytes_.size())) return code::ReadFault;
         if (n > 0) std::memcpy(buf, bytes_.data() + off, n);
         return 0;
     }
@@ -117,6 +118,29 @@ public:
 private:
     std::vector<std::uint8_t> bytes_;
     bool writable_;
+};
+
+class SliceImage final : public ImageIo {
+public:
+    SliceImage(std::shared_ptr<ImageIo> whole, std::uint64_t offset, std::uint64_t size)
+        : whole_(std::move(whole)), offset_(offset), size_(size) {}
+
+    std::uint64_t Size() const override { return size_; }
+
+    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (!InRange(off, n, size_)) return code::ReadFault;
+        return whole_->ReadAt(offset_ + off, buf, n);
+    }
+
+    int WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
+        if (!InRange(off, n, size_)) return code::SectorNotFound;
+        return whole_->WriteAt(offset_ + off, buf, n);
+    }
+
+private:
+    std::shared_ptr<ImageIo> whole_;
+    std::uint64_t offset_;
+    std::uint64_t size_;
 };
 
 }  // namespace
@@ -144,6 +168,15 @@ int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageS
 
 std::unique_ptr<ImageIo> MakeMemoryImage(std::vector<std::uint8_t> bytes, bool writable) {
     return std::make_unique<MemoryImage>(std::move(bytes), writable);
+}
+
+std::shared_ptr<ImageIo> MakeSliceImage(std::shared_ptr<ImageIo> whole, std::uint64_t offset,
+                                        std::uint64_t size) {
+    // Whatever lies past the end of whole stays outside the slice.
+    std::uint64_t total = whole->Size();
+    offset = std::min(offset, total);
+    size = std::min(size, total - offset);
+    return std::make_shared<SliceImage>(std::move(whole), offset, size);
 }
 
 }  // namespace plat::fat

@@ -1,5 +1,6 @@
-// Byte access to a disk image: the host file behind an image drive, or a buffer in
-// memory (the fuzzer and tests). Every code is a DOS result (0 for success).
+// Byte access to a disk image: the host file behind an image drive, a buffer in
+// memory (a decoded ImageDisk file, the fuzzers and tests), or a window of another
+// image (a partition). Every code is a DOS result (0 for success).
 #pragma once
 
 #include <cstddef>
@@ -15,17 +16,20 @@ namespace code {
 constexpr int ReadError = 100;        // host read failed; a chain or directory is damaged
 constexpr int WriteProtected = 150;   // the image file cannot be written
 constexpr int NotReady = 152;         // the image is missing or cannot be opened
-constexpr int UnknownMedia = 157;     // no usable FAT12/FAT16 boot sector
-constexpr int SectorNotFound = 158;   // a sector or cluster outside the image
+constexpr int CrcError = 154;         // a sector recorded with a data error
+constexpr int UnknownMedia = 157;     // no usable boot sector, disc or partition
+constexpr int SectorNotFound = 158;   // a sector or cluster outside the volume
 constexpr int WriteFault = 160;       // host write failed
+constexpr int ReadFault = 161;        // the image ends before the bytes asked for
 }  // namespace code
 
 class ImageIo {
 public:
     virtual ~ImageIo() = default;
     virtual std::uint64_t Size() const = 0;
-    // Reads exactly n bytes at off: 0, 158 when they are not all inside the image,
-    // 100 on a host read error.
+    // Reads exactly n bytes at off: 0, 161 when they are not all inside the image (a
+    // short read), 100 on a host read error, 154 or 158 for a sector an ImageDisk file
+    // recorded as bad or did not record.
     virtual int ReadAt(std::uint64_t off, void* buf, std::size_t n) = 0;
     // Writes exactly n bytes at off: 0, 150 when the image cannot be written, 158
     // outside the image, 160 on a host write error.
@@ -48,5 +52,10 @@ int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageS
 
 // An image held in memory; writes change the buffer unless it is read-only.
 std::unique_ptr<ImageIo> MakeMemoryImage(std::vector<std::uint8_t> bytes, bool writable);
+
+// The size bytes of whole from offset on, as an image of its own (a partition, a disk
+// image without its trailer). Offsets past its end read as past the end of an image.
+std::shared_ptr<ImageIo> MakeSliceImage(std::shared_ptr<ImageIo> whole, std::uint64_t offset,
+                                        std::uint64_t size);
 
 }  // namespace plat::fat

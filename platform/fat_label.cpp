@@ -1,5 +1,6 @@
 #include "platform/fat_label.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -39,17 +40,29 @@ void Put16(std::uint8_t* p, std::uint16_t v) {
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+// FAT32's backup boot sector, when it is there and holds the same BPB up to the
+// label (checkers compare the two).
+bool BackupBootIsCopy(ImageIo& io, const Geometry& g) {
+    if (g.fatBits != 32 || g.backupBootSector == 0 || g.backupBootSector >= g.reservedSectors) return false;
+    std::array<std::uint8_t, kBootSectorBytes> boot{}, copy{};
+    if (io.ReadAt(0, boot.data(), boot.size()) != 0 ||
+        io.ReadAt(g.SectorOffset(g.backupBootSector), copy.data(), copy.size()) != 0) {
+        return false;
+    }
+    return std::equal(boot.begin(), boot.begin() + static_cast<std::ptrdiff_t>(g.bootLabelOffset), copy.begin());
+}
+
 }  // namespace
 
 int ReadLabel(ImageIo& io, const FatVolume& vol, Str11& label, bool& found) {
     found = false;
     DirBytes root;
-    if (int r = ReadDirBytes(io, vol, kRootCluster, root)) return r;
+    int result = ReadDirBytes(io, vol, kRootCluster, root);
     std::optional<std::size_t> slot = FindLabelSlot(root);
-    if (!slot) return 0;
+    if (!slot) return result;
     const std::uint8_t* p = root.Slot(*slot);
     char text[11];
-    std::memcpy(text, p, sizeof text);
+    for (std::size_t i = 0; i < sizeof text; ++i) text[i] = NameByte(p[i]);
     if (static_cast<std::uint8_t>(text[0]) == 0x05) text[0] = static_cast<char>(0xE5);
     label = std::string_view(text, sizeof text);
     found = true;
@@ -85,8 +98,11 @@ int WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std:
         }
     }
 
-    if (vol.geometry().extendedBoot) {
-        if (int r = io.WriteAt(kBootLabelOffset, field.data(), field.size())) return r;
+    const Geometry& g = vol.geometry();
+    if (!g.extendedBoot) return 0;
+    if (int r = io.WriteAt(g.bootLabelOffset, field.data(), field.size())) return r;
+    if (BackupBootIsCopy(io, g)) {
+        return io.WriteAt(g.SectorOffset(g.backupBootSector) + g.bootLabelOffset, field.data(), field.size());
     }
     return 0;
 }

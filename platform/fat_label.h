@@ -1,5 +1,6 @@
 // The volume label of a FAT image: the root directory entry with attribute 08h,
-// mirrored into the boot sector's label field when the boot sector has one.
+// mirrored into the boot sector's label field when the boot sector has one (and on
+// FAT32 into the backup boot sector too, so that the two stay alike).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,9 @@
 
 namespace plat::fat {
 
-// The label as stored (11 characters, blanks kept); found = false when the root
-// holds no label entry. 0, 100, 158.
+// The label as stored (11 characters, blanks kept; CR, LF and ^Z as "_"); found =
+// false when the root holds no label entry. A label entry read before a fault in
+// the root is found; otherwise the fault is the result: 0, 100, 158, 161.
 int ReadLabel(ImageIo& io, const FatVolume& vol, Str11& label, bool& found);
 
 // Renames the label entry, or creates one in the first free root slot; then writes

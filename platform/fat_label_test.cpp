@@ -40,24 +40,24 @@ void ExpectCleanImage(const std::string& img) {
 TEST(FatLabel, ReadsTheRootLabelEntry) {
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeFatDrive(Fixture("label360.img"))->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("label360.img"))->GetLabel(label, found), 0);
     EXPECT_TRUE(found);
     EXPECT_EQ(label.view(), "DEXLO TEST ");
-    ASSERT_EQ(plat::MakeFatDrive(Fixture("blank160.img"))->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("blank160.img"))->GetLabel(label, found), 0);
     EXPECT_FALSE(found);  // the boot sector's "NO NAME" is no label
 }
 
 TEST(FatLabel, CreateWritesAnEntryAndTheBootSectorField) {
     TempDir t;
     std::string img = t.Copy("blank160.img");
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     std::vector<plat::DirEntry> before, after;
     ASSERT_EQ(d->List({}, before), 0);
     ASSERT_EQ(d->SetLabel("NEW LABEL"), 0);
 
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeFatDrive(img)->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(img)->GetLabel(label, found), 0);
     EXPECT_TRUE(found);
     EXPECT_EQ(label.view(), "NEW LABEL  ");
     EXPECT_EQ(BootLabel(img), "NEW LABEL  ");
@@ -73,7 +73,7 @@ TEST(FatLabel, CreateWritesAnEntryAndTheBootSectorField) {
 TEST(FatLabel, RenameRewritesTheOneEntry) {
     TempDir t;
     std::string img = t.Copy("label360.img");
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     ASSERT_EQ(d->SetLabel("RENAMED"), 0);
     ASSERT_EQ(d->SetLabel("AGAIN'S"), 0);
     Str11 label;
@@ -92,7 +92,7 @@ TEST(FatLabel, CreateReusesADeletedSlot) {
     TempDir t;
     std::string img = t.Copy("label360.img");
     Patch(img, 5 * 512, {0xE5});  // the label entry is slot 0 of the root
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     Str11 label;
     bool found = true;
     ASSERT_EQ(d->GetLabel(label, found), 0);
@@ -114,7 +114,7 @@ TEST(FatLabel, FullRootRefusesANewLabel) {
         e[11] = 0x20;
         Patch(img, 3 * 512 + i * 32, e);
     }
-    auto d = plat::MakeFatDrive(img);
+    auto d = plat::MakeImageDrive(img);
     EXPECT_EQ(d->SetLabel("FULL"), 5);
 }
 
@@ -123,7 +123,7 @@ TEST(FatLabel, WriteProtectedImageGives150AndStaysUnchanged) {
     for (const char* name : {"label360.img", "blank160.img"}) {  // rename and create
         std::string img = t.Copy(name);
         ASSERT_EQ(chmod(img.c_str(), 0444), 0);
-        auto d = plat::MakeFatDrive(img);
+        auto d = plat::MakeImageDrive(img);
         EXPECT_EQ(d->SetLabel("NOPE"), 150) << name;
         EXPECT_EQ(ReadHostFile(img), ReadHostFile(Fixture(name)));
         Str11 label;

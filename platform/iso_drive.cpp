@@ -1,0 +1,188 @@
+#include "platform/iso_drive.h"
+
+#include <algorithm>
+
+namespace plat {
+namespace {
+
+namespace code = fat::code;
+
+// Listings kept at most, in entries; past it they are read again.
+constexpr std::size_t kMaxKeptEntries = 200000;
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Case-insensitive, and "NAME." is NAME as DOS takes it.
+bool SameName(std::string_view entry, std::string_view name) {
+    if (name != "." && name != "..") {
+        while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    }
+    return entry.size() == name.size() &&
+           std::equal(entry.begin(), entry.end(), name.begin(), [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
+}
+
+// A file of the disc: its extents one after the other.
+class IsoFile final : public FileHandle {
+public:
+    IsoFile(std::shared_ptr<fat::ImageIo> io, std::vector<iso::Extent> extents, std::uint64_t size)
+        : io_(std::move(io)), extents_(std::move(extents)), size_(size) {}
+
+    int Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
+        got = 0;
+        auto* p = static_cast<std::uint8_t*>(buf);
+        std::uint64_t left = pos_ < size_ ? std::min<std::uint64_t>(count, size_ - pos_) : 0;
+        while (left > 0) {
+            // The extent that holds pos_, and where in it.
+            std::uint64_t start = 0;
+            const iso::Extent* e = nullptr;
+            for (const iso::Extent& x : extents_) {
+                if (pos_ < start + x.bytes) {
+                    e = &x;
+                    break;
+                }
+                start += x.bytes;
+            }
+            if (e == nullptr) return code::ReadError;
+            std::uint64_t n = std::min(left, start + e->bytes - pos_);
+            if (int r = io_->ReadAt(e->offset + (pos_ - start), p, static_cast<std::size_t>(n))) return r;
+            p += n;
+            pos_ += n;
+            left -= n;
+            got += static_cast<std::uint32_t>(n);
+        }
+        return 0;
+    }
+
+    int Write(const void*, std::uint32_t) override { return dos::err::AccessDenied; }  // opened for reading
+
+    int Seek(std::uint64_t pos) override {
+        pos_ = pos;
+        return 0;
+    }
+
+    int Size(std::uint64_t& size) override {
+        size = size_;
+        return 0;
+    }
+
+    int Close() override { return 0; }
+
+private:
+    std::shared_ptr<fat::ImageIo> io_;
+    std::vector<iso::Extent> extents_;
+    std::uint64_t size_;
+    std::uint64_t pos_ = 0;
+};
+
+}  // namespace
+
+const IsoDrive::Listing& IsoDrive::ListOf(const iso::IsoEntry& dir, bool isRoot) {
+    std::uint64_t key = dir.extents.empty() ? 0 : dir.extents.front().offset;
+    auto it = listings_.find(key);
+    if (it != listings_.end()) return it->second;
+    if (listedEntries_ > kMaxKeptEntries) {
+        listings_.clear();
+        listedEntries_ = 0;
+    }
+    Listing l;
+    l.result = vol_.ListDir(*io_, dir, isRoot, l.entries);
+    listedEntries_ += l.entries.size();
+    return listings_.emplace(key, std::move(l)).first->second;
+}
+
+int IsoDrive::ResolveDir(const DirPath& dir, iso::IsoEntry& out) {
+    iso::IsoEntry at = vol_.Root();
+    bool isRoot = true;
+    for (const Str12& part : dir) {
+        const Listing& l = ListOf(at, isRoot);
+        auto it = std::find_if(l.entries.begin(), l.entries.end(),
+                               [&](const iso::IsoEntry& e) { return SameName(e.entry.name.view(), part.view()); });
+        if (it == l.entries.end()) return l.result != 0 ? l.result : dos::err::PathNotFound;
+        if (!(it->entry.attr & dos::attr::Directory) || it->entry.name == "." || it->entry.name == "..") {
+            return dos::err::PathNotFound;
+        }
+        at = *it;
+        isRoot = false;
+    }
+    out = std::move(at);
+    return 0;
+}
+
+int IsoDrive::FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out) {
+    iso::IsoEntry d;
+    if (int r = ResolveDir(dir, d)) return r;
+    const Listing& l = ListOf(d, dir.empty());
+    auto it = std::find_if(l.entries.begin(), l.entries.end(),
+                           [&](const iso::IsoEntry& e) { return SameName(e.entry.name.view(), name); });
+    if (it == l.entries.end()) return l.result != 0 ? l.result : dos::err::FileNotFound;
+    out = *it;
+    return 0;
+}
+
+int IsoDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+    iso::IsoEntry e;
+    if (int r = FindInDir(dir, name, e)) return r;
+    found = e.entry;
+    return 0;
+}
+
+bool IsoDrive::CanEnter(const DirPath& dir) {
+    iso::IsoEntry e;
+    return ResolveDir(dir, e) == 0;
+}
+
+int IsoDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+    out.clear();
+    iso::IsoEntry d;
+    if (int r = ResolveDir(dir, d)) return r;
+    const Listing& l = ListOf(d, dir.empty());
+    out.reserve(l.entries.size());
+    for (const iso::IsoEntry& e : l.entries) out.push_back(e.entry);
+    return l.result;
+}
+
+int IsoDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
+    iso::IsoEntry e;
+    if (int r = FindInDir(dir, name, e)) return r;
+    if (e.entry.attr & dos::attr::Directory) return dos::err::AccessDenied;
+    if (mode == dos::FileMode::ReadWrite) return dos::err::AccessDenied;  // the read-only attribute
+    if (mode != dos::FileMode::Read) return code::WriteProtected;
+    if (e.interleaved) return code::ReadError;
+    out = std::make_unique<IsoFile>(io_, std::move(e.extents), e.entry.size);
+    return 0;
+}
+
+int IsoDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+    (void)name;
+    (void)out;
+    iso::IsoEntry d;
+    if (int r = ResolveDir(dir, d)) return r;
+    return code::WriteProtected;
+}
+
+int IsoDrive::DiskFree(dos::DiskFreeInfo& info) {
+    info.sectorsPerCluster = 1;
+    info.bytesPerSector = vol_.BlockBytes();
+    info.freeClusters = 0;
+    info.totalClusters = vol_.Blocks();
+    return 0;
+}
+
+int IsoDrive::GetLabel(Str11& label, bool& found) {
+    vol_.Label(label, found);
+    return 0;
+}
+
+int IsoDrive::SetLabel(std::string_view label11) {
+    (void)label11;
+    return code::WriteProtected;
+}
+
+int OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {
+    iso::IsoVolume vol;
+    if (int r = vol.Load(*io)) return r;
+    out = std::make_unique<IsoDrive>(std::move(io), std::move(vol));
+    return 0;
+}
+
+}  // namespace plat
