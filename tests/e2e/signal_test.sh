@@ -29,6 +29,7 @@ key u; wait_for "Read disks into catalog"
 key a Enter; wait_for "Last Vol. Read: DEXLO TEST"
 key Escape; wait_for "View  Update"
 wait_idle
+E2E_PID=$(dexlo_pid)
 kill -HUP "$E2E_PID"
 wait_exit "$work"
 [ "$(cat "$work/.status")" = 129 ] || fail "exit status $(cat "$work/.status") after SIGHUP, not 129"
@@ -71,6 +72,7 @@ key Enter; wait_for "View  Update"
 key v; wait_for "Entries:    15"
 key c; type_text "kept"; key Enter
 wait_idle
+E2E_PID=$(dexlo_pid)
 tm kill-session -t "$E2E_SESSION"
 for ((i = 0; i < 100; i++)); do
   grep -q '^kept' "$work/CATALOG.RCV" 2>/dev/null && break

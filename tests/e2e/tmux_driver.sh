@@ -29,6 +29,8 @@ start_dexlo() {
   tm new-session -d -s "$E2E_SESSION" -x 80 -y 25 "$cmd"
 }
 
+# The process id of the dexlo running in the pane.
+dexlo_pid() { pgrep -P "$(tm display-message -p -t "$E2E_SESSION" '#{pane_pid}')" -f "$DEXLO" | head -n 1; }
 screen_text() { tm capture-pane -p -t "$E2E_SESSION"; }
 
 fail() {
