@@ -2,7 +2,8 @@
 # Installs from Debian's packages whatever this machine lacks to build and test Dexlo.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-      tmux zip unzip mtools dosfstools jlha-utils arc clang libclang-rt-14-dev)
+      libarchive-dev zlib1g-dev python3 tmux zip unzip mtools dosfstools jlha-utils arc clang
+      libclang-rt-14-dev)
 need=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
