@@ -78,6 +78,10 @@ struct KeyCase {
     int colour;   // colour of Screen background after the key
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "key " << ::testing::PrintToString(c.key) << " -> item " << c.item << ", colour " << c.colour;
+}
+
 class ColourKey : public ColourEditorTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ColourKey, ActsOnTheItemOrItsColour) {

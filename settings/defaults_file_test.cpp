@@ -130,6 +130,8 @@ std::string FirstLines(int colours) {
     return s;
 }
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
+
 class DamagedDefaultsFile : public DefaultsFileTest,
                             public ::testing::WithParamInterface<DamagedCase> {};
 

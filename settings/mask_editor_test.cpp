@@ -109,6 +109,10 @@ struct MoveCase {
     int col, row;  // where the bar is afterwards
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << "keys " << ::testing::PrintToString(c.keys) << " -> bar at " << c.col << "," << c.row;
+}
+
 class MaskBar : public MaskEditorTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MaskBar, MovesThroughBothColumns) {

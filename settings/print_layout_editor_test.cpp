@@ -110,6 +110,11 @@ struct EntryCase {
     int startCol, width;
 };
 
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << "start " << ::testing::PrintToString(c.start) << ", size " << ::testing::PrintToString(c.size)
+        << " -> " << c.startCol << "/" << c.width;
+}
+
 class LayoutEntry : public PrintLayoutEditorTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(LayoutEntry, TakesValidNumbersAndRefusesSizesOutOfRange) {
@@ -177,6 +182,11 @@ struct OverlapCase {
     char selected2;
     bool overlap;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << "columns " << c.start1 << "+" << c.width1 << " and " << (c.selected2 == '*' ? "" : "unselected ")
+        << c.start2 << "+" << c.width2 << (c.overlap ? " overlap" : " do not overlap");
+}
 
 class Overlap : public PrintLayoutEditorTest, public ::testing::WithParamInterface<OverlapCase> {};
 

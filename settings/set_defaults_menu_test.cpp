@@ -76,6 +76,10 @@ struct ToggleCase {
     const char* shown;
 };
 
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+    *os << "key " << ::testing::PrintToString(c.key) << " -> " << ::testing::PrintToString(c.shown);
+}
+
 class MenuToggle : public SetDefaultsMenuTest, public ::testing::WithParamInterface<ToggleCase> {};
 
 TEST_P(MenuToggle, TogglesAndShowsTheNewValue) {
