@@ -1,12 +1,16 @@
 #include "app/signal_exit.h"
 
+#include <string_view>
+
 #include "app/app_state.h"
 #include "app/recovery_file.h"
 #include "platform/dos.h"
 #include "platform/host_file.h"
 #include "platform/signals.h"
 
-void LeaveOnSignal(int sig, std::string_view homeDir) {
+namespace {
+
+[[noreturn]] void LeaveOnSignal(int sig, std::string_view homeDir) {
     plat::LeaveTerminal();
     // A scan may have left another directory current; the catalog's name is taken
     // from the one it was read or written in.
@@ -17,6 +21,8 @@ void LeaveOnSignal(int sig, std::string_view homeDir) {
     plat::RemoveTempFiles();  // saves that were cut short
     plat::EndAfterSignal(sig);
 }
+
+}  // namespace
 
 void ArmSignalExit() {
     Str80 home;

@@ -11,6 +11,7 @@
 #include "app/app_test_fixture.h"
 #include "ui/mem_indicator.h"
 #include "platform/dos_file.h"
+#include "platform/host_file.h"
 #include "platform/signals.h"
 #include "tests/support/catalog_nodes.h"
 
@@ -68,7 +69,7 @@ protected:
 
     bool TempFilesLeft() const {
         for (const auto& e : std::filesystem::recursive_directory_iterator(tmp_.path()))
-            if (e.path().filename().string().rfind(".dexlo-", 0) == 0) return true;
+            if (e.path().filename().string().rfind(plat::kTempPrefix, 0) == 0) return true;
         return false;
     }
 };

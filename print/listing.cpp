@@ -27,9 +27,9 @@ int LinesPerPage() { return (*PrintState.Layout)[RowLinesPerPage].Width; }
 // Volumes (and directory entries, by the same bit test) print their size as free space.
 bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & (0x08 | kDirAttr)) != 0; }
 
-// A control byte (0-31, 127) in a name, comment or path would reach the printer as a
-// command and a terminal showing the listing file as an escape: each becomes "_".
-// The other bytes stay CP437 as they are.
+// A control byte (0-31, 127) in a name, comment, path or the catalog's name would
+// reach the printer as a command and a terminal showing the listing file as an
+// escape: in the lines made of them each becomes "_". The other bytes stay CP437.
 std::string Printable(std::string_view s) {
     std::string t(s);
     for (char& c : t)
@@ -108,7 +108,7 @@ std::string EntryLine(const CatalogNode& e, int lineWidth) {
         ClampFieldWidth(k);
         PlaceField(line, Field(k).StartCol, Field(k).Width, FieldText(k, e, Field(k).Width));
     }
-    return line;
+    return Printable(line);
 }
 
 // The rest of a comment too long for its field, a field's width per line, each line
@@ -205,20 +205,20 @@ std::string DateText(std::uint16_t dosDate) {
 
 std::string FieldText(int k, const CatalogNode& e, int width) {
     switch (k) {
-        case 1: return FitRight(Printable(e.Name.view()), width);
+        case 1: return FitRight(e.Name.view(), width);
         case 2: {
             std::string size = FitLeft(WholeNumber(e.Size), 8);
             if (VolumeOrDirectory(e)) return FitRight(size + "  bytes of Free Space", width);
             return FitLeft(size, width);
         }
         case 3: return FitLeft(DateText(e.Date), width);
-        case 4: return FitRight(Printable(CommentText(&e)), width);
+        case 4: return FitRight(CommentText(&e), width);
         case 5: {
             std::string_view path = ParentPath(e);
             std::size_t colon = path.find(':');
-            return FitRight(Printable(colon == std::string_view::npos ? std::string_view{} : path.substr(0, colon)), width);
+            return FitRight(colon == std::string_view::npos ? std::string_view{} : path.substr(0, colon), width);
         }
-        case 6: return FitRight(Printable(ParentPath(e)), width);
+        case 6: return FitRight(ParentPath(e), width);
         default: return {};
     }
 }
