@@ -45,7 +45,7 @@ void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     Cell* row = &At(1, y);
     for (long long i = first; i < last; ++i) {
         Cell& cell = row[x - 1 + i];
-        const Cell now{static_cast<std::uint8_t>(s[i]), attr};
+        const Cell now{static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]), attr};
         if (cell.ch != now.ch || cell.attr != now.attr) {
             cell = now;
             v.dirty = true;
