@@ -43,14 +43,9 @@ void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     long long first = std::max(0LL, 1LL - x);
     long long last = std::min(static_cast<long long>(s.size()), static_cast<long long>(kScreenCols) + 1 - x);
     Cell* row = &At(1, y);
-    for (long long i = first; i < last; ++i) {
-        Cell& cell = row[x - 1 + i];
-        const Cell now{static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]), attr};
-        if (cell.ch != now.ch || cell.attr != now.attr) {
-            cell = now;
-            v.dirty = true;
-        }
-    }
+    for (long long i = first; i < last; ++i)
+        row[x - 1 + i] = Cell{static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]), attr};
+    v.dirty = true;
 }
 
 Cell ReadCell(int x, int y) {
