@@ -75,6 +75,11 @@ public:
     void Bell() override {}
     void Suspend() override {}
     void Resume() override {}
+    void WaitForKeyOr(int, short, std::chrono::milliseconds) override {
+        if (pos_ < pending_.size()) return;
+        if (!Arrive()) throw plat::ScriptExhausted();  // the key is let go: the run ends
+        busy_ = true;
+    }
     void Hold(long repeats) { repeats_ = repeats; }
 
 private:

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "browse/dos_shell.h"
@@ -107,14 +109,24 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
     }
 }
 
+// A held key repeats faster than this.
+constexpr std::chrono::milliseconds kRepeatGap{50};
+
 // GetKey, except that when the keys it drops as type-ahead were what cut the page
-// short, the page is finished first instead of waiting half drawn for the next key.
+// short, the page is finished instead of waiting half drawn for the next key: unless
+// a key follows at once (a held key still repeating), which then is no type-ahead
+// and moves on without a page drawn in vain.
 char GetKeyFinishingPage(EntryList& list, int c, int r, long long& sel) {
-    while (Browse.PageUnfinished) {
+    auto dropTypeAhead = [] {
         while (plat::KeyPressed()) plat::ReadKey();
+    };
+    dropTypeAhead();
+    while (Browse.PageUnfinished) {
+        if (plat::KeyComesWithin(kRepeatGap)) break;
         ShowSelection(c, r, list, sel);
+        dropTypeAhead();
     }
-    return GetKey();
+    return plat::ReadKey();
 }
 
 }  // namespace

@@ -153,4 +153,15 @@ TEST_F(BrowseListTest, PageCutShortByKeysDroppedAsTypeAheadIsFinished) {
     EXPECT_FALSE(Browse.PageUnfinished);
 }
 
+TEST_F(BrowseListTest, KeyRightAfterADroppedBurstIsReadWithoutAPageDrawnInVain) {
+    EntryListPtr list = Files(1000);
+    long long sel = 1;
+    console_->PushBurst(ExtKey(scan::PgDn) + ExtKey(scan::PgDn));
+    console_->PushAt(std::chrono::milliseconds(10), "x");  // the key is still held
+    EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel), 'X');
+    EXPECT_EQ(sel, 13);
+    EXPECT_EQ(console_->Now(), std::chrono::milliseconds(10));
+    EXPECT_TRUE(Browse.PageUnfinished) << "the next page comes with the next key";
+}
+
 }  // namespace

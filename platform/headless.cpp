@@ -10,7 +10,10 @@
 namespace plat {
 
 void HeadlessConsole::Present(const Cell* cells, int, int, bool) {
-    shown_.assign(cells, cells + kScreenRows * kScreenCols);
+    if (keepShown_) {
+        std::copy_n(cells, shown_.size(), shown_.begin());
+        shownKept_ = true;
+    }
     ++presents_;
 }
 
@@ -18,38 +21,32 @@ std::string HeadlessConsole::ShownText(int x, int y, int len) const {
     std::string s;
     for (int i = 0; i < len; ++i) {
         int col = x + i;
-        bool inside = !shown_.empty() && col >= 1 && col <= kScreenCols && y >= 1 && y <= kScreenRows;
+        bool inside = shownKept_ && col >= 1 && col <= kScreenCols && y >= 1 && y <= kScreenRows;
         s += inside ? static_cast<char>(shown_[static_cast<std::size_t>((y - 1) * kScreenCols + col - 1)].ch) : ' ';
     }
     return s;
 }
 
-HeadlessConsole::Keys HeadlessConsole::Typed(std::string_view bytes) {
-    Keys keys;
-    for (char c : bytes) keys.push_back(KeyByte{static_cast<std::uint8_t>(c), KeySource::Typed});
-    return keys;
+void HeadlessConsole::Arrive(const Arrival& a) {
+    for (char c : a.bytes) waiting_.push_back(KeyByte{static_cast<std::uint8_t>(c), a.source});
 }
 
-void HeadlessConsole::Push(std::string_view bytes) { Arrive(Typed(bytes)); }
+void HeadlessConsole::Push(std::string_view bytes) { Arrive({std::string(bytes), KeySource::Typed}); }
 
 void HeadlessConsole::PushTyped(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         std::size_t n = (bytes[i] == '\0' && i + 1 < bytes.size()) ? 2 : 1;
-        arrivals_.push_back(Typed(bytes.substr(i, n)));
+        arrivals_.push_back({std::string(bytes.substr(i, n)), KeySource::Typed});
         i += n;
     }
 }
 
-void HeadlessConsole::PushPaste(std::string_view text) {
-    Keys keys;
-    for (char c : text) keys.push_back(KeyByte{static_cast<std::uint8_t>(c), KeySource::Pasted});
-    arrivals_.push_back(std::move(keys));
-}
+void HeadlessConsole::PushPaste(std::string_view text) { arrivals_.push_back({std::string(text), KeySource::Pasted}); }
 
 void HeadlessConsole::PushAt(std::chrono::milliseconds at, std::string_view bytes) {
     auto later = std::upper_bound(timed_.begin(), timed_.end(), at,
                                   [](auto t, const auto& entry) { return t < entry.first; });
-    timed_.insert(later, {at, Typed(bytes)});
+    timed_.insert(later, {at, Arrival{std::string(bytes), KeySource::Typed}});
 }
 
 void HeadlessConsole::ArriveDue() {
@@ -72,14 +69,16 @@ bool HeadlessConsole::KeyWaiting() {
 KeyByte HeadlessConsole::WaitKeyByte() {
     ArriveDue();
     if (waiting_.empty()) {
-        while (checkPos_ < checks_.size() && checks_[checkPos_].first <= nextArrival_) {
+        while (checkPos_ < checks_.size() && checks_[checkPos_].first <= arrived_) {
             auto check = std::move(checks_[checkPos_++].second);
             check();
         }
         ServePendingSignal();  // a check may have simulated a signal
     }
-    if (waiting_.empty() && nextArrival_ < arrivals_.size()) {
-        Arrive(arrivals_[nextArrival_++]);
+    if (waiting_.empty() && !arrivals_.empty()) {
+        Arrive(arrivals_.front());
+        arrivals_.pop_front();
+        ++arrived_;
     } else if (waiting_.empty() && !timed_.empty()) {
         Advance(timed_.front().first - now_);  // waiting passes the time until the key comes
     }
@@ -102,8 +101,8 @@ void HeadlessConsole::WaitForKeyOr(int fd, short events, std::chrono::millisecon
 
 std::size_t HeadlessConsole::Remaining() const {
     std::size_t n = waiting_.size();
-    for (std::size_t i = nextArrival_; i < arrivals_.size(); ++i) n += arrivals_[i].size();
-    for (const auto& entry : timed_) n += entry.second.size();
+    for (const Arrival& a : arrivals_) n += a.bytes.size();
+    for (const auto& entry : timed_) n += entry.second.bytes.size();
     return n;
 }
 

@@ -5,6 +5,7 @@
 // itself never throws.)
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -49,7 +50,7 @@ public:
     void PushTyped(std::string_view bytes);
     // Keys that arrive together when the program next waits for a key, after those
     // typed so far: a key held down, whose repeats come faster than they are read.
-    void PushBurst(std::string_view bytes) { arrivals_.push_back(Typed(bytes)); }
+    void PushBurst(std::string_view bytes) { arrivals_.push_back({std::string(bytes), KeySource::Typed}); }
     // A text pasted into the terminal: it arrives whole, as pasted characters, when
     // the program waits for the key after those typed so far.
     void PushPaste(std::string_view text);
@@ -59,29 +60,38 @@ public:
     // Runs check when the program waits for the key typed next after those pushed so
     // far: a test looks at a screen in the middle of a dialog and the run goes on.
     // Checks pushed with no typed key between them run at the same wait.
-    void PushCheck(std::function<void()> check) { checks_.emplace_back(arrivals_.size(), std::move(check)); }
+    void PushCheck(std::function<void()> check) {
+        checks_.emplace_back(arrived_ + arrivals_.size(), std::move(check));
+    }
     std::size_t Remaining() const;
     int Bells() const { return bells_; }
     int Suspends() const { return suspends_; }
 
-    // What the terminal would show: the buffer as of the last Present.
+    // What the terminal would show: the buffer as of the last Present, kept once a
+    // test asks for it (a copy of the screen at each flush is not free).
+    void KeepShown() { keepShown_ = true; }
     int Presents() const { return presents_; }
     std::string ShownText(int x, int y, int len) const;
 
 private:
-    using Keys = std::vector<KeyByte>;
-    static Keys Typed(std::string_view bytes);
-    void Arrive(const Keys& keys) { waiting_.insert(waiting_.end(), keys.begin(), keys.end()); }
+    // Bytes that arrive together, typed or pasted.
+    struct Arrival {
+        std::string bytes;
+        KeySource source = KeySource::Typed;
+    };
+    void Arrive(const Arrival& a);
     void ArriveDue();
 
     std::deque<KeyByte> waiting_;
-    std::vector<Keys> arrivals_;  // one per key wait: a key, or a whole paste
-    std::size_t nextArrival_ = 0;
-    std::vector<std::pair<std::chrono::milliseconds, Keys>> timed_;  // by time
+    std::deque<Arrival> arrivals_;  // one per key wait: a key, a burst or a whole paste
+    std::size_t arrived_ = 0;       // arrivals taken from the front so far
+    std::vector<std::pair<std::chrono::milliseconds, Arrival>> timed_;  // by time
     std::vector<std::pair<std::size_t, std::function<void()>>> checks_;
     std::size_t checkPos_ = 0;
     std::chrono::milliseconds now_{0};
-    std::vector<Cell> shown_;
+    bool keepShown_ = false;
+    bool shownKept_ = false;
+    std::array<Cell, kScreenRows * kScreenCols> shown_{};
     int presents_ = 0;
     int bells_ = 0;
     int suspends_ = 0;

@@ -61,6 +61,17 @@ void WaitKeyAvailable() {
     while (!KeyPressed()) held = NextByte();
 }
 
+bool KeyComesWithin(std::chrono::milliseconds time) {
+    Console& console = CurrentConsole();
+    const auto deadline = console.Now() + time;
+    while (!KeyPressed()) {
+        const auto left = deadline - console.Now();
+        if (left.count() <= 0) return false;
+        console.WaitForKeyOr(-1, 0, left);
+    }
+    return true;
+}
+
 bool FieldKeyWaiting() { return ByteWaiting(); }
 
 FieldKey ReadFieldKey() {

@@ -3,6 +3,7 @@
 // characters: the key calls below drop them, and only a text field reads them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace plat {
@@ -24,6 +25,10 @@ char ReadKey();
 // Waits until a key is available without taking it (messages that leave the key
 // for the next GetKey to throw away).
 void WaitKeyAvailable();
+// Waits at most time for a key: true as soon as one is waiting, false when none came.
+// Meant for short looks ahead (is a held key still repeating?): the screen is not
+// brought up to date for it.
+bool KeyComesWithin(std::chrono::milliseconds time);
 // Forgets a key held by KeyPressed or WaitKeyAvailable (a new back end is installed).
 void DropHeldKey();
 

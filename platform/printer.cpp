@@ -92,19 +92,27 @@ bool Writable(int fd) {
     return poll(&p, 1, 0) > 0;
 }
 
+// Waits for the printer command to end, for as long as patience allows when given;
+// after that it is left to end alone.
+void WaitForCommand(pid_t child, std::optional<std::chrono::milliseconds> patience) {
+    if (!patience) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+        return;
+    }
+    Console& console = CurrentConsole();
+    const auto deadline = console.Now() + *patience;
+    for (;;) {
+        pid_t done = waitpid(child, nullptr, WNOHANG);
+        if (done < 0 && errno == EINTR) continue;
+        if (done != 0 || console.Now() >= deadline) return;
+        console.Sleep(kExitLook);
+    }
+}
+
 void ClosePrinter(std::optional<std::chrono::milliseconds> patience) {
     if (lpt.fd >= 0) close(lpt.fd);
     lpt.fd = -1;
-    if (lpt.child > 0) {
-        Console& console = CurrentConsole();
-        const auto deadline = console.Now() + patience.value_or(std::chrono::milliseconds{0});
-        for (;;) {
-            pid_t done = waitpid(lpt.child, nullptr, patience ? WNOHANG : 0);
-            if (done < 0 && errno == EINTR) continue;
-            if (done != 0 || console.Now() >= deadline) break;  // ended, or left to end alone
-            console.Sleep(kExitLook);
-        }
-    }
+    if (lpt.child > 0) WaitForCommand(lpt.child, patience);
     lpt.child = -1;
     lpt.failed = false;
     lpt.stalled = false;

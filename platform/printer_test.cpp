@@ -80,6 +80,7 @@ std::uint8_t WriteUntilRefused() {
 
 TEST_F(PrinterTest, TenSecondsWithoutProgressMakeThePrinterNotReadyUntilItTakesMore) {
     plat::HeadlessConsole& console = plat::UseHeadless();
+    console.KeepShown();
     StalledFifo fifo(tmp_ / "lpt1");
     plat::SetPrinterTarget(fifo.path());
     plat::WriteDirect(1, 20, "Printing...", 0x07);

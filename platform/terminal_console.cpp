@@ -126,11 +126,13 @@ void StayOnMainScreen() {
 }
 
 // The main screen still shows what the shell printed before the start, while ncurses
-// takes it for cleared: clear it, so that no row keeps the shell's text.
-void ClearMainScreen() {
+// takes it for cleared: it is cleared, so that no row keeps the shell's text. And
+// pastes are to come bracketed from now on.
+void TakeOverMainScreen() {
     std::string out;
     EmitCap(out, "sgr0");
     EmitCap(out, "clear");
+    EmitBracketedPaste(out, true);
     WriteAll(out);
 }
 
@@ -210,10 +212,7 @@ bool TerminalConsole::Start(std::string& error) {
     }
     set_term(screen_);
     StayOnMainScreen();
-    ClearMainScreen();
-    std::string paste;
-    EmitBracketedPaste(paste, true);
-    WriteAll(paste);
+    TakeOverMainScreen();
 
     raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys, not signals or flow control
     noecho();

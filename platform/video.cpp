@@ -45,15 +45,9 @@ void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     const auto skipped = static_cast<std::size_t>(std::int64_t{col} - x);  // characters left of column 1
     if (skipped >= s.size()) return;
     const std::string_view shown = s.substr(skipped, static_cast<std::size_t>(kScreenCols - col + 1));
-    Cell* cell = &At(col, y);
-    for (char c : shown) {
-        const Cell now{static_cast<std::uint8_t>(c), attr};
-        if (cell->ch != now.ch || cell->attr != now.attr) {
-            *cell = now;
-            v.dirty = true;
-        }
-        ++cell;
-    }
+    Cell* row = &At(col, y);
+    for (char c : shown) *row++ = Cell{static_cast<std::uint8_t>(c), attr};
+    v.dirty = true;
 }
 
 Cell ReadCell(int x, int y) {

@@ -142,6 +142,7 @@ TEST_F(PrinterOutputTest, EscWhileThePrinterTakesNothingStopsAtOnce) {
 }
 
 TEST_F(PrinterOutputTest, PrintingShowsWhileThePrinterWaits) {
+    console_->KeepShown();
     StalledFifo fifo(tmp_ / "lpt1");
     fifo.Fill();
     plat::SetPrinterTarget(fifo.path());

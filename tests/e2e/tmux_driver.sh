@@ -5,15 +5,17 @@
 # blocks for a key, its screen already sent. Every wait of this driver has a limit
 # and fails loudly, with the screen, when the limit passes.
 
-E2E_SESSION=${E2E_SESSION:-dexlo-e2e-$$}
 E2E_SOCKET=${E2E_SOCKET:-dexlo-e2e-$$}
+E2E_SESSION=       # the session of the latest start
+E2E_STARTS=0
 E2E_LIMIT=${E2E_LIMIT:-10}  # seconds any one wait may take
 
 tm() { tmux -L "$E2E_SOCKET" "$@"; }
 
 # start_dexlo DIR ARGS...: runs dexlo in DIR; its exit status lands in DIR/.status and
 # what it writes to stderr in DIR/.stderr. E2E_ENV holds further NAME=VALUE words for
-# its environment, E2E_BEFORE a command run in the pane before it.
+# its environment, E2E_BEFORE a command run in the pane before it; E2E_COLS and
+# E2E_ROWS give another terminal size.
 E2E_DIR=
 E2E_KEYWAITS=
 E2E_SENT=0  # key waits that have had their key
@@ -25,8 +27,13 @@ start_dexlo() {
   rm -f "$dir/.status" "$dir/.stderr"
   : > "$E2E_KEYWAITS"
   local cmd="cd '$dir' && export LANG=C.UTF-8 TERM=screen-256color TZ=UTC DEXLO_TEST_KEYWAIT='$E2E_KEYWAITS' ${E2E_ENV:-} && ${E2E_BEFORE:-} '$DEXLO' $* 2>'$dir/.stderr'; echo \$? > '$dir/.status'; sleep 600"
-  tm kill-session -t "$E2E_SESSION" 2>/dev/null || true
-  tm new-session -d -s "$E2E_SESSION" -x 80 -y 25 "$cmd"
+  # The old session goes only once the new one stands: a server left without a
+  # session ends, and a start racing with that end fails.
+  local old=$E2E_SESSION
+  E2E_STARTS=$((E2E_STARTS + 1))
+  E2E_SESSION=dexlo-$E2E_STARTS
+  tm new-session -d -s "$E2E_SESSION" -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$cmd"
+  [ -z "$old" ] || tm kill-session -t "$old" 2>/dev/null || true
 }
 
 # The process id of the dexlo running in the pane.
