@@ -128,7 +128,7 @@ bool IsMainHeader(ByteSource& source, std::uint64_t pos, Block& b) {
 std::optional<std::uint64_t> FindMembers(ByteSource& source, Block& b) {
     if (IsMainHeader(source, 0, b)) return b.next;
     const std::uint64_t limit = std::min(source.Size(), kSfxSearchLimit);
-    std::vector<std::uint8_t> window(kSearchWindow + 1);
+    std::vector<std::uint8_t> window(static_cast<std::size_t>(std::min<std::uint64_t>(limit, kSearchWindow)) + 1);
     // Windows overlap by one byte so that an id across their edge is seen.
     for (std::uint64_t base = 0; base + 1 < limit; base += kSearchWindow) {
         std::size_t got = 0;
