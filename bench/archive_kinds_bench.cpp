@@ -38,15 +38,16 @@ struct KindSetup {
 };
 
 KindSetup SetupOf(Kind k) {
+    const auto libarchive = arch::ListWithLibarchive;
     switch (k) {
     case Kind::Arj: return {"BIG.ARJ", "arj a -y OUT !LIST", "arj l FILE", arch::ListArj};
-    case Kind::Zoo: return {"BIG.ZOO", "python3 WRITER zoo OUT --many 20000", "lsar -l FILE", arch::ListZoo};
-    case Kind::Rar4: return {"BIG4.RAR", "python3 WRITER rar4 OUT --many 20000", "bsdtar -tf FILE", arch::ListWithLibarchive};
-    case Kind::Rar5: return {"BIG5.RAR", "python3 WRITER rar5 OUT --many 20000", "bsdtar -tf FILE", arch::ListWithLibarchive};
-    case Kind::SevenZip: return {"BIG.7Z", "7z a -bd OUT @LIST", "7z l FILE", arch::ListWithLibarchive};
-    case Kind::Cab: return {"BIG.CAB", "gcab -c OUT $(cat LIST)", "bsdtar -tf FILE", arch::ListWithLibarchive};
-    case Kind::Tar: return {"BIG.TAR", "tar -cf OUT -T LIST", "bsdtar -tf FILE", arch::ListWithLibarchive};
-    case Kind::Tgz: return {"BIG.TGZ", "tar -czf OUT -T LIST", "bsdtar -tf FILE", arch::ListWithLibarchive};
+    case Kind::Zoo: return {"BIG.ZOO", "python3 WRITER zoo OUT --many N", "lsar -l FILE", arch::ListZoo};
+    case Kind::Rar4: return {"BIG4.RAR", "python3 WRITER rar4 OUT --many N", "bsdtar -tf FILE", libarchive};
+    case Kind::Rar5: return {"BIG5.RAR", "python3 WRITER rar5 OUT --many N", "bsdtar -tf FILE", libarchive};
+    case Kind::SevenZip: return {"BIG.7Z", "7z a -bd OUT @LIST", "7z l FILE", libarchive};
+    case Kind::Cab: return {"BIG.CAB", "gcab -c OUT $(cat LIST)", "bsdtar -tf FILE", libarchive};
+    case Kind::Tar: return {"BIG.TAR", "tar -cf OUT -T LIST", "bsdtar -tf FILE", libarchive};
+    case Kind::Tgz: return {"BIG.TGZ", "tar -czf OUT -T LIST", "bsdtar -tf FILE", libarchive};
     }
     return {};
 }
@@ -81,6 +82,7 @@ bool MakeArchive(const KindSetup& s) {
     const std::string tmp = (kDir / "MAKING.TMP").string();
     fs::remove(tmp);
     std::string cmd = Replace(Replace(s.make, "OUT", "'" + tmp + "'"), "WRITER", "'" + kWriter.string() + "'");
+    cmd = Replace(cmd, "--many N", "--many " + std::to_string(kMembers));
     cmd = "cd '" + files.string() + "' && " + cmd + " > /dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0 || !fs::exists(tmp)) return false;
     fs::rename(tmp, made);
