@@ -121,13 +121,14 @@ ArchivePtr OpenReader(SourceCursor& cursor) {
     ArchivePtr a(archive_read_new());
     if (!a) return a;
     archive* r = a.get();
-    // Only the kinds this lister is for; a filter for TGZ and TAR.GZ, none other.
+    // Only the kinds this lister is for; a filter for TGZ and TAR.GZ, none other. A
+    // libarchive without zlib would hand gzip data to a gzip program: not taken.
     const bool supported = archive_read_support_format_rar(r) == ARCHIVE_OK &&
                            archive_read_support_format_rar5(r) == ARCHIVE_OK &&
                            archive_read_support_format_7zip(r) == ARCHIVE_OK &&
                            archive_read_support_format_cab(r) == ARCHIVE_OK &&
                            archive_read_support_format_tar(r) == ARCHIVE_OK &&
-                           archive_read_support_filter_gzip(r) >= ARCHIVE_WARN;
+                           archive_read_support_filter_gzip(r) == ARCHIVE_OK;
     if (!supported || archive_read_set_read_callback(r, ReadBlock) != ARCHIVE_OK ||
         archive_read_set_skip_callback(r, SkipAhead) != ARCHIVE_OK ||
         archive_read_set_seek_callback(r, SeekTo) != ARCHIVE_OK ||
@@ -150,10 +151,9 @@ std::uint8_t AttrOf(archive* a, archive_entry* e, const SourceCursor& cursor) {
     auto attr = DosAttrFromUnixMode(static_cast<std::uint32_t>(archive_entry_mode(e)));
     const char* flags = archive_entry_fflags_text(e);
     const std::string_view text = flags ? flags : "";
-    auto has = [&](std::string_view flag) {
+    auto has = [&](std::string_view flag) {  // one of the comma-separated names
         for (std::size_t at = 0; at <= text.size();) {
-            std::size_t end = text.find(',', at);
-            if (end == std::string_view::npos) end = text.size();
+            const std::size_t end = std::min(text.find(',', at), text.size());
             if (text.substr(at, end - at) == flag) return true;
             at = end + 1;
         }
