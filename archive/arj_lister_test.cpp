@@ -78,7 +78,7 @@ std::string ArjBlock(const RawArj& m) {
     Put32(basic, m.size);            // packed
     Put32(basic, m.size);            // original
     Put32(basic, 0);                 // data CRC
-    Put16(basic, 0);                 // file spec position
+    Put16(basic, 0);                 // where the name follows the path
     Put16(basic, m.mode);
     Put16(basic, 0);                 // host data
     basic += m.name;
