@@ -43,12 +43,12 @@ constexpr std::uint64_t kExtSizeField = 2;
 //
 //   0      1      2      3      4      5      6      7      8          12         16
 //  +------+------+------+------+------+------+------+------+----------+----------+----------
-//  | f    | ver. | min. | host | flags| method| type | resv.| DOS time | packed   | original
-//  |      |      | ver. | OS   |      |      |      |      | date (4) | size (4) | size (4)
+//  | f    | ver. | min. | host | flags| method| type | resv.| time     | packed   | original
+//  |      |      | ver. | OS   |      |      |      |      | stamp (4)| size (4) | size (4)
 //  +------+------+------+------+------+------+------+------+----------+----------+----------
 //   20         24     26     28     30        f
 //  -+----------+------+------+------+- ... --+------------------+-----------------+
-//   | CRC-32   | spec | mode | host | extra  | name, NUL-ended  | comment,        |
+//   | CRC-32   | name | mode | host | extra  | name, NUL-ended  | comment,        |
 //   | of data  | pos. | (2)  | data | data   |                  | NUL-ended       |
 //  -+----------+------+------+------+- ... --+------------------+-----------------+
 //
@@ -128,7 +128,7 @@ bool IsMainHeader(ByteSource& source, std::uint64_t pos, Block& b) {
 std::optional<std::uint64_t> FindMembers(ByteSource& source, Block& b) {
     if (IsMainHeader(source, 0, b)) return b.next;
     const std::uint64_t limit = std::min(source.Size(), kSfxSearchLimit);
-    std::vector<std::uint8_t> window(kSearchWindow + 1);
+    std::vector<std::uint8_t> window(static_cast<std::size_t>(std::min<std::uint64_t>(limit, kSearchWindow)) + 1);
     // Windows overlap by one byte so that an id across their edge is seen.
     for (std::uint64_t base = 0; base + 1 < limit; base += kSearchWindow) {
         std::size_t got = 0;

@@ -56,12 +56,11 @@ struct RawArj {
     std::uint32_t size = 0;     // of the (stored) data that follows
     std::string ext;            // one extended header, when not empty
     bool spoilExtCrc = false;
-    std::uint32_t stamp = kDosStamp;
 };
 
 RawArj Arj(std::string name, std::uint8_t type = kFile, std::uint16_t mode = 0x20, std::uint8_t host = kMsDos,
            std::uint32_t size = 0, std::string ext = "", bool spoilExtCrc = false) {
-    return {std::move(name), type, mode, host, size, std::move(ext), spoilExtCrc, kDosStamp};
+    return {std::move(name), type, mode, host, size, std::move(ext), spoilExtCrc};
 }
 
 // One block: id, size, basic header, its CRC, the extended headers and the data.
@@ -75,11 +74,11 @@ std::string ArjBlock(const RawArj& m) {
     basic += '\0';                   // method: stored
     basic += static_cast<char>(m.type);
     basic += '\0';
-    Put32(basic, m.stamp);
+    Put32(basic, kDosStamp);
     Put32(basic, m.size);            // packed
     Put32(basic, m.size);            // original
     Put32(basic, 0);                 // data CRC
-    Put16(basic, 0);                 // file spec position
+    Put16(basic, 0);                 // where the name follows the path
     Put16(basic, m.mode);
     Put16(basic, 0);                 // host data
     basic += m.name;

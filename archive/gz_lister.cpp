@@ -84,6 +84,7 @@ std::optional<std::string_view> TextField(Bytes head, std::size_t& at) {
 
 // The header in head; RunsOn when it goes on past what head holds.
 HeaderRead ParseHeader(Bytes head, GzHeader& h) {
+    h = GzHeader{};
     if (head.size() < 2 || head[0] != kId1 || head[1] != kId2) return HeaderRead::NotGz;
     if (head.size() < kFixedSize) return HeaderRead::RunsOn;
     const std::uint8_t flags = head[kOffFlags];
@@ -120,7 +121,8 @@ bool IsTarBlock(Bytes block) {
     while (i < end && block[i] == ' ') ++i;
     std::uint32_t stored = 0;
     std::size_t digits = 0;
-    for (; i < end && block[i] >= '0' && block[i] <= '7'; ++i, ++digits) stored = stored * 8 + static_cast<std::uint32_t>(block[i] - '0');
+    for (; i < end && block[i] >= '0' && block[i] <= '7'; ++i, ++digits)
+        stored = stored * 8 + static_cast<std::uint32_t>(block[i] - '0');
     return digits > 0 && (i == end || block[i] == 0 || block[i] == ' ') && stored == sum;
 }
 

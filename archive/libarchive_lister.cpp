@@ -32,15 +32,41 @@ struct SourceCursor {
     std::uint64_t size;
     std::uint64_t pos = 0;
     std::vector<std::uint8_t> buffer;
+    std::uint64_t bufferPos = 0;   // where the bytes in buffer came from
+    std::size_t bufferBytes = 0;
+};
+
+// The source as the lister reads it beside libarchive: bytes that the last block
+// holds come from it, so that a look at a header libarchive has just read costs no
+// second read of the file.
+class CursorSource final : public ByteSource {
+public:
+    explicit CursorSource(const SourceCursor& c) : c_(c) {}
+    std::uint64_t Size() const override { return c_.size; }
+    bool ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) override {
+        if (pos >= c_.bufferPos && pos - c_.bufferPos <= c_.bufferBytes &&
+            buf.size() <= c_.bufferBytes - (pos - c_.bufferPos)) {
+            std::copy_n(c_.buffer.begin() + static_cast<std::ptrdiff_t>(pos - c_.bufferPos), buf.size(), buf.begin());
+            got = buf.size();
+            return true;
+        }
+        return c_.source.ReadAt(pos, buf, got);
+    }
+
+private:
+    const SourceCursor& c_;
 };
 
 la_ssize_t ReadBlock(archive* a, void* data, const void** block) {
     auto& c = *static_cast<SourceCursor*>(data);
     std::size_t got = 0;
+    c.bufferBytes = 0;
     if (!c.source.ReadAt(c.pos, c.buffer, got)) {
         archive_set_error(a, EIO, "read error");
         return ARCHIVE_FATAL;
     }
+    c.bufferPos = c.pos;
+    c.bufferBytes = got;
     c.pos += got;
     *block = c.buffer.data();
     return static_cast<la_ssize_t>(got);
@@ -95,13 +121,14 @@ ArchivePtr OpenReader(SourceCursor& cursor) {
     ArchivePtr a(archive_read_new());
     if (!a) return a;
     archive* r = a.get();
-    // Only the kinds this lister is for; a filter for TGZ and TAR.GZ, none other.
+    // Only the kinds this lister is for; a filter for TGZ and TAR.GZ, none other. A
+    // libarchive without zlib would hand gzip data to a gzip program: not taken.
     const bool supported = archive_read_support_format_rar(r) == ARCHIVE_OK &&
                            archive_read_support_format_rar5(r) == ARCHIVE_OK &&
                            archive_read_support_format_7zip(r) == ARCHIVE_OK &&
                            archive_read_support_format_cab(r) == ARCHIVE_OK &&
                            archive_read_support_format_tar(r) == ARCHIVE_OK &&
-                           archive_read_support_filter_gzip(r) >= ARCHIVE_WARN;
+                           archive_read_support_filter_gzip(r) == ARCHIVE_OK;
     if (!supported || archive_read_set_read_callback(r, ReadBlock) != ARCHIVE_OK ||
         archive_read_set_skip_callback(r, SkipAhead) != ARCHIVE_OK ||
         archive_read_set_seek_callback(r, SeekTo) != ARCHIVE_OK ||
@@ -114,19 +141,19 @@ ArchivePtr OpenReader(SourceCursor& cursor) {
 // the DOS attributes by the RAR, 7z and CAB readers), with the DOS flags that some of
 // them keep besides as file flags; for RAR 1.5-4, whose reader keeps no more of them
 // than the directory bit, the byte itself.
-std::uint8_t AttrOf(archive* a, archive_entry* e, ByteSource& source) {
+std::uint8_t AttrOf(archive* a, archive_entry* e, const SourceCursor& cursor) {
     if (archive_format(a) == ARCHIVE_FORMAT_RAR) {
         const auto from = archive_read_header_position(a);
+        CursorSource source(cursor);
         if (const auto dos = from >= 0 ? Rar4DosAttr(source, static_cast<std::uint64_t>(from)) : std::nullopt)
             return *dos;
     }
     auto attr = DosAttrFromUnixMode(static_cast<std::uint32_t>(archive_entry_mode(e)));
     const char* flags = archive_entry_fflags_text(e);
     const std::string_view text = flags ? flags : "";
-    auto has = [&](std::string_view flag) {
+    auto has = [&](std::string_view flag) {  // one of the comma-separated names
         for (std::size_t at = 0; at <= text.size();) {
-            std::size_t end = text.find(',', at);
-            if (end == std::string_view::npos) end = text.size();
+            const std::size_t end = std::min(text.find(',', at), text.size());
             if (text.substr(at, end - at) == flag) return true;
             at = end + 1;
         }
@@ -164,7 +191,7 @@ ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
                      ? static_cast<std::uint64_t>(archive_entry_size(e)) : 0;
         std::uint16_t time = 0;
         plat::DosDateTime(archive_entry_mtime(e), m.date, time);
-        m.attr = AttrOf(a.get(), e, source);
+        m.attr = AttrOf(a.get(), e, cursor);
         if (!sink.Add(m)) return ListResult::Stopped;
         ++listed;
         if (archive_read_data_skip(a.get()) < ARCHIVE_WARN) return ListResult::Damaged;

@@ -1,0 +1,8 @@
+// Any bytes as an ARJ archive: the lister lists what it can and never crashes, hangs
+// or reads outside the bytes it was given.
+#include "archive/arj_lister.h"
+#include "archive/lister_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::RunLister(arch::ListArj, data, size);
+}
