@@ -23,11 +23,12 @@ struct WalkStep {
     bool suspect = false;     // Member: listed all the same, but the archive counts as damaged
 };
 
-// The header bytes of a walk, read at any position of the archive.
+// The header bytes of a walk, read at any position of the archive. Bytes already read
+// are served again without a read, so that a format may look at a header's fixed part
+// first and then take the whole header.
 class HeaderBytes {
 public:
     explicit HeaderBytes(ByteSource& source) : source_(source) {}
-    std::uint64_t ArchiveSize() const { return source_.Size(); }
     // The bytes at pos, up to count: fewer at the end of the archive, none at or past
     // it. Nothing on a read error. Valid until the next call.
     std::optional<Bytes> At(std::uint64_t pos, std::size_t count);
@@ -35,6 +36,9 @@ public:
 private:
     ByteSource& source_;
     std::vector<std::uint8_t> buf_;
+    std::uint64_t bufPos_ = 0;
+    std::size_t bufLength_ = 0;  // what the last read gave; less than asked at the end
+    bool bufAtEnd_ = false;      // the last read reached the end of the archive
 };
 
 // pos + a + b, or the largest offset when that does not fit in 64 bits: a step that

@@ -1,5 +1,6 @@
 #include "archive/lzh_header.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <optional>
@@ -55,6 +56,7 @@ constexpr std::size_t kLevel3Fixed = 32;
 constexpr std::size_t kLevel3Width = 4;
 // Headers are small; a level-3 header stating more is taken as damage.
 constexpr std::uint64_t kMaxLevel3Header = 1 << 20;
+constexpr std::size_t kFirstRead = 2 + 255;
 
 // An extension header: its type (1), its data, and the size of the next one (2 or 4
 // bytes, 0 after the last), its own size given by the one before it.
@@ -233,19 +235,20 @@ LzhHeader ReadLevel2Or3(HeaderBytes& bytes, std::uint64_t pos, Bytes fixed) {
 }  // namespace
 
 LzhHeader ReadLzhHeader(HeaderBytes& bytes, std::uint64_t pos) {
-    // Enough for the fixed part of every level; fewer at the end of the file.
-    const std::optional<Bytes> fixed = bytes.At(pos, kLevel3Fixed);
-    if (!fixed || fixed->empty()) return {};
-    if ((*fixed)[kOffHeaderSize] == 0) {
+    // A whole level-0 or level-1 header (and most others), so that taking the whole
+    // header after its fixed part reads nothing more; fewer at the end of the file.
+    const std::optional<Bytes> first = bytes.At(pos, kFirstRead);
+    if (!first || first->empty()) return {};
+    if ((*first)[kOffHeaderSize] == 0) {
         LzhHeader end;
         end.is = LzhHeader::Is::End;
         return end;
     }
-    if (fixed->size() <= kOffName) return {};
-    // Copied: reading the rest of the header reuses the buffer.
+    if (first->size() <= kOffName) return {};
+    // The fixed part of every level, copied: a longer header is read into the buffer.
     std::array<std::uint8_t, kLevel3Fixed> copy{};
-    const std::size_t got = fixed->size();
-    for (std::size_t i = 0; i < got; ++i) copy[i] = (*fixed)[i];
+    const std::size_t got = std::min(first->size(), kLevel3Fixed);
+    std::copy_n(first->begin(), got, copy.begin());
     const Bytes head(copy.data(), got);
     // Levels beyond 3 have never been written; they are read as level 0 was always read.
     switch (head[kOffLevel]) {
