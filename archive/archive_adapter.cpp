@@ -83,11 +83,13 @@ public:
     // central directory always has.
     bool Begin(std::uint64_t heldBytes) override {
         begun_ = true;
-        declined_ = heldBytes > static_cast<std::uint64_t>(plat::MemAvail());
-        if (!declined_) held_ = plat::HeapCharge(static_cast<std::int64_t>(heldBytes));
-        declined_ = declined_ || plat::MemAvail() <= treatment_.startReserve;
-        if (declined_) held_ = plat::HeapCharge();
-        return !declined_;
+        if (heldBytes <= static_cast<std::uint64_t>(plat::MemAvail())) {
+            held_ = plat::HeapCharge(static_cast<std::int64_t>(heldBytes));
+            if (plat::MemAvail() > treatment_.startReserve) return true;
+            held_ = plat::HeapCharge();
+        }
+        declined_ = true;
+        return false;
     }
 
     bool Add(const Member& member) override {
