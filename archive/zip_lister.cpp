@@ -48,7 +48,7 @@ std::optional<std::uint64_t> Zip64OriginalSize(Bytes extra) {
     return std::nullopt;
 }
 
-// The member of the header at h (its fixed part and name inside dir).
+// The member of the header at off (its fixed part and name inside dir).
 Member CentralMember(Bytes dir, std::uint64_t off) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const std::uint16_t nameLength = Le16(h + kCenOffNameLength);
