@@ -1,7 +1,8 @@
-// Any bytes in a file named X.ARC: the reader lists what it can and never crashes,
-// hangs or reads outside the file or its buffers.
+// Any bytes as an ARC archive: the lister lists what it can and never crashes, hangs
+// or reads outside its input.
+#include "archive/arc_lister.h"
 #include "archive/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzz::RunReader(ReadArcDirectory, "X.ARC", data, size);
+    return fuzz::RunLister(arch::ListArc, data, size);
 }

@@ -1,5 +1,7 @@
 #include "archive/archive_file.h"
 
+#include <algorithm>
+
 #include "platform/dos.h"
 
 namespace arch {
@@ -10,28 +12,39 @@ bool Succeeded(int code) {
     int pending = plat::dos::IoResult();
     return code == 0 && pending == 0;
 }
+
+// The most one DOS block read takes.
+constexpr std::size_t kMaxBlock = std::size_t{1} << 30;
 }  // namespace
 
-bool ArchiveFile::Open(std::string_view name) {
+ArchiveFile::OpenResult ArchiveFile::Open(std::string_view name) {
     // Only reads follow, so the archive is opened for reading: a read-only archive
     // (or one on a write-protected disk) is catalogued like any other.
-    return Succeeded(file_.Open(name, plat::dos::FileMode::Read));
+    if (!Succeeded(file_.Open(name, plat::dos::FileMode::Read))) return OpenResult::NotOpened;
+    if (Succeeded(file_.FileSize(size_))) return OpenResult::Opened;
+    size_ = 0;
+    return OpenResult::NoSize;
 }
 
-bool ArchiveFile::Size(std::uint64_t& size) {
-    size = 0;
-    if (Succeeded(file_.FileSize(size))) return true;
-    size = 0;
-    return false;
-}
-
-bool ArchiveFile::ReadAt(std::uint64_t pos, std::uint8_t* buf, std::uint32_t count,
-                         std::uint32_t& got) {
+bool ArchiveFile::ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) {
     got = 0;
-    if (!Succeeded(file_.Seek(pos))) return false;
-    if (Succeeded(file_.BlockRead(buf, count, got)) && got <= count) return true;
-    got = 0;
-    return false;
+    if (pos >= size_ || buf.empty()) return true;
+    if (!Succeeded(file_.Seek(pos))) {
+        readFailed_ = true;
+        return false;
+    }
+    while (got < buf.size()) {
+        const auto count = static_cast<std::uint32_t>(std::min(buf.size() - got, kMaxBlock));
+        std::uint32_t read = 0;
+        if (!Succeeded(file_.BlockRead(buf.data() + got, count, read)) || read > count) {
+            got = 0;
+            readFailed_ = true;
+            return false;
+        }
+        got += read;
+        if (read < count) break;  // the end of the file
+    }
+    return true;
 }
 
 void ArchiveFile::Close() {

@@ -1,33 +1,42 @@
-// An archive opened for reading its directory. Every failing DOS call has its I/O
-// result taken at once, so that a damaged or unreadable archive never leaves a
-// pending error behind for the scan; the file is closed on every way out.
+// An archive opened through the DOS layer for its lister to read, so that archives on
+// every drive (FAT images included) list. Every failing DOS call has its I/O result
+// taken at once, so that a damaged or unreadable archive never leaves a pending error
+// behind for the scan; the file is closed on every way out.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "archive/lister.h"
 #include "platform/dos_file.h"
 
 namespace arch {
 
-class ArchiveFile {
+class ArchiveFile final : public ByteSource {
 public:
+    enum class OpenResult {
+        Opened,
+        NotOpened,  // DOS refused the open
+        NoSize,     // opened, but its size could not be had
+    };
+
     ArchiveFile() = default;
-    ~ArchiveFile() { Close(); }
+    ~ArchiveFile() override { Close(); }
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    // Opens name in the current directory for reading; false when DOS refuses.
-    bool Open(std::string_view name);
-    // The file size, noted once after the open; false on a DOS error.
-    bool Size(std::uint64_t& size);
-    // Reads up to count bytes at pos; got is what the file held (fewer at its end).
-    // False on a DOS error (then got is 0).
-    bool ReadAt(std::uint64_t pos, std::uint8_t* buf, std::uint32_t count, std::uint32_t& got);
+    // Opens name in the current directory for reading and notes its size.
+    OpenResult Open(std::string_view name);
+    std::uint64_t Size() const override { return size_; }
+    bool ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) override;
+    // A read failed with a DOS error since the open.
+    bool ReadFailed() const { return readFailed_; }
     void Close();
 
 private:
     plat::dos::DosFile file_;
+    std::uint64_t size_ = 0;
+    bool readFailed_ = false;
 };
 
 }  // namespace arch

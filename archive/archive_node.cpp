@@ -1,20 +1,19 @@
 #include "archive/archive_node.h"
 
 #include "catalog/catalog_node.h"
+#include "catalog/progress.h"
 #include "catalog/sorted_link.h"
-#include "platform/video.h"
 #include "ui/messages.h"
-#include "ui/toolkit.h"
 
 namespace arch {
 
-CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_view name) {
+CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_view name, Progress& progress) {
     Str80 text = path;
     text += "\\";
     text += name;
     CatalogNode* node = NewNode();
     SetComment(node, text.view());
-    plat::WriteDirect(24, 15, PadRight(text.view(), 43).view(), plat::TextAttr());
+    progress.Directory(text.view());
     InsertChild(node, volume);
     return node;
 }
@@ -25,8 +24,7 @@ void MemberList::Link() {
     made_.clear();
 }
 
-CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint32_t size,
-                       std::uint16_t date) {
+CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint64_t size, std::uint16_t date) {
     Str12 name = storedName;
     for (std::size_t i = 0; i < name.size(); ++i)
         if (name[i] == '\r' || name[i] == '\n' || name[i] == '\x1a') name[i] = '_';
@@ -34,7 +32,7 @@ CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint
     node->Name = name;
     node->Attr = attr;
     // Sizes are unsigned: a member of 2 GiB or more keeps its size instead of turning
-    // negative (and -1 would read as a subdirectory).
+    // negative (and -1 would read as a subdirectory); a double holds them exactly.
     node->Size = static_cast<double>(size);
     node->Date = date;
     return node;
@@ -44,6 +42,15 @@ void ShowNotCataloged(std::string_view name) {
     Str80 msg = "ERROR - contents of ";
     msg += name;
     msg += " not cataloged";
+    ShowAbortNotice(msg.view());
+}
+
+void ShowUnableToRead(std::string_view name) {
+    Str80 msg = "Unable to read contents of ";
+    msg += name;
+    msg += ", however ";
+    msg += name;
+    msg += " is cataloged.";
     ShowAbortNotice(msg.view());
 }
 

@@ -1,5 +1,5 @@
-// What the three archive readers share: the archive node under the volume, member
-// nodes, their memory thresholds and their messages.
+// The catalog nodes an archive's listing becomes: the archive node under the volume and
+// its member nodes, with the memory thresholds and messages that go with them.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "platform/pstring.h"
 
 struct CatalogNode;
+class Progress;
 
 namespace arch {
 
@@ -18,14 +19,13 @@ constexpr std::int64_t kMemberReserve = 81;
 
 inline constexpr std::string_view kCorruptedArchive = "*** CORRUPTED ARCHIVE ***";
 
-// The archive node (path text path + "\" + name), shown on the reading box's
-// "Directory: " line and inserted under the volume.
-CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_view name);
+// The archive node (path text path + "\" + name), reported as the directory now read
+// and inserted under the volume.
+CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_view name, Progress& progress);
 
 // A member node, not yet inserted: the stored name cut to 12 characters, with the
 // bytes that would break a catalog file line (CR, LF, ^Z) shown as "_".
-CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint32_t size,
-                       std::uint16_t date);
+CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint64_t size, std::uint16_t date);
 
 // The members of one archive node, linked under it in name order once all are made
 // (or when the walk stops early): one sort instead of an insertion per member.
@@ -45,5 +45,7 @@ private:
 
 // "ERROR - contents of NAME not cataloged", waiting for a key.
 void ShowNotCataloged(std::string_view name);
+// "Unable to read contents of NAME, however NAME is cataloged.", waiting for a key.
+void ShowUnableToRead(std::string_view name);
 
 }  // namespace arch

@@ -14,7 +14,7 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     disk.Dir("SUB/DEEP");
     std::filesystem::copy_file(fixtures + "BASIC.ARC", disk / "BASIC.ARC");
     std::filesystem::copy_file(fixtures + "BASIC.ZIP", disk / "SUB/BASIC.ZIP");
-    std::filesystem::copy_file(fixtures + "PATH2.LZH", disk / "SUB/DEEP/PATH2.LZH");
+    std::filesystem::copy_file(fixtures + "CUT.LZH", disk / "SUB/DEEP/CUT.LZH");
     std::filesystem::copy_file(fixtures + "X.ZIP", disk / "SUB/X.ZIP");
     ASSERT_TRUE(plat::dos::MountDrive('G', disk.path()));
     ASSERT_EQ(plat::dos::ChDir("G:\\"), 0);
@@ -29,16 +29,19 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     EXPECT_EQ(byPath["DISK001:\\BASIC.ARC"],
               (std::vector<Member>{{"A.TXT", 0, 7, DosDate(1993, 4, 5)}, {"B.EXE", 0, 5890, DosDate(1994, 11, 30)}}));
     EXPECT_EQ(byPath["DISK001:\\SUB\\BASIC.ZIP"].size(), 3u);
-    EXPECT_EQ(byPath["DISK001:\\SUB\\DEEP\\PATH2.LZH"], (std::vector<Member>{kA}));
+    EXPECT_EQ(byPath["DISK001:\\SUB\\DEEP\\CUT.LZH"],
+              (std::vector<Member>{kA, {"B.EXE", 0x20, 5890, DosDate(1994, 11, 30)}}));
     EXPECT_EQ(byPath.count("DISK001:\\SUB\\X.ZIP"), 0u);
     EXPECT_EQ(Message(), "Unable to read contents of X.ZIP, however X.ZIP is cataloged.");
+    // The reading box's "Directory:" line shows the archive read last.
+    EXPECT_EQ(Text(24, 15, 43), "\\SUB\\DEEP\\CUT.LZH" + std::string(43 - 17, ' '));
 
     // The LZH's note sits on its entry in the directory node of SUB\DEEP.
     CatalogNode* deep = nullptr;
     for (CatalogNode* n : Archives())
         if (Note(n) == "DISK001:\\SUB\\DEEP") deep = n;
     ASSERT_NE(deep, nullptr);
-    CatalogNode* entry = FindChild("PATH2.LZH", deep);
+    CatalogNode* entry = FindChild("CUT.LZH", deep);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(Note(entry), "*** THIS LZH FILE MAY BE CORRUPTED ***");
 }

@@ -1,82 +1,57 @@
-// One fuzz run of an archive reader: the input becomes the archive file in a
-// temporary directory mounted as the current drive, the reader runs on a throwaway
-// volume and entry, and everything it made is freed again. A reader that leaves heap
-// charges, an open host file or a pending I/O result behind stops the run.
+// One fuzz run of an archive lister on bytes in memory. The lister must list without
+// crashing, hanging or reading outside its input, keep to the sink's protocol (Begin at
+// most once and before any member, nothing listed when it says Unreadable, no claim to
+// hold more than the archive and its end record), and stop when the sink asks it to.
 #pragma once
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <string>
+#include <cstdlib>
+#include <span>
 
-#include "archive/archive_readers.h"
-#include "catalog/catalog_node.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
+#include "archive/lister.h"
 
 namespace fuzz {
 
-using Reader = void (*)(CatalogNode*, const Str80&, CatalogNode*);
+using Lister = arch::ListResult (*)(arch::ByteSource&, arch::MemberSink&);
 
-inline const std::string& ArchiveDir() {
-    static const std::string dir = [] {
-        // A memory file system when there is one: rewriting the archive on a disk
-        // file system for every run waits for the disk.
-        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/dexlo-fuzz-XXXXXX");
-        if (!mkdtemp(pattern.data())) abort();
-        static std::string removeAtExit;
-        removeAtExit = pattern;
-        atexit([] { std::filesystem::remove_all(removeAtExit); });
-        if (!plat::dos::MountDrive('F', pattern) || plat::dos::ChDir("F:\\") != 0) abort();
-        plat::SetMemAvail(plat::kDefaultHeapBudget);
-        return pattern;
-    }();
-    return dir;
-}
-
-inline void WriteArchive(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) abort();
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n <= 0) abort();
-        data += n;
-        size -= static_cast<std::size_t>(n);
+class CheckingSink final : public arch::MemberSink {
+public:
+    CheckingSink(std::uint64_t archiveSize, std::size_t stopAt) : archiveSize_(archiveSize), stopAt_(stopAt) {}
+    bool Begin(std::uint64_t heldBytes) override {
+        if (begun_ || members_ > 0 || heldBytes > archiveSize_ + 20) std::abort();
+        begun_ = true;
+        return true;
     }
-    close(fd);
-}
+    bool Add(const arch::Member& member) override {
+        // Every byte of the name is read, so that a name outside the lister's buffers
+        // shows under the address sanitizer.
+        for (char c : member.name) sum_ += static_cast<unsigned char>(c);
+        return ++members_ < stopAt_;
+    }
+    std::size_t members() const { return members_; }
 
-// The lowest free descriptor: it moves up when a file is left open.
-inline int LowestFreeFd() {
-    int fd = open("/dev/null", O_RDONLY);
-    if (fd < 0) abort();
-    close(fd);
-    return fd;
-}
+private:
+    std::uint64_t archiveSize_;
+    std::size_t stopAt_;
+    bool begun_ = false;
+    std::size_t members_ = 0;
+    unsigned sum_ = 0;
+};
 
-inline int RunReader(Reader reader, const char* name, const std::uint8_t* data, std::size_t size) {
-    WriteArchive(ArchiveDir() + "/" + name, data, size);
-    const int freeFd = LowestFreeFd();
-    // A message waits for a key and leaves it in the buffer: one key is enough.
-    plat::UseHeadless().Push("\r");
-    const std::int64_t used = plat::HeapUsed();
+inline int RunLister(Lister lister, const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    arch::MemorySource source(bytes);
+    CheckingSink all(size, SIZE_MAX);
+    const arch::ListResult result = lister(source, all);
+    if (result == arch::ListResult::Unreadable && all.members() > 0) std::abort();
+    if (result == arch::ListResult::Stopped) std::abort();  // this sink never stops it
+    if (all.members() == 0) return 0;
 
-    CatalogNode* volume = NewNode();
-    volume->Name = "FUZZ:";
-    CatalogNode* entry = NewNode();
-    entry->Name = name;
-    reader(volume, "\\DIR", entry);
-    DeleteSubtree(volume);
-    DeleteSubtree(entry);
-
-    if (plat::HeapUsed() != used) abort();      // a buffer or node not released
-    if (plat::dos::IoResult() != 0) abort();    // an error left pending for the scan
-    if (LowestFreeFd() != freeFd) abort();      // the archive left open
+    // Again, asking it to stop halfway.
+    arch::MemorySource again(bytes);
+    CheckingSink half(size, all.members() / 2 + 1);
+    if (lister(again, half) != arch::ListResult::Stopped || half.members() != all.members() / 2 + 1) std::abort();
     return 0;
 }
 

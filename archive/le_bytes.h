@@ -21,6 +21,10 @@ inline std::uint32_t Le32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+inline std::uint64_t Le64(const std::uint8_t* p) {
+    return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
+}
+
 // True when [off, off + len) lies inside buf (no overflow for any off and len).
 inline bool Fits(Bytes buf, std::uint64_t off, std::uint64_t len) {
     return off <= buf.size() && len <= buf.size() - off;
@@ -34,11 +38,17 @@ inline bool HasBytesAt(Bytes buf, std::uint64_t off, std::string_view sig) {
     return true;
 }
 
-// The bytes of buf[off, off + len) as characters, cut to what buf holds.
-inline std::string_view TextAt(Bytes buf, std::uint64_t off, std::uint64_t len) {
+// The bytes of buf[off, off + len), cut to what buf holds.
+inline Bytes BytesAt(Bytes buf, std::uint64_t off, std::uint64_t len) {
     if (off >= buf.size()) return {};
     if (len > buf.size() - off) len = buf.size() - off;
-    return std::string_view(reinterpret_cast<const char*>(buf.data() + off), len);
+    return buf.subspan(static_cast<std::size_t>(off), static_cast<std::size_t>(len));
+}
+
+// The same bytes as characters.
+inline std::string_view TextAt(Bytes buf, std::uint64_t off, std::uint64_t len) {
+    const Bytes b = BytesAt(buf, off, len);
+    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
 // s up to its first NUL.

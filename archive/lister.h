@@ -51,6 +51,14 @@ struct Member {
 class MemberSink {
 public:
     virtual ~MemberSink() = default;
+    // The archive is recognised and about to be listed, with heldBytes of it (a ZIP's
+    // central directory) to be kept in memory for the walk. Called at most once, before
+    // the first member; a lister that holds nothing may leave it out. False declines the
+    // archive: the lister then returns Stopped without reading on.
+    virtual bool Begin(std::uint64_t heldBytes) {
+        (void)heldBytes;
+        return true;
+    }
     virtual bool Add(const Member& member) = 0;
 };
 

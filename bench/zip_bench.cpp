@@ -11,8 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "archive/archive_readers.h"
+#include "ui/mem_indicator.h"
+#include "archive/archive_adapter.h"
 #include "catalog/catalog_node.h"
+#include "catalog/progress.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
@@ -67,6 +69,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The memory indicator after each member, as the scan shows it.
+class IndicatorProgress final : public Progress {
+public:
+    void Step() override { ShowMemFree(); }
+};
+
 long CountMembers(const CatalogNode* volume) {
     long n = 0;
     for (const CatalogNode* a = volume->Child; a; a = a->Next)
@@ -79,6 +87,7 @@ void BM_ListZip(benchmark::State& state) {
         state.SkipWithError("could not make the archive with zip");
         return;
     }
+    IndicatorProgress progress;
     double best = 0;
     long members = 0;
     for (auto _ : state) {
@@ -88,7 +97,7 @@ void BM_ListZip(benchmark::State& state) {
         CatalogNode* entry = NewNode();
         entry->Name = "BIG.ZIP";
         auto t0 = std::chrono::steady_clock::now();
-        ReadZipDirectory(volume, Str80(), entry);
+        arch::ReadArchiveDirectory(arch::ArchiveKind::Zip, volume, Str80(), entry, progress);
         double t = Seconds(t0);
         best = members == 0 ? t : std::min(best, t);
         state.PauseTiming();

@@ -7,6 +7,7 @@
 #include "browse/search.h"
 #include "browse/sort.h"
 #include "print/print.h"
+#include "archive/archive_kind.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_file.h"
@@ -49,10 +50,9 @@ void BrowseChild(const CatalogNode* node, int level, long long& sel) {
     if (sel == 0) Browse.LastShown = -12;
 }
 
+// A directory, or an archive of any kind: both are entered.
 bool HoldsEntries(const CatalogNode& e) {
-    std::string_view name = e.Name.view();
-    return (e.Attr & kDirAttr) != 0 || name.find(".ARC") != std::string_view::npos ||
-           name.find(".ZIP") != std::string_view::npos || name.find(".LZH") != std::string_view::npos;
+    return (e.Attr & kDirAttr) != 0 || arch::ArchiveKindOf(e.Name.view()).has_value();
 }
 
 void DisplayDir(const CatalogNode& e, int level, long long& sel) {

@@ -58,6 +58,17 @@ TEST_F(ChildWindowTest, DisplayDirOpensOneColumnRightAndOneRowDown) {
     BrowseList(*list, 1);
 }
 
+TEST_F(ChildWindowTest, DisplayDirEntersEveryArchiveKind) {
+    CatalogNode* root = FindDirNode(Catalog.Root, "V:");
+    AddFile(root, "PACK.TGZ");
+    AddFile(AddDir(vol_, "V:\\PACK.TGZ"), "INSIDE.C");
+    EntryListPtr list = ChildList(root);  // ARCH.ZIP NOTE.TXT PACK.TGZ SUB
+    Typed(Select(*list, "PACK.TGZ") + "D");
+    Check([&] { EXPECT_EQ(LineAt(2, 2, 0), "    1. INSIDE.C     "); });
+    Typed(kEsc + kEsc);
+    BrowseList(*list, 1);
+}
+
 TEST_F(ChildWindowTest, DisplayDirWithoutADirectoryNodeSaysSo) {
     CatalogNode* root = FindDirNode(Catalog.Root, "V:");
     AddFile(root, "LOST.ARC");

@@ -58,10 +58,7 @@ bool FileWanted(std::string_view name) {
     return wanted;
 }
 
-ArchiveType ArchiveKind(std::string_view name) {
-    if (!Defaults.ArchiveRead) return ArchiveType::None;
-    if (name.find(".ARC") != std::string_view::npos) return ArchiveType::Arc;
-    if (name.find(".ZIP") != std::string_view::npos) return ArchiveType::Zip;
-    if (name.find(".LZH") != std::string_view::npos) return ArchiveType::Lzh;
-    return ArchiveType::None;
+std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name) {
+    if (!Defaults.ArchiveRead) return std::nullopt;
+    return arch::ArchiveKindOf(name);
 }

@@ -1,10 +1,12 @@
-// File masks: the wildcard matcher, the Include/Exclude test and archive kinds.
+// File masks: the wildcard matcher, the Include/Exclude test and the archives to read.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
-enum class ArchiveType { None, Arc, Zip, Lzh };
+#include "archive/archive_kind.h"
 
 bool WildMatch(std::string_view name, std::string_view mask);
 bool FileWanted(std::string_view name);
-ArchiveType ArchiveKind(std::string_view name);
+// The kind of archive the scan lists for this name: none when Archive-read is off.
+std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name);

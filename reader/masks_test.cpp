@@ -54,13 +54,15 @@ TEST_F(MaskTest, IncludeListDecidesWhenBothAreOn) {
 }
 
 TEST_F(MaskTest, ArchiveKindByTextInName) {
-    EXPECT_EQ(ArchiveKind("X.ZIP"), ArchiveType::Zip);
-    EXPECT_EQ(ArchiveKind("X.ARC"), ArchiveType::Arc);
-    EXPECT_EQ(ArchiveKind("X.LZH"), ArchiveType::Lzh);
-    EXPECT_EQ(ArchiveKind("X.zip"), ArchiveType::None);
-    EXPECT_EQ(ArchiveKind("X.TXT"), ArchiveType::None);
+    EXPECT_EQ(ArchiveToRead("X.ZIP"), arch::ArchiveKind::Zip);
+    EXPECT_EQ(ArchiveToRead("X.ARC"), arch::ArchiveKind::Arc);
+    EXPECT_EQ(ArchiveToRead("X.LZH"), arch::ArchiveKind::Lzh);
+    EXPECT_EQ(ArchiveToRead("X.RAR"), arch::ArchiveKind::Rar);
+    EXPECT_EQ(ArchiveToRead("X.zip"), std::nullopt);
+    EXPECT_EQ(ArchiveToRead("X.TXT"), std::nullopt);
     Defaults.ArchiveRead = false;
-    EXPECT_EQ(ArchiveKind("X.ZIP"), ArchiveType::None);
+    EXPECT_EQ(ArchiveToRead("X.ZIP"), std::nullopt);
+    EXPECT_EQ(ArchiveToRead("X.RAR"), std::nullopt);
 }
 
 }  // namespace

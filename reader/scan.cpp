@@ -5,8 +5,9 @@
 
 #include "catalog/catalog_state.h"
 #include "ui/mem_indicator.h"
-#include "archive/archive_readers.h"
+#include "archive/archive_adapter.h"
 #include "catalog/catalog_node.h"
+#include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
@@ -22,6 +23,15 @@ constexpr std::int64_t kScanReserve = 5000;
 constexpr std::uint8_t kSearchAttr = plat::dos::attr::Hidden | plat::dos::attr::Directory;
 
 bool ReserveReached() { return plat::MemAvail() <= kScanReserve; }
+
+// What archive listing reports, shown on the reading box and the memory indicator.
+class ScanProgress final : public Progress {
+public:
+    void Step() override { ShowMemFree(); }
+    void Directory(std::string_view path) override {
+        plat::WriteDirect(24, 15, PadRight(path, 43).view(), plat::TextAttr());
+    }
+};
 
 // The directories of one volume that were listed but not entered because their DOS
 // path would pass the path limit.
@@ -78,11 +88,9 @@ void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
             ScanSubdirectory(volume, path, *child, tooDeep);
             continue;
         }
-        switch (ArchiveKind(child->Name.view())) {
-            case ArchiveType::Arc: ReadArcDirectory(volume, path, child); break;
-            case ArchiveType::Zip: ReadZipDirectory(volume, path, child); break;
-            case ArchiveType::Lzh: ReadLzhDirectory(volume, path, child); break;
-            case ArchiveType::None: break;
+        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view())) {
+            ScanProgress progress;
+            arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
         }
     }
 }

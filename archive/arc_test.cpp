@@ -1,5 +1,4 @@
-#include <filesystem>
-
+#include "archive/arc_lister.h"
 #include "archive/archive_test_support.h"
 #include "platform/heap.h"
 
@@ -24,7 +23,7 @@ class ArcFixtures : public ArchiveTest, public ::testing::WithParamInterface<Arc
 // No key is scripted: a message here would fail the test.
 TEST_P(ArcFixtures, ListsMembersAndNotesDamage) {
     const ArcCase& c = GetParam();
-    CatalogNode* entry = Read(ReadArcDirectory, c.file);
+    CatalogNode* entry = Read(ArchiveKind::Arc, c.file);
     auto archives = Archives();
     ASSERT_EQ(archives.size(), c.archiveNode ? 1u : 0u);
     if (c.archiveNode) {
@@ -44,21 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"NOEND.ARC", true, {kA, kB}, kCorrupted},
                       ArcCase{"CUT.ARC", true, {kA, kB}, kCorrupted},
                       ArcCase{"X.ARC", false, {}, kNoNote}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.file).substr(0, std::string(caseInfo.param.file).find('.')); });
+    FileStemName());
 
-TEST_F(ArchiveTest, ArcInSubdirectoryShowsItsPathOnTheReadingBox) {
-    Read(ReadArcDirectory, "BASIC.ARC", "\\UTIL\\OLD");
+TEST_F(ArchiveTest, ArcInSubdirectoryReportsItsPathForTheReadingBox) {
+    Read(ArchiveKind::Arc, "BASIC.ARC", "\\UTIL\\OLD");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Note(Archives()[0]), "\\UTIL\\OLD\\BASIC.ARC");
-    EXPECT_EQ(Text(24, 15, 43), "\\UTIL\\OLD\\BASIC.ARC" + std::string(24, ' '));
+    EXPECT_EQ(progress_.directories, std::vector<std::string>{"\\UTIL\\OLD\\BASIC.ARC"});
+    EXPECT_EQ(progress_.steps, 2) << "one step a member";
 }
 
 TEST_F(ArchiveTest, ReadOnlyArcIsListed) {
-    std::filesystem::permissions(HostPath("BASIC.ARC"), std::filesystem::perms::owner_write |
-                                                             std::filesystem::perms::group_write |
-                                                             std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-    CatalogNode* entry = Read(ReadArcDirectory, "BASIC.ARC");
+    MakeReadOnly("BASIC.ARC");
+    CatalogNode* entry = Read(ArchiveKind::Arc, "BASIC.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{kA, kB}));
     EXPECT_EQ(Note(entry), kNoNote);
@@ -66,7 +63,7 @@ TEST_F(ArchiveTest, ReadOnlyArcIsListed) {
 
 TEST_F(ArchiveTest, ArcThatCannotBeOpenedIsReported) {
     Keys("\r");
-    Read(ReadArcDirectory, "GONE.ARC");
+    Read(ArchiveKind::Arc, "GONE.ARC");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), "ERROR - contents of GONE.ARC not cataloged");
     EXPECT_EQ(MessageHint(), "Previous operation was aborted");
@@ -78,7 +75,7 @@ TEST_F(ArchiveTest, ArcHeaderFieldsAtTheirLimits) {
     WriteFile("LIMITS.ARC", ArcBytes({{"ABCDEFGHIJKLM", 0, 0x80000000u, DosDate(2001, 2, 3)},
                                       {"ALLONES", 0, 0xFFFFFFFFu, 0},
                                       {"LOOP", 0, 1, 0, 0x20, 0xFFFFFFE3u}}));
-    CatalogNode* entry = Read(ReadArcDirectory, "LIMITS.ARC");
+    CatalogNode* entry = Read(ArchiveKind::Arc, "LIMITS.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"ABCDEFGHIJKL", 0, 2147483648.0, DosDate(2001, 2, 3)},
                                                            {"ALLONES", 0, 4294967295.0, 0},
@@ -86,10 +83,23 @@ TEST_F(ArchiveTest, ArcHeaderFieldsAtTheirLimits) {
     EXPECT_EQ(Note(entry), kCorrupted);
 }
 
+TEST(ArcLister, WalksPast4GiB) {
+    // Two members of almost 4 GiB each: the second header and the end lie beyond the
+    // reach of 32-bit positions.
+    constexpr std::uint64_t kPacked = 0xFFFFFF00u;
+    const std::string a = ArcBytes({{"A.BIG", 0, 0xFFFFFFF0u, 0, 0x20, kPacked}}, false);
+    const std::string b = ArcBytes({{"B.BIG", 0, 7, 0, 0x20, kPacked}}, false);
+    const std::uint64_t bAt = a.size() + kPacked, endAt = bAt + b.size() + kPacked;
+    SparseSource source(endAt + 2, {{0, a}, {bAt, b}, {endAt, std::string("\x1a\x00", 2)}});
+    const Listing l = ListSource(arch::ListArc, source);
+    EXPECT_EQ(l.result, ListResult::Complete);
+    EXPECT_EQ(l.members, (std::vector<Member>{{"A.BIG", 0, 4294967280.0, 0}, {"B.BIG", 0, 7, 0}}));
+}
+
 TEST_F(ArchiveTest, ArcHeaderCutShortMakesNoMember) {
     std::string bytes = ArcBytes({{"A.TXT", 3, 3, 0}}, false) + ArcBytes({{"B.TXT", 0, 9, 0}}).substr(0, 20);
     WriteFile("SHORT.ARC", bytes);
-    CatalogNode* entry = Read(ReadArcDirectory, "SHORT.ARC");
+    CatalogNode* entry = Read(ArchiveKind::Arc, "SHORT.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 3, 0}}));
     EXPECT_EQ(Note(entry), kCorrupted);
@@ -99,7 +109,7 @@ TEST_F(ArchiveTest, ArcHeaderWithoutMarkerEndsTheWalk) {
     std::string bytes = ArcBytes({{"A.TXT", 0, 1, 0}, {"B.TXT", 0, 2, 0}});
     bytes[29] = 'x';
     WriteFile("NOMARK.ARC", bytes);
-    CatalogNode* entry = Read(ReadArcDirectory, "NOMARK.ARC");
+    CatalogNode* entry = Read(ArchiveKind::Arc, "NOMARK.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 1, 0}}));
     EXPECT_EQ(Note(entry), kCorrupted);
@@ -107,11 +117,11 @@ TEST_F(ArchiveTest, ArcHeaderWithoutMarkerEndsTheWalk) {
 
 TEST_F(ArchiveTest, ArcNeedsMoreThan5000BytesToStart) {
     MemAvailAtRead(5000);
-    CatalogNode* entry = Read(ReadArcDirectory, "BASIC.ARC");
+    CatalogNode* entry = Read(ArchiveKind::Arc, "BASIC.ARC");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Note(entry), kNoNote);
     MemAvailAtRead(5001);
-    Read(ReadArcDirectory, "BASIC.ARC");
+    Read(ArchiveKind::Arc, "BASIC.ARC");
     EXPECT_EQ(Archives().size(), 1u);
 }
 
@@ -121,7 +131,7 @@ TEST_F(ArchiveTest, ArcStopsListingAt81BytesFree) {
     WriteFile("MANY.ARC", ArcBytes(many));
     MemAvailAtRead(5001);
     Keys("\r");
-    CatalogNode* entry = Read(ReadArcDirectory, "MANY.ARC");
+    CatalogNode* entry = Read(ArchiveKind::Arc, "MANY.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     // 5001 - 38 - 81 for the archive node, then 38 a member while more than 81 are free.
     EXPECT_EQ(Members(Archives()[0]).size(), 127u);

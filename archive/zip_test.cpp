@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include "archive/archive_test_support.h"
 #include "platform/heap.h"
@@ -29,7 +30,7 @@ class ZipFixtures : public ArchiveTest, public ::testing::WithParamInterface<Zip
 TEST_P(ZipFixtures, ListsMembersOrTurnsTheArchiveAway) {
     const ZipCase& c = GetParam();
     if (!c.readable) Keys("\r");  // else no message may come
-    CatalogNode* entry = Read(ReadZipDirectory, c.file);
+    CatalogNode* entry = Read(ArchiveKind::Zip, c.file);
     auto archives = Archives();
     ASSERT_EQ(archives.size(), c.readable ? 1u : 0u);
     if (c.readable) {
@@ -47,10 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ZipCase{"BASIC.ZIP", true, {kReadme, kProgram, kMain}, "\\BASIC.ZIP"},
         ZipCase{"DIRENT.ZIP", true, {{"SRC/", 0x10, 0, DosDate(1992, 8, 9)}, kMain}, "\\DIRENT.ZIP"},
-        // 536 bytes with a comment of 400: read through its last 512 bytes, not 46.
-        // 536 bytes with a comment of 400: read through its last 512 bytes, not 46.
+        // 536 bytes with a comment of 400: read through its tail, not its last 46 bytes.
         ZipCase{"CMT400.ZIP", true, {kReadme}, "\\CMT400.ZIP"},
-        ZipCase{"CMT600.ZIP", false, {}, ""},
+        // Comments beyond the 490 bytes that a 512-byte tail once held.
+        ZipCase{"CMT600.ZIP", true, {kReadme}, "\\CMT600.ZIP"},
+        ZipCase{"CMT5000.ZIP", true, {kReadme}, "\\CMT5000.ZIP"},
+        // ZIP64 end records and size extra fields, as `zip -fz` writes them.
+        ZipCase{"ZIP64.ZIP", true, {kReadme, kMain}, "\\ZIP64.ZIP"},
+        // 3,000 bytes in front, with and without ZIP64 records.
+        ZipCase{"PREFIX.ZIP", true, {kReadme, kMain}, "\\PREFIX.ZIP"},
+        ZipCase{"PREFIX64.ZIP", true, {kReadme, kMain}, "\\PREFIX64.ZIP"},
         ZipCase{"TINY.ZIP", true, {{"A.TXT", 0, 7, DosDate(1993, 4, 5)}}, "\\TINY.ZIP"},
         ZipCase{"TRUNC.ZIP", false, {}, ""},
         // The first entry's extra length is one too many: the walk ends off the records.
@@ -62,22 +69,41 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"B.EXE", 0, 5890, DosDate(1994, 11, 30)}, {"TINY.ZIP", 0, 115, DosDate(2000, 1, 1)}},
                 "\\OUTER.ZIP"},
         ZipCase{"X.ZIP", false, {}, ""}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.file).substr(0, std::string(caseInfo.param.file).find('.')); });
+    FileStemName());
 
 TEST_F(ArchiveTest, ReadOnlyZipIsListed) {
-    std::filesystem::permissions(HostPath("TINY.ZIP"), std::filesystem::perms::owner_write |
-                                                            std::filesystem::perms::group_write |
-                                                            std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-    Read(ReadZipDirectory, "TINY.ZIP", "\\SUB");
+    MakeReadOnly("TINY.ZIP");
+    Read(ArchiveKind::Zip, "TINY.ZIP", "\\SUB");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Note(Archives()[0]), "\\SUB\\TINY.ZIP");
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 7, DosDate(1993, 4, 5)}}));
 }
 
+TEST_F(ArchiveTest, Zip64Of70000MembersAndA5GiBMemberListsWithoutANote) {
+    // As zip lays out an archive beyond the end record's 16- and 32-bit fields: a
+    // stored member of 5 GiB (its data a hole of a sparse file) and 70,000 small ones
+    // after it, whose offsets go to ZIP64 extra fields too. zipinfo lists it so.
+    constexpr std::uint64_t kBig = std::uint64_t{5} << 30;
+    std::vector<Zip64Entry> entries{{"BIG.DAT", kBig, static_cast<std::uint16_t>(DosDate(2020, 1, 2)), 0}};
+    for (std::uint64_t i = 0; i < 70000; ++i)
+        entries.push_back({"M" + std::to_string(100000 + i), 1, 0, kBig + 100 + 40 * i});
+    const std::uint64_t cdOffset = kBig + 100 + 40 * 70000;
+    std::ofstream(HostPath("HUGE.ZIP"), std::ios::binary).close();
+    std::filesystem::resize_file(HostPath("HUGE.ZIP"), cdOffset);
+    std::ofstream(HostPath("HUGE.ZIP"), std::ios::binary | std::ios::app) << Zip64Tail(entries, cdOffset);
+
+    Read(ArchiveKind::Zip, "HUGE.ZIP");
+    ASSERT_EQ(Archives().size(), 1u);
+    EXPECT_EQ(Note(Archives()[0]), "\\HUGE.ZIP");
+    const std::vector<Member> members = Members(Archives()[0]);
+    ASSERT_EQ(members.size(), 70001u);
+    EXPECT_EQ(members[0], (Member{"BIG.DAT", 0, 5368709120.0, DosDate(2020, 1, 2)}));
+    EXPECT_EQ(members[70000], (Member{"M169999", 0, 1, 0}));
+}
+
 TEST_F(ArchiveTest, ZipThatCannotBeOpenedGetsBothMessagesOnOneKey) {
     Keys("\r");
-    Read(ReadZipDirectory, "GONE.ZIP");
+    Read(ArchiveKind::Zip, "GONE.ZIP");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), UnableText("GONE.ZIP"));
 }
@@ -86,13 +112,13 @@ TEST_F(ArchiveTest, ZipCentralDirectoryIsBoundedByTheHeapNotBy64K) {
     // 46 + 10 + comment bytes of directory, plus the 20 end-record bytes: one past 65,535.
     const std::int64_t length = 65535 + 1;
     WriteFile("LARGE.ZIP", ZipBytes({{"ABCDEFGHIJ", 1, 0, 0, 65535 - 20 - 56 + 1}}));
-    Read(ReadZipDirectory, "LARGE.ZIP");
+    Read(ArchiveKind::Zip, "LARGE.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"ABCDEFGHIJ", 0, 1, 0}}));
     EXPECT_EQ(Note(Archives()[0]), "\\LARGE.ZIP");
     MemAvailAtRead(length - 1);
     Keys("\r");
-    Read(ReadZipDirectory, "LARGE.ZIP");
+    Read(ArchiveKind::Zip, "LARGE.ZIP");
     EXPECT_EQ(Archives().size(), 1u) << "no second archive node";
     EXPECT_EQ(Message(), UnableText("LARGE.ZIP"));
 }
@@ -100,7 +126,7 @@ TEST_F(ArchiveTest, ZipCentralDirectoryIsBoundedByTheHeapNotBy64K) {
 TEST_F(ArchiveTest, ZipShorterThan46BytesIsTurnedAway) {
     WriteFile("EMPTY.ZIP", ZipBytes({}));  // 22 bytes: an end record alone
     Keys("\r");
-    Read(ReadZipDirectory, "EMPTY.ZIP");
+    Read(ArchiveKind::Zip, "EMPTY.ZIP");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), UnableText("EMPTY.ZIP"));
 }
@@ -111,7 +137,7 @@ TEST_F(ArchiveTest, ZipNamesAndSizesAtTheirLimits) {
     WriteFile("LIMITS.ZIP", ZipBytes({{"big", 0x80000000u, DosDate(2001, 2, 3), 0x21},
                                       {"ones", 0xFFFFFFFFu, 0, 0x01},
                                       {std::string("A\nB\rC\x1a\xe1.TXTXYZ", 13), 5, 0, 0}}));
-    Read(ReadZipDirectory, "LIMITS.ZIP");
+    Read(ArchiveKind::Zip, "LIMITS.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A_B_C_\xe1.TXTX", 0, 5, 0},
                                                            {"big", 0x21, 2147483648.0, DosDate(2001, 2, 3)},
@@ -123,7 +149,7 @@ TEST_F(ArchiveTest, ZipHeaderRunningPastTheDirectoryIsNotListed) {
     std::string bytes = ZipBytes({{"A.TXT", 1, 0, 0}, {"B.TXT", 2, 0, 0}});
     bytes[51 + 28] = '\x7f';
     WriteFile("PAST.ZIP", bytes);
-    Read(ReadZipDirectory, "PAST.ZIP");
+    Read(ArchiveKind::Zip, "PAST.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 1, 0}}));
     EXPECT_EQ(Note(Archives()[0]), kCorrupted);
@@ -133,12 +159,12 @@ TEST_F(ArchiveTest, ZipNeedsMoreThan5100BytesAfterLoading) {
     const std::int64_t directory = 51 + 20;  // TINY.ZIP: one entry of 51 bytes
     MemAvailAtRead(5100 + directory);
     Keys("\r");
-    Read(ReadZipDirectory, "TINY.ZIP");
+    Read(ArchiveKind::Zip, "TINY.ZIP");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), UnableText("TINY.ZIP"));
     EXPECT_EQ(plat::MemAvail(), 5100 + directory) << "buffers released";
     MemAvailAtRead(5101 + directory);
-    Read(ReadZipDirectory, "TINY.ZIP");
+    Read(ArchiveKind::Zip, "TINY.ZIP");
     EXPECT_EQ(Archives().size(), 1u);
 }
 
@@ -149,7 +175,7 @@ TEST_F(ArchiveTest, ZipStopsListingAt81BytesFree) {
     const std::int64_t directory = 200 * 51 + 20;
     MemAvailAtRead(5101 + directory);
     Keys("\r");
-    Read(ReadZipDirectory, "MANY.ZIP");
+    Read(ArchiveKind::Zip, "MANY.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     // 5101 - 38 - 81 for the archive node, then 38 a member while more than 81 are free.
     EXPECT_EQ(Members(Archives()[0]).size(), 129u);

@@ -1,0 +1,174 @@
+#include "archive/archive_adapter.h"
+
+#include <optional>
+#include <string_view>
+
+#include "archive/arc_lister.h"
+#include "archive/archive_file.h"
+#include "archive/archive_node.h"
+#include "archive/lister.h"
+#include "archive/lzh_lister.h"
+#include "archive/zip_lister.h"
+#include "catalog/catalog_node.h"
+#include "catalog/progress.h"
+#include "platform/heap.h"
+#include "ui/messages.h"
+
+namespace arch {
+
+namespace {
+
+// Free heap a ZIP needs before it is opened (for its tail), and once its central
+// directory is held.
+constexpr std::int64_t kZipTailReserve = 512;
+constexpr std::int64_t kZipReserve = 5100;
+
+using Lister = ListResult (*)(ByteSource&, MemberSink&, std::string_view archiveName);
+
+// How one kind's listing reaches the user.
+struct Treatment {
+    Lister list = nullptr;  // none: not listed, the entry stays a plain file
+    std::string_view damageNote = kCorruptedArchive;
+    // The note goes to the archive node's path text (ZIP) instead of the archive's entry.
+    bool noteOnArchiveNode = false;
+    // An archive that cannot be listed (or that memory turns away) gets the "Unable to
+    // read contents of" message (ZIP); the others stay plain files without a word,
+    // unless a DOS error came first.
+    bool reportUnreadable = false;
+    std::int64_t openReserve = 0;                  // free heap needed before the open
+    std::int64_t startReserve = kArchiveReserve;   // ... once the lister holds what it keeps
+};
+
+// The three DOS kinds as they have always been treated. The kinds added since are
+// treated as ARC: silent when unreadable, "*** CORRUPTED ARCHIVE ***" on the entry
+// when damaged, the same reserves.
+Treatment TreatmentOf(ArchiveKind kind) {
+    switch (kind) {
+        case ArchiveKind::Arc:
+            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListArc(s, k); }};
+        case ArchiveKind::Lzh:
+            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListLzh(s, k); },
+                    .damageNote = "*** THIS LZH FILE MAY BE CORRUPTED ***"};
+        case ArchiveKind::Zip:
+            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListZip(s, k); },
+                    .noteOnArchiveNode = true,
+                    .reportUnreadable = true,
+                    .openReserve = kZipTailReserve,
+                    .startReserve = kZipReserve};
+        // Not listed yet: their listers are wired in here as they land, with ARC's
+        // treatment: ListArj, ListZoo, ListWithLibarchive (RAR, 7z, CAB, TAR, TGZ) and
+        // ListGz, which takes the archive's name.
+        case ArchiveKind::Arj:
+        case ArchiveKind::Zoo:
+        case ArchiveKind::Rar:
+        case ArchiveKind::SevenZip:
+        case ArchiveKind::Cab:
+        case ArchiveKind::Tar:
+        case ArchiveKind::Tgz:
+        case ArchiveKind::Gz: return {};
+    }
+    return {};
+}
+
+// Makes the catalog nodes as the lister hands the members over. The archive node is
+// made before the first member, or when a listing without members ends, once the
+// memory reserve has let the archive in.
+class NodeSink final : public MemberSink {
+public:
+    NodeSink(const Treatment& treatment, CatalogNode* volume, const Str80& path, std::string_view name,
+             Progress& progress)
+        : treatment_(treatment), volume_(volume), path_(path), name_(name), progress_(progress) {}
+
+    // What the lister keeps counts against the heap while it lists, as the ZIP reader's
+    // central directory always has.
+    bool Begin(std::uint64_t heldBytes) override {
+        begun_ = true;
+        if (heldBytes <= static_cast<std::uint64_t>(plat::MemAvail())) {
+            held_ = plat::HeapCharge(static_cast<std::int64_t>(heldBytes));
+            if (plat::MemAvail() > treatment_.startReserve) return true;
+            held_ = plat::HeapCharge();
+        }
+        declined_ = true;
+        return false;
+    }
+
+    bool Add(const Member& member) override {
+        if (Archive() == nullptr) return false;
+        if (plat::MemAvail() <= kMemberReserve) {
+            outOfMemory_ = true;
+            return false;
+        }
+        members_->Add(NewMember(member.name, member.attr, member.size, member.date));
+        progress_.Step();
+        return true;
+    }
+
+    // The archive node; nothing when memory turned the archive away.
+    CatalogNode* Archive() {
+        if (archive_ == nullptr && !declined_ && (begun_ || Begin(0))) {
+            archive_ = AddArchiveNode(volume_, path_, name_, progress_);
+            members_.emplace(archive_);
+        }
+        return archive_;
+    }
+    bool HasArchive() const { return archive_ != nullptr; }
+    bool OutOfMemory() const { return outOfMemory_; }
+    void LinkMembers() {
+        if (members_) members_->Link();
+    }
+
+private:
+    const Treatment& treatment_;
+    CatalogNode* volume_;
+    const Str80& path_;
+    std::string_view name_;
+    Progress& progress_;
+    bool begun_ = false;
+    bool declined_ = false;
+    bool outOfMemory_ = false;
+    plat::HeapCharge held_;
+    CatalogNode* archive_ = nullptr;
+    std::optional<MemberList> members_;
+};
+
+}  // namespace
+
+void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& path, CatalogNode* entry,
+                          Progress& progress) {
+    const Treatment treatment = TreatmentOf(kind);
+    if (treatment.list == nullptr) return;
+    const std::string_view name = entry->Name.view();
+    auto turnAway = [&](bool dosError) {
+        if (treatment.reportUnreadable)
+            ShowUnableToRead(name);
+        else if (dosError)
+            ShowNotCataloged(name);
+    };
+    if (plat::MemAvail() < treatment.openReserve) return turnAway(false);
+
+    ArchiveFile file;
+    switch (file.Open(name)) {
+        case ArchiveFile::OpenResult::NotOpened:
+            ShowNotCataloged(name);
+            return turnAway(false);
+        case ArchiveFile::OpenResult::NoSize: return turnAway(true);
+        case ArchiveFile::OpenResult::Opened: break;
+    }
+
+    NodeSink sink(treatment, volume, path, name, progress);
+    const ListResult result = treatment.list(file, sink, name);
+    if (result == ListResult::Stopped) {
+        if (!sink.OutOfMemory()) return turnAway(false);  // too little memory to take it on
+        sink.LinkMembers();
+        AbortNoMemory();
+        return;  // the members so far stay; no note
+    }
+    // A lister that gave up after listing members has met damage.
+    if (result == ListResult::Unreadable && !sink.HasArchive()) return turnAway(file.ReadFailed());
+    CatalogNode* archive = sink.Archive();
+    if (archive == nullptr) return turnAway(false);
+    sink.LinkMembers();
+    if (result != ListResult::Complete) SetComment(treatment.noteOnArchiveNode ? archive : entry, treatment.damageNote);
+}
+
+}  // namespace arch

@@ -1,0 +1,99 @@
+#include "archive/zip_lister.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "archive/le_bytes.h"
+#include "archive/zip_end.h"
+
+namespace arch {
+
+namespace {
+
+// Central directory file header, 46 bytes followed by name, extra field and comment:
+//
+//   0              4           14     16       24         28     30     32     34     38     39     46
+//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
+//  | "PK" 01h 02h | versions, | date | CRC,    | original | n    | e    | c    | disk, | ext. |      | name (n)
+//  |              | flags ... | (2)  | packed  | size (4) | (2)  | (2)  | (2)  | int.  | attr |      | extra (e)
+//  |              | time      |      |         |          |      |      |      | attr  | low  |      | comment (c)
+//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
+//
+// The next header starts 46 + n + e + c bytes further on.
+constexpr std::size_t kCenOffDate = 14;
+constexpr std::size_t kCenOffOriginalSize = 24;
+constexpr std::size_t kCenOffNameLength = 28;
+constexpr std::size_t kCenOffExtraLength = 30;
+constexpr std::size_t kCenOffCommentLength = 32;
+constexpr std::size_t kCenOffAttr = 38;
+constexpr std::size_t kCentralHeaderSize = 46;
+
+// The extra field: blocks of an ID (2), a data size (2) and the data. The ZIP64 block
+// (ID 0001h) holds 8-byte values for the header's fields that are all ones, in the
+// order original size, packed size, local header offset (and a 4-byte disk number).
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::size_t kExtraBlockHead = 4;
+constexpr std::uint32_t kSizeInZip64 = 0xFFFFFFFF;
+
+std::optional<std::uint64_t> Zip64OriginalSize(Bytes extra) {
+    std::size_t off = 0;
+    while (Fits(extra, off, kExtraBlockHead)) {
+        const std::uint16_t id = Le16(&extra[off]);
+        const std::size_t length = Le16(&extra[off + 2]);
+        if (!Fits(extra, off + kExtraBlockHead, length)) break;
+        if (id == kZip64ExtraId && length >= 8) return Le64(&extra[off + kExtraBlockHead]);
+        off += kExtraBlockHead + length;
+    }
+    return std::nullopt;
+}
+
+// The member of the header at off (its fixed part and name inside dir).
+Member CentralMember(Bytes dir, std::uint64_t off) {
+    const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
+    const std::uint16_t nameLength = Le16(h + kCenOffNameLength);
+    Member m;
+    m.name = TextAt(dir, off + kCentralHeaderSize, nameLength);
+    m.size = Le32(h + kCenOffOriginalSize);
+    m.date = Le16(h + kCenOffDate);
+    m.attr = h[kCenOffAttr];
+    if (m.size == kSizeInZip64) {
+        const std::uint64_t extraAt = off + kCentralHeaderSize + nameLength;
+        // Without a ZIP64 block the size is the one the header states.
+        m.size = Zip64OriginalSize(BytesAt(dir, extraAt, Le16(h + kCenOffExtraLength))).value_or(m.size);
+    }
+    return m;
+}
+
+}  // namespace
+
+ListResult ListZip(ByteSource& source, MemberSink& sink) {
+    const std::optional<ZipCentralDirectory> cd = FindZipCentralDirectory(source);
+    if (!cd) return ListResult::Unreadable;
+    // The directory and the first 20 bytes of the end record, so that a sound directory
+    // ends exactly on the end record's signature.
+    const std::uint64_t held = cd->size + kZipEndCopied;
+    if (!sink.Begin(held)) return ListResult::Stopped;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(held));
+    std::size_t got = 0;
+    if (!source.ReadAt(cd->pos, std::span(buffer).first(static_cast<std::size_t>(cd->size)), got) ||
+        got != cd->size)
+        return ListResult::Unreadable;
+    std::copy(cd->endRecord.begin(), cd->endRecord.end(), buffer.end() - kZipEndCopied);
+
+    const Bytes dir(buffer);
+    std::uint64_t off = 0;
+    while (HasBytesAt(dir, off, kZipCentralSignature)) {
+        // A header, or its name, running past the buffer makes no member.
+        if (!Fits(dir, off, kCentralHeaderSize) ||
+            !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
+            return ListResult::Damaged;
+        if (!sink.Add(CentralMember(dir, off))) return ListResult::Stopped;
+        const std::uint8_t* h = &dir[off];
+        off += kCentralHeaderSize + std::uint64_t{Le16(h + kCenOffNameLength)} + Le16(h + kCenOffExtraLength) +
+               Le16(h + kCenOffCommentLength);
+    }
+    return HasBytesAt(dir, off, kZipEndSignature) ? ListResult::Complete : ListResult::Damaged;
+}
+
+}  // namespace arch
