@@ -4,11 +4,15 @@
 #include <string_view>
 
 #include "archive/arc_lister.h"
+#include "archive/arj_lister.h"
 #include "archive/archive_file.h"
 #include "archive/archive_node.h"
+#include "archive/gz_lister.h"
+#include "archive/libarchive_lister.h"
 #include "archive/lister.h"
 #include "archive/lzh_lister.h"
 #include "archive/zip_lister.h"
+#include "archive/zoo_lister.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "platform/heap.h"
@@ -55,17 +59,17 @@ Treatment TreatmentOf(ArchiveKind kind) {
                     .reportUnreadable = true,
                     .openReserve = kZipTailReserve,
                     .startReserve = kZipReserve};
-        // Not listed yet: their listers are wired in here as they land, with ARC's
-        // treatment: ListArj, ListZoo, ListWithLibarchive (RAR, 7z, CAB, TAR, TGZ) and
-        // ListGz, which takes the archive's name.
         case ArchiveKind::Arj:
+            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListArj(s, k); }};
         case ArchiveKind::Zoo:
+            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListZoo(s, k); }};
         case ArchiveKind::Rar:
         case ArchiveKind::SevenZip:
         case ArchiveKind::Cab:
         case ArchiveKind::Tar:
         case ArchiveKind::Tgz:
-        case ArchiveKind::Gz: return {};
+            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListWithLibarchive(s, k); }};
+        case ArchiveKind::Gz: return {.list = ListGz};
     }
     return {};
 }
