@@ -54,19 +54,21 @@ int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBy
     const Geometry& g = vol.geometry();
     out = DirBytes{};
     if (cluster == kRootCluster && g.fatBits != 32) {
-        // The root region, as far as the image holds it: DOS reads it a sector at a
-        // time, so what lies before the end of the image (or the end mark) is sound.
-        std::uint64_t want = std::uint64_t{g.rootEntries} * kEntryBytes;
-        std::uint64_t have = io.Size() > g.RootOffset() ? io.Size() - g.RootOffset() : 0;
-        std::uint64_t n = std::min(want, have) / kEntryBytes * kEntryBytes;
-        out.chunkBytes = want;
+        // The root region, a sector at a time as DOS reads it: up to the end mark,
+        // and what lies before a sector that cannot be read is sound.
+        const std::uint64_t rootBytes = std::uint64_t{g.rootEntries} * kEntryBytes;
+        out.chunkBytes = rootBytes;
         out.chunkOffsets.push_back(g.RootOffset());
-        out.bytes.resize(static_cast<std::size_t>(n));
-        if (int r = io.ReadAt(g.RootOffset(), out.bytes.data(), out.bytes.size())) {
-            out.bytes.clear();
-            return r;
+        for (std::uint64_t at = 0; at < rootBytes; at += g.bytesPerSector) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(g.bytesPerSector, rootBytes - at));
+            std::size_t have = out.bytes.size();
+            out.bytes.resize(have + n);
+            if (int r = io.ReadAt(g.RootOffset() + at, out.bytes.data() + have, n)) {
+                out.bytes.resize(have);
+                return r;
+            }
+            if (HasEndMark(out.bytes.data() + have, n)) return 0;
         }
-        if (n < want && !HasEndMark(out.bytes.data(), out.bytes.size())) return code::ReadFault;
         return 0;
     }
     if (cluster == kRootCluster) cluster = g.rootCluster;
