@@ -64,9 +64,10 @@ void UnmountDrive(char letter);
 bool MountChanger(char letter, const std::string& folderOrList);
 bool MountChangerSpec(std::string_view item, std::string& error);
 // For a changer: takes out the image in the drive and puts in the next one, giving
-// its host file name (CP437), or "" when the last one has been read (the drive is
-// then not ready); the drive's current directory goes back to its root; true. False,
-// and nothing changes, for a letter that is no changer.
+// its host file name (CP437); the drive's current directory goes back to its root;
+// true. False when the last one has been read (the drive is then empty and not
+// ready, the name ""), and false with nothing changed for a letter that is no
+// changer.
 bool NextMedium(char letter, Str80& imageName);
 // Back to the start-up table: only C: on "/" with the host working directory as its
 // current directory; the current drive is C:.
