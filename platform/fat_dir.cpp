@@ -2,31 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/cp437_names.h"
+
 namespace plat::fat {
 namespace {
 
-// DOS allows 65536 entries in a directory; a longer chain is damage, and reading
-// stops there.
+// DOS allows 65536 entries in a directory; a longer chain is damage (100).
 constexpr std::uint64_t kMaxDirBytes = 65536 * kEntryBytes;
 
 constexpr std::uint8_t kAttrLongName = 0x0F;
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    }
-    return true;
-}
-
-// "NAME." means NAME, as DOS takes it.
-std::string_view WithoutTrailingDots(std::string_view name) {
-    if (name == "." || name == "..") return name;
-    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
-    return name;
-}
 
 bool HasEndMark(const std::uint8_t* p, std::size_t n) {
     for (std::size_t at = 0; at + kEntryBytes <= n; at += kEntryBytes) {
@@ -139,9 +123,8 @@ int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::str
               FatEntry& found) {
     std::vector<FatEntry> entries;
     int listed = ListDir(io, vol, cluster, entries);
-    name = WithoutTrailingDots(name);
     auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const FatEntry& e) { return SameName(e.entry.name.view(), name); });
+                           [&](const FatEntry& e) { return names::SameShortName(e.entry.name.view(), name); });
     if (it == entries.end()) return listed != 0 ? listed : dos::err::FileNotFound;
     found = *it;
     return 0;
