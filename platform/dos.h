@@ -1,7 +1,7 @@
 // DOS services over Linux: drives A to Z, current drive and directories, directory
 // search, volume labels through extended FCBs, and free space. Files are in
-// platform/dos_file.h; the drives themselves (host directory, disk image, changer) are behind
-// platform/drive.h, so nothing above platform/ knows which kind a drive is.
+// platform/dos_file.h; the drives themselves (host directory, disk image, changer)
+// are behind platform/drive.h, so nothing above platform/ knows which kind a drive is.
 //
 // I/O results work as in the run-time library of a DOS compiler with I/O checking
 // off: an operation that fails leaves its code pending; IoResult() takes and clears
