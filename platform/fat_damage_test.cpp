@@ -51,7 +51,7 @@ int ListRoot(plat::Drive& d) {
 
 unsigned FirstCluster(const std::string& img, unsigned slot) {
     std::vector<unsigned char> b = ReadHostFile(img);
-    return b[slot + 26] | b[slot + 27] << 8;
+    return Le16At(b, slot + 26);
 }
 
 // A root of 65520 entries on a disk of 65535 sectors, in use up to the image's end.
@@ -104,7 +104,7 @@ TEST(FatDamage, DirectoryChainThatLoopsEnds) {
     ASSERT_EQ(d->Lookup({}, "MANY", many), 0);
     std::vector<unsigned char> b = ReadHostFile(img);
     unsigned slot = SlotOf(img, 3, "MANY       ");
-    unsigned first = b[slot + 26] | b[slot + 27] << 8;
+    unsigned first = Le16At(b, slot + 26);
     ASSERT_GE(first, 2u);
     SetFat12(img, first, first);
     std::vector<DirEntry> v;

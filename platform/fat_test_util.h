@@ -71,11 +71,16 @@ inline void Patch16(const std::string& path, std::uint64_t offset, unsigned v) {
     Patch(path, offset, {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)});
 }
 
+// A little-endian word of a byte buffer.
+inline unsigned Le16At(const std::vector<unsigned char>& b, std::size_t at) {
+    return unsigned{b[at]} | unsigned{b[at + 1]} << 8;
+}
+
 // Sets a FAT12 entry in the first FAT of an image with one reserved sector of 512 bytes.
 inline void SetFat12(const std::string& path, unsigned cluster, unsigned value) {
     std::vector<unsigned char> img = ReadHostFile(path);
     std::size_t at = 512 + cluster + cluster / 2;
-    unsigned pair = img[at] | img[at + 1] << 8;
+    unsigned pair = Le16At(img, at);
     pair = (cluster & 1) ? ((pair & 0x000F) | (value << 4)) : ((pair & 0xF000) | (value & 0xFFF));
     Patch16(path, at, pair & 0xFFFF);
 }

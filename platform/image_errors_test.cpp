@@ -88,9 +88,9 @@ TEST_F(ImageErrors, DirectoryReadToADamageGivesItsEntriesThenTheError) {
     std::vector<unsigned char> b = ReadHostFile(cut);
     unsigned first = 0;
     for (std::size_t at = 3 * 512; at < 7 * 512; at += 32)
-        if (std::memcmp(b.data() + at, "MANY       ", 11) == 0) first = b[at + 26] | b[at + 27] << 8;
+        if (std::memcmp(b.data() + at, "MANY       ", 11) == 0) first = Le16At(b, at + 26);
     ASSERT_GE(first, 2u);
-    unsigned second = (b[512 + first + first / 2] | b[512 + first + first / 2 + 1] << 8) >> ((first & 1) * 4) & 0xFFF;
+    unsigned second = Le16At(b, 512 + first + first / 2) >> ((first & 1) * 4) & 0xFFF;
     fs::resize_file(cut, (7 + second - 2) * 512 + 100);  // data at sector 7 (cluster 2)
     SetFat12(loop, first, first);
 

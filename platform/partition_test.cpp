@@ -127,7 +127,7 @@ TEST(Partitions, LoopingChainOfLogicalPartitionsEnds) {
     std::string img = t.Copy("disk.img");
     std::vector<unsigned char> b = ReadHostFile(img);
     const std::size_t firstLink = 1056 * 512 + 446 + 16;
-    std::uint32_t second = b[firstLink + 8] | b[firstLink + 9] << 8;  // from the start of the extended partition
+    std::size_t second = b[firstLink + 8] | std::size_t{b[firstLink + 9]} << 8;  // from the extended partition's start
     std::size_t secondLink = (1056 + second) * 512 + 446 + 16;
     Patch(img, secondLink, {0, 0, 0, 0, 0x05, 0, 0, 0, b[firstLink + 8], b[firstLink + 9], 0, 0, 1, 0, 0, 0});
     auto io = plat::fat::MakeMemoryImage(ReadHostFile(img), false);
