@@ -51,13 +51,14 @@ std::vector<std::string> ListedImages(const std::string& listFile) {
     return paths;
 }
 
-}  // namespace
-
+// The image paths a folder holds (in byte order of their names) or a list file names.
 std::vector<std::string> ChangerImages(const std::string& source) {
     struct stat st {};
     if (stat(source.c_str(), &st) != 0) return {};
     return S_ISDIR(st.st_mode) ? FolderImages(source) : ListedImages(source);
 }
+
+}  // namespace
 
 bool ChangerDrive::AdvanceMedium() {
     if (!listed_) {

@@ -47,7 +47,4 @@ private:
     std::unique_ptr<Drive> medium_;  // nullptr: no diskette in the drive
 };
 
-// The image paths a folder holds (in byte order of their names) or a list file names.
-std::vector<std::string> ChangerImages(const std::string& source);
-
 }  // namespace plat

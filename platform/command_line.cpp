@@ -55,6 +55,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return false;
         }
         if (matched) { out.drives.push_back(value); continue; }
+        if (!OptionValue(arg, "--changer", argc, argv, i, value, matched) ||
+            (matched && !DriveItem(value))) {
+            error = "--changer needs L=FOLDER, for example --changer A=/srv/diskettes";
+            return false;
+        }
+        if (matched) { out.changers.push_back(value); continue; }
         if (!OptionValue(arg, "--printer", argc, argv, i, value, matched) || (matched && value.empty())) {
             error = "--printer needs a file, a device or |command";
             return false;
@@ -67,14 +73,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 }
 
 std::string HelpText() {
-    return "Usage: dexlo [--drive L=PATH]... [--printer TARGET] [--help] [--version] [CATALOG]\n"
+    return "Usage: dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET]\n"
+           "             [--help] [--version] [CATALOG]\n"
            "\n"
            "Dexlo keeps a catalog of disks, directory trees and the archives on them,\n"
            "full-screen in an 80 x 25 terminal.\n"
            "\n"
            "  CATALOG           the catalog file offered at start (default CATALOG.CAT)\n"
-           "  --drive L=PATH    drive L: is the host directory or FAT disk image PATH\n"
+           "  --drive L=PATH    drive L: is the host directory or disk image PATH (FAT\n"
+           "                    diskette or hard disk, VHD, ISO 9660, ImageDisk);\n"
+           "                    PATH:N is partition N of a hard-disk image\n"
            "                    (repeatable; C: is / unless given here)\n"
+           "  --changer L=FOLDER  drive L: takes the next image of FOLDER (or of a list\n"
+           "                    file, one image a line) at each read in Update\n"
            "  --printer TARGET  LPT1: a file or device appended to, or |command\n"
            "  --help            show this text and exit\n"
            "  --version         show the version and exit\n"

@@ -98,4 +98,15 @@ bool DosNameChar(unsigned char c) {
     }
 }
 
+bool SameShortName(std::string_view entry, std::string_view typed) {
+    if (typed != "." && typed != "..") {
+        while (!typed.empty() && typed.back() == '.') typed.remove_suffix(1);
+    }
+    if (entry.size() != typed.size()) return false;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        if (DosUpper(static_cast<unsigned char>(entry[i])) != DosUpper(static_cast<unsigned char>(typed[i]))) return false;
+    }
+    return true;
+}
+
 }  // namespace plat::names

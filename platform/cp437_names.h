@@ -19,6 +19,10 @@ std::string Cp437ToHost(std::string_view cp437);
 unsigned char DosUpper(unsigned char c);
 std::string DosUpper(std::string_view s);
 
+// An entry's short name against a name as typed, as DOS compares them on a disk:
+// without regard to case, and "NAME." is NAME.
+bool SameShortName(std::string_view entry, std::string_view typed);
+
 // True for a byte DOS allows in a file name: letters, digits, ! # $ % & ' ( ) - @ ^
 // _ ` { } ~ and 128-255. Not allowed: control characters, blank, " * + , . / : ; < =
 // > ? [ \ ] | and 127. (The dot is the separator, not a name character.)

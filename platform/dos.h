@@ -1,7 +1,7 @@
 // DOS services over Linux: drives A to Z, current drive and directories, directory
 // search, volume labels through extended FCBs, and free space. Files are in
-// platform/dos_file.h; the drives themselves (host directory or FAT image) are behind
-// platform/drive.h, so nothing above platform/ knows which kind a drive is.
+// platform/dos_file.h; the drives themselves (host directory, disk image, changer)
+// are behind platform/drive.h, so nothing above platform/ knows which kind a drive is.
 //
 // I/O results work as in the run-time library of a DOS compiler with I/O checking
 // off: an operation that fails leaves its code pending; IoResult() takes and clears
@@ -64,9 +64,10 @@ void UnmountDrive(char letter);
 bool MountChanger(char letter, const std::string& folderOrList);
 bool MountChangerSpec(std::string_view item, std::string& error);
 // For a changer: takes out the image in the drive and puts in the next one, giving
-// its host file name (CP437), or "" when the last one has been read (the drive is
-// then not ready); the drive's current directory goes back to its root; true. False,
-// and nothing changes, for a letter that is no changer.
+// its host file name (CP437); the drive's current directory goes back to its root;
+// true. False when the last one has been read (the drive is then empty and not
+// ready, the name ""), and false with nothing changed for a letter that is no
+// changer.
 bool NextMedium(char letter, Str80& imageName);
 // Back to the start-up table: only C: on "/" with the host working directory as its
 // current directory; the current drive is C:.

@@ -11,4 +11,8 @@ namespace plat {
 // gives 31 December 2107 23:59:58.
 void DosDateTime(std::time_t t, std::uint16_t& date, std::uint16_t& time);
 
+// The same words for a calendar date and a time of day (a leap second as 59).
+void DosDateTime(int year, int month, int day, int hour, int minute, int second, std::uint16_t& date,
+                 std::uint16_t& time);
+
 }  // namespace plat

@@ -121,12 +121,12 @@ bool NextMedium(char letter, Str80& imageName) {
     if (i < 0) return false;
     auto* changer = dynamic_cast<ChangerDrive*>(Slot(i).drive.get());
     if (changer == nullptr) return false;
-    changer->AdvanceMedium();
+    bool inserted = changer->AdvanceMedium();
     std::string name;
     names::HostToCp437(changer->MediumName(), name);
     imageName = name;
     Slot(i).cwd.clear();
-    return true;
+    return inserted;
 }
 
 bool MountDriveList(std::string_view items, std::string& error) {

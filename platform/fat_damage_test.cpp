@@ -49,6 +49,11 @@ int ListRoot(plat::Drive& d) {
     return d.List({}, v);
 }
 
+unsigned FirstCluster(const std::string& img, unsigned slot) {
+    std::vector<unsigned char> b = ReadHostFile(img);
+    return Le16At(b, slot + 26);
+}
+
 // A root of 65520 entries on a disk of 65535 sectors, in use up to the image's end.
 void RootPastTheImage(const std::string& img) {
     Patch16(img, 17, 0xFFF0);
@@ -74,6 +79,8 @@ const Damage kDamages[] = {
     {"file of data but no cluster", "label360.img", [](auto& p) { Patch16(p, FragSlot(p) + 26, 0); }, ReadFrag, 100},
     {"directory cluster out of range", "label360.img", [](auto& p) { Patch16(p, SubSlot(p) + 26, 0xF00); }, ListSub, 158},
     {"subdirectory at cluster 0", "label360.img", [](auto& p) { Patch16(p, SubSlot(p) + 26, 0); }, ListSub, 100},
+    {"directory cluster marked bad", "label360.img", [](auto& p) { SetFat12(p, FirstCluster(p, SubSlot(p)), 0xFF7); },
+     ListSub, 100},
     {"image ends inside the root", "label360.img", [](auto& p) { fs::resize_file(p, 5 * 512 + 5 * 32); }, ListRoot, 161},
     {"data cut off", "label360.img", [](auto& p) { fs::resize_file(p, 14 * 512); }, ReadFrag, 161},
 };
@@ -97,7 +104,7 @@ TEST(FatDamage, DirectoryChainThatLoopsEnds) {
     ASSERT_EQ(d->Lookup({}, "MANY", many), 0);
     std::vector<unsigned char> b = ReadHostFile(img);
     unsigned slot = SlotOf(img, 3, "MANY       ");
-    unsigned first = b[slot + 26] | b[slot + 27] << 8;
+    unsigned first = Le16At(b, slot + 26);
     ASSERT_GE(first, 2u);
     SetFat12(img, first, first);
     std::vector<DirEntry> v;

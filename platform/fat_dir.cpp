@@ -2,31 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/cp437_names.h"
+
 namespace plat::fat {
 namespace {
 
-// DOS allows 65536 entries in a directory; a longer chain is damage, and reading
-// stops there.
+// DOS allows 65536 entries in a directory; a longer chain is damage (100).
 constexpr std::uint64_t kMaxDirBytes = 65536 * kEntryBytes;
 
 constexpr std::uint8_t kAttrLongName = 0x0F;
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    }
-    return true;
-}
-
-// "NAME." means NAME, as DOS takes it.
-std::string_view WithoutTrailingDots(std::string_view name) {
-    if (name == "." || name == "..") return name;
-    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
-    return name;
-}
 
 bool HasEndMark(const std::uint8_t* p, std::size_t n) {
     for (std::size_t at = 0; at + kEntryBytes <= n; at += kEntryBytes) {
@@ -54,19 +38,21 @@ int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBy
     const Geometry& g = vol.geometry();
     out = DirBytes{};
     if (cluster == kRootCluster && g.fatBits != 32) {
-        // The root region, as far as the image holds it: DOS reads it a sector at a
-        // time, so what lies before the end of the image (or the end mark) is sound.
-        std::uint64_t want = std::uint64_t{g.rootEntries} * kEntryBytes;
-        std::uint64_t have = io.Size() > g.RootOffset() ? io.Size() - g.RootOffset() : 0;
-        std::uint64_t n = std::min(want, have) / kEntryBytes * kEntryBytes;
-        out.chunkBytes = want;
+        // The root region, a sector at a time as DOS reads it: up to the end mark,
+        // and what lies before a sector that cannot be read is sound.
+        const std::uint64_t rootBytes = std::uint64_t{g.rootEntries} * kEntryBytes;
+        out.chunkBytes = rootBytes;
         out.chunkOffsets.push_back(g.RootOffset());
-        out.bytes.resize(static_cast<std::size_t>(n));
-        if (int r = io.ReadAt(g.RootOffset(), out.bytes.data(), out.bytes.size())) {
-            out.bytes.clear();
-            return r;
+        for (std::uint64_t at = 0; at < rootBytes; at += g.bytesPerSector) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(g.bytesPerSector, rootBytes - at));
+            std::size_t have = out.bytes.size();
+            out.bytes.resize(have + n);
+            if (int r = io.ReadAt(g.RootOffset() + at, out.bytes.data() + have, n)) {
+                out.bytes.resize(have);
+                return r;
+            }
+            if (HasEndMark(out.bytes.data() + have, n)) return 0;
         }
-        if (n < want && !HasEndMark(out.bytes.data(), out.bytes.size())) return code::ReadFault;
         return 0;
     }
     if (cluster == kRootCluster) cluster = g.rootCluster;
@@ -137,9 +123,8 @@ int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::str
               FatEntry& found) {
     std::vector<FatEntry> entries;
     int listed = ListDir(io, vol, cluster, entries);
-    name = WithoutTrailingDots(name);
     auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const FatEntry& e) { return SameName(e.entry.name.view(), name); });
+                           [&](const FatEntry& e) { return names::SameShortName(e.entry.name.view(), name); });
     if (it == entries.end()) return listed != 0 ? listed : dos::err::FileNotFound;
     found = *it;
     return 0;

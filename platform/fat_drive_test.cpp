@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <sstream>
 
 #include "platform/fat_test_util.h"
 
@@ -87,73 +86,11 @@ TEST(FatDrive, SubdirectoriesListDotEntriesFirstAndSpanClusters) {
     EXPECT_EQ(got[21].name.view(), "F20.TXT");
 }
 
-// One directory as mdir -a lists it: name, size (-1 for <DIR>), date and time to the minute.
-struct MdirLine {
-    std::string name;
-    long long size;
-    int y, mo, d, h, mi;
-    bool operator==(const MdirLine&) const = default;
-};
-
-std::vector<MdirLine> MdirList(const std::string& img, const std::string& path) {
-    std::vector<MdirLine> out;
-    std::istringstream in(Shell("mdir -a -i '" + img + "' '::" + path + "'"));
-    auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
-    // Entry lines: "NAME     EXT  size-or-<DIR> YYYY-MM-DD  H:MM [long name]".
-    for (std::string l; std::getline(in, l);) {
-        if (l.size() < 13 || l[0] == ' ' || l[8] != ' ') continue;
-        std::istringstream rest(l.substr(12));
-        std::string size, date, time;
-        MdirLine e{};
-        char dash1 = 0, dash2 = 0, colon = 0;
-        if (!(rest >> size >> date >> time)) continue;
-        std::istringstream ds(date), ts(time);
-        if (!(ds >> e.y >> dash1 >> e.mo >> dash2 >> e.d) || dash1 != '-' || dash2 != '-') continue;
-        if (!(ts >> e.h >> colon >> e.mi) || colon != ':') continue;
-        e.name = trim(l.substr(0, 8));
-        std::string ext = trim(l.substr(9, 3));
-        if (!ext.empty()) e.name += "." + ext;
-        e.size = size == "<DIR>" ? -1 : std::stoll(size);
-        out.push_back(e);
-    }
-    return out;
-}
-
-MdirLine AsMdir(const DirEntry& e) {
-    return {e.name.str(), (e.attr & 0x10) ? -1 : static_cast<long long>(e.size), 1980 + (e.date >> 9),
-            (e.date >> 5) & 15, e.date & 31, e.time >> 11, (e.time >> 5) & 63};
-}
-
-// Walks every directory of an image, comparing each listing with mdir's and each
-// file's bytes with mtype's.
-void CompareWithMtools(const std::string& img) {
-    auto d = plat::MakeImageDrive(img);
-    std::function<void(const DirPath&, const std::string&)> walk = [&](const DirPath& dir, const std::string& path) {
-        std::vector<DirEntry> got;
-        ASSERT_EQ(d->List(dir, got), 0) << path;
-        std::vector<MdirLine> ours;
-        for (const DirEntry& e : got) ours.push_back(AsMdir(e));
-        EXPECT_EQ(ours, MdirList(img, path.empty() ? "/" : path)) << img << " " << path;
-        for (const DirEntry& e : got) {
-            std::string sub = path + "/" + e.name.str();
-            if (e.name == "." || e.name == "..") continue;
-            if (e.attr & 0x10) {
-                DirPath next = dir;
-                next.push_back(e.name);
-                walk(next, sub);
-            } else {
-                std::string bytes;
-                ASSERT_EQ(ReadWhole(*d, dir, e.name.view(), bytes), 0) << sub;
-                EXPECT_EQ(bytes, Shell("mtype -i '" + img + "' '::" + sub + "'")) << sub;
-            }
-        }
-    };
-    walk({}, "");
-}
-
 TEST(FatDrive, ListingsAndContentsMatchMtools) {
     if (!HaveTool("mdir") || !HaveTool("mtype")) GTEST_SKIP() << "mtools not installed";
-    for (const char* img : {"label360.img", "blank160.img", "tiny.img"}) CompareWithMtools(Fixture(img));
+    for (const char* img : {"label360.img", "blank160.img", "tiny.img"}) {
+        CompareWithMtools(*plat::MakeImageDrive(Fixture(img)), Fixture(img));
+    }
 }
 
 TEST(FatDrive, FilesReadBackAsCopiedAcrossClustersAndFragments) {

@@ -30,6 +30,13 @@ Drive* ImageDrive::Medium(int& code) {
     return medium_.get();
 }
 
+template <typename Call>
+int ImageDrive::OnMedium(Call call) {
+    int code = 0;
+    Drive* m = Medium(code);
+    return m ? call(*m) : code;
+}
+
 int ImageDrive::Ready() {
     int code = 0;
     Medium(code);
@@ -37,54 +44,40 @@ int ImageDrive::Ready() {
 }
 
 int ImageDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
-    int code = 0;
-    Drive* m = Medium(code);
-    return m ? m->Lookup(dir, name, found) : code;
+    return OnMedium([&](Drive& m) { return m.Lookup(dir, name, found); });
 }
 
 bool ImageDrive::CanEnter(const DirPath& dir) {
     int code = 0;
     Drive* m = Medium(code);
-    return m && m->CanEnter(dir);
+    return m != nullptr && m->CanEnter(dir);
 }
 
 int ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
-    int code = 0;
-    Drive* m = Medium(code);
-    return m ? m->List(dir, out) : code;
+    return OnMedium([&](Drive& m) { return m.List(dir, out); });
 }
 
 int ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                      std::unique_ptr<FileHandle>& out) {
-    int code = 0;
-    Drive* m = Medium(code);
-    return m ? m->Open(dir, name, mode, out) : code;
+    return OnMedium([&](Drive& m) { return m.Open(dir, name, mode, out); });
 }
 
 int ImageDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
-    int code = 0;
-    Drive* m = Medium(code);
-    return m ? m->Create(dir, name, out) : code;
+    return OnMedium([&](Drive& m) { return m.Create(dir, name, out); });
 }
 
 int ImageDrive::DiskFree(dos::DiskFreeInfo& info) {
-    int code = 0;
-    Drive* m = Medium(code);
-    return m ? m->DiskFree(info) : code;
+    return OnMedium([&](Drive& m) { return m.DiskFree(info); });
 }
 
 int ImageDrive::GetLabel(Str11& label, bool& found) {
     found = false;
-    int code = 0;
-    Drive* m = Medium(code);
-    return m ? m->GetLabel(label, found) : code;
+    return OnMedium([&](Drive& m) { return m.GetLabel(label, found); });
 }
 
 int ImageDrive::SetLabel(std::string_view label11) {
-    int code = 0;
-    Drive* m = Medium(code);
-    return m ? m->SetLabel(label11) : code;
+    return OnMedium([&](Drive& m) { return m.SetLabel(label11); });
 }
 
 }  // namespace plat

@@ -35,6 +35,9 @@ public:
 private:
     // The medium in the file as it is now; nullptr with the code when there is none.
     Drive* Medium(int& code);
+    // call on the medium, or the code that there is none.
+    template <typename Call>
+    int OnMedium(Call call);
 
     std::string path_;
     std::optional<int> partition_;

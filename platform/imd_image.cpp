@@ -13,9 +13,9 @@ constexpr std::uint8_t kCommentEnd = 0x1A;
 constexpr std::uint8_t kMaxMode = 5, kMaxSizeCode = 6;
 constexpr std::uint8_t kCylinderMapFlag = 0x80, kHeadMapFlag = 0x40, kHeadMask = 0x0F;
 constexpr std::uint8_t kMaxRecordType = 8;
-// Far more than any diskette: the largest file this reads, and the largest image.
-constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
-constexpr std::uint64_t kMaxImageBytes = 64ull << 20;
+// More than any diskette (2.88M): the largest file this reads, and the largest image.
+constexpr std::uint64_t kMaxFileBytes = 16ull << 20;
+constexpr std::uint64_t kMaxImageBytes = 8ull << 20;
 
 enum class SectorState : std::uint8_t { Missing, Good, DataError };
 

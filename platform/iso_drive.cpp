@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437_names.h"
+
 namespace plat {
 namespace {
 
@@ -9,17 +11,6 @@ namespace code = fat::code;
 
 // Listings kept at most, in entries; past it they are read again.
 constexpr std::size_t kMaxKeptEntries = 200000;
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Case-insensitive, and "NAME." is NAME as DOS takes it.
-bool SameName(std::string_view entry, std::string_view name) {
-    if (name != "." && name != "..") {
-        while (!name.empty() && name.back() == '.') name.remove_suffix(1);
-    }
-    return entry.size() == name.size() &&
-           std::equal(entry.begin(), entry.end(), name.begin(), [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
-}
 
 // A file of the disc: its extents one after the other.
 class IsoFile final : public FileHandle {
@@ -96,7 +87,7 @@ int IsoDrive::ResolveDir(const DirPath& dir, iso::IsoEntry& out) {
     for (const Str12& part : dir) {
         const Listing& l = ListOf(at, isRoot);
         auto it = std::find_if(l.entries.begin(), l.entries.end(),
-                               [&](const iso::IsoEntry& e) { return SameName(e.entry.name.view(), part.view()); });
+                               [&](const iso::IsoEntry& e) { return names::SameShortName(e.entry.name.view(), part.view()); });
         if (it == l.entries.end()) return l.result != 0 ? l.result : dos::err::PathNotFound;
         if (!(it->entry.attr & dos::attr::Directory) || it->entry.name == "." || it->entry.name == "..") {
             return dos::err::PathNotFound;
@@ -113,7 +104,7 @@ int IsoDrive::FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry
     if (int r = ResolveDir(dir, d)) return r;
     const Listing& l = ListOf(d, dir.empty());
     auto it = std::find_if(l.entries.begin(), l.entries.end(),
-                           [&](const iso::IsoEntry& e) { return SameName(e.entry.name.view(), name); });
+                           [&](const iso::IsoEntry& e) { return names::SameShortName(e.entry.name.view(), name); });
     if (it == l.entries.end()) return l.result != 0 ? l.result : dos::err::FileNotFound;
     out = *it;
     return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/dos_datetime.h"
 #include "platform/fat_image.h"
 
 namespace plat::iso {
@@ -36,24 +37,6 @@ bool HasStandardId(const std::uint8_t* d) {
     return std::memcmp(d + kStandardId, "CD001", 5) == 0 && d[kVersion] == 1;
 }
 
-// Recording date as DOS date and time words; out of DOS's range as the host drives
-// give it (1 January 1980, 31 December 2107).
-void RecordDate(const std::uint8_t* p, std::uint16_t& date, std::uint16_t& time) {
-    int year = 1900 + p[0];
-    if (year < 1980) {
-        date = (1 << 5) | 1;
-        time = 0;
-        return;
-    }
-    if (year > 2107) {
-        date = static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
-        time = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
-        return;
-    }
-    date = static_cast<std::uint16_t>((year - 1980) << 9 | (p[1] & 15) << 5 | (p[2] & 31));
-    time = static_cast<std::uint16_t>((p[3] & 31) << 11 | (p[4] & 63) << 5 | ((p[5] / 2) & 31));
-}
-
 struct Record {
     std::string_view name;  // as recorded
     std::uint8_t flags = 0;
@@ -75,7 +58,8 @@ bool DecodeRecord(const std::uint8_t* p, std::size_t avail, std::uint32_t blockB
     std::uint64_t block = std::uint64_t{Le32(p + kFirstBlock)} + p[kExtAttrLength];
     r.extent.offset = block * blockBytes;
     r.extent.bytes = Le32(p + kDataLength);
-    RecordDate(p + kDate, r.date, r.time);
+    const std::uint8_t* d = p + kDate;  // years since 1900, month, day, hour, minute, second
+    DosDateTime(1900 + d[0], d[1], d[2], d[3], d[4], d[5], r.date, r.time);
     return true;
 }
 

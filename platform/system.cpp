@@ -55,6 +55,12 @@ bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
             return false;
         }
     }
+    for (const std::string& item : cl.changers) {
+        if (!dos::MountChangerSpec(item, error)) {
+            error = "--changer: " + error;
+            return false;
+        }
+    }
     return true;
 }
 

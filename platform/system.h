@@ -10,9 +10,11 @@
 namespace plat {
 
 // --- Command line --------------------------------------------------------------
-// dexlo [--drive L=PATH]... [--printer TARGET] [--help] [--version] [CATALOG]
+// dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET] [--help]
+//       [--version] [CATALOG]
 struct CommandLine {
-    std::vector<std::string> drives;  // "L=PATH" items, after those of DEXLO_DRIVES
+    std::vector<std::string> drives;    // "L=PATH" items, after those of DEXLO_DRIVES
+    std::vector<std::string> changers;  // "L=FOLDER" items, mounted after the drives
     std::string printer;              // empty: DEXLO_PRINTER or none
     bool help = false;
     bool version = false;

@@ -64,6 +64,11 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
     WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":", WindowAttr());
     WriteAttr(13, 16, "Volume   : ", WindowAttr());
     WriteAttr(13, 15, "Directory: ", WindowAttr());
+    // A changer puts in its next image for each read of its drive.
+    Str80 image;
+    if (!Reader.PathMode && plat::dos::NextMedium(source[0], image)) {
+        WriteAttr(13, 14, "Image    : " + image.str().substr(0, 43), WindowAttr());
+    }
 
     CatalogNode* volume = NewNode();
     if (!ReadVolume(volume, source)) {

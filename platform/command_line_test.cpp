@@ -1,0 +1,28 @@
+// The changer option of the command line.
+#include <gtest/gtest.h>
+
+#include "platform/system.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, plat::CommandLine& cl, std::string& error) {
+    std::vector<char*> argv;
+    args.insert(args.begin(), "dexlo");
+    for (std::string& a : args) argv.push_back(a.data());
+    return plat::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, error);
+}
+
+TEST(CommandLine, ChangersAreKeptInOrder) {
+    plat::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--changer", "A=/srv/disks", "--drive", "A=/srv", "--changer=b=list.txt"}, cl, error));
+    EXPECT_EQ(cl.changers, (std::vector<std::string>{"A=/srv/disks", "b=list.txt"}));
+    EXPECT_EQ(cl.drives, (std::vector<std::string>{"A=/srv"}));
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--changer"}, {"--changer", "A/srv"}, {"--changer=1=x"}}) {
+        EXPECT_FALSE(Parse(bad, cl, error));
+        EXPECT_NE(error.find("--changer needs L=FOLDER"), std::string::npos) << error;
+    }
+    EXPECT_NE(plat::HelpText().find("--changer L=FOLDER"), std::string::npos);
+}
+
+}  // namespace
