@@ -52,7 +52,7 @@ TEST_F(StartUpTest, TitleScreenThenReadDialogThenMenuThenShutdown) {
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(App.CatalogName, "CATALOG.CAT");
     ASSERT_NE(App.CatalogRoot, nullptr);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
         EXPECT_EQ(AttrAt(1, row), 0x07) << "row " << row;

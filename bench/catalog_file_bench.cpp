@@ -41,8 +41,11 @@ void Init() {
 CatalogNode* Append(CatalogNode* parent, CatalogNode*& last, std::string_view name) {
     CatalogNode* n = NewNode();
     n->Name = name;
-    n->Parent = parent;
-    (last ? last->Next : parent->Child) = n;
+    n->SetParent(parent);
+    if (last != nullptr)
+        last->SetNext(n);
+    else
+        parent->SetChild(n);
     last = n;
     return n;
 }
@@ -158,10 +161,10 @@ void ReportRatios() {
     double wc = BestSeconds([&] { std::system(("wc -l " + file + " >/dev/null").c_str()); });
 
     long nodes = 0, comments = 0;
-    for (CatalogNode* v = App.CatalogRoot->Child; v; v = v->Next, ++nodes)
-        for (CatalogNode* d = v->Child; d; d = d->Next, ++nodes) {
-            comments += d->Comment != nullptr;
-            for (CatalogNode* e = d->Child; e; e = e->Next, ++nodes) comments += e->Comment != nullptr;
+    for (CatalogNode* v = App.CatalogRoot->Child(); v; v = v->Next(), ++nodes)
+        for (CatalogNode* d = v->Child(); d; d = d->Next(), ++nodes) {
+            comments += d->HasComment();
+            for (CatalogNode* e = d->Child(); e; e = e->Next(), ++nodes) comments += e->HasComment();
         }
     // A comment block as the allocator holds it: its usable size and the chunk header.
     auto* probe = new Str80;

@@ -69,8 +69,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 long CountMembers(const CatalogNode* volume) {
     long n = 0;
-    for (const CatalogNode* a = volume->Child; a; a = a->Next)
-        for (const CatalogNode* m = a->Child; m; m = m->Next) ++n;
+    for (const CatalogNode* a = volume->Child(); a; a = a->Next())
+        for (const CatalogNode* m = a->Child(); m; m = m->Next()) ++n;
     return n;
 }
 

@@ -16,7 +16,7 @@ constexpr int kCommentLimit = 90;  // above 40: the editor's two-line mode
 
 // A new comment block needs more than its own 81 bytes free.
 bool RoomForComment(const CatalogNode& e) {
-    if (e.Comment != nullptr || plat::MemAvail() > plat::kCommentBytes) return true;
+    if (e.HasComment() || plat::MemAvail() > plat::kCommentBytes) return true;
     ShowNoMemory();
     return false;
 }
@@ -31,12 +31,12 @@ char EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
         FillInfoBox(list, sel);
     }
     Str80 text;
-    if (e.Comment != nullptr) text = *e.Comment;
+    if (e.HasComment()) text = e.Comment();
     CurrentAttr = WindowAttr();
     plat::SetWindow(1, 1, 80, 24);
     plat::GotoXY(35, 11);
     EditLine(text, kCommentLimit);
-    if (text.empty() && e.Comment != nullptr) {
+    if (text.empty() && e.HasComment()) {
         FreeComment(&e);
     } else if (EditKey != 27) {
         ShowMemFree();
@@ -72,7 +72,7 @@ void CopyBufferToComment(CatalogNode* entry) {
         if (!RoomForComment(*entry)) return;
         SetComment(entry, Names.CommentBuffer.view());
         App.Modified = true;
-    } else if (entry->Comment != nullptr) {
+    } else if (entry->HasComment()) {
         FreeComment(entry);
         App.Modified = true;
     }

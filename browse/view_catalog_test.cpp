@@ -49,17 +49,17 @@ TEST_F(ViewCatalogTest, AutoSortSortsByName) {
     });
     Typed(kEsc);
     ViewCatalog();
-    EXPECT_EQ(App.CatalogRoot->Child->Child->Child->Name.view(), "IN.TXT") << "the tree keeps its order";
+    EXPECT_EQ(App.CatalogRoot->Child()->Child()->Child()->Name.view(), "IN.TXT") << "the tree keeps its order";
 }
 
 TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
     // IN.TXT marked in the Display-dir window of SUB, ZED.TXT in the whole list.
     Typed(ExtKey(scan::Down) + "d" + "ey" + kEsc);
     Typed(ExtKey(scan::Down) + "ey");
-    Check([&] { EXPECT_EQ(inSub_->Parent, sub_) << "still in the tree while the View lasts"; });
+    Check([&] { EXPECT_EQ(inSub_->Parent(), sub_) << "still in the tree while the View lasts"; });
     Typed(kEsc);
     ViewCatalog();
-    EXPECT_EQ(sub_->Child, nullptr);
+    EXPECT_EQ(sub_->Child(), nullptr);
     EXPECT_EQ(FindChild("ZED.TXT", FindDirNode("ONE:")), nullptr);
     EXPECT_NE(FindChild("SUB", FindDirNode("ONE:")), nullptr);
     EXPECT_TRUE(App.Modified);

@@ -97,7 +97,7 @@ TEST_F(CatalogCommandsTest, NewFilePromptAsksAgainOnN) {
     ReadCatalog(kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(App.CatalogName, "T:\\NEW.CAT");
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     EXPECT_FALSE(HostExists("NEW.CAT")) << "nothing is written until the user writes";
 
     Typed("\r");
@@ -109,7 +109,7 @@ TEST_F(CatalogCommandsTest, EscInReadLeavesAnEmptyCatalog) {
     LoadExample();
     Typed("\x1b");
     ReadCatalog(kX, kY);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     EXPECT_EQ(App.CatalogName, "T:\\CATALOG.CAT");
 }
 
@@ -123,7 +123,7 @@ TEST_F(CatalogCommandsTest, MalformedNumberShowsError106AndDiscards) {
     Typed("x");
     ReadCatalog(kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     EXPECT_EQ(App.CatalogName, "T:\\CATALOG.CAT");
     EXPECT_FALSE(App.Modified);
 }
@@ -144,7 +144,7 @@ TEST_F(CatalogCommandsTest, LowMemoryShowsItsMessageAndDiscards) {
     Typed("x");
     ReadCatalog(kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     EXPECT_EQ(App.CatalogName, "T:\\CATALOG.CAT");
 }
 
@@ -278,7 +278,7 @@ TEST_F(CatalogCommandsTest, ReadAsksToSaveChangesFirst) {
 
     Typed("n\x1b");  // don't save, then Esc in the Read box
     ReadCatalog(kX, kY);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     EXPECT_FALSE(App.Modified);
 }
 

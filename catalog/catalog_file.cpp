@@ -142,9 +142,9 @@ std::string EntryLine(const CatalogNode& node) {
     line += ' ';
     AppendInt(line, static_cast<std::int16_t>(node.Date));
     line += ' ';
-    line += node.Comment != nullptr ? 'T' : 'F';
-    line += node.Next != nullptr ? 'T' : 'F';
-    line += node.Child != nullptr ? 'T' : 'F';
+    line += node.HasComment() ? 'T' : 'F';
+    line += node.Next() != nullptr ? 'T' : 'F';
+    line += node.Child() != nullptr ? 'T' : 'F';
     line += node.Name.view();
     return line;
 }
@@ -152,21 +152,21 @@ std::string EntryLine(const CatalogNode& node) {
 void WriteLevel(CatalogNode* node) {
     if (catalogFile == nullptr || node == nullptr) return;
     // The next node to write at each open level, innermost last.
-    std::vector<CatalogNode*> pending{node->Child};
+    std::vector<CatalogNode*> pending{node->Child()};
     while (!pending.empty() && !CatalogIoError) {
         CatalogNode* c = pending.back();
         if (c == nullptr) {
             pending.pop_back();
             continue;
         }
-        pending.back() = c->Next;
+        pending.back() = c->Next();
         catalogFile->WriteLn(EntryLine(*c));
         CatalogIoError = CheckIo();
-        if (c->Comment != nullptr && !CatalogIoError) {
-            catalogFile->WriteLn(c->Comment->view());
+        if (c->HasComment() && !CatalogIoError) {
+            catalogFile->WriteLn(c->Comment());
             CatalogIoError = CheckIo();
         }
-        if (c->Child != nullptr) pending.push_back(c->Child);
+        if (c->Child() != nullptr) pending.push_back(c->Child());
     }
 }
 
@@ -178,8 +178,8 @@ void ReadLevel(CatalogNode* parent) {
         CatalogNode* last;  // the node read before at this level
         bool more;          // the next flag of that node
     };
-    CatalogNode* last = parent->Child;
-    while (last != nullptr && last->Next != nullptr) last = last->Next;
+    CatalogNode* last = parent->Child();
+    while (last != nullptr && last->Next() != nullptr) last = last->Next();
     std::vector<Level> levels{{parent, last, true}};
     while (!levels.empty()) {
         Level& level = levels.back();
@@ -190,22 +190,23 @@ void ReadLevel(CatalogNode* parent) {
             continue;
         }
         CatalogNode* node = NewNode();
-        node->Parent = level.parent;
+        node->SetParent(level.parent);
         ShowMemFree();
         bool hasComment = false, hasNext = false, hasChild = false;
         ReadEntry(f, *node, hasComment, hasNext, hasChild);
         CatalogIoError = CheckIo();
         if (level.last != nullptr)
-            level.last->Next = node;
+            level.last->SetNext(node);
         else
-            level.parent->Child = node;
+            level.parent->SetChild(node);
         level.last = node;
         level.more = hasNext;
         if (CatalogIoError) continue;
         if (hasComment) {
-            SetComment(node, "");
-            f.ReadString(*node->Comment);
-            CutAtCr(*node->Comment);
+            Str80 text;
+            f.ReadString(text);
+            CutAtCr(text);
+            SetComment(node, text);
             f.ReadLn();
             CatalogIoError = CheckIo();
         }

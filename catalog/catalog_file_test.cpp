@@ -31,8 +31,8 @@ protected:
         return HostRead("OUT.CAT");
     }
     static void ExpectParentsLinked(const CatalogNode* parent) {
-        for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) {
-            EXPECT_EQ(c->Parent, parent);
+        for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) {
+            EXPECT_EQ(c->Parent(), parent);
             ExpectParentsLinked(c);
         }
     }
@@ -89,17 +89,17 @@ TEST_F(CatalogFileTest, RoundTripKeepsEveryField) {
     NewCatalog();
     ReadText(first);
     EXPECT_EQ(Dump(App.CatalogRoot), before);
-    ASSERT_NE(App.CatalogRoot->Child->Child->Child->Comment, nullptr);
-    EXPECT_TRUE(App.CatalogRoot->Child->Child->Child->Comment->empty());
+    ASSERT_TRUE(App.CatalogRoot->Child()->Child()->Child()->HasComment());
+    EXPECT_TRUE(App.CatalogRoot->Child()->Child()->Child()->Comment().empty());
     EXPECT_EQ(WriteText(), first);
 }
 
 TEST_F(CatalogFileTest, EmptyCatalogIsAnEmptyFile) {
     EXPECT_EQ(WriteText(), "");
     ReadText("");
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     ReadText("  \r\n\r\n   \n");
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
     EXPECT_FALSE(CatalogIoError);
 }
 
@@ -178,11 +178,11 @@ TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
     ReadText(bytes);
     ASSERT_FALSE(CatalogIoError);
     int depth = 0;
-    for (CatalogNode* n = App.CatalogRoot->Child; n != nullptr; n = n->Child) ++depth;
+    for (CatalogNode* n = App.CatalogRoot->Child(); n != nullptr; n = n->Child()) ++depth;
     EXPECT_EQ(depth, kDepth);
     EXPECT_EQ(WriteText(), bytes);
     std::int64_t used = plat::HeapUsed();
-    DeleteSubtree(App.CatalogRoot->Child);
+    DeleteSubtree(App.CatalogRoot->Child());
     EXPECT_EQ(used - plat::HeapUsed(), kDepth * plat::kNodeBytes + kDepth / 2 * plat::kCommentBytes);
 }
 

@@ -30,7 +30,7 @@ protected:
     }
     static std::vector<std::string> Names(const CatalogNode* parent) {
         std::vector<std::string> out;
-        for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) out.push_back(c->Name.str());
+        for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) out.push_back(c->Name.str());
         return out;
     }
 
@@ -56,7 +56,7 @@ TEST_F(CatalogTreeTest, InsertKeepsByteOrder) {
         CatalogNode* dir = Add(App.CatalogRoot, "D");
         for (const std::string& n : c.inserted) Add(dir, n);
         EXPECT_EQ(Names(dir), c.expected);
-        for (CatalogNode* k = dir->Child; k != nullptr; k = k->Next) EXPECT_EQ(k->Parent, dir);
+        for (CatalogNode* k = dir->Child(); k != nullptr; k = k->Next()) EXPECT_EQ(k->Parent(), dir);
         DeleteSubtree(dir);
     }
 }
@@ -65,16 +65,16 @@ TEST_F(CatalogTreeTest, EqualNameGoesInFront) {
     CatalogNode* dir = Add(App.CatalogRoot, "D");
     CatalogNode* first = Add(dir, "A.TXT");
     CatalogNode* second = Add(dir, "A.TXT");
-    EXPECT_EQ(dir->Child, second);
-    EXPECT_EQ(second->Next, first);
+    EXPECT_EQ(dir->Child(), second);
+    EXPECT_EQ(second->Next(), first);
 
     CatalogNode* vol = Add(App.CatalogRoot, "V:");
     CatalogNode* d1 = Add(vol, "");
     CatalogNode* d2 = Add(vol, "");
     CatalogNode* d3 = Add(vol, "");
-    EXPECT_EQ(vol->Child, d3);
-    EXPECT_EQ(d3->Next, d2);
-    EXPECT_EQ(d2->Next, d1);
+    EXPECT_EQ(vol->Child(), d3);
+    EXPECT_EQ(d3->Next(), d2);
+    EXPECT_EQ(d2->Next(), d1);
 }
 
 TEST_F(CatalogTreeTest, FindChildMatchesExactly) {
@@ -119,7 +119,7 @@ TEST_F(CatalogTreeTest, DeleteVolumeKeepsOthersInOrder) {
     EXPECT_EQ(Names(App.CatalogRoot), (std::vector<std::string>{"A:", "C:"}));
     EXPECT_EQ(before - plat::HeapUsed(), 5 * plat::kNodeBytes + 4 * plat::kCommentBytes);
 
-    DeleteSubtree(App.CatalogRoot->Child->Next);  // last in the list
+    DeleteSubtree(App.CatalogRoot->Child()->Next());  // last in the list
     EXPECT_EQ(Names(App.CatalogRoot), (std::vector<std::string>{"A:"}));
 }
 
@@ -128,18 +128,18 @@ TEST_F(CatalogTreeTest, DeepNestingIsDeletedWithoutRecursion) {
     CatalogNode* p = top;
     for (int i = 0; i < 1'000'000; ++i) {
         CatalogNode* n = NewNode();
-        n->Parent = p;
-        p->Child = n;
+        n->SetParent(p);
+        p->SetChild(n);
         if (i % 3 == 0) {  // a sibling at some levels, so lists and depth mix
             CatalogNode* s = NewNode();
-            s->Parent = p;
-            n->Next = s;
+            s->SetParent(p);
+            n->SetNext(s);
             SetComment(s, "c");
         }
         p = n;
     }
     DeleteSubtree(top);
-    EXPECT_EQ(App.CatalogRoot->Child, nullptr);
+    EXPECT_EQ(App.CatalogRoot->Child(), nullptr);
 }
 
 TEST_F(CatalogTreeTest, NewCatalogStartsAfresh) {
@@ -151,10 +151,10 @@ TEST_F(CatalogTreeTest, NewCatalogStartsAfresh) {
     NewCatalog();
     CatalogNode* root = App.CatalogRoot;
     EXPECT_EQ(root->Name, "root");
-    EXPECT_EQ(root->Child, nullptr);
-    EXPECT_EQ(root->Parent, nullptr);
-    ASSERT_NE(root->Comment, nullptr);
-    EXPECT_TRUE(root->Comment->empty());
+    EXPECT_EQ(root->Child(), nullptr);
+    EXPECT_EQ(root->Parent(), nullptr);
+    ASSERT_TRUE(root->HasComment());
+    EXPECT_TRUE(root->Comment().empty());
     EXPECT_EQ(App.CatalogName, "MY.CAT");
     EXPECT_FALSE(App.Modified);
     EXPECT_FALSE(App.LowMem);
@@ -166,11 +166,11 @@ TEST_F(CatalogTreeTest, CommentBlockComesAndGoes) {
     CatalogNode* n = Add(App.CatalogRoot, "N");
     std::int64_t before = plat::HeapUsed();
     SetComment(n, std::string(90, 'x'));
-    EXPECT_EQ(n->Comment->size(), 80u);
+    EXPECT_EQ(n->Comment().size(), 80u);
     SetComment(n, "again");  // replaces the text in the same block
     EXPECT_EQ(plat::HeapUsed() - before, plat::kCommentBytes);
     FreeComment(n);
-    EXPECT_EQ(n->Comment, nullptr);
+    EXPECT_FALSE(n->HasComment());
     EXPECT_EQ(plat::HeapUsed(), before);
 }
 

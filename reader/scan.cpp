@@ -41,7 +41,7 @@ void ScanDirectory(CatalogNode* dirNode) {
         }
         result = plat::dos::FindNext(rec);
     }
-    if (dirNode->Child == nullptr) {
+    if (dirNode->Child() == nullptr) {
         LinkSortedChildren(dirNode, made);
     } else {
         for (CatalogNode* node : made) InsertChild(node, dirNode);
@@ -56,7 +56,7 @@ void ScanTree(CatalogNode* volume, const Str80& path) {
     InsertChild(dirNode, volume);
     ScanDirectory(dirNode);
 
-    for (CatalogNode* child = dirNode->Child; child != nullptr; child = child->Next) {
+    for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
             // A subdirectory that cannot be made current (a link, a pseudo file system,
             // a damaged disk) is skipped instead of reading the parent again.
