@@ -42,7 +42,7 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
 }  // namespace
 
 bool IsMarked(const CatalogNode* entry) {
-    return !entry->Name.empty() && entry->Name.byte(0) == static_cast<unsigned char>(kDeletedName[0]);
+    return entry->Erased();
 }
 
 bool ListFits(std::int64_t count) { return ListBlockBytes(count) + 1 < plat::MemAvail(); }

@@ -67,6 +67,19 @@ TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
     EXPECT_EQ(CountAllEntries(), 2);
 }
 
+// Files whose names begin with 0xAF (shown as the marker's first sign) are real files.
+TEST_F(ViewCatalogTest, OnlyErasedEntriesArePurged) {
+    CatalogNode* root = FindDirNode("ONE:");
+    AddFile(root, "\xAF" "OLD.TXT");
+    AddFile(root, kDeletedName);
+    Typed(ExtKey(scan::End) + "ey" + kEsc);  // erases ALPHA.TXT, the last entry
+    ViewCatalog();
+    EXPECT_NE(FindChild("\xAF" "OLD.TXT", root), nullptr);
+    EXPECT_NE(FindChild(kDeletedName, root), nullptr);
+    EXPECT_EQ(FindChild("ALPHA.TXT", FindDirNode("TWO:")), nullptr);
+    EXPECT_EQ(CountAllEntries(), 5);
+}
+
 TEST_F(ViewCatalogTest, MaskMessagesStandWhileTheListIsBuilt) {
     Defaults.IncludeSwitch = true;
     Defaults.AutoSort = true;

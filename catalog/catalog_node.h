@@ -36,15 +36,22 @@ public:
     bool HasComment() const { return (comment_ & kHandleBits) != 0; }
     std::string_view Comment() const { return comment_store::Text(comment_ & kHandleBits); }
 
+    // Marked erased in the View, which frees it when it ends. The catalog file does
+    // not keep the mark.
+    bool Erased() const { return (comment_ & kErasedBit) != 0; }
+    void MarkErased() { comment_ |= kErasedBit; }
+
 private:
     friend void SetComment(CatalogNode* node, std::string_view text);
     friend void FreeComment(CatalogNode* node);
     friend void MoveComment(CatalogNode* from, CatalogNode* to);
 
+    static constexpr std::uint32_t kErasedBit = ~kHandleBits;
+
     NodeIndex next_ = 0;
     NodeIndex child_ = 0;
     NodeIndex parent_ = 0;
-    std::uint32_t comment_ = 0;  // a CommentHandle; the bit above it is free
+    std::uint32_t comment_ = 0;  // a CommentHandle, and kErasedBit
 };
 static_assert(sizeof(CatalogNode) == 40);
 
