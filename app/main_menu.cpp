@@ -2,7 +2,7 @@
 #include "app/commands.h"
 #include "app/dexlo.h"
 #include "app/mem_indicator.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_commands.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"

@@ -1,7 +1,7 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/dexlo.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "platform/system.h"
 #include "platform/video.h"

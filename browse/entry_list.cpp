@@ -34,7 +34,7 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
     for (CatalogNode* c = node->Child(); c != nullptr; c = c->Next()) {
         if (!Listed(c)) continue;
         if (list.Count >= capacity) return false;
-        list.Entries[list.Count++] = c;
+        list.Entries[static_cast<std::size_t>(list.Count++)] = c;
     }
     return true;
 }

@@ -19,8 +19,8 @@ struct EntryList {
     std::unique_ptr<CatalogNode*[]> Entries;  // Entries[0] is entry 1
     plat::HeapCharge Charge;                  // 2 + 4 x Count bytes
 
-    CatalogNode*& operator[](std::int64_t i) { return Entries[i - 1]; }  // 1-based
-    CatalogNode* operator[](std::int64_t i) const { return Entries[i - 1]; }
+    CatalogNode*& operator[](std::int64_t i) { return Entries[static_cast<std::size_t>(i - 1)]; }  // 1-based
+    CatalogNode* operator[](std::int64_t i) const { return Entries[static_cast<std::size_t>(i - 1)]; }
 };
 using EntryListPtr = std::unique_ptr<EntryList>;
 

@@ -1,14 +1,23 @@
-// The Read and Write commands with their dialog boxes, and the prompt that offers to
-// save unsaved changes before the catalog is replaced or the program ends.
+// The Read and Write commands: the dialogs, and what the reader and the writer report
+// shown as messages. Before a Write two things protect what is on disk: a file another
+// program changed since this catalog was read or written is replaced only after a Y,
+// and a file that could not be read whole is first kept as a .BAK copy.
+#include "catalog/catalog_commands.h"
+
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/mem_indicator.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_backup.h"
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_stream.h"
+#include "catalog/catalog_reader.h"
+#include "catalog/catalog_writer.h"
+#include "catalog/dos_file_stream.h"
+#include "catalog/known_catalog_files.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
@@ -20,6 +29,19 @@
 namespace {
 
 constexpr int kBoxWidth = 46;
+constexpr char kEsc = 27;
+
+// The memory indicator follows the reader and the writer.
+class MemFreeProgress final : public Progress {
+public:
+    void Step() override { ShowMemFree(); }
+};
+
+// The message for a DOS error, as CheckIo shows it.
+void ShowIoError(int code) {
+    plat::dos::SetIoResult(code);
+    CheckIo();
+}
 
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
@@ -47,7 +69,7 @@ bool AskNameInBox(int x, int y, std::string_view titleRule, std::string_view nam
     plat::GotoXY(x + 6, y + 3);
     name.clear();
     EditLine(name, 39);
-    return EditKey != 27;
+    return EditKey != kEsc;
 }
 
 // A work-in-progress text, blinking in the window colours.
@@ -59,52 +81,123 @@ void WriteBlinking(int x, int y, std::string_view s) {
 
 void ClearBox(int x, int y) { ClearArea(x, y, x + 45, y + 6, ScreenBackground); }
 
+// The catalog file as it is on disk now; nullopt when its name leads nowhere.
+std::optional<plat::FileIdentity> CatalogFileNow() {
+    plat::FileIdentity now;
+    if (plat::IdentifyFile(App.CatalogName, now) != 0) return std::nullopt;
+    return now;
+}
+
+// Asked on row 23 when another program wrote the catalog's file since this catalog
+// was read or written; true for Y. The file is named as in the catalog name, or by
+// its last part when the whole would not fit the row.
+bool ReplaceChangedFile() {
+    constexpr std::string_view kQuestion = " was changed by another program. Replace it? ";
+    std::string_view name = App.CatalogName.view();
+    if (name.size() + kQuestion.size() + 5 > 80) name.remove_prefix(name.find_last_of(":\\/") + 1);
+    ClearMenuLines();
+    WriteAt(1, 23, std::string(name) + std::string(kQuestion));
+    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "(Y/N)", MenuColors() | 0x80);
+    char key;
+    do {
+        key = UpCaseChar(GetKey());
+    } while (key != 'Y' && key != 'N' && key != kEsc);
+    App.MenuKey = key;
+    ClearMenuLines();
+    WriteAt(33, 24, "<ESC> to exit");
+    return key == 'Y';
+}
+
+// Keeps a catalog file that could not be read whole as its .BAK copy before it is
+// written over; false (after the message) when the copy failed.
+bool KeepUnreadableFile(const plat::FileIdentity& now) {
+    if (!KnownFiles().Unreadable(now)) return true;
+    std::string backup = BackupName(App.CatalogName.view());
+    if (int code = CopyDosFile(App.CatalogName.view(), backup); code != 0) {
+        ShowIoError(code);
+        return false;
+    }
+    KnownFiles().NoteKept(now);
+    ShowError("Unreadable catalog kept as " + backup);
+    return true;
+}
+
 // Writes the whole tree. The old file is replaced only by a Close after which every
 // write succeeded; after any error the new file is dropped (the old one stays) and
 // the catalog keeps its Modified mark.
-void WriteCatalogFile() {
-    plat::dos::TextFile file;
-    file.Create(App.CatalogName);
-    CatalogIoError = CheckIo();
-    if (CatalogIoError) return;
-    SetCatalogFile(&file);
-    WriteLevel(App.CatalogRoot);
-    SetCatalogFile(nullptr);
-    if (CatalogIoError) return;  // the file is dropped unclosed
-    file.Close();
-    CatalogIoError = CheckIo();
-    if (!CatalogIoError) App.Modified = false;
+WriteOutcome WriteCatalogFile() {
+    plat::dos::DosFile file;
+    if (file.Create(App.CatalogName) != 0) {
+        CheckIo();
+        return WriteOutcome::Failed;
+    }
+    DosFileSink sink(file);
+    MemFreeProgress progress;
+    if (WriteResult r = WriteCatalogText(App.CatalogRoot, sink, progress); r.code != 0) {
+        ShowIoError(r.code);
+        return WriteOutcome::Failed;  // the file is dropped unclosed
+    }
+    if (file.Close() != 0) {
+        CheckIo();
+        return WriteOutcome::Failed;
+    }
+    App.Modified = false;
+    if (std::optional<plat::FileIdentity> now = CatalogFileNow())
+        KnownFiles().Remember(*now);
+    else
+        KnownFiles().Forget();
+    return WriteOutcome::Written;
 }
 
-// Reads the file named CatalogName into the fresh catalog; false when it cannot be
-// opened (the DOS error is dropped: the caller offers a new file instead).
-bool ReadCatalogFile(int x, int y) {
-    plat::dos::TextFile file;
+// What the Read command found: the file as it was when it was opened, and how far it
+// was read.
+struct ReadAttempt {
+    plat::FileIdentity file;
+    std::optional<ReadResult> result;  // nullopt: the file could not be opened
+};
+
+// Reads the file named CatalogName into the fresh catalog, showing what went wrong.
+// A file that cannot be opened gives no message (the caller offers a new file).
+ReadAttempt ReadCatalogFile(int x, int y) {
+    ReadAttempt attempt;
+    if (std::optional<plat::FileIdentity> now = CatalogFileNow()) attempt.file = *now;
+    plat::dos::DosFile file;
     if (file.Open(App.CatalogName) != 0) {
         plat::dos::IoResult();
-        return false;
+        return attempt;
     }
     WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
-    SetCatalogFile(&file);
-    ReadLevel(App.CatalogRoot);
-    SetCatalogFile(nullptr);
+    DosFileSource source(file);
+    MemFreeProgress progress;
+    attempt.result = ReadCatalogText(source, App.CatalogRoot, progress);
     file.Close();
     plat::dos::IoResult();  // a close after reading cannot lose anything
-    return true;
+    if (attempt.result->code != 0) ShowIoError(attempt.result->code);
+    if (attempt.result->lowMemory) ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
+    return attempt;
 }
 
 }  // namespace
 
-void WriteCatalog(int x, int y) {
+WriteOutcome WriteCatalog(int x, int y) {
     Str80 name;
+    WriteOutcome outcome = WriteOutcome::Cancelled;
     if (AskNameInBox(x, y, "┌────────── Write Catalog to disk ───────────┐",
                      "│ Enter catalog name (default= ", name)) {
         if (!name.empty()) App.CatalogName = name;
         plat::WriteDirect(x + 6, y + 3, App.CatalogName, plat::TextAttr());
-        WriteBlinking(x + 10, y + 5, "Writing catalog to disk...");
-        WriteCatalogFile();
+        std::optional<plat::FileIdentity> now = CatalogFileNow();
+        if (now && KnownFiles().ChangedByOthers(*now) && !ReplaceChangedFile()) {
+            outcome = WriteOutcome::Cancelled;
+        } else if (now && !KeepUnreadableFile(*now)) {
+            outcome = WriteOutcome::Failed;
+        } else {
+            WriteBlinking(x + 10, y + 5, "Writing catalog to disk...");
+            outcome = WriteCatalogFile();
+        }
     }
     ClearBox(x, y);
+    return outcome;
 }
 
 bool ConfirmSaveChanges(int x, int y) {
@@ -132,42 +225,44 @@ bool ConfirmSaveChanges(int x, int y) {
             continue;
         }
         App.MenuKey = UpCaseChar(c);
-        if (App.MenuKey == 27 || App.MenuKey == 'N' || App.MenuKey == 'Y') break;
+        if (App.MenuKey == kEsc || App.MenuKey == 'N' || App.MenuKey == 'Y') break;
     }
-    bool goOn = App.MenuKey != 27;
-    if (App.MenuKey == 'Y') {
-        // A save that was asked for and failed must not be followed by discarding
-        // the catalog: the command that asked is called off instead.
-        CatalogIoError = false;
-        WriteCatalog(x, y);
-        if (CatalogIoError) goOn = false;
-    }
+    // A save that was asked for and failed must not be followed by discarding the
+    // catalog: the command that asked is called off instead.
+    bool goOn = App.MenuKey != kEsc;
+    if (App.MenuKey == 'Y' && WriteCatalog(x, y) == WriteOutcome::Failed) goOn = false;
     ClearBox(x, y);
     return goOn;
 }
 
 void ReadCatalog(int x, int y) {
-    CatalogIoError = false;
     App.LowMem = false;
     if (ConfirmSaveChanges(x, y)) {
-        CatalogIoError = false;
         NewCatalog();
-        for (bool done = false; !done;) {
+        std::optional<ReadAttempt> read;  // the file read, or the new one accepted
+        for (;;) {
             Str80 name;
             if (!AskNameInBox(x, y, "┌────────── Read Catalog from disk ──────────┐",
-                              "│  Enter catalog name (default=", name))
+                              "│  Enter catalog name (default=", name)) {
+                read.reset();
                 break;
+            }
             if (!name.empty() && name.view() != " ") App.CatalogName = name;
             App.CatalogName = UpperCase(App.CatalogName);
             plat::WriteDirect(x + 6, y + 3, App.CatalogName, plat::TextAttr());
-            if (ReadCatalogFile(x, y)) break;
+            read = ReadCatalogFile(x, y);
+            if (read->result) break;
             WriteBlinking(x + 15, y + 5, "New File? (Y/N)");
             do {
                 App.MenuKey = UpCaseChar(GetKey());
             } while (App.MenuKey != 'Y' && App.MenuKey != 'N');
-            done = App.MenuKey == 'Y';
+            if (App.MenuKey == 'Y') break;
         }
-        if (CatalogIoError || App.LowMem) NewCatalog();
+        if (read && read->result && !read->result->Usable()) NewCatalog();
+        if (read) {
+            KnownFiles().Remember(read->file);
+            if (read->result && !read->result->whole) KnownFiles().NoteUnreadable(read->file);
+        }
     }
     plat::dos::IoResult();
     ClearBox(x, y);

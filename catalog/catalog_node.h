@@ -14,7 +14,7 @@
 #include "catalog/node_arena.h"
 #include "platform/pstring.h"
 
-class CatalogNode {
+struct CatalogNode {
 public:
     CatalogNode() = default;
     CatalogNode(const CatalogNode&) = delete;  // a node owns its comment
@@ -25,12 +25,12 @@ public:
     std::uint8_t Attr = 0;
     Str12 Name;
 
-    CatalogNode* Next() const { return node_arena::At(next_); }
-    CatalogNode* Child() const { return node_arena::At(child_); }
-    CatalogNode* Parent() const { return node_arena::At(parent_); }
-    void SetNext(const CatalogNode* node) { next_ = node_arena::IndexOf(node); }
-    void SetChild(const CatalogNode* node) { child_ = node_arena::IndexOf(node); }
-    void SetParent(const CatalogNode* node) { parent_ = node_arena::IndexOf(node); }
+    CatalogNode* Next() const { return NodeArena::At(next_); }
+    CatalogNode* Child() const { return NodeArena::At(child_); }
+    CatalogNode* Parent() const { return NodeArena::At(parent_); }
+    void SetNext(const CatalogNode* node) { next_ = NodeArena::IndexOf(node); }
+    void SetChild(const CatalogNode* node) { child_ = NodeArena::IndexOf(node); }
+    void SetParent(const CatalogNode* node) { parent_ = NodeArena::IndexOf(node); }
 
     // Whether the node has a comment block, and its text (empty without one).
     bool HasComment() const { return (comment_ & kHandleBits) != 0; }
@@ -53,7 +53,19 @@ private:
     NodeIndex parent_ = 0;
     std::uint32_t comment_ = 0;  // a CommentHandle, and kErasedBit
 };
-static_assert(sizeof(CatalogNode) == 40);
+static_assert(sizeof(CatalogNode) == NodeArena::kNodeBytes);
+
+inline CatalogNode* NodeArena::At(NodeIndex index) {
+    if (index == 0) return nullptr;
+    std::byte* slot = blocks_[index >> kSlotBits].get() + (index & kSlotMask) * kNodeBytes;
+    return std::launder(reinterpret_cast<CatalogNode*>(slot));
+}
+
+inline CatalogNode* NodeArena::Take() {
+    if (freeList_ != 0 || usedInLast_ == kSlots) return TakeAgain();
+    ++live_;
+    return new (blocks_.back().get() + usedInLast_++ * kNodeBytes) CatalogNode{};
+}
 
 constexpr std::uint8_t kVolumeAttr = 0x18;
 constexpr std::uint8_t kDirAttr = 0x10;

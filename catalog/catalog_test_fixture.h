@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
@@ -28,7 +28,6 @@ protected:
         ScreenTest::SetUp();
         plat::dos::MountDrive('T', tree_.path());
         plat::dos::IoResult();
-        CatalogIoError = false;
         Defaults.CatFilename = "T:\\CATALOG.CAT";
         NewCatalog();
     }

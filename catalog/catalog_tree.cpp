@@ -1,13 +1,14 @@
 #include "catalog/catalog_node.h"
 
 #include "app/app_state.h"
+#include "catalog/known_catalog_files.h"
 #include "platform/heap.h"
 #include "settings/defaults.h"
 #include "ui/toolkit.h"
 
 CatalogNode* NewNode() {
     plat::HeapTake(plat::kNodeBytes);
-    return node_arena::Take();
+    return NodeArena::Take();
 }
 
 void SetComment(CatalogNode* node, std::string_view text) {
@@ -33,7 +34,7 @@ namespace {
 
 void FreeNode(CatalogNode* node) {
     FreeComment(node);
-    node_arena::Give(node);
+    NodeArena::Give(node);
     plat::HeapGive(plat::kNodeBytes);
 }
 
@@ -130,4 +131,5 @@ void NewCatalog() {
     App.CatalogName = Defaults.CatFilename;
     App.LowMem = false;
     App.Modified = false;
+    KnownFiles().Forget();
 }

@@ -174,4 +174,38 @@ TEST_F(CatalogTreeTest, CommentBlockComesAndGoes) {
     EXPECT_EQ(plat::HeapUsed(), before);
 }
 
+// Nodes live in blocks of 65,536 and comments in slots sized to their text: links
+// must hold across blocks, freed nodes and slots must come back whole, and a comment
+// that grows or shrinks must keep its text.
+TEST_F(CatalogTreeTest, NodesAndCommentsSurviveFreeingAndReuse) {
+    constexpr int kDirs = 700, kPerDir = 100;  // 70,700 nodes: two blocks and more
+    auto commentOf = [](int i, int round) {
+        return std::string(static_cast<std::size_t>((i * 7 + round * 13) % 81), static_cast<char>('a' + i % 26));
+    };
+    std::vector<CatalogNode*> dirs, made;
+    for (int k = 0; k < kDirs; ++k) {
+        dirs.push_back(Add(App.CatalogRoot, "D"));
+        for (int j = 0; j < kPerDir; ++j) {
+            int i = k * kPerDir + j;
+            made.push_back(Add(dirs.back(), std::to_string(i), i % 3 != 0 ? commentOf(i, 0).c_str() : nullptr));
+            made.back()->Size = i;
+        }
+    }
+    for (std::size_t i = 0; i < made.size(); i += 2) DeleteSubtree(made[i]);
+    for (std::size_t i = 1; i < made.size(); i += 2) SetComment(made[i], commentOf(static_cast<int>(i), 1));
+    for (std::size_t i = 0; i < made.size(); i += 2) Add(made[i + 1], "again", commentOf(static_cast<int>(i), 2).c_str());
+    int seen = 0;
+    for (CatalogNode* d : dirs) {
+        for (CatalogNode* n = d->Child(); n != nullptr; n = n->Next(), ++seen) {
+            int i = static_cast<int>(n->Size);
+            ASSERT_EQ(n->Name.str(), std::to_string(i));
+            ASSERT_EQ(n->Parent(), d);
+            ASSERT_EQ(n->Comment(), commentOf(i, 1));
+            ASSERT_EQ(n->Child()->Comment(), commentOf(i - 1, 2));
+            ASSERT_EQ(n->Child()->Parent(), n);
+        }
+    }
+    EXPECT_EQ(seen, kDirs * kPerDir / 2);
+}
+
 }  // namespace
