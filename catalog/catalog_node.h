@@ -15,7 +15,6 @@
 #include "platform/pstring.h"
 
 struct CatalogNode {
-public:
     CatalogNode() = default;
     CatalogNode(const CatalogNode&) = delete;  // a node owns its comment
     CatalogNode& operator=(const CatalogNode&) = delete;

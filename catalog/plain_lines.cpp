@@ -1,6 +1,5 @@
-// Line ends are looked for eight bytes at a time where the buffer holds them: a byte
-// test across a 64-bit word (loaded little-endian) leaves the top bit of each byte
-// that passes, and the lowest such bit gives the position.
+// A line is taken in two steps: its end is looked for first, sixteen bytes at a time
+// (SSE2) or eight (a test across a 64-bit word), then its fields are parsed up to it.
 #include "catalog/plain_lines.h"
 
 #include <algorithm>
@@ -30,8 +29,9 @@ std::uint64_t Load(const char* p) {
 }
 unsigned FirstByte(std::uint64_t tops) { return static_cast<unsigned>(std::countr_zero(tops)) / 8; }
 
-// The bytes that are c. A borrow may mark bytes above the first one wrongly, never
-// bytes below it, so FirstByte is exact.
+// The bytes of v (loaded little-endian) that are c, as the top bit of each. A borrow
+// may mark bytes above the first one wrongly, never bytes below it, so FirstByte is
+// exact.
 std::uint64_t BytesEqual(std::uint64_t v, unsigned char c) {
     std::uint64_t x = v ^ (kOnes * c);
     return (x - kOnes) & ~x & kTops;
@@ -43,9 +43,7 @@ std::uint64_t TextEnds(std::uint64_t v) {
 // A number as the field read takes it, when it is [-]digits (at most maxDigits)
 // after blanks and before a blank or control character, all before lineEnd (which is
 // a line end, so it ends the digits).
-// (Inlined: three calls a line cost more than the number itself.)
-[[gnu::always_inline]] inline bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& negative,
-                                              std::uint64_t& magnitude) {
+bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& negative, std::uint64_t& magnitude) {
     const char* p = at;  // locals, so that the loops keep them in registers
     while (p < lineEnd && static_cast<unsigned char>(*p) <= ' ') ++p;
     bool minus = *p == '-';
