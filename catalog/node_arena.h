@@ -7,9 +7,10 @@
 //   index bits 15..0   slot in the block; slot 0 of every block holds the block
 //                      number, so index 0 (block 0, slot 0) never names a node
 //
-// Freed nodes are kept for reuse; when the last node goes, every block but the first
-// goes back.
-// Only the tree's own operations (catalog_tree.cpp) take and give nodes here.
+// That is room for 4G nodes, far beyond what a heap budget admits (DEXLO_HEAP is at
+// most 2 GiB, 38 bytes a node). Freed nodes are kept for reuse; when the last node
+// goes, every block but the first goes back. Only the tree's own operations
+// (catalog_tree.cpp) take and give nodes here.
 #pragma once
 
 #include <bit>
@@ -32,8 +33,6 @@ public:
     // A node with every field cleared. Not charged to the heap budget (NewNode does that).
     static CatalogNode* Take();
     static void Give(CatalogNode* node);
-    // Nodes taken and not given back.
-    static std::int64_t Live() { return live_; }
 
     static CatalogNode* At(NodeIndex index);
     static NodeIndex IndexOf(const CatalogNode* node) {
@@ -63,5 +62,5 @@ private:
     static inline std::vector<Block> blocks_;
     static inline std::size_t usedInLast_ = kSlots;  // slots handed out in the newest block
     static inline NodeIndex freeList_ = 0;           // freed nodes, linked through their first bytes
-    static inline std::int64_t live_ = 0;
+    static inline std::int64_t live_ = 0;             // nodes taken and not given back
 };
