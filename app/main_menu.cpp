@@ -5,7 +5,7 @@
 #include "settings/set_defaults_menu.h"
 #include "app/dexlo.h"
 #include "ui/mem_indicator.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_commands.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"

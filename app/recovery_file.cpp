@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "catalog/catalog_file.h"
-#include "catalog/catalog_stream.h"
+#include "catalog/catalog_commands.h"
+#include "catalog/catalog_writer.h"
+#include "catalog/dos_file_stream.h"
+#include "catalog/progress.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
@@ -19,16 +21,13 @@ constexpr std::string_view kExtension = ".RCV";
 // Writes the whole catalog to name through the catalog writer; the old file of that
 // name is replaced only by a close after which every write succeeded.
 bool WriteCatalogAs(std::string_view name) {
-    plat::dos::TextFile file;
+    plat::dos::DosFile file;
     if (file.Create(name) != 0) {
         plat::dos::IoResult();
         return false;
     }
-    CatalogIoError = false;
-    SetCatalogFile(&file);
-    WriteLevel(Catalog.Root);
-    SetCatalogFile(nullptr);
-    if (CatalogIoError) return false;  // dropped unclosed: the old file stays
+    DosFileSink sink(file);
+    if (WriteCatalogText(Catalog.Root, sink, NoProgress()).code != 0) return false;  // dropped unclosed: the old file stays
     bool closed = file.Close() == 0;
     plat::dos::IoResult();
     return closed;

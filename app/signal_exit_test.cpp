@@ -57,7 +57,7 @@ protected:
     // The recovery file cannot be written in full: the write error's message must
     // not wait for a key on a terminal that is gone.
     [[noreturn]] void SignalWithTheDiskFull(int sig) {
-        CatalogNode* dir = Catalog.Root->Child->Child;
+        CatalogNode* dir = Catalog.Root->Child()->Child();
         for (int i = 0; i < 2000; ++i) InsertChild(MakeNode("FILE.TXT", 0x20, i, 0, "a comment"), dir);
         plat::CatchSignals();  // as the program does: the limit then fails the write
         rlimit limit{};

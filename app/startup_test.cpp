@@ -52,7 +52,7 @@ TEST_F(StartUpTest, TitleScreenThenReadDialogThenMenuThenShutdown) {
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Catalog.Name, "CATALOG.CAT");
     ASSERT_NE(Catalog.Root, nullptr);
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
         EXPECT_EQ(AttrAt(1, row), 0x07) << "row " << row;

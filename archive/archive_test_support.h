@@ -130,17 +130,17 @@ protected:
     // The archive nodes under the volume, newest first.
     std::vector<CatalogNode*> Archives() const {
         std::vector<CatalogNode*> out;
-        for (CatalogNode* n = volume_->Child; n; n = n->Next) out.push_back(n);
+        for (CatalogNode* n = volume_->Child(); n; n = n->Next()) out.push_back(n);
         return out;
     }
     static std::vector<Member> Members(const CatalogNode* archive) {
         std::vector<Member> out;
-        for (const CatalogNode* n = archive->Child; n; n = n->Next)
+        for (const CatalogNode* n = archive->Child(); n; n = n->Next())
             out.push_back({n->Name.str(), n->Attr, n->Size, n->Date});
         return out;
     }
     static std::string Note(const CatalogNode* node) {
-        return node->Comment ? node->Comment->str() : kNoNote;
+        return node->HasComment() ? std::string(node->Comment()) : kNoNote;
     }
     // The message on row 23 and the line under it, without the blanks around them.
     std::string Message() const { return Trimmed(Row(23)); }

@@ -1,22 +1,31 @@
-// Writing and reading a catalog file of 1,000,000 entries (1,000 volumes of 10
-// directories of 100 entries, every tenth entry with a comment), against `wc -l` and
-// `cp` of the same file, and the resident memory a loaded node costs. The timed
-// benchmarks at two sizes show that both directions are linear.
+// Writing and reading the catalog file through the Read and Write commands' own path
+// (a DOS file, the safe replace, the memory budget), against `cp` and `wc -l` of the
+// same file, and the resident memory a loaded entry costs. Catalogs of volumes x 10
+// directories x 100 entries, every tenth entry with a comment: 1,011,000 and
+// 10,110,000 nodes. The timed benchmarks at two sizes show that both directions are
+// linear; the report after them gives the ratios, each time the best of a few runs.
+//
+// The files are put in memory (/dev/shm) when the machine has it, so that both sides
+// of a ratio do the same work: on a disk the safe replace also waits for the data to
+// reach the device, which `cp` does not.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
-#include "catalog/catalog_state.h"
-#include "catalog/catalog_file.h"
+#include "app/app_state.h"
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_stream.h"
+#include "catalog/catalog_reader.h"
+#include "catalog/catalog_writer.h"
+#include "catalog/dos_file_stream.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
@@ -25,31 +34,43 @@
 
 namespace {
 
+constexpr const char* kFile = "T:\\BENCH.CAT";
 std::string hostDir;
 
 void Init() {
     if (!hostDir.empty()) return;
-    char pattern[] = "/tmp/dexlo-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    hostDir = pattern;
+    char shm[] = "/dev/shm/dexlo-bench-XXXXXX";
+    char tmp[] = "/tmp/dexlo-bench-XXXXXX";
+    const char* dir = mkdtemp(shm);
+    if (dir == nullptr) dir = mkdtemp(tmp);
+    if (dir == nullptr) std::abort();
+    hostDir = dir;
     plat::dos::MountDrive('T', hostDir);
     plat::UseHeadless();
     Defaults = BuiltInDefaults();
     plat::SetHeapBudget(1LL << 40);  // the budget is not what is measured here
 }
 
+void DropCatalog() {
+    DeleteSubtree(Catalog.Root);
+    Catalog.Root = nullptr;
+}
+
 CatalogNode* Append(CatalogNode* parent, CatalogNode*& last, std::string_view name) {
     CatalogNode* n = NewNode();
     n->Name = name;
-    n->Parent = parent;
-    (last ? last->Next : parent->Child) = n;
+    n->SetParent(parent);
+    if (last != nullptr)
+        last->SetNext(n);
+    else
+        parent->SetChild(n);
     last = n;
     return n;
 }
 
 // volumes x 10 directories x 100 entries, every tenth entry with a comment.
 void BuildCatalog(int volumes) {
-    NewCatalog(Catalog, Defaults.CatFilename);
+    NewCatalog(Catalog, "CATALOG.CAT");
     CatalogNode* lastVol = nullptr;
     for (int v = 0; v < volumes; ++v) {
         std::string label = "DISK" + std::to_string(v) + ":";
@@ -72,33 +93,29 @@ void BuildCatalog(int volumes) {
     }
 }
 
-bool WriteFile(const char* name) {
-    plat::dos::TextFile f;
-    if (f.Create(name) != 0) return false;
-    SetCatalogFile(&f);
-    CatalogIoError = false;
-    WriteLevel(Catalog.Root);
-    SetCatalogFile(nullptr);
-    return !CatalogIoError && f.Close() == 0;
+bool WriteFile() {
+    plat::dos::DosFile f;
+    if (f.Create(kFile) != 0) return false;
+    DosFileSink sink(f);
+    return WriteCatalogText(Catalog.Root, sink, NoProgress()).code == 0 && f.Close() == 0;
 }
 
-bool ReadFile(const char* name) {
-    NewCatalog(Catalog, Defaults.CatFilename);
-    plat::dos::TextFile f;
-    if (f.Open(name) != 0) return false;
-    SetCatalogFile(&f);
-    CatalogIoError = false;
-    ReadLevel(Catalog.Root, Catalog.LowMem);
-    SetCatalogFile(nullptr);
+bool ReadFile() {
+    NewCatalog(Catalog, "CATALOG.CAT");
+    plat::dos::DosFile f;
+    if (f.Open(kFile) != 0) return false;
+    DosFileSource source(f);
+    ReadResult r = ReadCatalogText(source, Catalog.Root, NoProgress());
     f.Close();
-    return !CatalogIoError && !Catalog.LowMem;
+    return r.whole;
 }
 
 void BM_WriteCatalog(benchmark::State& state) {
     Init();
     BuildCatalog(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        if (!WriteFile("T:\\BENCH.CAT")) state.SkipWithError("write failed");
+        if (!WriteFile()) state.SkipWithError("write failed");
+    DropCatalog();
     state.SetComplexityN(state.range(0) * 1000);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 1000);
 }
@@ -107,9 +124,10 @@ BENCHMARK(BM_WriteCatalog)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->
 void BM_ReadCatalog(benchmark::State& state) {
     Init();
     BuildCatalog(static_cast<int>(state.range(0)));
-    if (!WriteFile("T:\\BENCH.CAT")) state.SkipWithError("write failed");
+    if (!WriteFile()) state.SkipWithError("write failed");
     for (auto _ : state)
-        if (!ReadFile("T:\\BENCH.CAT")) state.SkipWithError("read failed");
+        if (!ReadFile()) state.SkipWithError("read failed");
+    DropCatalog();
     state.SetComplexityN(state.range(0) * 1000);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 1000);
 }
@@ -129,53 +147,48 @@ double BestSeconds(const std::function<void()>& work) {
     return best;
 }
 
-void DropCatalog() {
-    DeleteSubtree(Catalog.Root);
-    Catalog.Root = nullptr;
+// Resident bytes of the process, with what the allocator holds free given back first.
+long ResidentBytes() {
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
-// Heap bytes in use, with the allocator's own overhead per block.
-long HeapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+long CountNodes(const CatalogNode* parent) {
+    long n = 0;
+    for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) n += 1 + CountNodes(c);
+    return n;
+}
 
-// The ratios the catalog file is held to, measured in this run on one file (each time
-// the best of kRuns).
-void ReportRatios() {
-    Init();
-    BuildCatalog(1000);
+// The ratios the catalog file is held to, measured in this run on one file.
+void Report(int volumes) {
     const std::string file = hostDir + "/BENCH.CAT";
-    double write = BestSeconds([] { WriteFile("T:\\BENCH.CAT"); });
-    double cp = BestSeconds([&] { std::system(("cp " + file + " " + file + ".copy").c_str()); });
+    BuildCatalog(volumes);
+    const long nodes = CountNodes(Catalog.Root);
+    bool ok = true;
+    double write = BestSeconds([&] { ok = WriteFile() && ok; });
+    double cp = BestSeconds([&] { ok = std::system(("cp " + file + " " + file + ".copy").c_str()) == 0 && ok; });
+    std::filesystem::remove(file + ".copy");
     DropCatalog();
     double read = 0;
-    long heapBefore = 0, heapAfter = 0;
+    long memory = 0;
     for (int i = 0; i < kRuns; ++i) {
         if (Catalog.Root != nullptr) DropCatalog();
-        heapBefore = HeapInUse();
-        double t = Seconds([] { ReadFile("T:\\BENCH.CAT"); });
-        heapAfter = HeapInUse();
+        long before = ResidentBytes();
+        double t = Seconds([&] { ok = ReadFile() && ok; });
+        memory = ResidentBytes() - before;
         read = i == 0 ? t : std::min(read, t);
     }
-    double wc = BestSeconds([&] { std::system(("wc -l " + file + " >/dev/null").c_str()); });
-
-    long nodes = 0, comments = 0;
-    for (CatalogNode* v = Catalog.Root->Child; v; v = v->Next, ++nodes)
-        for (CatalogNode* d = v->Child; d; d = d->Next, ++nodes) {
-            comments += d->Comment != nullptr;
-            for (CatalogNode* e = d->Child; e; e = e->Next, ++nodes) comments += e->Comment != nullptr;
-        }
-    // A comment block as the allocator holds it: its usable size and the chunk header.
-    auto* probe = new Str80;
-    long perComment = static_cast<long>(malloc_usable_size(probe) + sizeof(std::size_t));
-    delete probe;
-    double perNode =
-        static_cast<double>(heapAfter - heapBefore - comments * perComment) / static_cast<double>(nodes);
-    std::printf("\ncatalog of %ld nodes, %ld comments, %ju bytes\n", nodes, comments,
-                static_cast<std::uintmax_t>(std::filesystem::file_size(file)));
-    std::printf("write %.3f s, cp %.3f s: write / cp = %.1f\n", write, cp, write / cp);
-    std::printf("read  %.3f s, wc -l %.3f s: read / wc -l = %.1f (aim: at most 10)\n", read, wc, read / wc);
-    std::printf("heap per node beyond the comment blocks (%ld bytes each): %.1f bytes (aim: at most 64)\n",
-                perComment, perNode);
-    std::filesystem::remove_all(hostDir);
+    double wc = BestSeconds([&] { ok = std::system(("wc -l " + file + " >/dev/null").c_str()) == 0 && ok; });
+    DropCatalog();
+    std::printf("\n%ld nodes, %ju bytes%s\n", nodes, static_cast<std::uintmax_t>(std::filesystem::file_size(file)),
+                ok ? "" : "  (A STEP FAILED)");
+    std::printf("write %.3f s, cp    %.3f s: write / cp    = %.1f (aim: at most 3)\n", write, cp, write / cp);
+    std::printf("read  %.3f s, wc -l %.3f s: read / wc -l = %.1f (aim: at most 5)\n", read, wc, read / wc);
+    std::printf("resident memory after the load: %.1f bytes per node, comments included (aim: at most 48)\n",
+                static_cast<double>(memory) / static_cast<double>(nodes));
+    std::filesystem::remove(file);
 }
 
 }  // namespace
@@ -184,6 +197,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ReportRatios();
+    Init();
+    Report(1000);
+    Report(10000);
+    std::filesystem::remove_all(hostDir);
     return 0;
 }

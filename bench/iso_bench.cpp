@@ -85,8 +85,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // Counts what the scan put under a volume: entries and archive members.
 std::size_t CountEntries(CatalogNode* volume) {
     std::size_t n = 0;
-    for (CatalogNode* d = volume->Child; d; d = d->Next)
-        for (CatalogNode* e = d->Child; e; e = e->Next) ++n;
+    for (CatalogNode* d = volume->Child(); d; d = d->Next())
+        for (CatalogNode* e = d->Child(); e; e = e->Next()) ++n;
     return n;
 }
 

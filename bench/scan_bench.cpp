@@ -93,8 +93,8 @@ void BM_UpdateVolume(benchmark::State& state) {
         state.PauseTiming();
         CatalogNode* old = ScanInto(tree.root);
         PrefixPaths(old);
-        for (CatalogNode* d = old->Child; d; d = d->Next)
-            for (CatalogNode* e = d->Child; e; e = e->Next) SetComment(e, "note");
+        for (CatalogNode* d = old->Child(); d; d = d->Next())
+            for (CatalogNode* e = d->Child(); e; e = e->Next()) SetComment(e, "note");
         InsertChild(old, Catalog.Root);
         CatalogNode* fresh = ScanInto(tree.root);
         state.ResumeTiming();

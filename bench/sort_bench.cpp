@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <deque>
 #include <new>
 #include <random>
 #include <string>
@@ -43,8 +42,6 @@ constexpr int kDirs = 100;
 // Entries with random 8.3 names, dates and sizes under 100 directory nodes, in a
 // random order. Built once; each run sorts a fresh copy of the order.
 struct Catalog {
-    std::deque<CatalogNode> nodes;
-    std::deque<Str80> paths;
     std::vector<CatalogNode*> order;
 
     Catalog() {
@@ -56,19 +53,16 @@ struct Catalog {
         };
         std::vector<CatalogNode*> dirs;
         for (int d = 0; d < kDirs; ++d) {
-            paths.emplace_back("BENCH:\\" + letters(6) + "\\" + letters(4));
-            nodes.emplace_back();
-            nodes.back().Comment = &paths.back();
-            dirs.push_back(&nodes.back());
+            dirs.push_back(NewNode());
+            SetComment(dirs.back(), "BENCH:\\" + letters(6) + "\\" + letters(4));
         }
         for (int i = 0; i < kEntries; ++i) {
-            nodes.emplace_back();
-            CatalogNode& e = nodes.back();
-            e.Name = letters(1 + static_cast<int>(rng() % 8)) + "." + letters(3);
-            e.Parent = dirs[rng() % kDirs];
-            e.Date = static_cast<std::uint16_t>(rng() % 2000);  // many equal dates: tie-breaks run
-            e.Size = static_cast<double>(rng() % 50000);
-            order.push_back(&e);
+            CatalogNode* e = NewNode();
+            e->Name = letters(1 + static_cast<int>(rng() % 8)) + "." + letters(3);
+            e->SetParent(dirs[rng() % kDirs]);
+            e->Date = static_cast<std::uint16_t>(rng() % 2000);  // many equal dates: tie-breaks run
+            e->Size = static_cast<double>(rng() % 50000);
+            order.push_back(e);
         }
     }
 };

@@ -77,8 +77,8 @@ public:
 
 long CountMembers(const CatalogNode* volume) {
     long n = 0;
-    for (const CatalogNode* a = volume->Child; a; a = a->Next)
-        for (const CatalogNode* m = a->Child; m; m = m->Next) ++n;
+    for (const CatalogNode* a = volume->Child(); a; a = a->Next())
+        for (const CatalogNode* m = a->Child(); m; m = m->Next()) ++n;
     return n;
 }
 

@@ -62,7 +62,10 @@ protected:
     static EntryListPtr ChildList(const CatalogNode* node) { return ListEntries(node, CountEntries(node)); }
     static EntryListPtr WholeList() { return ListAllEntries(CountAllEntries()); }
 
-    static void Mark(CatalogNode* e) { e->Name = kDeletedName; }
+    static void Mark(CatalogNode* e) {
+        e->MarkErased();
+        e->Name = kDeletedName;
+    }
     static void DiscardKeys() {
         while (plat::KeyPressed()) plat::ReadKey();
     }

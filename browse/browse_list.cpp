@@ -10,7 +10,7 @@
 #include "archive/archive_kind.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "platform/keyboard.h"
 #include "ui/messages.h"

@@ -17,7 +17,7 @@ constexpr int kCommentLimit = 90;  // above 40: the editor's two-line mode
 
 // A new comment block needs more than its own 81 bytes free.
 bool RoomForComment(const CatalogNode& e) {
-    if (e.Comment != nullptr || plat::MemAvail() > plat::kCommentBytes) return true;
+    if (e.HasComment() || plat::MemAvail() > plat::kCommentBytes) return true;
     ShowNoMemory();
     return false;
 }
@@ -31,13 +31,13 @@ EditEnd EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
         FillInfoBox(list, sel);
     }
     Str80 text;
-    if (e.Comment != nullptr) text = *e.Comment;
+    if (e.HasComment()) text = e.Comment();
     plat::SetWindow(1, 1, 80, 24);
     plat::GotoXY(35, 11);
     const EditEnd end = EditLine(text, kCommentLimit, WindowAttr());
     if (end == EditEnd::Esc) {
         // the comment stays as it was
-    } else if (text.empty() && e.Comment != nullptr) {
+    } else if (text.empty() && e.HasComment()) {
         FreeComment(&e);
     } else {
         ShowMemFree();
@@ -73,7 +73,7 @@ void CopyBufferToComment(CatalogNode* entry) {
         if (!RoomForComment(*entry)) return;
         SetComment(entry, Browse.CommentBuffer.view());
         Catalog.Modified = true;
-    } else if (entry->Comment != nullptr) {
+    } else if (entry->HasComment()) {
         FreeComment(entry);
         Catalog.Modified = true;
     }

@@ -19,7 +19,7 @@ protected:
     }
     static std::string Volumes() {
         std::string s;
-        for (CatalogNode* v = Catalog.Root->Child; v != nullptr; v = v->Next) s += v->Name.str();
+        for (CatalogNode* v = Catalog.Root->Child(); v != nullptr; v = v->Next()) s += v->Name.str();
         return s;
     }
 };
@@ -77,7 +77,7 @@ TEST_F(DeleteVolumesTest, DeletingEveryVolumeLeavesAnEmptyList) {
     Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
     Typed(kEsc);
     DeleteVolumes();
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ EntryListPtr NewList(std::int64_t count) {
 // Stores the listed children of node from position list.Count + 1 on, up to the
 // block's size; returns false when the block is full.
 bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
-    for (CatalogNode* c = node->Child; c != nullptr; c = c->Next) {
+    for (CatalogNode* c = node->Child(); c != nullptr; c = c->Next()) {
         if (!Listed(c)) continue;
         if (list.Count >= capacity) return false;
         list[++list.Count] = c;
@@ -41,7 +41,7 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
 std::int64_t CountEntries(const CatalogNode* node) {
     if (node == nullptr) return 0;
     std::int64_t n = 0;
-    for (const CatalogNode* c = node->Child; c != nullptr; c = c->Next)
+    for (const CatalogNode* c = node->Child(); c != nullptr; c = c->Next())
         if (Listed(c)) ++n;
     return n;
 }
@@ -58,16 +58,16 @@ EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count) {
 std::int64_t CountAllEntries() {
     std::int64_t n = 0;
     if (Catalog.Root == nullptr) return 0;
-    for (const CatalogNode* vol = Catalog.Root->Child; vol != nullptr; vol = vol->Next)
-        for (const CatalogNode* dir = vol->Child; dir != nullptr; dir = dir->Next) n += CountEntries(dir);
+    for (const CatalogNode* vol = Catalog.Root->Child(); vol != nullptr; vol = vol->Next())
+        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next()) n += CountEntries(dir);
     return n;
 }
 
 EntryListPtr ListAllEntries(std::int64_t count) {
     EntryListPtr list = NewList(count);
     if (!list || Catalog.Root == nullptr) return list;
-    for (const CatalogNode* vol = Catalog.Root->Child; vol != nullptr; vol = vol->Next)
-        for (const CatalogNode* dir = vol->Child; dir != nullptr; dir = dir->Next)
+    for (const CatalogNode* vol = Catalog.Root->Child(); vol != nullptr; vol = vol->Next())
+        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
             if (!FillFrom(*list, count, dir)) return list;
     return list;
 }

@@ -96,15 +96,16 @@ TEST_F(EntryListTest, EntryLinesStayInsideTheFrame) {
     EXPECT_EQ(EntryLineText(7, e), "    7. A            ");
 }
 
-TEST_F(EntryListTest, MarkedEntriesAreThoseWithTheMarker) {
+// A real name may begin with 0xAF or even be the marker text: only the erase marks.
+TEST_F(EntryListTest, MarkedEntriesAreThoseErased) {
     CatalogNode e;
-    e.Name = "A.TXT";
-    EXPECT_FALSE(IsMarked(&e));
-    e.Name = kDeletedName;
+    for (std::string_view name : {std::string_view("A.TXT"), kDeletedName, std::string_view("\xAF" "A.TXT"), {}}) {
+        e.Name = name;
+        EXPECT_FALSE(IsMarked(&e)) << name;
+    }
+    EXPECT_EQ(kDeletedName.size(), 9u);
+    e.MarkErased();
     EXPECT_TRUE(IsMarked(&e));
-    EXPECT_EQ(e.Name.size(), 9u);
-    e.Name = "";
-    EXPECT_FALSE(IsMarked(&e));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void EraseEntry(CatalogNode* entry) {
     plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "(Y/N)",
                       Attr(Color(MenuBackground), Color(WindowText)) | 0x80);
     if (AskKey("YN") != 'Y') return;
+    entry->MarkErased();
     entry->Name = kDeletedName;
     entry->Size = 0;
     entry->Date = 0;

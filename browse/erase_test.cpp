@@ -54,7 +54,7 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
     Check([&] { EXPECT_EQ(BarLine(1, 1), 0) << "Up passes over the marked entry"; });
     Typed(kEsc);
     BrowseList(*list_, 1);
-    EXPECT_EQ(b->Parent, dir_) << "the entry stays in the tree until the View ends";
+    EXPECT_EQ(b->Parent(), dir_) << "the entry stays in the tree until the View ends";
 }
 
 TEST_F(EraseTest, SubdirectoriesCannotBeErased) {

@@ -96,8 +96,8 @@ void FillInfoBox(const EntryList& list, long long i) {
 
     for (int row = kCommentRow; row <= kCommentRow + 1; ++row)
         WriteAttr(kCommentCol, row, Repeat(' ', kCommentWidth), WindowAttr());
-    if (e.Comment != nullptr) {
-        std::string_view text = e.Comment->view();
+    if (e.HasComment()) {
+        std::string_view text = e.Comment();
         WriteAttr(kCommentCol, kCommentRow, text.substr(0, kCommentWidth), WindowAttr());
         if (text.size() > kCommentWidth) WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth), WindowAttr());
     }

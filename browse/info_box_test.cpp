@@ -142,20 +142,20 @@ TEST_F(CommentTest, EnterStoresTheTypedText) {
         EXPECT_EQ(AttrAt(2, 3), SelectColors()) << "the edited entry keeps its bar";
     });
     Edit("HELLO" + kEnter);
-    ASSERT_NE(first_->Comment, nullptr);
-    EXPECT_EQ(first_->Comment->view(), "HELLO");
+    ASSERT_TRUE(first_->HasComment());
+    EXPECT_EQ(first_->Comment(), "HELLO");
     EXPECT_TRUE(Catalog.Modified);
 }
 
 TEST_F(CommentTest, EscKeepsTheCommentButCountsAsAChange) {
     Edit("cXX" + kEsc);
-    EXPECT_EQ(first_->Comment->view(), k80);
+    EXPECT_EQ(first_->Comment(), k80);
     EXPECT_TRUE(Catalog.Modified);
 }
 
 TEST_F(CommentTest, AnEmptiedTextRemovesTheComment) {
     Edit("c" + ExtKey(scan::AltC) + kEnter);
-    EXPECT_EQ(first_->Comment, nullptr);
+    EXPECT_FALSE(first_->HasComment());
 }
 
 TEST_F(CommentTest, PgDnAndPgUpEditTheNeighbours) {
@@ -169,10 +169,10 @@ TEST_F(CommentTest, PgDnAndPgUpEditTheNeighbours) {
     Typed("B" + ExtKey(scan::PgDn));  // the last entry: edited again
     Check([&] { EXPECT_EQ(Text(35, 11, 2), "B "); });
     Edit("C" + ExtKey(scan::PgUp) + kEnter);
-    ASSERT_NE(first_->Comment, nullptr);
-    ASSERT_NE(second_->Comment, nullptr);
-    EXPECT_EQ(first_->Comment->view(), "A");
-    EXPECT_EQ(second_->Comment->view(), "CB") << "the editor starts on the first character";
+    ASSERT_TRUE(first_->HasComment());
+    ASSERT_TRUE(second_->HasComment());
+    EXPECT_EQ(first_->Comment(), "A");
+    EXPECT_EQ(second_->Comment(), "CB") << "the editor starts on the first character";
 }
 
 TEST_F(CommentTest, NoRoomForANewComment) {
@@ -181,7 +181,7 @@ TEST_F(CommentTest, NoRoomForANewComment) {
     Typed("c");
     Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
     Edit("x");
-    EXPECT_EQ(first_->Comment, nullptr);
+    EXPECT_FALSE(first_->HasComment());
     EXPECT_FALSE(Catalog.Modified);
 }
 
@@ -194,14 +194,14 @@ TEST_F(CommentTest, BufferKeysCopyAndRemoveComments) {
         SetUp();
         FreeComment(second_);
         Edit(k.copy + ExtKey(scan::Down) + k.paste);
-        ASSERT_NE(second_->Comment, nullptr);
-        EXPECT_EQ(second_->Comment->view(), k80);
+        ASSERT_TRUE(second_->HasComment());
+        EXPECT_EQ(second_->Comment(), k80);
         EXPECT_EQ(Browse.CommentBuffer.view(), k80);
         EXPECT_TRUE(Catalog.Modified);
         Browse.CommentBuffer.clear();
         Catalog.Modified = false;
         Edit(k.paste);
-        EXPECT_EQ(first_->Comment, nullptr) << "an empty buffer removes the comment";
+        EXPECT_FALSE(first_->HasComment()) << "an empty buffer removes the comment";
         EXPECT_TRUE(Catalog.Modified);
         TearDown();
     }
@@ -212,7 +212,7 @@ TEST_F(CommentTest, NoRoomToPasteIntoAnEntryWithoutComment) {
     Browse.CommentBuffer = "TEXT";
     plat::SetMemAvail(plat::kCommentBytes);
     Edit(ExtKey(scan::Down) + "." + "x");
-    EXPECT_EQ(second_->Comment, nullptr);
+    EXPECT_FALSE(second_->HasComment());
     EXPECT_FALSE(Catalog.Modified);
 }
 

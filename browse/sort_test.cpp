@@ -1,6 +1,6 @@
 #include "browse/sort.h"
 
-#include <deque>
+#include <vector>
 
 #include "browse/browse_fixture.h"
 #include "ui/box_text.h"
@@ -14,19 +14,20 @@ protected:
     // Entries made by hand so that their parents and order are exactly as given.
     CatalogNode* Entry(std::string_view name, CatalogNode* parent = nullptr, std::uint16_t date = 0,
                        double size = 0) {
-        nodes_.emplace_back();
-        CatalogNode& e = nodes_.back();
-        e.Name = name;
-        e.Parent = parent;
-        e.Date = date;
-        e.Size = size;
-        return &e;
+        CatalogNode* e = MakeNode(name, 0, size, date);
+        e->SetParent(parent);
+        made_.push_back(e);
+        return e;
     }
     CatalogNode* DirNode(std::string_view path) {
         CatalogNode* d = Entry("");
-        comments_.emplace_back(path);
-        d->Comment = &comments_.back();
+        SetComment(d, path);
         return d;
+    }
+    // The entries are in no child list: each goes by itself, before the catalog.
+    void TearDown() override {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) DeleteSubtree(*it);
+        BrowseTest::TearDown();
     }
     EntryList ListOf(std::vector<CatalogNode*> entries) {
         EntryList list;
@@ -40,8 +41,7 @@ protected:
         for (std::int64_t i = 1; i <= list.Count; ++i) s += (i > 1 ? " " : "") + list[i]->Name.str();
         return s;
     }
-    std::deque<CatalogNode> nodes_;
-    std::deque<Str80> comments_;
+    std::vector<CatalogNode*> made_;
 };
 
 TEST_F(SortTest, EntryGreaterOnEveryField) {

@@ -49,17 +49,17 @@ TEST_F(ViewCatalogTest, AutoSortSortsByName) {
     });
     Typed(kEsc);
     ViewCatalog();
-    EXPECT_EQ(Catalog.Root->Child->Child->Child->Name.view(), "IN.TXT") << "the tree keeps its order";
+    EXPECT_EQ(Catalog.Root->Child()->Child()->Child()->Name.view(), "IN.TXT") << "the tree keeps its order";
 }
 
 TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
     // IN.TXT marked in the Display-dir window of SUB, ZED.TXT in the whole list.
     Typed(ExtKey(scan::Down) + "d" + "ey" + kEsc);
     Typed(ExtKey(scan::Down) + "ey");
-    Check([&] { EXPECT_EQ(inSub_->Parent, sub_) << "still in the tree while the View lasts"; });
+    Check([&] { EXPECT_EQ(inSub_->Parent(), sub_) << "still in the tree while the View lasts"; });
     Typed(kEsc);
     ViewCatalog();
-    EXPECT_EQ(sub_->Child, nullptr);
+    EXPECT_EQ(sub_->Child(), nullptr);
     EXPECT_EQ(FindChild("ZED.TXT", FindDirNode(Catalog.Root, "ONE:")), nullptr);
     EXPECT_NE(FindChild("SUB", FindDirNode(Catalog.Root, "ONE:")), nullptr);
     EXPECT_TRUE(Catalog.Modified);
@@ -80,6 +80,19 @@ TEST_F(ViewCatalogTest, TooLittleMemoryEndsSilently) {
     plat::SetMemAvail(4 * 4 + 3);
     ViewCatalog();  // no key is read
     EXPECT_EQ(Text(1, 1, 14), std::string(14, ' '));
+}
+
+// Files whose names begin with 0xAF (shown as the marker's first sign) are real files.
+TEST_F(ViewCatalogTest, OnlyErasedEntriesArePurged) {
+    CatalogNode* root = FindDirNode(Catalog.Root, "ONE:");
+    AddFile(root, "\xAF" "OLD.TXT");
+    AddFile(root, kDeletedName);
+    Typed(ExtKey(scan::End) + "ey" + kEsc);  // erases ALPHA.TXT, the last entry
+    ViewCatalog();
+    EXPECT_NE(FindChild("\xAF" "OLD.TXT", root), nullptr);
+    EXPECT_NE(FindChild(kDeletedName, root), nullptr);
+    EXPECT_EQ(FindChild("ALPHA.TXT", FindDirNode(Catalog.Root, "TWO:")), nullptr);
+    EXPECT_EQ(CountAllEntries(), 5);
 }
 
 }  // namespace

@@ -1,26 +1,47 @@
-// The Read and Write commands with their dialog boxes, and the prompt that offers to
-// save unsaved changes before the catalog is replaced or the program ends.
+// The Read and Write commands: the dialogs, and what the reader and the writer report
+// shown as messages. Before a Write two things protect what is on disk: a file another
+// program changed since this catalog was read or written is replaced only after a Y,
+// and a file that could not be read whole is first kept as a .BAK copy.
+#include "catalog/catalog_commands.h"
+
+#include <optional>
 #include <string>
 
-#include "catalog/catalog_state.h"
-#include "ui/mem_indicator.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_backup.h"
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_stream.h"
+#include "catalog/catalog_state.h"
+#include "catalog/catalog_reader.h"
+#include "catalog/catalog_writer.h"
+#include "catalog/dos_file_stream.h"
+#include "catalog/known_catalog_files.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "ui/palette.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
+#include "ui/mem_indicator.h"
 #include "ui/messages.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace {
 
 constexpr int kBoxWidth = 46;
+
+// The memory indicator follows the reader and the writer.
+class MemFreeProgress final : public Progress {
+public:
+    void Step() override { ShowMemFree(); }
+};
+
+// The message for a DOS error, as CheckIo shows it.
+void ShowIoError(int code) {
+    plat::dos::SetIoResult(code);
+    CheckIo();
+}
 
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
@@ -68,38 +89,99 @@ char AskYesNo() {
 
 void ClearBox(int x, int y) { ClearArea(x, y, x + 45, y + 6, ScreenBackground); }
 
+// The catalog file as it is on disk now; nullopt when its name leads nowhere.
+std::optional<plat::FileIdentity> CatalogFileNow(const CatalogState& catalog) {
+    plat::FileIdentity now;
+    if (plat::IdentifyFile(catalog.Name, now) != 0) return std::nullopt;
+    return now;
+}
+
+// Asked on row 23 when another program wrote the catalog's file since this catalog
+// was read or written; true for Y. The file is named as in the catalog name, or by
+// its last part when the whole would not fit the row.
+bool ReplaceChangedFile(const CatalogState& catalog) {
+    constexpr std::string_view kQuestion = " was changed by another program. Replace it? ";
+    std::string_view name = catalog.Name.view();
+    if (name.size() + kQuestion.size() + 5 > 80) name.remove_prefix(name.find_last_of(":\\/") + 1);
+    ClearMenuLines();
+    WriteAt(1, 23, std::string(name) + std::string(kQuestion));
+    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "(Y/N)", MenuColors() | 0x80);
+    char key;
+    do {
+        key = UpCaseChar(GetKey());
+    } while (key != 'Y' && key != 'N' && key != key::Esc);
+    ClearMenuLines();
+    WriteAt(33, 24, "<ESC> to exit");
+    return key == 'Y';
+}
+
+// Keeps a catalog file that could not be read whole as its .BAK copy before it is
+// written over; false (after the message) when the copy failed.
+bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& now) {
+    if (!KnownFiles().Unreadable(now)) return true;
+    std::string backup = BackupName(catalog.Name.view());
+    if (int code = CopyDosFile(catalog.Name.view(), backup); code != 0) {
+        ShowIoError(code);
+        return false;
+    }
+    KnownFiles().NoteKept(now);
+    ShowError("Unreadable catalog kept as " + backup);
+    return true;
+}
+
 // Writes the whole tree. The old file is replaced only by a Close after which every
 // write succeeded; after any error the new file is dropped (the old one stays) and
 // the catalog keeps its Modified mark.
-void WriteCatalogFile(CatalogState& catalog) {
-    plat::dos::TextFile file;
-    file.Create(catalog.Name);
-    CatalogIoError = CheckIo();
-    if (CatalogIoError) return;
-    SetCatalogFile(&file);
-    WriteLevel(catalog.Root);
-    SetCatalogFile(nullptr);
-    if (CatalogIoError) return;  // the file is dropped unclosed
-    file.Close();
-    CatalogIoError = CheckIo();
-    if (!CatalogIoError) catalog.Modified = false;
+WriteOutcome WriteCatalogFile(CatalogState& catalog) {
+    plat::dos::DosFile file;
+    if (file.Create(catalog.Name) != 0) {
+        CheckIo();
+        return WriteOutcome::Failed;
+    }
+    DosFileSink sink(file);
+    MemFreeProgress progress;
+    if (WriteResult r = WriteCatalogText(catalog.Root, sink, progress); r.code != 0) {
+        ShowIoError(r.code);
+        return WriteOutcome::Failed;  // the file is dropped unclosed
+    }
+    if (file.Close() != 0) {
+        CheckIo();
+        return WriteOutcome::Failed;
+    }
+    catalog.Modified = false;
+    if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog))
+        KnownFiles().Remember(*now);
+    else
+        KnownFiles().Forget();
+    return WriteOutcome::Written;
 }
 
-// Reads the file named CatalogName into the fresh catalog; false when it cannot be
-// opened (the DOS error is dropped: the caller offers a new file instead).
-bool ReadCatalogFile(CatalogState& catalog, int x, int y) {
-    plat::dos::TextFile file;
+// What the Read command found: the file as it was when it was opened, and how far it
+// was read.
+struct ReadAttempt {
+    plat::FileIdentity file;
+    std::optional<ReadResult> result;  // nullopt: the file could not be opened
+};
+
+// Reads the file named CatalogName into the fresh catalog, showing what went wrong.
+// A file that cannot be opened gives no message (the caller offers a new file).
+ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
+    ReadAttempt attempt;
+    if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog)) attempt.file = *now;
+    plat::dos::DosFile file;
     if (file.Open(catalog.Name) != 0) {
         plat::dos::IoResult();
-        return false;
+        return attempt;
     }
     WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
-    SetCatalogFile(&file);
-    ReadLevel(catalog.Root, catalog.LowMem);
-    SetCatalogFile(nullptr);
+    DosFileSource source(file);
+    MemFreeProgress progress;
+    attempt.result = ReadCatalogText(source, catalog.Root, progress);
     file.Close();
     plat::dos::IoResult();  // a close after reading cannot lose anything
-    return true;
+    if (attempt.result->code != 0) ShowIoError(attempt.result->code);
+    if (attempt.result->lowMemory) ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
+    return attempt;
 }
 
 }  // namespace
@@ -110,16 +192,25 @@ void StartNewCatalog(CatalogState& catalog, std::string_view name) {
     NewCatalog(catalog, name);
 }
 
-void WriteCatalog(CatalogState& catalog, int x, int y) {
+WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y) {
     Str80 name;
+    WriteOutcome outcome = WriteOutcome::Cancelled;
     if (AskNameInBox(x, y, "┌────────── Write Catalog to disk ───────────┐",
-                     "│ Enter catalog name (default= ", catalog.Name, name)) {
+                     "│ Enter catalog name (default= ", catalog.Name.view(), name)) {
         if (!name.empty()) catalog.Name = name;
         plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
-        WriteBlinking(x + 10, y + 5, "Writing catalog to disk...");
-        WriteCatalogFile(catalog);
+        std::optional<plat::FileIdentity> now = CatalogFileNow(catalog);
+        if (now && KnownFiles().ChangedByOthers(*now) && !ReplaceChangedFile(catalog)) {
+            outcome = WriteOutcome::Cancelled;
+        } else if (now && !KeepUnreadableFile(catalog, *now)) {
+            outcome = WriteOutcome::Failed;
+        } else {
+            WriteBlinking(x + 10, y + 5, "Writing catalog to disk...");
+            outcome = WriteCatalogFile(catalog);
+        }
     }
     ClearBox(x, y);
+    return outcome;
 }
 
 bool ConfirmSaveChanges(CatalogState& catalog, int x, int y) {
@@ -149,37 +240,39 @@ bool ConfirmSaveChanges(CatalogState& catalog, int x, int y) {
         answer = UpCaseChar(c);
         if (answer == key::Esc || answer == 'N' || answer == 'Y') break;
     }
+    // A save that was asked for and failed must not be followed by discarding the
+    // catalog: the command that asked is called off instead.
     bool goOn = answer != key::Esc;
-    if (answer == 'Y') {
-        // A save that was asked for and failed must not be followed by discarding
-        // the catalog: the command that asked is called off instead.
-        CatalogIoError = false;
-        WriteCatalog(catalog, x, y);
-        if (CatalogIoError) goOn = false;
-    }
+    if (answer == 'Y' && WriteCatalog(catalog, x, y) == WriteOutcome::Failed) goOn = false;
     ClearBox(x, y);
     return goOn;
 }
 
 void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) {
-    CatalogIoError = false;
     catalog.LowMem = false;
     if (ConfirmSaveChanges(catalog, x, y)) {
-        CatalogIoError = false;
         StartNewCatalog(catalog, newName);
-        for (bool done = false; !done;) {
+        std::optional<ReadAttempt> read;  // the file read, or the new one accepted
+        for (;;) {
             Str80 name;
             if (!AskNameInBox(x, y, "┌────────── Read Catalog from disk ──────────┐",
-                              "│  Enter catalog name (default=", catalog.Name, name))
+                              "│  Enter catalog name (default=", catalog.Name.view(), name)) {
+                read.reset();
                 break;
+            }
             if (!name.empty() && name.view() != " ") catalog.Name = name;
             catalog.Name = UpperCase(catalog.Name);
             plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
-            if (ReadCatalogFile(catalog, x, y)) break;
+            read = ReadCatalogFile(catalog, x, y);
+            if (read->result) break;
             WriteBlinking(x + 15, y + 5, "New File? (Y/N)");
-            done = AskYesNo() == 'Y';
+            if (AskYesNo() == 'Y') break;
         }
-        if (CatalogIoError || catalog.LowMem) StartNewCatalog(catalog, newName);
+        if (read && read->result && !read->result->Usable()) StartNewCatalog(catalog, newName);
+        if (read) {
+            KnownFiles().Remember(read->file);
+            if (read->result && !read->result->whole) KnownFiles().NoteUnreadable(read->file);
+        }
     }
     plat::dos::IoResult();
     ClearBox(x, y);

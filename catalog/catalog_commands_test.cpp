@@ -1,9 +1,11 @@
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "catalog/catalog_backup.h"
 #include "catalog/catalog_test_fixture.h"
 #include "platform/video.h"
 #include "ui/box_text.h"
@@ -97,7 +99,7 @@ TEST_F(CatalogCommandsTest, NewFilePromptAsksAgainOnN) {
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Catalog.Name, "T:\\NEW.CAT");
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_FALSE(HostExists("NEW.CAT")) << "nothing is written until the user writes";
 
     Typed("\r");
@@ -109,7 +111,7 @@ TEST_F(CatalogCommandsTest, EscInReadLeavesAnEmptyCatalog) {
     LoadExample();
     Typed("\x1b");
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
 }
 
@@ -123,7 +125,7 @@ TEST_F(CatalogCommandsTest, MalformedNumberShowsError106AndDiscards) {
     Typed("x");
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
     EXPECT_FALSE(Catalog.Modified);
 }
@@ -144,7 +146,7 @@ TEST_F(CatalogCommandsTest, LowMemoryShowsItsMessageAndDiscards) {
     Typed("x");
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
 }
 
@@ -185,9 +187,8 @@ TEST_F(CatalogCommandsTest, CreateFailureKeepsModified) {
     Typed("t:\\nodir\\x.cat\r");
     Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(33) + "PATH NOT FOUND" + Blank(32)); });
     Typed("x");
-    WriteCatalog(Catalog, kX, kY);
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
     EXPECT_TRUE(Catalog.Modified);
-    EXPECT_TRUE(CatalogIoError);
 }
 
 // A write that fails part way (here: the process may not grow a file past 16 KiB)
@@ -210,12 +211,12 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
         EXPECT_EQ(Row(23).substr(0, 79), Blank(25) + "DISK WRITE ERROR - DISK FULL ?" + Blank(24));
     });
     Typed("x");
-    WriteCatalog(Catalog, kX, kY);
+    WriteOutcome outcome = WriteCatalog(Catalog, kX, kY);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old);
 
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_TRUE(CatalogIoError);
+    EXPECT_EQ(outcome, WriteOutcome::Failed);
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(HostRead("OLD.CAT"), kExampleCatalog);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 1)
@@ -278,8 +279,157 @@ TEST_F(CatalogCommandsTest, ReadAsksToSaveChangesFirst) {
 
     Typed("n\x1b");  // don't save, then Esc in the Read box
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_FALSE(Catalog.Modified);
+}
+
+// Another program writes the file (a second Dexlo on the same catalog, say), with a
+// time of its own so that the change shows whatever the clock's resolution.
+void WrittenByAnother(const TempTree& tree, const std::string& name, const std::string& bytes) {
+    tree.File(name, bytes);
+    std::filesystem::last_write_time(tree / name, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+}
+
+TEST_F(CatalogCommandsTest, AFileChangedByAnotherProgramIsReplacedOnlyAfterY) {
+    LoadExample();
+    const std::string other = CrLf({"24 0 0 FFFOTHER:"});
+    WrittenByAnother(tree_, "EXAMPLE.CAT", other);
+    Catalog.Modified = true;
+    const std::string question = "T:\\EXAMPLE.CAT was changed by another program. Replace it? (Y/N)";
+    Typed("\r");
+    Check([&] {
+        EXPECT_EQ(Text(1, 23, static_cast<int>(question.size())), question);
+        EXPECT_EQ(AttrAt(static_cast<int>(question.size()) - 4, 23), MenuColors() | 0x80) << "(Y/N) blinks";
+    });
+    Typed("x");  // no answer
+    Typed("n");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Cancelled);
+    EXPECT_EQ(HostRead("EXAMPLE.CAT"), other);
+    EXPECT_TRUE(Catalog.Modified);
+    ExpectBoxCleared();
+
+    Typed("\r");
+    Check([&] { EXPECT_EQ(Text(1, 23, static_cast<int>(question.size())), question); });
+    Typed("y");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(HostRead("EXAMPLE.CAT"), kExampleCatalog);
+    EXPECT_FALSE(Catalog.Modified);
+
+    Typed("\r");  // the file is as this catalog last wrote it: no question
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(CatalogCommandsTest, WhatCountsAsChangedByAnotherProgram) {
+    // A new catalog whose file another program made in the meantime.
+    Typed("t:\\new.cat\ry");
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    WrittenByAnother(tree_, "NEW.CAT", kExampleCatalog);
+    Typed("\r");
+    Check([&] { EXPECT_EQ(Text(1, 23, 13), "T:\\NEW.CAT wa"); });
+    Typed("\x1b");  // Esc answers as N does
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Cancelled);
+    EXPECT_EQ(HostRead("NEW.CAT"), kExampleCatalog);
+
+    // Not the catalog's file, or no longer there: written without a question.
+    Typed("t:\\else.cat\r");
+    HostWrite("ELSE.CAT", "x");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    LoadExample();
+    std::filesystem::remove(tree_ / "EXAMPLE.CAT");
+    Typed("\r");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(HostRead("EXAMPLE.CAT"), kExampleCatalog);
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+// At the save prompt, N to the question calls the Write off as Esc in its box does:
+// the command that asked goes on, the changes unsaved.
+TEST_F(CatalogCommandsTest, NToTheQuestionAtTheSavePromptGoesOnUnsaved) {
+    LoadExample();
+    WrittenByAnother(tree_, "EXAMPLE.CAT", "other");
+    Catalog.Modified = true;
+    Typed("y\rn");
+    EXPECT_TRUE(ConfirmSaveChanges(Catalog, kX, kY));
+    EXPECT_TRUE(Catalog.Modified);
+    EXPECT_EQ(HostRead("EXAMPLE.CAT"), "other");
+}
+
+// A file read in part (damaged, truncated, too big) is kept before the first Write
+// over it; the message says where.
+TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string keys;  // after the name: the keys the Read's messages take
+        std::int64_t memory = 0;
+    };
+    const Case cases[] = {
+        {"truncated", CrLf({"24 5 0 FTTV:", "0 0 0 FFT"}), ""},
+        {"^Z inside", CrLf({"24 5 0 FFFV:"}) + "\x1a" + CrLf({"24 5 0 FFFW:"}), ""},
+        {"a bad number", CrLf({"24 5 0 FTTV:", "0 0 zero TFT"}), "x"},
+        {"too big for the heap", CrLf({"24 5 0 FTFV:", "24 5 0 FTFW:", "24 5 0 FFFX:"}), "x",
+         322 + 3 * plat::kNodeBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewCatalog(Catalog, Defaults.CatFilename);
+        std::filesystem::remove(tree_ / "BAD.BAK");
+        HostWrite("BAD.CAT", c.bytes);
+        if (c.memory != 0) plat::SetMemAvail(c.memory);
+        Typed("t:\\bad.cat\r" + c.keys);
+        ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+        plat::SetMemAvail(plat::kDefaultHeapBudget);
+        Catalog.Modified = true;
+
+        Typed("T:\\BAD.CAT\r");
+        Check([&] {
+            EXPECT_EQ(Row(23).substr(0, 79), Blank(21) + "Unreadable catalog kept as T:\\BAD.BAK" + Blank(21));
+        });
+        Typed("x");
+        EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+        EXPECT_EQ(HostRead("BAD.BAK"), c.bytes);
+        const std::string written = HostRead("BAD.CAT");
+        EXPECT_NE(written, c.bytes);
+
+        Catalog.Modified = true;  // the next Write is an ordinary one
+        Typed("T:\\BAD.CAT\r");
+        EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+        EXPECT_EQ(HostRead("BAD.BAK"), c.bytes);
+        EXPECT_EQ(KeysLeft(), 0u);
+    }
+}
+
+TEST_F(CatalogCommandsTest, AWholeCatalogIsNotKept) {
+    LoadExample();
+    Catalog.Modified = true;
+    Typed("\r");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_FALSE(HostExists("EXAMPLE.BAK"));
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(CatalogCommandsTest, BackupNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CATALOG.CAT", "CATALOG.BAK"},   {"t:\\Out.cat", "t:\\Out.BAK"},  {"CATALOG", "CATALOG.BAK"},
+        {"T:\\DIR.X\\CAT", "T:\\DIR.X\\CAT.BAK"}, {"OLD.BAK", "OLD.BK1"},          {"a:x.bak", "a:x.BK1"},
+    };
+    for (const auto& [name, backup] : cases) EXPECT_EQ(BackupName(name), backup) << name;
+}
+
+// A backup that cannot be made calls the Write off: the file is not written over.
+TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
+    HostWrite("BAD.CAT", CrLf({"24 5 0 FTTV:"}));
+    Typed("t:\\bad.cat\r");
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    tree_.Dir("BAD.BAK");  // a directory in the way
+    Catalog.Modified = true;
+    Typed("t:\\bad.cat\r");
+    Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(33) + "ACCESS DENIED" + Blank(33)); });
+    Typed("x");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
+    EXPECT_EQ(HostRead("BAD.CAT"), CrLf({"24 5 0 FTTV:"}));
+    EXPECT_TRUE(Catalog.Modified);
 }
 
 }  // namespace

@@ -1,46 +1,38 @@
-#include "catalog/catalog_file.h"
-
+#include <algorithm>
 #include <string>
 
+#include "catalog/catalog_reader.h"
 #include "catalog/catalog_stream.h"
 #include "catalog/catalog_test_fixture.h"
-#include "platform/dos_file.h"
+#include "catalog/catalog_writer.h"
 
 namespace {
 
 class CatalogFileTest : public CatalogFileFixture {
 protected:
-    // Reads a host file's text into the catalog with ReadLevel.
+    // Reads the text into the catalog; read_ tells how it went.
     void ReadText(const std::string& bytes) {
-        HostWrite("IN.CAT", bytes);
-        plat::dos::TextFile f;
-        ASSERT_EQ(f.Open("T:\\IN.CAT"), 0);
-        SetCatalogFile(&f);
-        ReadLevel(Catalog.Root, Catalog.LowMem);
-        SetCatalogFile(nullptr);
-        f.Close();
+        MemorySource in(bytes);
+        read_ = ReadCatalogText(in, Catalog.Root, NoProgress());
     }
-    // Writes the catalog with WriteLevel and gives the bytes written.
+    // Writes the catalog and gives the bytes written.
     std::string WriteText() {
-        plat::dos::TextFile f;
-        EXPECT_EQ(f.Create("T:\\OUT.CAT"), 0);
-        SetCatalogFile(&f);
-        WriteLevel(Catalog.Root);
-        SetCatalogFile(nullptr);
-        EXPECT_EQ(f.Close(), 0);
-        return HostRead("OUT.CAT");
+        StringSink out;
+        EXPECT_EQ(WriteCatalogText(Catalog.Root, out, NoProgress()).code, 0);
+        return out.bytes();
     }
     static void ExpectParentsLinked(const CatalogNode* parent) {
-        for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) {
-            EXPECT_EQ(c->Parent, parent);
+        for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) {
+            EXPECT_EQ(c->Parent(), parent);
             ExpectParentsLinked(c);
         }
     }
+    ReadResult read_;
 };
 
 TEST_F(CatalogFileTest, ExampleReadsAndWritesBackByteForByte) {
     ReadText(kExampleCatalog);
-    EXPECT_FALSE(CatalogIoError);
+    EXPECT_EQ(read_.code, 0);
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
     ExpectParentsLinked(Catalog.Root);
     EXPECT_EQ(WriteText(), kExampleCatalog);
@@ -59,6 +51,8 @@ TEST_F(CatalogFileTest, EntryLineFields) {
         {32, 123456789, 0, "BIG.DAT", "32 123456789 0 FFFBIG.DAT"},
         {32, 12345678, 0, "X", "32 12345678 0 FFFX"},
         {32, 1099511627776.0, 0, "HUGE", "32 1099511627776 0 FFFHUGE"},
+        {32, 1e20, 0, "E20", "32 100000000000000000000 0 FFFE20"},
+        {32, 2.5, 0, "HALF", "32        3 0 FFFHALF"},
         {255, 0, 0x8000, "NEG", "255        0 -32768 FFFNEG"},
         {0, 0, 0xFFFF, "", "0        0 -1 FFF"},
         {0, 0, 0x7FFF, "ABCDEFGHIJKL", "0        0 32767 FFFABCDEFGHIJKL"},
@@ -89,18 +83,18 @@ TEST_F(CatalogFileTest, RoundTripKeepsEveryField) {
     NewCatalog(Catalog, Defaults.CatFilename);
     ReadText(first);
     EXPECT_EQ(Dump(Catalog.Root), before);
-    ASSERT_NE(Catalog.Root->Child->Child->Child->Comment, nullptr);
-    EXPECT_TRUE(Catalog.Root->Child->Child->Child->Comment->empty());
+    ASSERT_TRUE(Catalog.Root->Child()->Child()->Child()->HasComment());
+    EXPECT_TRUE(Catalog.Root->Child()->Child()->Child()->Comment().empty());
     EXPECT_EQ(WriteText(), first);
 }
 
 TEST_F(CatalogFileTest, EmptyCatalogIsAnEmptyFile) {
     EXPECT_EQ(WriteText(), "");
     ReadText("");
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     ReadText("  \r\n\r\n   \n");
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
-    EXPECT_FALSE(CatalogIoError);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
+    EXPECT_EQ(read_.code, 0);
 }
 
 // Hand-edited files: what the reader makes of them.
@@ -133,26 +127,29 @@ TEST_F(CatalogFileTest, HandEditedFiles) {
         SCOPED_TRACE(c.what);
         NewCatalog(Catalog, Defaults.CatFilename);
         ReadText(c.bytes);
-        EXPECT_FALSE(CatalogIoError);
+        EXPECT_EQ(read_.code, 0);
         EXPECT_EQ(Dump(Catalog.Root), c.tree);
         ExpectParentsLinked(Catalog.Root);
     }
 }
 
 TEST_F(CatalogFileTest, MalformedNumbersStopWithError106) {
-    const std::string files[] = {
-        CrLf({"32 12x4 2 FFFA"}),
-        CrLf({"24 5 0 FFTV:", "0 0 zero TFT"}),
-        CrLf({"24 5 0 FTTV:"}) + "\x01\x02\x03\xff\xfe binary\r\n",
-        CrLf({"32 1 -- FFFA"}),
+    struct Case {
+        std::string bytes;
+        std::int64_t line;
     };
-    for (const std::string& bytes : files) {
+    const Case cases[] = {
+        {CrLf({"32 12x4 2 FFFA"}), 1},
+        {CrLf({"24 5 0 FFTV:", "0 0 zero TFT"}), 2},
+        {CrLf({"24 5 0 FTTV:"}) + "\x01\x02\x03\xff\xfe binary\r\n", 2},
+        {CrLf({"32 1 -- FFFA"}), 1},
+    };
+    for (const Case& c : cases) {
         NewCatalog(Catalog, Defaults.CatFilename);
-        CatalogIoError = false;
-        Keys("x");  // dismisses the message
-        ReadText(bytes);
-        EXPECT_TRUE(CatalogIoError);
-        EXPECT_NE(Row(23).find("IMPROPER NUMERIC FORMAT"), std::string::npos) << Row(23);
+        ReadText(c.bytes);
+        EXPECT_EQ(read_.code, 106);
+        EXPECT_EQ(read_.line, c.line);
+        EXPECT_FALSE(read_.whole);
     }
 }
 
@@ -161,12 +158,10 @@ TEST_F(CatalogFileTest, ReaderStopsWhenMemoryRunsLow) {
     for (int i = 0; i < 10; ++i) bytes += "32 1 2 TTFF\r\ncomment\r\n";
     bytes += "32 1 2 FFFLAST\r\n";
     plat::SetMemAvail(kReadReserve + 3 * (plat::kNodeBytes + plat::kCommentBytes));
-    Keys("x");
     ReadText(bytes);
-    EXPECT_TRUE(Catalog.LowMem);
+    EXPECT_TRUE(read_.lowMemory);
+    EXPECT_FALSE(read_.whole);
     EXPECT_EQ(Dump(Catalog.Root), "F(32,1,2)\"comment\" F(32,1,2)\"comment\" F(32,1,2)\"comment\"");
-    EXPECT_EQ(Row(23).substr(0, 80),
-              std::string(20, ' ') + " NOT ENOUGH MEMORY TO READ THIS CATALOG " + std::string(20, ' '));
 }
 
 TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
@@ -176,22 +171,22 @@ TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
     for (int i = 0; i < kDepth - 1; ++i) bytes += (i % 2 ? "0        0 0 FFTD\r\n" : "0        0 0 TFTD\r\nc\r\n");
     bytes += "0        0 0 FFFLAST\r\n";
     ReadText(bytes);
-    ASSERT_FALSE(CatalogIoError);
+    ASSERT_EQ(read_.code, 0);
     int depth = 0;
-    for (CatalogNode* n = Catalog.Root->Child; n != nullptr; n = n->Child) ++depth;
+    for (CatalogNode* n = Catalog.Root->Child(); n != nullptr; n = n->Child()) ++depth;
     EXPECT_EQ(depth, kDepth);
     EXPECT_EQ(WriteText(), bytes);
     std::int64_t used = plat::HeapUsed();
-    DeleteSubtree(Catalog.Root->Child);
+    DeleteSubtree(Catalog.Root->Child());
     EXPECT_EQ(used - plat::HeapUsed(), kDepth * plat::kNodeBytes + kDepth / 2 * plat::kCommentBytes);
 }
 
-// Entry lines in the layout WriteLevel writes are parsed in place; every other layout
+// Entry lines in the layout the writer gives them are parsed in place; every other layout
 // goes field by field. A line read as the last one of a file without its line end
 // always goes field by field, so both ways must agree on every line.
 TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
     struct Case {
-        const char* line;
+        std::string line;
         bool bad;  // error 106
     };
     const Case cases[] = {
@@ -214,20 +209,165 @@ TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
         {"32 1 2", false},
         {"32 1x 2 FFFA", true},
         {"32 1 2 FFF\xe4\xf6\xfc", false},
+        {"  32 1 2 FFFLEADING", false},
+        {"32 1 2 F\rFF", false},
+        {"32 1 2 FFFA\x1a" "B", false},
+        {"32 1 2\x1a FFFA", false},
+        {"32 12345678 -32768 TTT", false},
+        {"32 -123456789012345 2 FFF", false},
+        {"32 1 2 FFF" + std::string(5000, 'N'), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line.substr(0, 40));
         std::string dumps[2];
         for (int withEnd = 0; withEnd < 2; ++withEnd) {
             NewCatalog(Catalog, Defaults.CatFilename);
-            CatalogIoError = false;
-            if (c.bad) Keys("x");
-            ReadText(std::string(c.line) + (withEnd ? "\r\n" : ""));
-            EXPECT_EQ(CatalogIoError, c.bad);
+            ReadText(c.line + (withEnd ? "\r\n" : ""));
+            EXPECT_EQ(read_.code != 0, c.bad);
             dumps[withEnd] = Dump(Catalog.Root);
         }
         EXPECT_EQ(dumps[1], dumps[0]);
     }
+}
+
+// What the reader counts as read whole: the tree complete and nothing left behind it.
+TEST_F(CatalogFileTest, WholeOnlyWhenNothingIsLeftUnread) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"blank lines only", "  \r\n\r\n\n", true},
+        {"as written", kExampleCatalog, true},
+        {"blank lines after it", kExampleCatalog + "\r\n  \r\n", true},
+        {"^Z at the very end", kExampleCatalog + "\x1a", true},
+        {"LF only", "24 5 0 FFTV:\n0 0 0 TFT\nV:\n32 7 1 FFFA.TXT\n", true},
+        {"no line end at the end", "24 5 0 FFFV:", true},
+        {"a child promised, none there", CrLf({"24 5 0 FFTV:"}), false},
+        {"a sibling promised, none there", CrLf({"24 5 0 FTFV:"}), false},
+        {"truncated in a directory", CrLf({"24 5 0 FFTV:", "0 0 0 FTT", "32 1 2 FTFA"}), false},
+        {"^Z inside", CrLf({"24 5 0 FTFV:"}) + "\x1a" + CrLf({"24 5 0 FFFW:"}), false},
+        {"lines after the last volume", CrLf({"24 5 0 FFFV:", "32 1 2 FFFB"}), false},
+        {"a bad number", CrLf({"24 5 0 FTFV:", "x"}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewCatalog(Catalog, Defaults.CatFilename);
+        ReadText(c.bytes);
+        EXPECT_EQ(read_.whole, c.whole);
+    }
+}
+
+// Names and comments from a damaged disk or archive may hold CR, LF or ^Z; written as
+// they are, they would split their line or end the text, and the catalog would not
+// read back.
+TEST_F(CatalogFileTest, WriterNeverBreaksALineInsideANodeText) {
+    CatalogNode* v = Add(Catalog.Root, "V\r:", 24, 0, 0, "vol\ncomment");
+    CatalogNode* d = Add(v, "", 0, 0, 0, "V:\\\x1a" "DIR");
+    Add(d, "A\r\nB.TXT", 32, 1, 2, "one\rtwo\x1athree");
+    Add(d, "\x1a", 32, 3, 4);
+    Add(Catalog.Root, "W:", 24, 0, 0);
+    const std::string text = WriteText();
+    EXPECT_EQ(text, CrLf({"24        0 0 TTTV_:", "vol_comment", "0        0 0 TFT", "V:\\_DIR",
+                          "32        1 2 TTFA__B.TXT", "one_two_three", "32        3 4 FFF_", "24        0 0 FFFW:"}));
+    NewCatalog(Catalog, Defaults.CatFilename);
+    ReadText(text);
+    EXPECT_TRUE(read_.whole);
+    EXPECT_EQ(WriteText(), text);
+    EXPECT_EQ(EntryLine(*Catalog.Root->Child()), "24        0 0 TTTV_:");
+}
+
+// A source that gives its bytes a few at a time, as a pipe may.
+class ChunkedSource final : public ByteSource {
+public:
+    ChunkedSource(std::string_view bytes, std::size_t chunk) : rest_(bytes), chunk_(chunk) {}
+    int Read(char* buf, std::size_t max, std::size_t& got) override {
+        got = std::min({max, chunk_, rest_.size()});
+        std::copy_n(rest_.data(), got, buf);
+        rest_.remove_prefix(got);
+        return 0;
+    }
+
+private:
+    std::string_view rest_;
+    std::size_t chunk_;
+};
+
+// More than one buffer's worth (a mebibyte) of lines of every kind: however the source
+// hands the bytes over, and wherever a line or a CR LF falls on a buffer's edge, the
+// tree is the same.
+TEST_F(CatalogFileTest, TheTreeDoesNotDependOnHowTheBytesArrive) {
+    std::string bytes;
+    const int volumes = 30;
+    for (int v = 0; v < volumes; ++v) {
+        bytes += "24  1213952 0 FFTDISK" + std::to_string(v) + ":\r\n";
+        bytes += v % 2 ? "0 0 0 TFT\nDISK:\n" : "0        0 0 TFT\rDISK:\r";  // LF or CR alone
+        for (int e = 0; e < 1000; ++e) {
+            bool last = e == 999;
+            std::string flags = std::string(e % 7 == 0 ? "T" : "F") + (last ? "F" : "T") + "F";
+            bytes += (e % 5 == 0 ? "32\t" : "32 ") + std::to_string(e * 977) + (e % 11 == 0 ? "\r\n" : " ") + "4753 " +
+                     flags + "NAME" + std::to_string(e) + std::string(static_cast<std::size_t>(e % 17), 'X') + "\r\n";
+            if (e % 7 == 0) bytes += std::string(static_cast<std::size_t>(e % 97), 'c') + "\r\n";
+        }
+        if (v + 1 < volumes) bytes.replace(bytes.rfind("FFTDISK"), 3, "FTT");
+    }
+    bytes += std::string(5000, '\n');
+    ASSERT_GT(bytes.size(), std::size_t{1} << 20);
+
+    ReadText(bytes);
+    ASSERT_TRUE(read_.whole);
+    const std::string tree = Dump(Catalog.Root);
+    const ReadResult all = read_;
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4093}, std::size_t{65537}}) {
+        SCOPED_TRACE(chunk);
+        NewCatalog(Catalog, Defaults.CatFilename);
+        ChunkedSource in(bytes, chunk);
+        read_ = ReadCatalogText(in, Catalog.Root, NoProgress());
+        EXPECT_TRUE(read_.whole);
+        EXPECT_EQ(read_.line, all.line);
+        EXPECT_EQ(read_.nodes, all.nodes);
+        EXPECT_EQ(Dump(Catalog.Root), tree);
+    }
+}
+
+// Disk errors on either side stop the work and come back as the result.
+TEST_F(CatalogFileTest, ReadAndWriteErrorsComeBack) {
+    class FailingSource final : public ByteSource {
+    public:
+        int Read(char* buf, std::size_t max, std::size_t& got) override {
+            std::string_view text = "24 5 0 FTTV:\r\n0 0 0 FTF\r\n";
+            got = calls_++ == 0 ? std::min(max, text.size()) : 0;
+            std::copy_n(text.data(), got, buf);
+            return got == 0 ? 100 : 0;
+        }
+
+    private:
+        int calls_ = 0;
+    } failing;
+    read_ = ReadCatalogText(failing, Catalog.Root, NoProgress());
+    EXPECT_EQ(read_.code, 100);
+    EXPECT_FALSE(read_.Usable());
+
+    class FullSink final : public ByteSink {
+    public:
+        int Write(std::string_view bytes) override {
+            ++writes;
+            if (writes > 1) return 101;
+            lines = std::count(bytes.begin(), bytes.end(), '\n');
+            return 0;
+        }
+        int writes = 0;
+        std::int64_t lines = 0;
+    } full;
+    NewCatalog(Catalog, Defaults.CatFilename);
+    CatalogNode* dir = Add(Add(Catalog.Root, "V:", 24, 0, 0), "", 0, 0, 0, "V:");
+    for (int i = 0; i < 60000; ++i) InsertChild(MakeNode("FILE", 32, i, 4753), dir);
+    WriteResult w = WriteCatalogText(Catalog.Root, full, NoProgress());
+    EXPECT_EQ(w.code, 101);
+    EXPECT_EQ(w.lines, full.lines);
+    EXPECT_EQ(full.writes, 2) << "nothing more after the failed write";
 }
 
 }  // namespace

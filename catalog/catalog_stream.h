@@ -1,22 +1,49 @@
-// The catalog file's text format: WriteLevel and ReadLevel (catalog/catalog_file.h)
-// work on the text file set here, so the commands, the tests and the fuzzer can
-// hand them any open file.
+// Where the catalog file's bytes come from and where they go: a DOS file for the Read
+// and Write commands (catalog/dos_file_stream.h), memory for tests and the fuzzer.
 #pragma once
 
-#include <cstdint>
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-namespace plat::dos {
-class TextFile;
-}
-struct CatalogNode;
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to max bytes into buf; got is 0 only at the end. Returns a DOS code (0: none).
+    virtual int Read(char* buf, std::size_t max, std::size_t& got) = 0;
+};
 
-// The file WriteLevel writes to and ReadLevel reads from; nullptr when none.
-void SetCatalogFile(plat::dos::TextFile* file);
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Returns a DOS code (0: all of bytes taken).
+    virtual int Write(std::string_view bytes) = 0;
+};
 
-// Free heap that the reader keeps in reserve: it reads an entry only while more
-// than this is free.
-constexpr std::int64_t kReadReserve = 322;
+// Bytes held in memory; they must outlive the source.
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : rest_(bytes) {}
+    int Read(char* buf, std::size_t max, std::size_t& got) override {
+        got = std::min(max, rest_.size());
+        std::copy_n(rest_.data(), got, buf);
+        rest_.remove_prefix(got);
+        return 0;
+    }
 
-// One node's entry line as the writer gives it (without the line end).
-std::string EntryLine(const CatalogNode& node);
+private:
+    std::string_view rest_;
+};
+
+class StringSink final : public ByteSink {
+public:
+    int Write(std::string_view bytes) override {
+        bytes_ += bytes;
+        return 0;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/catalog_state.h"
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
@@ -28,7 +28,6 @@ protected:
         ScreenTest::SetUp();
         plat::dos::MountDrive('T', tree_.path());
         plat::dos::IoResult();
-        CatalogIoError = false;
         Defaults.CatFilename = "T:\\CATALOG.CAT";
         NewCatalog(Catalog, Defaults.CatFilename);
     }
@@ -48,22 +47,25 @@ protected:
                      std::uint16_t date, const char* comment = nullptr) {
         CatalogNode* n = MakeNode(name, attr, size, date, comment);
         // Appended, so a test builds lists in file order.
-        n->Parent = parent;
-        CatalogNode** link = &parent->Child;
-        while (*link != nullptr) link = &(*link)->Next;
-        *link = n;
+        n->SetParent(parent);
+        CatalogNode* last = parent->Child();
+        while (last != nullptr && last->Next() != nullptr) last = last->Next();
+        if (last != nullptr)
+            last->SetNext(n);
+        else
+            parent->SetChild(n);
         return n;
     }
 
     // The tree below the root as one line: name(attr,size,date)"comment"{children}.
     static std::string Dump(const CatalogNode* parent) {
         std::string s;
-        for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) {
+        for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) {
             s += c->Name.str() + "(" + std::to_string(c->Attr) + "," +
                  std::to_string(static_cast<long long>(c->Size)) + "," + std::to_string(c->Date) + ")";
-            if (c->Comment != nullptr) s += "\"" + c->Comment->str() + "\"";
-            if (c->Child != nullptr) s += "{" + Dump(c) + "}";
-            if (c->Next != nullptr) s += " ";
+            if (c->HasComment()) s += "\"" + std::string(c->Comment()) + "\"";
+            if (c->Child() != nullptr) s += "{" + Dump(c) + "}";
+            if (c->Next() != nullptr) s += " ";
         }
         return s;
     }

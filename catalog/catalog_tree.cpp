@@ -1,69 +1,75 @@
 #include "catalog/catalog_node.h"
 
 #include "catalog/catalog_state.h"
+#include "catalog/known_catalog_files.h"
 #include "platform/heap.h"
+#include "ui/toolkit.h"
 
 CatalogNode* NewNode() {
     plat::HeapTake(plat::kNodeBytes);
-    return new CatalogNode{};
+    return NodeArena::Take();
 }
 
 void SetComment(CatalogNode* node, std::string_view text) {
-    if (node->Comment == nullptr) {
-        plat::HeapTake(plat::kCommentBytes);
-        node->Comment = new Str80{};
-    }
-    *node->Comment = text;
+    if (!node->HasComment()) plat::HeapTake(plat::kCommentBytes);
+    CommentHandle old = node->comment_ & kHandleBits;
+    node->comment_ = (node->comment_ & ~kHandleBits) | comment_store::Store(old, text);
 }
 
 void FreeComment(CatalogNode* node) {
-    if (node->Comment == nullptr) return;
-    delete node->Comment;
-    node->Comment = nullptr;
+    if (!node->HasComment()) return;
+    comment_store::Free(node->comment_ & kHandleBits);
+    node->comment_ &= ~kHandleBits;
     plat::HeapGive(plat::kCommentBytes);
+}
+
+void MoveComment(CatalogNode* from, CatalogNode* to) {
+    FreeComment(to);
+    to->comment_ |= from->comment_ & kHandleBits;
+    from->comment_ &= ~kHandleBits;
 }
 
 namespace {
 
 void FreeNode(CatalogNode* node) {
     FreeComment(node);
-    delete node;
+    NodeArena::Give(node);
     plat::HeapGive(plat::kNodeBytes);
 }
 
 void Unlink(CatalogNode* node) {
-    CatalogNode* parent = node->Parent;
+    CatalogNode* parent = node->Parent();
     if (parent == nullptr) return;
-    if (parent->Child == node) {
-        parent->Child = node->Next;
+    if (parent->Child() == node) {
+        parent->SetChild(node->Next());
     } else {
-        for (CatalogNode* p = parent->Child; p != nullptr; p = p->Next) {
-            if (p->Next == node) {
-                p->Next = node->Next;
+        for (CatalogNode* p = parent->Child(); p != nullptr; p = p->Next()) {
+            if (p->Next() == node) {
+                p->SetNext(node->Next());
                 break;
             }
         }
     }
-    node->Next = nullptr;
-    node->Parent = nullptr;
+    node->SetNext(nullptr);
+    node->SetParent(nullptr);
 }
 
 }  // namespace
 
 void InsertChild(CatalogNode* node, CatalogNode* parent) {
-    node->Parent = parent;
+    node->SetParent(parent);
     CatalogNode* prev = nullptr;
-    CatalogNode* cur = parent->Child;
+    CatalogNode* cur = parent->Child();
     while (cur != nullptr && cur->Name.view() < node->Name.view()) {
         prev = cur;
-        cur = cur->Next;
+        cur = cur->Next();
     }
     if (prev == nullptr) {
-        node->Next = parent->Child;
-        parent->Child = node;
+        node->SetNext(parent->Child());
+        parent->SetChild(node);
     } else {
-        node->Next = prev->Next;
-        prev->Next = node;
+        node->SetNext(prev->Next());
+        prev->SetNext(node);
     }
 }
 
@@ -74,16 +80,16 @@ void InsertChild(CatalogNode* node, CatalogNode* parent) {
 void DeleteSubtree(CatalogNode* node) {
     if (node == nullptr) return;
     Unlink(node);
-    CatalogNode* work = node->Child;
+    CatalogNode* work = node->Child();
     while (work != nullptr) {
         CatalogNode* cur = work;
-        if (cur->Child != nullptr) {
-            CatalogNode* last = cur->Child;
-            while (last->Next != nullptr) last = last->Next;
-            last->Next = cur->Next;
-            work = cur->Child;
+        if (CatalogNode* child = cur->Child(); child != nullptr) {
+            CatalogNode* last = child;
+            while (last->Next() != nullptr) last = last->Next();
+            last->SetNext(cur->Next());
+            work = child;
         } else {
-            work = cur->Next;
+            work = cur->Next();
         }
         FreeNode(cur);
     }
@@ -92,7 +98,7 @@ void DeleteSubtree(CatalogNode* node) {
 
 CatalogNode* FindChild(std::string_view name, CatalogNode* parent) {
     if (parent == nullptr) return nullptr;
-    for (CatalogNode* c = parent->Child; c != nullptr; c = c->Next)
+    for (CatalogNode* c = parent->Child(); c != nullptr; c = c->Next())
         if (c->Name.view() == name) return c;
     return nullptr;
 }
@@ -108,8 +114,8 @@ CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path) {
     }
     CatalogNode* vol = FindChild(volume, const_cast<CatalogNode*>(root));
     if (vol == nullptr) return nullptr;
-    for (CatalogNode* c = vol->Child; c != nullptr; c = c->Next)
-        if (c->Comment != nullptr && c->Comment->view() == s) return c;
+    for (CatalogNode* c = vol->Child(); c != nullptr; c = c->Next())
+        if (c->HasComment() && c->Comment() == s) return c;
     return nullptr;
 }
 
@@ -120,6 +126,7 @@ void NewCatalog(CatalogState& catalog, std::string_view name) {
     SetComment(root, "");
     catalog.Root = root;
     catalog.Name = name;
-    catalog.Modified = false;
     catalog.LowMem = false;
+    catalog.Modified = false;
+    KnownFiles().Forget();
 }

@@ -1,4 +1,4 @@
-#include "catalog/catalog_file.h"
+#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
 
 #include <string>
@@ -31,7 +31,7 @@ protected:
     }
     static std::vector<std::string> Names(const CatalogNode* parent) {
         std::vector<std::string> out;
-        for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) out.push_back(c->Name.str());
+        for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) out.push_back(c->Name.str());
         return out;
     }
 
@@ -57,7 +57,7 @@ TEST_F(CatalogTreeTest, InsertKeepsByteOrder) {
         CatalogNode* dir = Add(Catalog.Root, "D");
         for (const std::string& n : c.inserted) Add(dir, n);
         EXPECT_EQ(Names(dir), c.expected);
-        for (CatalogNode* k = dir->Child; k != nullptr; k = k->Next) EXPECT_EQ(k->Parent, dir);
+        for (CatalogNode* k = dir->Child(); k != nullptr; k = k->Next()) EXPECT_EQ(k->Parent(), dir);
         DeleteSubtree(dir);
     }
 }
@@ -66,16 +66,16 @@ TEST_F(CatalogTreeTest, EqualNameGoesInFront) {
     CatalogNode* dir = Add(Catalog.Root, "D");
     CatalogNode* first = Add(dir, "A.TXT");
     CatalogNode* second = Add(dir, "A.TXT");
-    EXPECT_EQ(dir->Child, second);
-    EXPECT_EQ(second->Next, first);
+    EXPECT_EQ(dir->Child(), second);
+    EXPECT_EQ(second->Next(), first);
 
     CatalogNode* vol = Add(Catalog.Root, "V:");
     CatalogNode* d1 = Add(vol, "");
     CatalogNode* d2 = Add(vol, "");
     CatalogNode* d3 = Add(vol, "");
-    EXPECT_EQ(vol->Child, d3);
-    EXPECT_EQ(d3->Next, d2);
-    EXPECT_EQ(d2->Next, d1);
+    EXPECT_EQ(vol->Child(), d3);
+    EXPECT_EQ(d3->Next(), d2);
+    EXPECT_EQ(d2->Next(), d1);
 }
 
 TEST_F(CatalogTreeTest, FindChildMatchesExactly) {
@@ -120,7 +120,7 @@ TEST_F(CatalogTreeTest, DeleteVolumeKeepsOthersInOrder) {
     EXPECT_EQ(Names(Catalog.Root), (std::vector<std::string>{"A:", "C:"}));
     EXPECT_EQ(before - plat::HeapUsed(), 5 * plat::kNodeBytes + 4 * plat::kCommentBytes);
 
-    DeleteSubtree(Catalog.Root->Child->Next);  // last in the list
+    DeleteSubtree(Catalog.Root->Child()->Next());  // last in the list
     EXPECT_EQ(Names(Catalog.Root), (std::vector<std::string>{"A:"}));
 }
 
@@ -129,18 +129,18 @@ TEST_F(CatalogTreeTest, DeepNestingIsDeletedWithoutRecursion) {
     CatalogNode* p = top;
     for (int i = 0; i < 1'000'000; ++i) {
         CatalogNode* n = NewNode();
-        n->Parent = p;
-        p->Child = n;
+        n->SetParent(p);
+        p->SetChild(n);
         if (i % 3 == 0) {  // a sibling at some levels, so lists and depth mix
             CatalogNode* s = NewNode();
-            s->Parent = p;
-            n->Next = s;
+            s->SetParent(p);
+            n->SetNext(s);
             SetComment(s, "c");
         }
         p = n;
     }
     DeleteSubtree(top);
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
 TEST_F(CatalogTreeTest, NewCatalogStartsAfresh) {
@@ -152,10 +152,10 @@ TEST_F(CatalogTreeTest, NewCatalogStartsAfresh) {
     StartNewCatalog(Catalog, Defaults.CatFilename);
     CatalogNode* root = Catalog.Root;
     EXPECT_EQ(root->Name, "root");
-    EXPECT_EQ(root->Child, nullptr);
-    EXPECT_EQ(root->Parent, nullptr);
-    ASSERT_NE(root->Comment, nullptr);
-    EXPECT_TRUE(root->Comment->empty());
+    EXPECT_EQ(root->Child(), nullptr);
+    EXPECT_EQ(root->Parent(), nullptr);
+    ASSERT_TRUE(root->HasComment());
+    EXPECT_TRUE(root->Comment().empty());
     EXPECT_EQ(Catalog.Name, "MY.CAT");
     EXPECT_FALSE(Catalog.Modified);
     EXPECT_FALSE(Catalog.LowMem);
@@ -167,12 +167,46 @@ TEST_F(CatalogTreeTest, CommentBlockComesAndGoes) {
     CatalogNode* n = Add(Catalog.Root, "N");
     std::int64_t before = plat::HeapUsed();
     SetComment(n, std::string(90, 'x'));
-    EXPECT_EQ(n->Comment->size(), 80u);
+    EXPECT_EQ(n->Comment().size(), 80u);
     SetComment(n, "again");  // replaces the text in the same block
     EXPECT_EQ(plat::HeapUsed() - before, plat::kCommentBytes);
     FreeComment(n);
-    EXPECT_EQ(n->Comment, nullptr);
+    EXPECT_FALSE(n->HasComment());
     EXPECT_EQ(plat::HeapUsed(), before);
+}
+
+// Nodes live in blocks of 65,536 and comments in slots sized to their text: links
+// must hold across blocks, freed nodes and slots must come back whole, and a comment
+// that grows or shrinks must keep its text.
+TEST_F(CatalogTreeTest, NodesAndCommentsSurviveFreeingAndReuse) {
+    constexpr int kDirs = 700, kPerDir = 100;  // 70,700 nodes: two blocks and more
+    auto commentOf = [](int i, int round) {
+        return std::string(static_cast<std::size_t>((i * 7 + round * 13) % 81), static_cast<char>('a' + i % 26));
+    };
+    std::vector<CatalogNode*> dirs, made;
+    for (int k = 0; k < kDirs; ++k) {
+        dirs.push_back(Add(Catalog.Root, "D"));
+        for (int j = 0; j < kPerDir; ++j) {
+            int i = k * kPerDir + j;
+            made.push_back(Add(dirs.back(), std::to_string(i), i % 3 != 0 ? commentOf(i, 0).c_str() : nullptr));
+            made.back()->Size = i;
+        }
+    }
+    for (std::size_t i = 0; i < made.size(); i += 2) DeleteSubtree(made[i]);
+    for (std::size_t i = 1; i < made.size(); i += 2) SetComment(made[i], commentOf(static_cast<int>(i), 1));
+    for (std::size_t i = 0; i < made.size(); i += 2) Add(made[i + 1], "again", commentOf(static_cast<int>(i), 2).c_str());
+    int seen = 0;
+    for (CatalogNode* d : dirs) {
+        for (CatalogNode* n = d->Child(); n != nullptr; n = n->Next(), ++seen) {
+            int i = static_cast<int>(n->Size);
+            ASSERT_EQ(n->Name.str(), std::to_string(i));
+            ASSERT_EQ(n->Parent(), d);
+            ASSERT_EQ(n->Comment(), commentOf(i, 1));
+            ASSERT_EQ(n->Child()->Comment(), commentOf(i - 1, 2));
+            ASSERT_EQ(n->Child()->Parent(), n);
+        }
+    }
+    EXPECT_EQ(seen, kDirs * kPerDir / 2);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ using EntryListPtr = std::unique_ptr<EntryList>;
 // The name an erased entry carries until the View command ends.
 inline constexpr std::string_view kDeletedName = "\xAF" "DELETED" "\xAE";
 
-// True when the entry's name begins with the deletion marker.
+// True when the entry was marked erased; a name that merely begins with 0xAF is not.
 bool IsMarked(const CatalogNode* entry);
 
 // The DOS size of a list block.

@@ -8,7 +8,8 @@
 class Progress {
 public:
     virtual ~Progress() = default;
-    // A unit of work was done (a node made, a line read or written).
+    // Work was done since the last step (a node made, a line read or written, or a
+    // batch of them: the catalog file steps every few thousand nodes).
     virtual void Step() {}
     // The directory or archive now being read (the reading box's "Directory:" line).
     virtual void Directory(std::string_view path) { (void)path; }

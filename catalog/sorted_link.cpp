@@ -10,11 +10,17 @@ void LinkSortedChildren(CatalogNode* parent, std::vector<CatalogNode*>& made) {
     std::reverse(made.begin(), made.end());
     std::stable_sort(made.begin(), made.end(),
                      [](const CatalogNode* a, const CatalogNode* b) { return a->Name.view() < b->Name.view(); });
-    CatalogNode** link = &parent->Child;
+    CatalogNode* last = nullptr;
     for (CatalogNode* node : made) {
-        node->Parent = parent;
-        *link = node;
-        link = &node->Next;
+        node->SetParent(parent);
+        if (last == nullptr)
+            parent->SetChild(node);
+        else
+            last->SetNext(node);
+        last = node;
     }
-    *link = nullptr;
+    if (last == nullptr)
+        parent->SetChild(nullptr);
+    else
+        last->SetNext(nullptr);
 }

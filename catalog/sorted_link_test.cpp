@@ -12,8 +12,8 @@ namespace {
 // Each node's name and its number in the order made, in list order.
 std::string Order(const CatalogNode* parent) {
     std::string s;
-    for (const CatalogNode* c = parent->Child; c != nullptr; c = c->Next) {
-        EXPECT_EQ(c->Parent, parent);
+    for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) {
+        EXPECT_EQ(c->Parent(), parent);
         s += c->Name.str() + "#" + std::to_string(c->Attr) + " ";
     }
     return s;

@@ -116,8 +116,8 @@ std::string EntryLine(const CatalogNode& e, int lineWidth) {
 // when a write failed.
 int PrintCommentRest(const CatalogNode& e) {
     const PrintField& c = Field(4);
-    if (!Selected(4) || c.Width < 1 || e.Comment == nullptr) return 0;
-    std::string_view comment = e.Comment->view();
+    if (!Selected(4) || c.Width < 1 || !e.HasComment()) return 0;
+    std::string_view comment = e.Comment();
     std::size_t width = static_cast<std::size_t>(c.Width);
     int lines = 0;
     for (std::size_t p = width; comment.size() > p; p += width) {

@@ -138,7 +138,9 @@ void IdentifyVolume(CatalogNode* volume) {
     volume->Attr = kVolumeAttr;
     volume->Date = 0;
     FreeComment(volume);
-    volume->Next = volume->Child = volume->Parent = nullptr;
+    volume->SetNext(nullptr);
+    volume->SetChild(nullptr);
+    volume->SetParent(nullptr);
 }
 
 double FreeSpace() {
@@ -151,7 +153,7 @@ double FreeSpace() {
 }
 
 void PrefixPaths(CatalogNode* volume) {
-    for (CatalogNode* child = volume->Child; child != nullptr; child = child->Next) {
+    for (CatalogNode* child = volume->Child(); child != nullptr; child = child->Next()) {
         std::string text = volume->Name.str();
         text += CommentText(child);
         SetComment(child, text);

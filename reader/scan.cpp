@@ -83,7 +83,7 @@ void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
     InsertChild(dirNode, volume);
     ScanDirectory(dirNode);
 
-    for (CatalogNode* child = dirNode->Child; child != nullptr; child = child->Next) {
+    for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
             ScanSubdirectory(volume, path, *child, tooDeep);
             continue;
@@ -117,7 +117,7 @@ void ScanDirectory(CatalogNode* dirNode) {
         }
         result = plat::dos::FindNext(rec);
     }
-    if (dirNode->Child == nullptr) {
+    if (dirNode->Child() == nullptr) {
         LinkSortedChildren(dirNode, made);
     } else {
         for (CatalogNode* node : made) InsertChild(node, dirNode);

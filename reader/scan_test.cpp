@@ -28,11 +28,11 @@ protected:
     }
     int DirNodes() const {
         int n = 0;
-        for (CatalogNode* d = volume_->Child; d; d = d->Next) ++n;
+        for (CatalogNode* d = volume_->Child(); d; d = d->Next()) ++n;
         return n;
     }
     CatalogNode* DirNode(const std::string& path) const {
-        for (CatalogNode* d = volume_->Child; d; d = d->Next)
+        for (CatalogNode* d = volume_->Child(); d; d = d->Next())
             if (CommentText(d) == path) return d;
         return nullptr;
     }

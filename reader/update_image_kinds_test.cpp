@@ -46,7 +46,7 @@ protected:
                 ExpectSameTree(d, volume, next, path + "\\" + e.name.str());
             }
         }
-        for (CatalogNode* e = node->Child; e; e = e->Next) {
+        for (CatalogNode* e = node->Child(); e; e = e->Next()) {
             ours.push_back(e->Name.str() + " " + std::to_string(e->Attr) + " " +
                            std::to_string(static_cast<long long>(e->Size)) + " " + std::to_string(e->Date));
         }
@@ -80,8 +80,8 @@ TEST_F(UpdateImageKindsTest, VolumeHoldsWhatTheDriveLists) {
     }
     CatalogNode* zip = FindDirNode(Catalog.Root, "DEXLO SHARE:\\SUB\\ARCHIVE.ZIP");
     ASSERT_NE(zip, nullptr);
-    ASSERT_NE(zip->Child, nullptr);
-    EXPECT_EQ(zip->Child->Name.view(), "A.TXT");
+    ASSERT_NE(zip->Child(), nullptr);
+    EXPECT_EQ(zip->Child()->Name.view(), "A.TXT");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
     std::string Entries(const char* path) {
         std::string names;
         if (CatalogNode* dir = FindDirNode(Catalog.Root, path))
-            for (CatalogNode* e = dir->Child; e; e = e->Next) names += e->Name.str() + " ";
+            for (CatalogNode* e = dir->Child(); e; e = e->Next()) names += e->Name.str() + " ";
         return names;
     }
 
@@ -96,7 +96,7 @@ TEST_F(UpdateImageTest, UnlabelledImageGetsTheGeneratedLabelWritten) {
 TEST_F(UpdateImageTest, HashRelabelsTheDiskWithoutChangingTheCatalog) {
     Typed("a#fresh\ry\x1b");
     UpdateScreen();
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_FALSE(Catalog.Modified);
     if (HaveMtools()) {
         EXPECT_NE(Shell("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + labelled + "' ::").find("FRESH"), std::string::npos);

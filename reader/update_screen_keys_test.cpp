@@ -48,7 +48,7 @@ TEST_F(UpdateLoopTest, ALabelPromptLeftWithEscShowsNoLabel) {
     Check([&] { EXPECT_EQ(Text(29, 8, 12), "<no label>  "); });
     Typed("\x1b");
     UpdateScreen();
-    EXPECT_EQ(Catalog.Root->Child, nullptr) << "an unlabelled volume is never added";
+    EXPECT_EQ(Catalog.Root->Child(), nullptr) << "an unlabelled volume is never added";
     EXPECT_FALSE(Catalog.Modified);
 }
 

@@ -74,7 +74,7 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
     ASSERT_NE(FindDirNode(Catalog.Root, "DISK001:\\OLD.BAK"), nullptr);
     // Entries in name order; subdirectories with size -1.
     std::string names;
-    for (CatalogNode* e = root->Child; e; e = e->Next) names += e->Name.str() + " ";
+    for (CatalogNode* e = root->Child(); e; e = e->Next()) names += e->Name.str() + " ";
     EXPECT_EQ(names, "A.BAK OLD.BAK README.TXT SUB ");
     EXPECT_EQ(FindChild("SUB", root)->Size, -1.0);
     EXPECT_EQ(FindChild("TOOL.COM", sub)->Size, 70000.0);
@@ -114,7 +114,7 @@ TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
     Typed("u\x1b");
     UpdateScreen();
     int volumes = 0;
-    for (CatalogNode* v = Catalog.Root->Child; v; v = v->Next) ++volumes;
+    for (CatalogNode* v = Catalog.Root->Child(); v; v = v->Next()) ++volumes;
     EXPECT_EQ(volumes, 1);
     CatalogNode* root = FindDirNode(Catalog.Root, "WORK1:");
     EXPECT_EQ(CommentOf(FindChild("README.TXT", root)), "greeting");
@@ -125,7 +125,7 @@ TEST_F(UpdateScreenTest, EscAtTheClashKeepsTheCatalog) {
     Typed("d\rwork1\rn\rwork1\rn\x1b\x1b");
     UpdateScreen();
     int volumes = 0;
-    for (CatalogNode* v = Catalog.Root->Child; v; v = v->Next) ++volumes;
+    for (CatalogNode* v = Catalog.Root->Child(); v; v = v->Next()) ++volumes;
     EXPECT_EQ(volumes, 1);
 }
 
@@ -145,13 +145,13 @@ TEST_F(UpdateScreenTest, EscInThePathPromptShowsTheDosError) {
     Check([&] { EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23); });
     Typed(" \x1b");
     UpdateScreen();
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
 TEST_F(UpdateScreenTest, EnterAndHashBeforeASourceDoNothing) {
     Typed("\r#*#\x1b");
     UpdateScreen();
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
 TEST_F(UpdateScreenTest, LowMemoryDropsTheVolume) {
@@ -161,7 +161,7 @@ TEST_F(UpdateScreenTest, LowMemoryDropsTheVolume) {
     Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
     Typed(" \x1b");
     UpdateScreen();
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_TRUE(Catalog.LowMem);
 }
 
@@ -171,7 +171,7 @@ TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
     Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
     Typed(" \x1b");
     UpdateScreen();
-    EXPECT_EQ(Catalog.Root->Child, nullptr);
+    EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
 class LabelPromptTest : public ScreenTest {

@@ -33,8 +33,8 @@ public:
         if (fresh) {
             CatalogNode* volume = FindChild(volumeName, Catalog.Root);
             if (volume)
-                for (CatalogNode* d = volume->Child; d; d = d->Next)
-                    if (d->Comment) it->second.emplace(d->Comment->view(), d);
+                for (CatalogNode* d = volume->Child(); d; d = d->Next())
+                    if (d->HasComment()) it->second.emplace(d->Comment(), d);
         }
         auto found = it->second.find(path);
         return found == it->second.end() ? nullptr : found->second;
@@ -43,7 +43,7 @@ public:
     CatalogNode* FindEntry(CatalogNode* dir, std::string_view name) {
         auto [it, fresh] = entriesByDir_.try_emplace(dir);
         if (fresh)
-            for (CatalogNode* e = dir->Child; e; e = e->Next) it->second.emplace(e->Name.view(), e);
+            for (CatalogNode* e = dir->Child(); e; e = e->Next()) it->second.emplace(e->Name.view(), e);
         auto found = it->second.find(name);
         return found == it->second.end() ? nullptr : found->second;
     }
@@ -52,13 +52,6 @@ private:
     std::unordered_map<std::string, NameIndex> dirsByVolume_;
     std::unordered_map<CatalogNode*, NameIndex> entriesByDir_;
 };
-
-// Moves from's comment block to to, freeing whatever to had.
-void MoveComment(CatalogNode* from, CatalogNode* to) {
-    FreeComment(to);
-    to->Comment = from->Comment;
-    from->Comment = nullptr;
-}
 
 }  // namespace
 
@@ -70,12 +63,12 @@ void UpdateVolume(CatalogNode* volume) {
     if (old) MoveComment(old, volume);
 
     OldCatalogIndex index;
-    for (CatalogNode* d = volume->Child; d; d = d->Next) {
+    for (CatalogNode* d = volume->Child(); d; d = d->Next()) {
         Str80 path = volume->Name;
         path += CommentText(d);
         CatalogNode* oldDir = index.FindDir(path.view());
         if (!oldDir) continue;
-        for (CatalogNode* e = d->Child; e; e = e->Next) {
+        for (CatalogNode* e = d->Child(); e; e = e->Next()) {
             CatalogNode* oldEntry = index.FindEntry(oldDir, e->Name.view());
             if (oldEntry) MoveComment(oldEntry, e);
         }

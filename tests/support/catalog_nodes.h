@@ -21,4 +21,4 @@ inline CatalogNode* MakeNode(std::string_view name, std::uint8_t attr = 0, doubl
 }
 
 // A node's comment for assertions: its text, or "<nil>" when it has none.
-inline std::string CommentOf(const CatalogNode* n) { return n && n->Comment ? n->Comment->str() : "<nil>"; }
+inline std::string CommentOf(const CatalogNode* n) { return n && n->HasComment() ? std::string(n->Comment()) : "<nil>"; }

@@ -1,22 +1,24 @@
-// The catalog file and the Read and Write commands.
+// The Read and Write commands with their dialog boxes (top left corner at column x,
+// row y), and the prompt that offers to save unsaved changes before the catalog is
+// replaced or the program ends.
 #pragma once
 
 #include <string_view>
 
-struct CatalogNode;
 struct CatalogState;
 
-extern bool CatalogIoError;
+enum class WriteOutcome {
+    Written,
+    Cancelled,  // Esc in the box, or N when another program changed the file
+    Failed,     // the error was shown; the catalog stays Modified
+};
 
-void WriteLevel(CatalogNode* node);
-// Reads the children of parent; lowMem is set when the heap ran low.
-void ReadLevel(CatalogNode* parent, bool& lowMem);
 // The Write command: asks for the name and writes the tree.
-void WriteCatalog(CatalogState& catalog, int x, int y);
+WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y);
 // The Read command: offers to save changes, then starts a catalog named newName and
 // reads the file asked for into it.
 void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y);
-// Offers to save unsaved changes; false when the user called the command off.
+// True when the caller may go on and replace or abandon the catalog.
 bool ConfirmSaveChanges(CatalogState& catalog, int x, int y);
 // The empty catalog named name, with the "one moment" line while the old one goes.
 void StartNewCatalog(CatalogState& catalog, std::string_view name);

@@ -1,0 +1,33 @@
+#include "catalog/catalog_backup.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/cp437_names.h"
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+
+std::string BackupName(std::string_view catalogName) {
+    std::size_t nameFrom = catalogName.find_last_of(":\\/");
+    nameFrom = nameFrom == std::string_view::npos ? 0 : nameFrom + 1;
+    std::size_t dot = catalogName.rfind('.');
+    std::string_view stem = dot != std::string_view::npos && dot >= nameFrom ? catalogName.substr(0, dot) : catalogName;
+    std::string_view extension = catalogName.substr(stem.size());
+    return std::string(stem) + (plat::names::DosUpper(extension) == ".BAK" ? ".BK1" : ".BAK");
+}
+
+int CopyDosFile(std::string_view from, std::string_view to) {
+    constexpr std::uint32_t kBlockBytes = 1 << 20;
+    auto buf = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+    plat::dos::DosFile in, out;
+    int code = in.Open(from);
+    if (code == 0) code = out.Create(to);
+    for (std::uint32_t got = 1; code == 0 && got > 0;) {
+        code = in.BlockRead(buf.get(), kBlockBytes, got);
+        if (code == 0 && got > 0) code = out.BlockWrite(buf.get(), got);
+    }
+    if (code == 0) code = out.Close();  // a copy that failed is dropped unclosed
+    in.Close();
+    plat::dos::IoResult();
+    return code;
+}

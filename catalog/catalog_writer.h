@@ -1,0 +1,28 @@
+// Writes the catalog file: a depth-first dump of the tree without its root. Each node
+// gives an entry line ("Attr Size Date", the flags comment/next/child, then the name)
+// and, when it has a comment, a comment line; the nesting is carried by the flags.
+// Lines end with CR LF. The writer shows nothing; it hands the bytes to a sink in
+// large blocks and returns what happened.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalog/catalog_stream.h"
+#include "catalog/progress.h"
+
+struct CatalogNode;
+
+struct WriteResult {
+    int code = 0;           // the sink's DOS error, or 0
+    std::int64_t lines = 0;  // lines the sink took before it failed (all of them without error)
+};
+
+// Writes the children of root and everything below them. After a failed write
+// nothing more is written.
+WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& progress);
+
+// One node's entry line as the writer gives it (without the line end). A CR, LF or
+// ^Z in a name or comment would end its line early or the whole text when read back,
+// so each is written as "_".
+std::string EntryLine(const CatalogNode& node);

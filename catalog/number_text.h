@@ -1,0 +1,11 @@
+// The numbers of the catalog file's entry lines as a Pascal program reads them from a
+// text file: the characters between blanks, taken whole or not at all.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// [+|-][$]digits, decimal or (after $) hexadecimal, at most INT64_MAX.
+bool ParseInteger(std::string_view text, std::int64_t& value);
+// [+|-]digits[.digits][(e|E)[+|-]digits], within the range of a double.
+bool ParseReal(std::string_view text, double& value);

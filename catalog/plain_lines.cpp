@@ -1,0 +1,117 @@
+// A line is taken in two steps: its end is looked for first, sixteen bytes at a time
+// (SSE2) or eight (a test across a 64-bit word), then its fields are parsed up to it.
+#include "catalog/plain_lines.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "catalog/text_cursor.h"
+
+namespace {
+
+constexpr std::size_t kNameChars = 12;
+constexpr std::size_t kCommentChars = 80;
+constexpr bool kWordSteps = std::endian::native == std::endian::little;
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kTops = kOnes << 7;
+
+bool IsTextEnd(char c) { return c == '\r' || c == '\n' || c == TextCursor::kCtrlZ; }
+
+std::uint64_t Load(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+unsigned FirstByte(std::uint64_t tops) { return static_cast<unsigned>(std::countr_zero(tops)) / 8; }
+
+// The bytes of v (loaded little-endian) that are c, as the top bit of each. A borrow
+// may mark bytes above the first one wrongly, never bytes below it, so FirstByte is
+// exact.
+std::uint64_t BytesEqual(std::uint64_t v, unsigned char c) {
+    std::uint64_t x = v ^ (kOnes * c);
+    return (x - kOnes) & ~x & kTops;
+}
+std::uint64_t TextEnds(std::uint64_t v) {
+    return BytesEqual(v, '\r') | BytesEqual(v, '\n') | BytesEqual(v, TextCursor::kCtrlZ);
+}
+
+// A number as the field read takes it, when it is [-]digits (at most maxDigits)
+// after blanks and before a blank or control character, all before lineEnd (which is
+// a line end, so it ends the digits).
+bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& negative, std::uint64_t& magnitude) {
+    const char* p = at;  // locals, so that the loops keep them in registers
+    while (p < lineEnd && static_cast<unsigned char>(*p) <= ' ') ++p;
+    bool minus = *p == '-';
+    p += minus;
+    const char* digits = p;
+    std::uint64_t m = 0;
+    // Too many digits wrap m harmlessly: the number is turned away below.
+    for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) m = m * 10 + d;
+    at = p;
+    negative = minus;
+    magnitude = m;
+    return p > digits && static_cast<std::size_t>(p - digits) <= maxDigits && p < lineEnd &&
+           static_cast<unsigned char>(*p) <= ' ';
+}
+
+// Passes the line end at p (CR, LF or CR LF); null when there is none, or when a CR
+// ends the buffer and an LF may follow it in the part not yet read.
+const char* PassLineEnd(const char* p, const char* end, bool sourceEnded) {
+    if (p == end || *p == TextCursor::kCtrlZ) return nullptr;
+    if (*p == '\n') return p + 1;
+    if (p + 1 < end) return p[1] == '\n' ? p + 2 : p + 1;
+    return sourceEnded ? p + 1 : nullptr;
+}
+
+// The first CR, LF or ^Z from p on, or end.
+const char* FindTextEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), eof = _mm_set1_epi8(TextCursor::kCtrlZ);
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, eof));
+        if (int mask = _mm_movemask_epi8(hit)) return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    if constexpr (kWordSteps) {
+        for (; end - p >= 8; p += 8)
+            if (std::uint64_t hit = TextEnds(Load(p))) return p + FirstByte(hit);
+    }
+    while (p < end && !IsTextEnd(*p)) ++p;
+    return p;
+}
+
+}  // namespace
+
+// Digit limits: what the field reads give exactly (a size of up to 15 digits is a
+// whole double; other forms go to the field reads).
+const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f,
+                            std::string_view& name) {
+    const char* lineEnd = FindTextEnd(p, end);
+    const char* next = PassLineEnd(lineEnd, end, sourceEnded);
+    bool negAttr, negSize, negDate;
+    std::uint64_t a, s, d;
+    if (next == nullptr || !TakeNumber(p, lineEnd, 18, negAttr, a) || !TakeNumber(p, lineEnd, 15, negSize, s) ||
+        !TakeNumber(p, lineEnd, 18, negDate, d) || lineEnd - p < 4)
+        return nullptr;
+    f.attr = negAttr ? -static_cast<std::int64_t>(a) : static_cast<std::int64_t>(a);
+    f.size = negSize ? -static_cast<double>(s) : static_cast<double>(s);
+    f.date = negDate ? -static_cast<std::int64_t>(d) : static_cast<std::int64_t>(d);
+    f.hasComment = p[1] == 'T';  // p[0] is the separator after the date
+    f.hasNext = p[2] == 'T';
+    f.hasChild = p[3] == 'T';
+    name = std::string_view(p + 4, std::min(kNameChars, static_cast<std::size_t>(lineEnd - p - 4)));
+    return next;
+}
+
+const char* ParsePlainComment(const char* p, const char* end, bool sourceEnded, std::string_view& text) {
+    const char* lineEnd = FindTextEnd(p, end);
+    const char* next = PassLineEnd(lineEnd, end, sourceEnded);
+    if (next != nullptr) text = std::string_view(p, std::min(kCommentChars, static_cast<std::size_t>(lineEnd - p)));
+    return next;
+}

@@ -1,0 +1,22 @@
+// Entry and comment lines in the layout the writer gives them, parsed where they lie
+// in the read buffer: the common case, at the speed of scanning for line ends. Each
+// parser takes the line at the front of [p, end) with its line end and returns where
+// the next line starts; or nullptr, having taken nothing, for a line of another layout
+// or one that does not end before end. The field reads (catalog/text_cursor.h) then
+// take the line, and give the same result as these would.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct EntryFields {
+    std::int64_t attr = 0;
+    double size = 0;
+    std::int64_t date = 0;
+    bool hasComment = false, hasNext = false, hasChild = false;
+};
+
+// sourceEnded: nothing follows end, so a CR at end - 1 is a whole line end.
+const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f,
+                            std::string_view& name);
+const char* ParsePlainComment(const char* p, const char* end, bool sourceEnded, std::string_view& text);

@@ -1,0 +1,135 @@
+#include "catalog/text_cursor.h"
+
+#include <cstring>
+
+#include "catalog/number_text.h"
+#include "platform/dos.h"
+
+namespace {
+
+// The buffer starts small, for the many small files (tests, a new catalog), and
+// doubles while the file fills it, up to a mebibyte.
+constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr int kEnd = -1;
+
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+TextCursor::TextCursor(ByteSource& in)
+    : in_(in), buf_(std::make_unique_for_overwrite<char[]>(kFirstBlockBytes)), size_(kFirstBlockBytes) {}
+
+// Moves the bytes not yet passed to the front and reads behind them until the buffer
+// is full or the source has no more (a pipe may give a few bytes at a time); false
+// when no byte is left.
+bool TextCursor::Fill() {
+    if (ended_ || code_ != 0) return pos_ < len_;
+    const std::size_t kept = len_ - pos_;
+    if (len_ == size_ && size_ < kBlockBytes) {  // the last fill filled it: a larger file
+        auto larger = std::make_unique_for_overwrite<char[]>(2 * size_);
+        std::memcpy(larger.get(), buf_.get() + pos_, kept);
+        buf_ = std::move(larger);
+        size_ *= 2;
+    } else {
+        std::memmove(buf_.get(), buf_.get() + pos_, kept);
+    }
+    len_ = kept;
+    pos_ = 0;
+    while (len_ < size_ && !ended_) {
+        std::size_t got = 0;
+        int code = in_.Read(buf_.get() + len_, size_ - len_, got);
+        len_ += got;
+        if (code != 0) code_ = code;
+        if (code != 0 || got == 0) ended_ = true;
+    }
+    return pos_ < len_;
+}
+
+int TextCursor::Peek() {
+    if (pos_ == len_ && !Fill()) return kEnd;
+    return static_cast<unsigned char>(buf_[pos_]);
+}
+
+void TextCursor::Pass() {
+    char c = buf_[pos_++];
+    if (c == '\n') {
+        if (!afterCr_) ++line_;
+        afterCr_ = false;
+    } else {
+        afterCr_ = c == '\r';
+        if (afterCr_) ++line_;
+    }
+}
+
+std::string_view TextCursor::Token() {
+    int c;
+    while ((c = Peek()) != kEnd && c != kCtrlZ && c <= ' ') Pass();
+    scratch_.clear();
+    while ((c = Peek()) != kEnd && c > ' ') {
+        scratch_ += static_cast<char>(c);
+        Pass();
+    }
+    return scratch_;
+}
+
+std::int64_t TextCursor::ReadInteger() {
+    if (code_ != 0) return 0;
+    std::string_view s = Token();
+    std::int64_t value = 0;
+    if (code_ == 0 && !ParseInteger(s, value)) code_ = plat::dos::err::BadNumber;
+    return code_ == 0 ? value : 0;
+}
+
+double TextCursor::ReadReal() {
+    if (code_ != 0) return 0;
+    std::string_view s = Token();
+    double value = 0;
+    if (code_ == 0 && !ParseReal(s, value)) code_ = plat::dos::err::BadNumber;
+    return code_ == 0 ? value : 0;
+}
+
+char TextCursor::ReadChar() {
+    if (code_ != 0) return kCtrlZ;
+    int c = Peek();
+    if (c == kEnd || c == kCtrlZ) return kCtrlZ;
+    if (IsLineEnd(c)) return '\r';
+    Pass();
+    return static_cast<char>(c);
+}
+
+std::string_view TextCursor::ReadText(std::size_t max) {
+    scratch_.clear();
+    if (code_ != 0) return {};
+    int c;
+    while (scratch_.size() < max && (c = Peek()) != kEnd && c != kCtrlZ && !IsLineEnd(c)) {
+        scratch_ += static_cast<char>(c);
+        Pass();
+    }
+    return scratch_;
+}
+
+void TextCursor::ReadLn() {
+    if (code_ != 0) return;
+    int c;
+    while ((c = Peek()) != kEnd && c != kCtrlZ && !IsLineEnd(c)) Pass();
+    if (c == '\r') {
+        Pass();
+        if (Peek() == '\n') Pass();
+    } else if (c == '\n') {
+        Pass();
+    }
+}
+
+bool TextCursor::SeekEofSlowly() {
+    int c;
+    while ((c = Peek()) == ' ' || c == '\t' || IsLineEnd(c)) Pass();
+    return c == kEnd || c == kCtrlZ;
+}
+
+bool TextCursor::RestIsBlank() {
+    if (!SeekEofSlowly()) return false;
+    int c;
+    while ((c = Peek()) == kCtrlZ) Pass();
+    return c == kEnd && code_ == 0;
+}
