@@ -5,5 +5,5 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/scripts/build_quietly.sh"
-build_quietly "$here" dexlo
+build_quietly "$here" run dexlo
 exec "$here/build/dexlo" "$@"

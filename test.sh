@@ -4,5 +4,5 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/scripts/build_quietly.sh"
-build_quietly "$here"
+build_quietly "$here" tests
 ctest --test-dir "$here/build" --output-on-failure -j "$(nproc)"

@@ -3,7 +3,7 @@
 # times and, where it has one, its ratio to a standard tool measured in the same run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" tests
 cmake -S "$here" -B "$here/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEXLO_BENCH=ON >/dev/null
 ninja -C "$here/build-bench"
 for src in "$here"/bench/*_bench.cpp; do

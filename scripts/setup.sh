@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever this machine lacks to build and test Dexlo.
+# Installs from Debian's packages whatever this machine lacks: to build and run Dexlo,
+# or with "tests" also to build and run its tests, fuzzers and benchmarks.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-      tmux zip unzip mtools dosfstools jlha-utils arc clang libclang-rt-14-dev
-      libarchive-dev zlib1g-dev
-      # the archive-kinds benchmark makes its archives and times these listers
-      arj p7zip-full gcab libarchive-tools unar python3)
+pkgs=(cmake ninja-build g++ pkg-config python3 libncurses-dev libarchive-dev zlib1g-dev)
+if [ "${1:-}" = tests ]; then
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev
+         # tools the tests and benchmarks make or list their fixtures with
+         zip unzip mtools dosfstools fdisk jlha-utils arc arj p7zip-full gcab
+         libarchive-tools unar genisoimage)
+fi
 need=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
