@@ -6,60 +6,31 @@
 #include "platform/clock.h"
 #include "platform/fat_dir.h"
 #include "platform/fat_label.h"
+#include "platform/image_file.h"
 
 namespace plat {
 namespace {
 
 // An open file of an image: its clusters are found at open, so reads never walk
 // the FAT again.
-class FatFile final : public FileHandle {
+class FatFile final : public ImageFile {
 public:
     FatFile(std::shared_ptr<fat::ImageIo> io, const fat::Geometry& g, std::vector<std::uint32_t> clusters,
             std::uint64_t size)
-        : io_(std::move(io)), g_(g), clusters_(std::move(clusters)), size_(size) {}
-
-    int Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
-        got = 0;
-        if (pos_ >= size_) return 0;
-        std::uint64_t left = std::min<std::uint64_t>(count, size_ - pos_);
-        auto* p = static_cast<std::uint8_t*>(buf);
-        const std::uint64_t cb = g_.ClusterBytes();
-        while (left > 0) {
-            std::size_t index = static_cast<std::size_t>(pos_ / cb);
-            std::uint64_t within = pos_ % cb;
-            std::uint64_t n = std::min(left, cb - within);
-            if (index >= clusters_.size()) return fat::code::ReadError;
-            if (int r = io_->ReadAt(g_.ClusterOffset(clusters_[index]) + within, p, static_cast<std::size_t>(n))) {
-                return r;
-            }
-            p += n;
-            pos_ += n;
-            left -= n;
-            got += static_cast<std::uint32_t>(n);
-        }
-        return 0;
-    }
-
-    int Write(const void*, std::uint32_t) override { return dos::err::AccessDenied; }  // opened for reading
-
-    int Seek(std::uint64_t pos) override {
-        pos_ = pos;
-        return 0;
-    }
-
-    int Size(std::uint64_t& size) override {
-        size = size_;
-        return 0;
-    }
-
-    int Close() override { return 0; }
+        : ImageFile(std::move(io), size), g_(g), clusters_(std::move(clusters)) {}
 
 private:
-    std::shared_ptr<fat::ImageIo> io_;
+    bool Piece(std::uint64_t pos, std::uint64_t& offset, std::uint64_t& bytes) const override {
+        const std::uint64_t cb = g_.ClusterBytes();
+        const auto index = static_cast<std::size_t>(pos / cb);
+        if (index >= clusters_.size()) return false;
+        offset = g_.ClusterOffset(clusters_[index]) + pos % cb;
+        bytes = cb - pos % cb;
+        return true;
+    }
+
     fat::Geometry g_;
     std::vector<std::uint32_t> clusters_;
-    std::uint64_t size_;
-    std::uint64_t pos_ = 0;
 };
 
 // Now as a DOS date and time word, for a new label entry.

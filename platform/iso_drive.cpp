@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437_names.h"
+#include "platform/image_file.h"
 
 namespace plat {
 namespace {
@@ -13,56 +14,26 @@ namespace code = fat::code;
 constexpr std::size_t kMaxKeptEntries = 200000;
 
 // A file of the disc: its extents one after the other.
-class IsoFile final : public FileHandle {
+class IsoFile final : public ImageFile {
 public:
     IsoFile(std::shared_ptr<fat::ImageIo> io, std::vector<iso::Extent> extents, std::uint64_t size)
-        : io_(std::move(io)), extents_(std::move(extents)), size_(size) {}
-
-    int Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
-        got = 0;
-        auto* p = static_cast<std::uint8_t*>(buf);
-        std::uint64_t left = pos_ < size_ ? std::min<std::uint64_t>(count, size_ - pos_) : 0;
-        while (left > 0) {
-            // The extent that holds pos_, and where in it.
-            std::uint64_t start = 0;
-            const iso::Extent* e = nullptr;
-            for (const iso::Extent& x : extents_) {
-                if (pos_ < start + x.bytes) {
-                    e = &x;
-                    break;
-                }
-                start += x.bytes;
-            }
-            if (e == nullptr) return code::ReadError;
-            std::uint64_t n = std::min(left, start + e->bytes - pos_);
-            if (int r = io_->ReadAt(e->offset + (pos_ - start), p, static_cast<std::size_t>(n))) return r;
-            p += n;
-            pos_ += n;
-            left -= n;
-            got += static_cast<std::uint32_t>(n);
-        }
-        return 0;
-    }
-
-    int Write(const void*, std::uint32_t) override { return dos::err::AccessDenied; }  // opened for reading
-
-    int Seek(std::uint64_t pos) override {
-        pos_ = pos;
-        return 0;
-    }
-
-    int Size(std::uint64_t& size) override {
-        size = size_;
-        return 0;
-    }
-
-    int Close() override { return 0; }
+        : ImageFile(std::move(io), size), extents_(std::move(extents)) {}
 
 private:
-    std::shared_ptr<fat::ImageIo> io_;
+    bool Piece(std::uint64_t pos, std::uint64_t& offset, std::uint64_t& bytes) const override {
+        std::uint64_t start = 0;
+        for (const iso::Extent& x : extents_) {
+            if (pos < start + x.bytes) {
+                offset = x.offset + (pos - start);
+                bytes = start + x.bytes - pos;
+                return true;
+            }
+            start += x.bytes;
+        }
+        return false;
+    }
+
     std::vector<iso::Extent> extents_;
-    std::uint64_t size_;
-    std::uint64_t pos_ = 0;
 };
 
 }  // namespace
