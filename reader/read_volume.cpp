@@ -104,7 +104,7 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
     }
     if (CheckIo()) return false;
 
-    IdentifyVolume(volume);
+    if (!IdentifyVolume(volume)) return false;
     if (volume->Name == std::string_view(":")) {
         WriteAttr(24, 16, "<no volume label>", WindowAttr());
     } else {
@@ -120,13 +120,18 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
     return true;
 }
 
-void IdentifyVolume(CatalogNode* volume) {
+bool IdentifyVolume(CatalogNode* volume) {
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
     if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
         label.assign(reinterpret_cast<const char*>(dta.data() + 8), 11);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
+    } else if (int code = plat::dos::LastFcbError(); code != plat::dos::err::NoMoreFiles) {
+        // A root that cannot be read is not a disk without a label.
+        plat::dos::SetIoResult(code);
+        CheckIo();
+        return false;
     }
     if (!Reader.PathMode) {
         volume->Name = label + ":";
@@ -141,6 +146,7 @@ void IdentifyVolume(CatalogNode* volume) {
     volume->SetNext(nullptr);
     volume->SetChild(nullptr);
     volume->SetParent(nullptr);
+    return true;
 }
 
 double FreeSpace() {
