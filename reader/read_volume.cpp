@@ -15,6 +15,8 @@ void ResetReaderState() { Reader = ReaderState{}; }
 
 namespace {
 
+constexpr int kImageRow = 11;
+
 // Asks for the path to read as a volume; cases it as a DOS path when it looks like one.
 Str80 AskAssignedPath() {
     WriteAttr(18, 13, "Enter COMPLETE PATH to be assigned as VOLUME", WindowAttr());
@@ -64,10 +66,13 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
     WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":", WindowAttr());
     WriteAttr(13, 16, "Volume   : ", WindowAttr());
     WriteAttr(13, 15, "Directory: ", WindowAttr());
-    // A changer puts in its next image for each read of its drive.
+    // A changer puts in its next image for each read of its drive. Its name goes on the
+    // row above the ones the label prompt and the clash question clear, so that it stays
+    // in view while the user names that diskette.
+    ClearArea(13, kImageRow, 66, kImageRow, WindowBackground);
     Str80 image;
     if (!Reader.PathMode && plat::dos::NextMedium(source[0], image)) {
-        WriteAttr(13, 14, "Image    : " + image.str().substr(0, 43), WindowAttr());
+        WriteAttr(13, kImageRow, "Image    : " + image.str().substr(0, 43), WindowAttr());
     }
 
     CatalogNode* volume = NewNode();
@@ -104,7 +109,7 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
     }
     if (CheckIo()) return false;
 
-    IdentifyVolume(volume);
+    if (!IdentifyVolume(volume)) return false;
     if (volume->Name == std::string_view(":")) {
         WriteAttr(24, 16, "<no volume label>", WindowAttr());
     } else {
@@ -120,13 +125,18 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
     return true;
 }
 
-void IdentifyVolume(CatalogNode* volume) {
+bool IdentifyVolume(CatalogNode* volume) {
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
     if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
         label.assign(reinterpret_cast<const char*>(dta.data() + 8), 11);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
+    } else if (int code = plat::dos::LastFcbError(); code != plat::dos::err::NoMoreFiles) {
+        // A root that cannot be read is not a disk without a label.
+        plat::dos::SetIoResult(code);
+        CheckIo();
+        return false;
     }
     if (!Reader.PathMode) {
         volume->Name = label + ":";
@@ -141,6 +151,7 @@ void IdentifyVolume(CatalogNode* volume) {
     volume->SetNext(nullptr);
     volume->SetChild(nullptr);
     volume->SetParent(nullptr);
+    return true;
 }
 
 double FreeSpace() {

@@ -34,7 +34,9 @@ void WriteLabel(std::string_view label);
 // One volume.
 void ReadOneVolume(const Str80& source, Str80& shown);
 bool ReadVolume(CatalogNode* volume, const Str80& source);
-void IdentifyVolume(CatalogNode* volume);
+// Names the volume after its label (or the typed path); false after showing the
+// error when the label search failed other than for want of a label.
+bool IdentifyVolume(CatalogNode* volume);
 double FreeSpace();
 void PrefixPaths(CatalogNode* volume);
 void UpdateVolume(CatalogNode* volume);

@@ -64,8 +64,13 @@ void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode&
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
     // damaged disk) is skipped instead of reading the parent again.
-    if (plat::dos::ChDir(child.Name.view()) != 0) {
-        plat::dos::IoResult();
+    // A damaged directory is worth a word; the others are skipped silently.
+    if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
+        if (code >= plat::dos::err::ReadError) {
+            CheckIo();
+        } else {
+            plat::dos::IoResult();
+        }
         return;
     }
     Str80 sub = path;
@@ -102,8 +107,12 @@ void ScanDirectory(CatalogNode* dirNode) {
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
     int result = plat::dos::FindFirst(Reader.SearchPattern.view(), kSearchAttr, rec);
+    bool reserveBreak = false;
     while (result == 0) {
-        if (ReserveReached()) break;
+        if (ReserveReached()) {
+            reserveBreak = true;
+            break;
+        }
         bool isDir = (rec.Attr & kDirAttr) != 0;
         bool wanted = isDir || FileWanted(rec.Name.view());
         if (wanted && !rec.Name.empty() && rec.Name[0] != '.') {
@@ -123,6 +132,13 @@ void ScanDirectory(CatalogNode* dirNode) {
         for (CatalogNode* node : made) InsertChild(node, dirNode);
     }
     if (ReserveReached()) Catalog.LowMem = true;
+    // A search that ended on damage keeps what it read and tells the user; the rest of
+    // the volume is still read.
+    if (!reserveBreak && result != 0 && result != plat::dos::err::NoMoreFiles &&
+        result != plat::dos::err::FileNotFound) {
+        plat::dos::SetIoResult(result);
+        CheckIo();
+    }
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {

@@ -41,10 +41,16 @@ protected:
 TEST_F(UpdateChangerTest, EachReadTakesTheNextImage) {
     // 1-label.img is read; 2-blank.img gets DISK001 written; 3-junk.img is no
     // diskette; then the changer is empty.
-    Typed("a\r\r\ry\r");
+    Typed("a\r\r");
+    // The label prompt clears the reading box below the image's name, not the name.
+    Check([&] {
+        EXPECT_EQ(Text(13, 12, 24), "This volume has no label");
+        EXPECT_EQ(Text(13, 11, 23), "Image    : 2-blank.img ");
+    });
+    Typed("\ry\r");
     Check([&] {
         EXPECT_NE(Row(23).find("UNKNOWN MEDIA TYPE"), std::string::npos) << Row(23);
-        EXPECT_EQ(Text(13, 14, 22), "Image    : 3-junk.img ");
+        EXPECT_EQ(Text(13, 11, 23), "Image    : 3-junk.img  ");
     });
     Typed(" \r");
     Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
