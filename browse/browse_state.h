@@ -2,6 +2,9 @@
 // last search. Only the browser reads and changes it.
 #pragma once
 
+#include <optional>
+
+#include "browse/search.h"
 #include "platform/pstring.h"
 
 struct BrowseFlags {
@@ -9,7 +12,7 @@ struct BrowseFlags {
     bool DeletesPending = false;  // an entry was marked deleted during this View
     long long LastShown = -12;    // position last drawn with the bar; -12: no page shown
     bool PageUnfinished = false;  // the page drawing stopped for a waiting key
-    char LastSearchKind = 0;      // 'F', 'C', 'S' or another code
+    std::optional<SearchKind> LastSearchKind;  // none before the first search
     // The last search, repeated by Next-find.
     Str80 SearchString;           // the mask (upper-cased), or the free-space text
     Str80 FreeSpaceText;          // the amount as typed (up to 10 characters)
