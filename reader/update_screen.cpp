@@ -61,8 +61,7 @@ void ChangeLabel(const Str80& source) {
     if (CheckIo()) return;
     CatalogNode* temp = NewNode();
     Reader.PathMode = false;
-    IdentifyVolume(temp);
-    LabelPrompt(temp);
+    LabelPrompt(temp, IdentifyVolume(temp));
     DeleteSubtree(temp);
     plat::dos::ChDir(back.view());
     plat::dos::IoResult();
