@@ -10,7 +10,7 @@
 struct BrowseFlags {
     bool InfoBox = false;         // the Info box is on the screen
     bool DeletesPending = false;  // an entry was marked deleted during this View
-    long long LastShown = -12;    // position last drawn with the bar; -12: no page shown
+    std::optional<long long> LastShown;  // position last drawn with the bar; none: no page shown
     bool PageUnfinished = false;  // the page drawing stopped for a waiting key
     std::optional<SearchKind> LastSearchKind;  // none before the first search
     // The last search, repeated by Next-find.
