@@ -68,7 +68,7 @@ bool MountChangerSpec(std::string_view item, std::string& error);
 // ready, the name ""), and false with nothing changed for a letter that is no
 // changer.
 bool NextMedium(char letter, Str80& imageName);
-// Back to the start-up table: only C: on "/" with the host working directory as its
+// Back to the drives at start: only C: on "/" with the host working directory as its
 // current directory; the current drive is C:.
 void ResetDrives();
 bool IsMounted(char letter);
