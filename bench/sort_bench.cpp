@@ -72,7 +72,7 @@ const Catalog& TheCatalog() {
     return c;
 }
 
-void BM_Sort(benchmark::State& state, char field) {
+void BM_Sort(benchmark::State& state, SortField field) {
     const Catalog& cat = TheCatalog();
     EntryList list;
     list.Count = kEntries;
@@ -84,7 +84,7 @@ void BM_Sort(benchmark::State& state, char field) {
         allocations = 0;
         counting = true;
         state.ResumeTiming();
-        SortEntryList(list, field, 'A');
+        SortEntryList(list, field, SortOrder::Ascending);
         state.PauseTiming();
         counting = false;
         allocs += allocations;
@@ -96,10 +96,10 @@ void BM_Sort(benchmark::State& state, char field) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Sort, Filename, 'F')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, Extension, 'E')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, Path, 'P')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, Date, 'D')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, Size, 'S')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, Filename, SortField::Filename)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, Extension, SortField::Extension)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, Path, SortField::Path)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, Date, SortField::Date)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, Size, SortField::Size)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

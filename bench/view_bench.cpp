@@ -116,7 +116,7 @@ void BM_Keystroke(benchmark::State& state, std::string keys) {
     EntryListPtr list = ListAllEntries(CountAllEntries());
     plat::HeadlessConsole& console = plat::UseHeadless();
     long long sel = 1;
-    Browse.LastShown = -12;
+    Browse.LastShown.reset();
     for (auto _ : state) {
         console.PushTyped(keys);
         console.PushTyped("x");
@@ -134,7 +134,7 @@ void BM_HeldPgDn(benchmark::State& state) {
         console->Hold(kRepeats);
         plat::SetConsole(std::move(console));
         long long sel = 1;
-        Browse.LastShown = -12;
+        Browse.LastShown.reset();
         try {
             NavigateList(*list, 1, 1, viewkey::None, sel);
         } catch (const plat::ScriptExhausted&) {

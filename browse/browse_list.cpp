@@ -34,20 +34,18 @@ void WriteMenu() {
     WriteAt(67, 24, "<ESC> to exit");
 }
 
-// Browses a child list one level deeper, then has this level's page drawn again.
-void BrowseChild(const CatalogNode* node, int level, long long& sel) {
+// Browses a child list one level deeper; this level's page is to be drawn again
+// when the child's window was shown.
+ListRedraw BrowseChild(const CatalogNode* node, int level) {
     std::int64_t n = CountEntries(node);
     if (!ListFits(n)) {
         ShowError("TOO LITTLE MEMORY FOR THIS OPERATION");
-        return;
+        return ListRedraw::Changes;
     }
     EntryListPtr child = ListEntries(node, n);
-    if (!child) return;
+    if (!child) return ListRedraw::Changes;
     BrowseList(*child, level + 1);
-    child.reset();
-    sel = -sel;
-    // An empty or wholly marked list has sel 0, which cannot carry the request.
-    if (sel == 0) Browse.LastShown = -12;
+    return ListRedraw::Page;
 }
 
 // A directory, or an archive of any kind: both are entered.
@@ -55,8 +53,8 @@ bool HoldsEntries(const CatalogNode& e) {
     return (e.Attr & kDirAttr) != 0 || arch::ArchiveKindOf(e.Name.view()).has_value();
 }
 
-void DisplayDir(const CatalogNode& e, int level, long long& sel) {
-    if (!HoldsEntries(e) || level >= kMaxLevel) return;
+ListRedraw DisplayDir(const CatalogNode& e, int level) {
+    if (!HoldsEntries(e) || level >= kMaxLevel) return ListRedraw::Changes;
     Str80 path;
     if (e.Attr & 0x08) {
         path = e.Name;
@@ -68,9 +66,9 @@ void DisplayDir(const CatalogNode& e, int level, long long& sel) {
     CatalogNode* node = FindDirNode(Catalog.Root, path.view());
     if (node == nullptr) {
         ShowError("NO FILES CATALOGED HERE");
-        return;
+        return ListRedraw::Changes;
     }
-    BrowseChild(node, level, sel);
+    return BrowseChild(node, level);
 }
 
 void ToggleInfoBox() {
@@ -81,11 +79,11 @@ void ToggleInfoBox() {
 }
 
 // One command of the View screen; current is the selected entry or nil.
-void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
+ListRedraw RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
     switch (key) {
         case 'I': ToggleInfoBox(); break;
         case 'C': if (current) EditComments(list, level, level, sel); break;
-        case 'D': if (current) DisplayDir(*current, level, sel); break;
+        case 'D': if (current) return DisplayDir(*current, level); break;
         case 'F': sel = FindCommand(list, sel); break;
         case 'P': if (!plat::KeyPressed()) PrintCommand(list, 40, 15, Catalog.Name.view(), Defaults.PrintSet); break;
         case 'O': DosShell(); break;
@@ -95,9 +93,9 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
                 DrawEntryLine(list, level, level, sel, WindowAttr());
             }
             break;
-        case 'S': SortCommand(list); Browse.LastShown = -12; break;
+        case 'S': SortCommand(list); return ListRedraw::Page;
         case 'W': WriteCatalog(Catalog, 32, 15); break;
-        case 'V': if (level < kMaxLevel) BrowseChild(Catalog.Root, level, sel); break;
+        case 'V': if (level < kMaxLevel) return BrowseChild(Catalog.Root, level); break;
         case 'N': sel = SearchList(list, sel, Browse.LastSearchKind); break;
         case ',': case '<': case viewkey::F9: case viewkey::Left:
             if (current) CopyCommentToBuffer(current);
@@ -107,6 +105,7 @@ void RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode
             break;
         default: break;
     }
+    return ListRedraw::Changes;
 }
 
 // A held key repeats faster than this.
@@ -136,18 +135,15 @@ void ShowSelection(int c, int r, EntryList& list, long long& sel) {
     if (sel > list.Count) sel = list.Count;
     while (sel < list.Count && MarkedAt(list, sel)) ++sel;
     while (sel > 0 && MarkedAt(list, sel)) --sel;
-    if (PageStart(sel) != PageStart(Browse.LastShown) || Browse.PageUnfinished)
+    if (!Browse.LastShown || PageStart(sel) != PageStart(*Browse.LastShown) || Browse.PageUnfinished)
         DrawListPage(list, c, r, PageStart(sel));
     if (Browse.InfoBox) FillInfoBox(list, sel);
     DrawEntryLine(list, c, r, sel, SelectColors());
     Browse.LastShown = sel;
 }
 
-int NavigateList(EntryList& list, int c, int r, int key, long long& sel) {
-    if (sel < 0) {
-        Browse.LastShown = -12;
-        sel = -sel;
-    }
+int NavigateList(EntryList& list, int c, int r, int key, long long& sel, ListRedraw redraw) {
+    if (redraw == ListRedraw::Page) Browse.LastShown.reset();
     for (;;) {
         ShowSelection(c, r, list, sel);
         bool extended = false;
@@ -179,19 +175,20 @@ int NavigateList(EntryList& list, int c, int r, int key, long long& sel) {
             }
             if (extended && IsMovementCode(key)) key = 0;
         }
-        DrawEntryLine(list, c, r, Browse.LastShown, WindowAttr());
+        DrawEntryLine(list, c, r, *Browse.LastShown, WindowAttr());  // ShowSelection set it
         if (key != 0) return static_cast<unsigned char>(UpCaseChar(static_cast<char>(key)));
     }
 }
 
 void BrowseList(EntryList& list, int level) {
-    long long sel = -1;
+    long long sel = 1;
+    ListRedraw redraw = ListRedraw::Page;
     for (;;) {
         WriteMenu();
-        int key = NavigateList(list, level, level, viewkey::None, sel);
+        int key = NavigateList(list, level, level, viewkey::None, sel, redraw);
         if (key == viewkey::Esc) break;
         CatalogNode* current = sel >= 1 ? list[sel] : nullptr;
-        RunCommand(key, list, level, sel, current);
+        redraw = RunCommand(key, list, level, sel, current);
     }
     ClearArea(level, level + 1, level + 22, level + 15, 0);
 }

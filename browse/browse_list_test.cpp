@@ -45,9 +45,8 @@ TEST_F(BrowseListTest, MovementKeysSkipMarkedEntries) {
         EntryListPtr list = Files(30);
         for (int m : c.marked) Mark((*list)[m]);
         long long sel = c.start;
-        Browse.LastShown = -12;
         Typed(c.keys + "x");
-        EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel), 'X') << c.what;
+        EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel, ListRedraw::Page), 'X') << c.what;
         EXPECT_EQ(sel, c.expected) << c.what;
         TearDown();
     }
@@ -94,7 +93,7 @@ TEST_F(BrowseListTest, ScreenLayoutOfTheFirstLevel) {
 TEST_F(BrowseListTest, WithinAPageOnlyTheTwoBarLinesAreDrawn) {
     EntryListPtr list = Files(30);
     long long sel = 1;
-    Browse.LastShown = -12;
+    Browse.LastShown.reset();
     ShowSelection(1, 1, *list, sel);
     plat::WriteDirect(2, 7, "sentinel", 0x07);  // over entry 5
     Typed(ExtKey(scan::Down));

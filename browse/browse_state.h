@@ -2,14 +2,17 @@
 // last search. Only the browser reads and changes it.
 #pragma once
 
+#include <optional>
+
+#include "browse/search.h"
 #include "platform/pstring.h"
 
 struct BrowseFlags {
     bool InfoBox = false;         // the Info box is on the screen
     bool DeletesPending = false;  // an entry was marked deleted during this View
-    long long LastShown = -12;    // position last drawn with the bar; -12: no page shown
+    std::optional<long long> LastShown;  // position last drawn with the bar; none: no page shown
     bool PageUnfinished = false;  // the page drawing stopped for a waiting key
-    char LastSearchKind = 0;      // 'F', 'C', 'S' or another code
+    std::optional<SearchKind> LastSearchKind;  // none before the first search
     // The last search, repeated by Next-find.
     Str80 SearchString;           // the mask (upper-cased), or the free-space text
     Str80 FreeSpaceText;          // the amount as typed (up to 10 characters)

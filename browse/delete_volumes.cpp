@@ -33,14 +33,16 @@ char ConfirmDelete(CatalogNode* volume) {
 void DeleteVolumes() {
     EntryListPtr list = ListVolumes();
     if (!list) return;
-    long long sel = -1;
+    long long sel = 1;
+    ListRedraw redraw = ListRedraw::Page;
     int last = 0;
     do {
         ShowMemFree();
         WriteAt(1, 23, "   Delete volume");
         WriteAt(1, 24, "");
         WriteAt(65, 24, "<ESC> to exit");
-        last = NavigateList(*list, kWindowCol, kWindowRow, viewkey::None, sel);
+        last = NavigateList(*list, kWindowCol, kWindowRow, viewkey::None, sel, redraw);
+        redraw = ListRedraw::Changes;
         if (last == 'D' && sel >= 1) {
             last = static_cast<unsigned char>(ConfirmDelete((*list)[sel]));
             if (last == 'Y') {
@@ -49,7 +51,7 @@ void DeleteVolumes() {
                 list.reset();
                 list = ListVolumes();
                 if (!list) return;
-                sel = -sel;
+                redraw = ListRedraw::Page;
             }
         }
     } while (last != viewkey::Esc);

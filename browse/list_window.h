@@ -17,13 +17,17 @@ constexpr int None = 0, EditUp = 1, EditDown = 2, Esc = 27;
 constexpr int F9 = 195, F10 = 196, Left = 203, Right = 205;
 }  // namespace viewkey
 
+// What the list window draws when it comes back: the lines the selection's move
+// changed, or the whole page (another window covered it, or the list changed).
+enum class ListRedraw { Changes, Page };
+
 // Runs the View screen for list at nesting level (1 to 7) until Esc.
 void BrowseList(EntryList& list, int level);
 
 // Moves the selection with the movement keys until another key comes, and returns
-// that key upper-cased. A negative sel forces the page to be drawn; key 1 or 2 is
-// performed first instead of reading one.
-int NavigateList(EntryList& list, int c, int r, int key, long long& sel);
+// that key upper-cased. Key 1 or 2 is performed first instead of reading one.
+int NavigateList(EntryList& list, int c, int r, int key, long long& sel,
+                 ListRedraw redraw = ListRedraw::Changes);
 // Keeps sel off marked entries and inside the list, and brings the screen up to date:
 // the page when it changed (or was left unfinished), the Info box, the bar.
 void ShowSelection(int c, int r, EntryList& list, long long& sel);

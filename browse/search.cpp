@@ -13,6 +13,7 @@
 #include "catalog/catalog_node.h"
 #include "platform/video.h"
 #include "reader/masks.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/toolkit.h"
 
@@ -27,16 +28,16 @@ void WaitForEsc(int col) {
     AskKey("");
 }
 
-bool Hit(const CatalogNode& e, char kind) {
+bool Hit(const CatalogNode& e, SearchKind kind) {
     switch (kind) {
-        case 'F': return WildMatch(e.Name.view(), Browse.SearchString.view());
-        case 'C': {
+        case SearchKind::Filenames: return WildMatch(e.Name.view(), Browse.SearchString.view());
+        case SearchKind::Comments: {
             Str80 comment = UpperCase(CommentText(&e));
             return WildMatch(comment.view(), Browse.SearchString.view());
         }
-        case 'S': return e.Size > Browse.FreeSpaceAmount && (e.Attr & 0x18) != 0;
-        default: return false;
+        case SearchKind::FreeSpace: return e.Size > Browse.FreeSpaceAmount && (e.Attr & 0x18) != 0;
     }
+    return false;
 }
 
 }  // namespace
@@ -54,23 +55,23 @@ bool ParseAmount(std::string_view text, double& amount) {
     return true;
 }
 
-long long SearchList(EntryList& list, long long start, char kind) {
+long long SearchList(EntryList& list, long long start, std::optional<SearchKind> kind) {
     Browse.LastSearchKind = kind;
     if ((Browse.SearchString.empty() && Browse.FreeSpaceText.empty()) || Browse.SearchString == kEscText)
         return start;
-    if (kind == 'S') Browse.SearchString = Browse.FreeSpaceText;
+    if (kind == SearchKind::FreeSpace) Browse.SearchString = Browse.FreeSpaceText;
     std::string line = "searching ";
-    line += kind == 'F' ? "filenames" : "comments";
+    line += kind == SearchKind::Filenames ? "filenames" : "comments";
     line += " for: ";
     line += Browse.SearchString.view();
     WriteAt(1, 23, line);
     WriteAt(1, 24, "");
-    if (kind != 'F' && kind != 'C' && kind != 'S') return start;
+    if (!kind) return start;
     for (long long i = start + 1; i <= list.Count; ++i) {
         if ((i & 0xFFF) == 0) plat::Pump();  // "searching ..." reaches the screen
-        if (Hit(*list[i], kind)) return i;
+        if (Hit(*list[i], *kind)) return i;
     }
-    if (kind == 'S') {
+    if (kind == SearchKind::FreeSpace) {
         std::string text = "Entry with greater than ";
         text += PadLeft(WholeNumber(Browse.FreeSpaceAmount), 8).view();
         text += " bytes free ";
@@ -84,9 +85,10 @@ long long SearchList(EntryList& list, long long start, char kind) {
 long long FindCommand(EntryList& list, long long sel) {
     WriteAt(1, 24, "");
     WriteAt(1, 23, "search Filenames Comments or Size : ");
-    char kind = AskKey("FCS");
-    if (kind == 27) return sel;
-    if (kind == 'F' || kind == 'C') {
+    char key = AskKey("FCS");
+    if (key == key::Esc) return sel;
+    if (key == 'F' || key == 'C') {
+        SearchKind kind = key == 'F' ? SearchKind::Filenames : SearchKind::Comments;
         WriteAt(1, 24, "enter search string: ");
         Browse.SearchString.clear();
         if (EditLine(Browse.SearchString, 39, MenuColors()) == EditEnd::Esc) Browse.SearchString = kEscText;
@@ -99,7 +101,7 @@ long long FindCommand(EntryList& list, long long sel) {
     double amount = 0;
     if (ParseAmount(Browse.FreeSpaceText.view(), amount)) {
         Browse.FreeSpaceAmount = amount;
-        return SearchList(list, 0, 'S');
+        return SearchList(list, 0, SearchKind::FreeSpace);
     }
     // Back to the list without a search, on its first entry.
     Browse.FreeSpaceAmount = 0;

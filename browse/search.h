@@ -4,7 +4,11 @@
 
 #include "catalog/entry_list.h"
 
+#include <optional>
 #include <string_view>
+
+// What Find searches: names or comments for a mask, or volumes for free space.
+enum class SearchKind { Filenames, Comments, FreeSpace };
 
 // A free-space amount as typed: a decimal number, blanks around it allowed. False
 // for an empty text, letters or the Esc text.
@@ -12,5 +16,6 @@ bool ParseAmount(std::string_view text, double& amount);
 
 // Find: asks what to search for; the position found, or sel.
 long long FindCommand(EntryList& list, long long sel);
-// The first entry after start that the last search (of kind F, C or S) matches.
-long long SearchList(EntryList& list, long long start, char kind);
+// The first entry after start that the last search matches; start when there is
+// none, or no search to repeat (no kind).
+long long SearchList(EntryList& list, long long start, std::optional<SearchKind> kind);

@@ -55,18 +55,18 @@ TEST_F(SearchTest, FindFilenamesThenNextFind) {
     Typed("f*.zip" + kEnter);
     EXPECT_EQ(FindCommand(*files_, 3), 1) << "Find starts at the first entry";
     EXPECT_EQ(Browse.SearchString.view(), "*.ZIP");
-    EXPECT_EQ(Browse.LastSearchKind, 'F');
+    EXPECT_EQ(Browse.LastSearchKind, SearchKind::Filenames);
     EXPECT_EQ(Text(1, 23, 30), "searching filenames for: *.ZIP");
-    EXPECT_EQ(SearchList(*files_, 1, 'F'), 3);
+    EXPECT_EQ(SearchList(*files_, 1, SearchKind::Filenames), 3);
     Check([&] {
         EXPECT_EQ(Text(1, 23, 16), "*.ZIP not found.");
         EXPECT_EQ(Text(54, 24, 23), "press <ESC> to continue");
     });
     Typed("x" + kEsc);
-    EXPECT_EQ(SearchList(*files_, 3, 'F'), 3) << "d.zip keeps its small letters";
+    EXPECT_EQ(SearchList(*files_, 3, SearchKind::Filenames), 3) << "d.zip keeps its small letters";
     EXPECT_EQ(KeysLeft(), 0u);
     Browse.SearchString = "*";
-    EXPECT_EQ(SearchList(*files_, 3, 'F'), 4) << "a mask without letters finds it";
+    EXPECT_EQ(SearchList(*files_, 3, SearchKind::Filenames), 4) << "a mask without letters finds it";
 }
 
 TEST_F(SearchTest, FindCommentsMatchesTheWholeUpperCasedComment) {
@@ -83,17 +83,17 @@ TEST_F(SearchTest, FindFreeSpaceInTheVolumeList) {
     Typed("s1000000" + kEnter);
     EXPECT_EQ(FindCommand(*volumes_, 0), 2);
     EXPECT_EQ(Text(1, 23, 34), "searching comments for: 1000000   ") << "a Size search says comments";
-    EXPECT_EQ(SearchList(*volumes_, 2, 'S'), 3);
+    EXPECT_EQ(SearchList(*volumes_, 2, SearchKind::FreeSpace), 3);
     Typed(kEsc);
-    EXPECT_EQ(SearchList(*volumes_, 3, 'S'), 3);
+    EXPECT_EQ(SearchList(*volumes_, 3, SearchKind::FreeSpace), 3);
     EXPECT_EQ(Text(1, 23, 55), "Entry with greater than  1000000 bytes free  not found.");
     Typed(kEsc);
-    EXPECT_EQ(SearchList(*files_, 0, 'S'), 0) << "the whole-catalog list holds no volumes";
+    EXPECT_EQ(SearchList(*files_, 0, SearchKind::FreeSpace), 0) << "the whole-catalog list holds no volumes";
 }
 
 TEST_F(SearchTest, AnInvalidAmountReturnsToTheListWithoutSearching) {
     for (const std::string& typed : {std::string("12x"), std::string(""), std::string(kEsc)}) {
-        Browse.LastSearchKind = 'F';
+        Browse.LastSearchKind = SearchKind::Filenames;
         Browse.FreeSpaceAmount = 99;
         Typed("s" + typed + (typed == kEsc ? "" : kEnter));
         Check([&] {
@@ -103,14 +103,14 @@ TEST_F(SearchTest, AnInvalidAmountReturnsToTheListWithoutSearching) {
         Typed("y" + kEsc);
         EXPECT_EQ(FindCommand(*volumes_, 3), 0) << "the first entry";
         EXPECT_EQ(Browse.FreeSpaceAmount, 0);
-        EXPECT_EQ(Browse.LastSearchKind, 'F') << "no search was made";
+        EXPECT_EQ(Browse.LastSearchKind, SearchKind::Filenames) << "no search was made";
         EXPECT_EQ(KeysLeft(), 0u);
     }
 }
 
 TEST_F(SearchTest, NothingToRepeatAndCancelledEntries) {
     plat::WriteDirect(1, 23, "untouched", 0x07);
-    EXPECT_EQ(SearchList(*files_, 2, 0), 2) << "Next-find before any Find";
+    EXPECT_EQ(SearchList(*files_, 2, std::nullopt), 2) << "Next-find before any Find";
     EXPECT_EQ(Text(1, 23, 9), "untouched");
     Typed(kEsc);
     EXPECT_EQ(FindCommand(*files_, 3), 3) << "Esc at the question";
@@ -118,7 +118,7 @@ TEST_F(SearchTest, NothingToRepeatAndCancelledEntries) {
     EXPECT_EQ(FindCommand(*files_, 3), 0) << "Esc in the string: no search, the first entry";
     EXPECT_EQ(Browse.SearchString.view(), "\x1b");
     Browse.SearchString = "B*";
-    EXPECT_EQ(SearchList(*files_, 2, 'Q'), 2) << "an unknown kind searches nothing";
+    EXPECT_EQ(SearchList(*files_, 2, std::nullopt), 2) << "no kind searches nothing";
 }
 
 TEST_F(SearchTest, AmountsAsTyped) {

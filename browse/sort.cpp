@@ -37,24 +37,43 @@ bool NameGreater(const CatalogNode& x, const CatalogNode& y) { return CompareTex
 
 }  // namespace
 
-bool EntryGreater(const CatalogNode* x, const CatalogNode* y, char field, char order) {
-    if (order == 'D') std::swap(x, y);
+std::optional<SortField> SortFieldOfKey(char key) {
+    switch (key) {
+        case 'F': return SortField::Filename;
+        case 'E': return SortField::Extension;
+        case 'P': return SortField::Path;
+        case 'D': return SortField::Date;
+        case 'S': return SortField::Size;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<SortOrder> SortOrderOfKey(char key) {
+    switch (key) {
+        case 'A': return SortOrder::Ascending;
+        case 'D': return SortOrder::Descending;
+        default: return std::nullopt;
+    }
+}
+
+bool EntryGreater(const CatalogNode* x, const CatalogNode* y, SortField field, SortOrder order) {
+    if (order == SortOrder::Descending) std::swap(x, y);
     switch (field) {
-        case 'F': return NameGreater(*x, *y);
-        case 'E': {
+        case SortField::Filename: return NameGreater(*x, *y);
+        case SortField::Extension: {
             int k = CompareText(Extension(*x), Extension(*y));
             return k > 0 || (k == 0 && NameGreater(*x, *y));
         }
-        case 'P': return CompareJoined(ParentPath(*x), x->Name, ParentPath(*y), y->Name) > 0;
-        case 'D': return x->Date > y->Date || (x->Date == y->Date && NameGreater(*x, *y));
-        case 'S': return x->Size > y->Size || (x->Size == y->Size && NameGreater(*x, *y));
-        default: return false;
+        case SortField::Path: return CompareJoined(ParentPath(*x), x->Name, ParentPath(*y), y->Name) > 0;
+        case SortField::Date: return x->Date > y->Date || (x->Date == y->Date && NameGreater(*x, *y));
+        case SortField::Size: return x->Size > y->Size || (x->Size == y->Size && NameGreater(*x, *y));
     }
+    return false;
 }
 
 // A Shell sort with the gaps n div 2, n div 4, ..., 1 and exchanges: entries with
 // equal keys end in the order this gives, which users see.
-void SortEntryList(EntryList& list, char field, char order) {
+void SortEntryList(EntryList& list, SortField field, SortOrder order) {
     const std::int64_t n = list.Count;
     for (std::int64_t gap = n / 2; gap > 0; gap /= 2) {
         for (std::int64_t i = 1; i <= n - gap; ++i) {
@@ -80,14 +99,15 @@ void DrawSortBox() {
     WriteAttr(39, 21, BoxRule("└", "─", "┘", 30), WindowAttr());
 }
 
-const char* FieldName(char field) {
+const char* FieldName(SortField field) {
     switch (field) {
-        case 'F': return "Filename ";
-        case 'E': return "Extension";
-        case 'P': return "Path     ";
-        case 'D': return "Date     ";
-        default: return "Size     ";
+        case SortField::Filename: return "Filename ";
+        case SortField::Extension: return "Extension";
+        case SortField::Path: return "Path     ";
+        case SortField::Date: return "Date     ";
+        case SortField::Size: return "Size     ";
     }
+    return "";
 }
 
 }  // namespace
@@ -97,18 +117,19 @@ void SortCommand(EntryList& list) {
     WriteAt(1, 23, "  Filename   Extension   Path   Date   Size");
     WriteAt(1, 24, "");
     WriteAt(65, 24, "<ESC> to exit");
-    char field = AskKey("FEPDS");
-    if (field != 27) {
-        WriteAttr(41, 17, std::string("Sort field: ") + FieldName(field), WindowAttr());
+    // AskKey gives one of the choices or Esc, which maps to none.
+    if (std::optional<SortField> field = SortFieldOfKey(AskKey("FEPDS"))) {
+        WriteAttr(41, 17, std::string("Sort field: ") + FieldName(*field), WindowAttr());
         WriteAttr(41, 18, "Sort order? ", WindowAttr());
         WriteAt(1, 23, "  Ascending  Descending");
-        char order = AskKey("AD");
+        std::optional<SortOrder> order = SortOrderOfKey(AskKey("AD"));
         WriteAt(1, 23, "");
-        if (order != 27) {
-            WriteAttr(41, 18, std::string("Sort order: ") + (order == 'A' ? "Ascending" : "Descending"), WindowAttr());
+        if (order) {
+            const char* orderName = *order == SortOrder::Ascending ? "Ascending" : "Descending";
+            WriteAttr(41, 18, std::string("Sort order: ") + orderName, WindowAttr());
             ClearMenuLines();
             WriteAttr(50, 20, "Sorting...", WindowAttr() | 0x80);
-            SortEntryList(list, field, order);
+            SortEntryList(list, *field, *order);
         }
     }
     ClearArea(39, 15, 80, 21, 0);

@@ -8,6 +8,8 @@
 namespace {
 
 using plat::kEsc;
+using F = SortField;
+using O = SortOrder;
 
 class SortTest : public BrowseTest {
 protected:
@@ -52,46 +54,44 @@ TEST_F(SortTest, EntryGreaterOnEveryField) {
         const char* what;
         CatalogNode* x;
         CatalogNode* y;
-        char field, order;
+        SortField field;
+        SortOrder order;
         bool greater;
     } cases[] = {
-        {"names by code", Entry("B"), Entry("A"), 'F', 'A', true},
-        {"a prefix comes first", Entry("ABC"), Entry("ABCD"), 'F', 'A', false},
-        {"the marker after letters", Entry("\xAF" "DELETED" "\xAE"), Entry("ZZZ"), 'F', 'A', true},
-        {"descending", Entry("B"), Entry("A"), 'F', 'D', false},
-        {"no extension first", Entry("README"), Entry("A.TXT"), 'E', 'A', false},
-        {"READ.ME before A.TXT", Entry("A.TXT"), Entry("READ.ME"), 'E', 'A', true},
-        {"A.B.C has .B.C", Entry("A.B.C"), Entry("Z.B"), 'E', 'A', true},
-        {"extension cut to 4", Entry("A.TXTX"), Entry("B.TXT"), 'E', 'A', false},
-        {"equal extensions by name", Entry("B.TXT"), Entry("A.TXT"), 'E', 'A', true},
-        {"root file before DIR", Entry("ZZZ.TXT", label), Entry("A.TXT", dir), 'P', 'A', false},
-        {"DIR\\B before DIRX\\A", Entry("A.TXT", dirx), Entry("B.TXT", dir), 'P', 'A', true},
-        {"a volume by its name", Entry("B:", Catalog.Root), Entry("A:", Catalog.Root), 'P', 'A', true},
-        {"dates unsigned", Entry("A", nullptr, 0x8000), Entry("B", nullptr, 0x7FFF), 'D', 'A', true},
-        {"equal dates by name", Entry("B", nullptr, 5), Entry("A", nullptr, 5), 'D', 'A', true},
-        {"descending reverses the tie-break", Entry("B", nullptr, 5), Entry("A", nullptr, 5), 'D', 'D', false},
-        {"directories first by size", Entry("Z", nullptr, 0, -1), Entry("A", nullptr, 0, 0), 'S', 'A', false},
-        {"equal sizes by name", Entry("B", nullptr, 0, 9), Entry("A", nullptr, 0, 9), 'S', 'A', true},
-        {"other field codes", Entry("B"), Entry("A"), 'X', 'A', false},
+        {"names by code", Entry("B"), Entry("A"), F::Filename, O::Ascending, true},
+        {"a prefix comes first", Entry("ABC"), Entry("ABCD"), F::Filename, O::Ascending, false},
+        {"the marker after letters", Entry("\xAF" "DELETED" "\xAE"), Entry("ZZZ"), F::Filename, O::Ascending, true},
+        {"descending", Entry("B"), Entry("A"), F::Filename, O::Descending, false},
+        {"no extension first", Entry("README"), Entry("A.TXT"), F::Extension, O::Ascending, false},
+        {"READ.ME before A.TXT", Entry("A.TXT"), Entry("READ.ME"), F::Extension, O::Ascending, true},
+        {"A.B.C has .B.C", Entry("A.B.C"), Entry("Z.B"), F::Extension, O::Ascending, true},
+        {"extension cut to 4", Entry("A.TXTX"), Entry("B.TXT"), F::Extension, O::Ascending, false},
+        {"equal extensions by name", Entry("B.TXT"), Entry("A.TXT"), F::Extension, O::Ascending, true},
+        {"root file before DIR", Entry("ZZZ.TXT", label), Entry("A.TXT", dir), F::Path, O::Ascending, false},
+        {"DIR\\B before DIRX\\A", Entry("A.TXT", dirx), Entry("B.TXT", dir), F::Path, O::Ascending, true},
+        {"a volume by its name", Entry("B:", Catalog.Root), Entry("A:", Catalog.Root), F::Path, O::Ascending, true},
+        {"dates unsigned", Entry("A", nullptr, 0x8000), Entry("B", nullptr, 0x7FFF), F::Date, O::Ascending, true},
+        {"equal dates by name", Entry("B", nullptr, 5), Entry("A", nullptr, 5), F::Date, O::Ascending, true},
+        {"descending reverses the tie-break", Entry("B", nullptr, 5), Entry("A", nullptr, 5), F::Date, O::Descending, false},
+        {"directories first by size", Entry("Z", nullptr, 0, -1), Entry("A", nullptr, 0, 0), F::Size, O::Ascending, false},
+        {"equal sizes by name", Entry("B", nullptr, 0, 9), Entry("A", nullptr, 0, 9), F::Size, O::Ascending, true},
     };
     for (const Case& c : cases) EXPECT_EQ(EntryGreater(c.x, c.y, c.field, c.order), c.greater) << c.what;
 }
 
 TEST_F(SortTest, ShellSortOrders) {
     EntryList empty = ListOf({});
-    SortEntryList(empty, 'F', 'A');
+    SortEntryList(empty, F::Filename, O::Ascending);
     EXPECT_EQ(empty.Count, 0);
     EntryList one = ListOf({Entry("ONE")});
-    SortEntryList(one, 'F', 'D');
+    SortEntryList(one, F::Filename, O::Descending);
     EXPECT_EQ(Order(one), "ONE");
 
     EntryList list = ListOf({Entry("D.C"), Entry("B.A"), Entry("E"), Entry("A.B"), Entry("C.A")});
-    SortEntryList(list, 'E', 'A');
+    SortEntryList(list, F::Extension, O::Ascending);
     EXPECT_EQ(Order(list), "E B.A C.A A.B D.C");
-    SortEntryList(list, 'F', 'D');
+    SortEntryList(list, F::Filename, O::Descending);
     EXPECT_EQ(Order(list), "E D.C C.A B.A A.B");
-    SortEntryList(list, 'X', 'A');
-    EXPECT_EQ(Order(list), "E D.C C.A B.A A.B") << "an unknown field changes nothing";
 }
 
 // Equal keys end where this gap sequence puts them, which users see.
@@ -100,7 +100,7 @@ TEST_F(SortTest, EqualKeysFollowTheGapSequence) {
     CatalogNode* a2 = Entry("A");
     CatalogNode* a3 = Entry("A");
     EntryList list = ListOf({Entry("B"), a1, a2, Entry("C"), a3});
-    SortEntryList(list, 'F', 'A');
+    SortEntryList(list, F::Filename, O::Ascending);
     // Gap 2 exchanges B with the second A and B again with the third; gap 1 moves C.
     EXPECT_EQ(Order(list), "A A A B C");
     EXPECT_EQ(list[1], a2);

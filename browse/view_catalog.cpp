@@ -37,7 +37,7 @@ void ViewCatalog() {
     if (!list) return;
     if (Defaults.AutoSort) {
         WriteAt(46, 24, "SORTING FILES.");
-        SortEntryList(*list, 'F', 'A');
+        SortEntryList(*list, SortField::Filename, SortOrder::Ascending);
     } else {
         WriteAt(23, 23, " BUILDING LIST OF FILES ");
     }

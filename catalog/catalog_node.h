@@ -89,6 +89,9 @@ inline std::string_view ParentPath(const CatalogNode& entry) { return CommentTex
 void InsertChild(CatalogNode* node, CatalogNode* parent);
 void DeleteSubtree(CatalogNode* node);
 CatalogNode* FindChild(std::string_view name, CatalogNode* parent);
+// The volume a directory path belongs to: up to its second colon when it has two
+// (a path volume such as "D:\:"), else up to its first; empty without a colon.
+std::string_view VolumeNameOf(std::string_view path);
 // The directory or archive node whose path text is path, in its volume under root.
 CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path);
 // Replaces the catalog by an empty one named name (the cat-Filename setting).

@@ -103,16 +103,17 @@ CatalogNode* FindChild(std::string_view name, CatalogNode* parent) {
     return nullptr;
 }
 
+std::string_view VolumeNameOf(std::string_view path) {
+    std::size_t first = path.find(':');
+    if (first == std::string_view::npos) return {};
+    std::size_t second = path.find(':', first + 1);
+    return path.substr(0, (second == std::string_view::npos ? first : second) + 1);
+}
+
 CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path) {
     Str80 p = path;
     std::string_view s = p.view();
-    std::size_t first = s.find(':');
-    std::string_view volume;
-    if (first != std::string_view::npos) {
-        std::size_t second = s.find(':', first + 1);
-        volume = s.substr(0, (second != std::string_view::npos ? second : first) + 1);
-    }
-    CatalogNode* vol = FindChild(volume, const_cast<CatalogNode*>(root));
+    CatalogNode* vol = FindChild(VolumeNameOf(s), const_cast<CatalogNode*>(root));
     if (vol == nullptr) return nullptr;
     for (CatalogNode* c = vol->Child(); c != nullptr; c = c->Next())
         if (c->HasComment() && c->Comment() == s) return c;

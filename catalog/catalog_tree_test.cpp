@@ -2,6 +2,7 @@
 #include "catalog/catalog_node.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/heap.h"
@@ -105,6 +106,14 @@ TEST_F(CatalogTreeTest, FindDirNodeByPath) {
         {"", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(FindDirNode(Catalog.Root, c.path), c.expected) << c.path;
+}
+
+TEST(VolumeNameOf, UpToTheSecondColonElseTheFirst) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DISK001:\\UTIL", "DISK001:"}, {"C:\\DATA:\\SUB", "C:\\DATA:"}, {"D:\\:", "D:\\:"},
+        {"A:B:C:", "A:B:"},             {"NOCOLON", ""},                   {"", ""},
+    };
+    for (const auto& [path, volume] : cases) EXPECT_EQ(VolumeNameOf(path), volume) << path;
 }
 
 TEST_F(CatalogTreeTest, DeleteVolumeKeepsOthersInOrder) {

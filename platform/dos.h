@@ -10,7 +10,6 @@
 // heeds the pending I/O result.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,7 +68,7 @@ bool MountChangerSpec(std::string_view item, std::string& error);
 // ready, the name ""), and false with nothing changed for a letter that is no
 // changer.
 bool NextMedium(char letter, Str80& imageName);
-// Back to the start-up table: only C: on "/" with the host working directory as its
+// Back to the drives at start: only C: on "/" with the host working directory as its
 // current directory; the current drive is C:.
 void ResetDrives();
 bool IsMounted(char letter);
@@ -96,12 +95,8 @@ int ChDir(std::string_view path);
 bool CurrentHostDir(std::string& hostPath);
 
 // --- Directory search (INT 21h 4Eh / 4Fh) ----------------------------------------
-// The disk transfer area image of a found entry is kept in Dta (the layout DOS
-// gives it: attribute at 21, time at 22, date at 24, size at 26 (4 bytes, the low
-// 32 bits), name at 30, NUL-terminated). The same values are given as fields; Size
-// is the full size, also above 4 GiB.
+// A found entry; Size is the full size, also above 4 GiB.
 struct SearchRec {
-    std::array<std::uint8_t, 43> Dta{};
     std::uint8_t Attr = 0;
     std::uint16_t Time = 0;
     std::uint16_t Date = 0;
@@ -112,10 +107,6 @@ struct SearchRec {
     struct State;
     std::shared_ptr<State> state;
 };
-
-namespace dta {
-constexpr int Attr = 21, Time = 22, Date = 24, Size = 26, Name = 30;
-}
 
 // pattern: a DOS path whose last part may hold * and ? ("*.*", "SUB\*.ZIP"), matched
 // as DOS matches 8.3 names ("*" alone finds only names without an extension).

@@ -15,7 +15,6 @@ struct SearchRec::State {
     int endCode = err::NoMoreFiles;  // what the search gives after the last entry
     char pattern[11];
     std::uint8_t attr = 0;
-    std::uint8_t drive = 0;
 };
 
 namespace {
@@ -68,20 +67,9 @@ void Fill(SearchRec& rec, const DirEntry& e) {
     rec.Date = e.date;
     rec.Size = e.size;
     rec.Name = e.name;
-    std::uint8_t* d = rec.Dta.data();
-    d[dta::Attr] = e.attr;
-    d[dta::Time] = static_cast<std::uint8_t>(e.time);
-    d[dta::Time + 1] = static_cast<std::uint8_t>(e.time >> 8);
-    d[dta::Date] = static_cast<std::uint8_t>(e.date);
-    d[dta::Date + 1] = static_cast<std::uint8_t>(e.date >> 8);
-    auto low = static_cast<std::uint32_t>(e.size);
-    for (int i = 0; i < 4; ++i) d[dta::Size + i] = static_cast<std::uint8_t>(low >> (8 * i));
-    std::memset(d + dta::Name, 0, 13);
-    std::memcpy(d + dta::Name, e.name.data(), e.name.size());
 }
 
 void Clear(SearchRec& rec) {
-    rec.Dta.fill(0);
     rec.Attr = 0;
     rec.Time = rec.Date = 0;
     rec.Size = 0;
@@ -101,7 +89,6 @@ int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
     if (int code = r.d->List(r.dir, st->entries); code != 0) st->endCode = code;
     PatternFcb(r.name.empty() ? std::string_view("*.*") : r.name, st->pattern);
     st->attr = attr;
-    st->drive = static_cast<std::uint8_t>(r.drive + 1);
     rec.state = std::move(st);
     int code = FindNext(rec);
     if (code == err::NoMoreFiles && r.name.find_first_of("*?") == std::string_view::npos && !r.name.empty())
@@ -116,8 +103,6 @@ int FindNext(SearchRec& rec) {
         const DirEntry& e = st->entries[st->next++];
         if (!AttrMatches(st->attr, e.attr) || !NameMatches(st->pattern, e.name)) continue;
         Fill(rec, e);
-        rec.Dta[0] = st->drive;
-        rec.Dta[12] = st->attr;
         return 0;
     }
     // The snapshot is no longer needed once the search has ended.

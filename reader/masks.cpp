@@ -3,44 +3,42 @@
 #include "settings/defaults.h"
 
 bool WildMatch(std::string_view name, std::string_view mask) {
-    // 1-based indexes as the matcher is defined; at(s, k) is s[k] or NUL past the end.
-    auto at = [](std::string_view s, std::size_t k) { return k <= s.size() ? s[k - 1] : '\0'; };
     const std::size_t n = name.size(), m = mask.size();
-    std::size_t i = 1, j = 1;
+    std::size_t i = 0, j = 0;  // next mask character, next name character
     bool mismatch = false;
     if (m > 0) {
         do {
-            char c = at(mask, i);
+            char c = mask[i];
             if (c == '*') {
-                std::size_t end = mask.find_first_of("*?", i);  // 0-based index of the next wildcard
+                std::size_t end = mask.find_first_of("*?", i + 1);
                 if (end == std::string_view::npos) end = m;
-                std::string_view run = mask.substr(i, end - i);
+                std::string_view run = mask.substr(i + 1, end - (i + 1));
                 if (!run.empty()) {
                     // Only the first occurrence is ever tried.
-                    std::size_t p = j <= n ? name.substr(j - 1).find(run) : std::string_view::npos;
+                    std::size_t p = j < n ? name.substr(j).find(run) : std::string_view::npos;
                     if (p == std::string_view::npos) {
                         mismatch = true;
                     } else {
                         j += p + run.size();
                         i += run.size() + 1;
                     }
-                } else if (i == m) {
-                    j = n + 1;
+                } else if (i + 1 == m) {
+                    j = n;  // a closing "*" takes the rest
                     i += 1;
                 } else {
                     i += 1;
                 }
-            } else if (c == '?' || (j <= n && c == at(name, j))) {
+            } else if (c == '?' || (j < n && c == name[j])) {
                 i += 1;
                 j += 1;
             } else {
                 mismatch = true;
             }
-        } while (i <= m && j <= n && !mismatch);
+        } while (i < m && j < n && !mismatch);
     }
     if (mismatch) return false;
-    while (i <= m && (at(mask, i) == '*' || at(mask, i) == '?')) ++i;
-    return i > m && j > n;
+    while (i < m && (mask[i] == '*' || mask[i] == '?')) ++i;
+    return i >= m && j >= n;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -31,7 +32,7 @@ Str80 AskAssignedPath() {
 }
 
 // The "already exists." question; false when the user gave up with Esc.
-bool SettleClash(CatalogNode* volume, const Str80& source) {
+bool SettleClash(CatalogNode* volume, const Str80& source, VolumeLabel& label) {
     while (FindChild(volume->Name.view(), Catalog.Root) != nullptr) {
         plat::TextColor(Color(WindowText));
         ClearArea(13, 12, 66, 19, WindowBackground);
@@ -43,8 +44,8 @@ bool SettleClash(CatalogNode* volume, const Str80& source) {
         if (key == 'U') {
             UpdateVolume(volume);
         } else if (key == 'L') {
-            LabelPrompt(volume);
-        } else if (key == 27) {
+            if (VolumeLabel typed = LabelPrompt(volume, label)) label = typed;
+        } else if (key == key::Esc) {
             return false;
         }
     }
@@ -76,15 +77,20 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
     }
 
     CatalogNode* volume = NewNode();
-    if (!ReadVolume(volume, source)) {
+    VolumeRead read = ReadVolume(volume, source);
+    if (!read.Read) {
         DeleteSubtree(volume);
     } else {
         ShowMemFree();
+        VolumeLabel& label = read.Label;
         bool ok = true;
-        if (volume->Name == std::string_view(":")) ok = LabelPrompt(volume);
-        if (ok) ok = SettleClash(volume, source);
-        shown = volume->Name == std::string_view(":") ? Str80("<no label>") : Str80(volume->Name);
-        if (ok && !(volume->Name == std::string_view(":")) && !Catalog.LowMem) {
+        if (!label) {
+            label = LabelPrompt(volume, label);
+            ok = label.has_value();
+        }
+        if (ok) ok = SettleClash(volume, source, label);
+        shown = label ? Str80(volume->Name) : Str80("<no label>");
+        if (ok && label && !Catalog.LowMem) {
             PrefixPaths(volume);
             InsertChild(volume, Catalog.Root);
             Catalog.Modified = true;
@@ -96,10 +102,10 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
     WriteAt(30, 24, " <ESC> to exit");
 }
 
-bool ReadVolume(CatalogNode* volume, const Str80& source) {
+VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
     Catalog.LowMem = false;
     if (Reader.PathMode) {
-        if (CheckIo()) return false;
+        if (CheckIo()) return {};
         // An empty path reads the current directory as it is.
         if (!source.empty()) plat::dos::ChDir(source.view());
     } else {
@@ -107,12 +113,14 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
         root += ":\\";
         plat::dos::ChDir(root.view());
     }
-    if (CheckIo()) return false;
+    if (CheckIo()) return {};
 
-    if (!IdentifyVolume(volume)) return false;
-    if (volume->Name == std::string_view(":")) {
+    VolumeLabel label;
+    if (!IdentifyVolume(volume, label)) return {};
+    if (!label) {
         WriteAttr(24, 16, "<no volume label>", WindowAttr());
     } else {
+        // The name as stored, which is cut to 12 characters, less its last.
         WriteAttr(24, 16, volume->Name.view().substr(0, volume->Name.size() - 1), WindowAttr());
     }
     plat::TextColor(Color(WindowText));
@@ -120,12 +128,12 @@ bool ReadVolume(CatalogNode* volume, const Str80& source) {
     ScanTree(volume, Str80());
     if (Catalog.LowMem) {
         ShowNoMemory();
-        return false;
+        return {};
     }
-    return true;
+    return {true, label};
 }
 
-bool IdentifyVolume(CatalogNode* volume) {
+bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
@@ -139,18 +147,19 @@ bool IdentifyVolume(CatalogNode* volume) {
         return false;
     }
     if (!Reader.PathMode) {
-        volume->Name = label + ":";
         volume->Size = FreeSpace();
     } else {
-        volume->Name = Reader.AssignedPath.str() + ":";
+        label = Reader.AssignedPath.str();
         volume->Size = 0.0;
     }
+    volume->Name = label + ":";
     volume->Attr = kVolumeAttr;
     volume->Date = 0;
     FreeComment(volume);
     volume->SetNext(nullptr);
     volume->SetChild(nullptr);
     volume->SetParent(nullptr);
+    found = label.empty() ? VolumeLabel() : VolumeLabel(Str80(label));
     return true;
 }
 

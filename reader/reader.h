@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/dos.h"
@@ -28,15 +29,26 @@ void ScanDirectory(CatalogNode* dirNode);
 // Volume labels. The extended FCB that searches for the label of the current drive.
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
 LabelFcb LabelSearchFcb();
-bool LabelPrompt(CatalogNode* volume);
+// A volume's label as the reader holds it, without the colon the catalog adds; none
+// for a volume without one.
+using VolumeLabel = std::optional<Str80>;
+// Asks for a new label for volume, whose label is current, writes it to the disk
+// when the user wants, and names volume after it. The new label, or none when the
+// user gave up or typed one that is not valid.
+VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current);
 void WriteLabel(std::string_view label);
 
 // One volume.
 void ReadOneVolume(const Str80& source, Str80& shown);
-bool ReadVolume(CatalogNode* volume, const Str80& source);
-// Names the volume after its label (or the typed path); false after showing the
-// error when the label search failed other than for want of a label.
-bool IdentifyVolume(CatalogNode* volume);
+struct VolumeRead {
+    bool Read = false;  // false: DOS refused the source, or memory ran out
+    VolumeLabel Label;
+};
+VolumeRead ReadVolume(CatalogNode* volume, const Str80& source);
+// Names volume as the catalog stores it (the label and a colon) after the disk's
+// label, or the assigned path in path mode, and gives that label in found; false
+// after showing the error when the label search failed other than for want of a label.
+bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found);
 double FreeSpace();
 void PrefixPaths(CatalogNode* volume);
 void UpdateVolume(CatalogNode* volume);

@@ -61,7 +61,7 @@ void ChangeLabel(const Str80& source) {
     if (CheckIo()) return;
     CatalogNode* temp = NewNode();
     Reader.PathMode = false;
-    if (IdentifyVolume(temp)) LabelPrompt(temp);
+    if (VolumeLabel label; IdentifyVolume(temp, label)) LabelPrompt(temp, label);
     DeleteSubtree(temp);
     plat::dos::ChDir(back.view());
     plat::dos::IoResult();

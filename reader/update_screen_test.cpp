@@ -194,7 +194,7 @@ TEST_F(LabelPromptTest, GeneratedLabelCountsPastTheCatalogsVolumes) {
         InsertChild(v, Catalog.Root);
     }
     Typed("\rn");
-    EXPECT_TRUE(LabelPrompt(volume));
+    EXPECT_EQ(LabelPrompt(volume, std::nullopt), Str80("DISK100"));
     EXPECT_EQ(volume->Name, std::string_view("DISK100:"));
 }
 
@@ -207,7 +207,7 @@ TEST_F(LabelPromptTest, TypedLabels) {
     for (const Case& c : cases) {
         volume->Name = ":";
         Typed(std::string(c.typed) + "\r" + (c.accepted ? "n" : " "));
-        EXPECT_EQ(LabelPrompt(volume), c.accepted) << c.typed;
+        EXPECT_EQ(LabelPrompt(volume, std::nullopt).has_value(), c.accepted) << c.typed;
         EXPECT_EQ(volume->Name, std::string_view(c.name)) << c.typed;
         if (!c.accepted) {
             EXPECT_NE(Row(23).find("Label not valid"), std::string::npos);

@@ -16,15 +16,6 @@ namespace {
 
 using NameIndex = std::unordered_map<std::string_view, CatalogNode*>;
 
-// The volume a directory path belongs to: up to its second colon when it has two,
-// else up to its first; empty without a colon.
-std::string_view VolumeNameOf(std::string_view path) {
-    std::size_t first = path.find(':');
-    if (first == std::string_view::npos) return {};
-    std::size_t second = path.find(':', first + 1);
-    return path.substr(0, (second == std::string_view::npos ? first : second) + 1);
-}
-
 class OldCatalogIndex {
 public:
     CatalogNode* FindDir(std::string_view path) {

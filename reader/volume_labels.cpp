@@ -7,6 +7,7 @@
 #include "platform/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -42,9 +43,9 @@ LabelFcb LabelSearchFcb() {
     return fcb;
 }
 
-bool LabelPrompt(CatalogNode* volume) {
+VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current) {
     ClearArea(12, 12, 67, 19, WindowBackground);
-    if (volume->Name == std::string_view(":")) {
+    if (!current) {
         WriteAttr(13, 12, "This volume has no label", WindowAttr());
     } else {
         WriteAttr(13, 12, "Current volume label is " + volume->Name.str(), WindowAttr());
@@ -53,27 +54,28 @@ bool LabelPrompt(CatalogNode* volume) {
     WriteAttr(13, 14, "to generate a unique label: ", WindowAttr());
     plat::GotoXY(41, 14);
     Str80 typed;
-    if (EditLine(typed, 11, WindowAttr()) == EditEnd::Esc) return false;
+    if (EditLine(typed, 11, WindowAttr()) == EditEnd::Esc) return std::nullopt;
     if (!LabelValid(typed.view())) {
         ShowError("Label not valid .. only ~!@#$%^&(){}' and alphabetic characters");
-        return false;
+        return std::nullopt;
     }
 
+    // The label as the catalog stores it, with its colon.
     Str80 label = typed;
     label += ":";
     label = UpperCase(label.view());
-    if (label == std::string_view(":")) label = GenerateLabel();
+    if (typed.empty()) label = GenerateLabel();
 
     WriteAttr(41, 14, label.view(), WindowAttr());
     WriteAttr(19, 16, "Write label to disk? (Y/N)", WindowAttr());
     char key;
     do {
         key = UpCaseChar(GetKey());
-    } while (key != 'Y' && key != 'N' && key != 27);
-    if (key == 27) return false;
+    } while (key != 'Y' && key != 'N' && key != key::Esc);
+    if (key == key::Esc) return std::nullopt;
     if (key == 'Y') WriteLabel(label.view());
     volume->Name = label;
-    return true;
+    return Str80(label.view().substr(0, label.size() - 1));
 }
 
 void WriteLabel(std::string_view label) {
