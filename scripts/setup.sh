@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
       tmux zip unzip mtools dosfstools jlha-utils arc clang libclang-rt-14-dev
-      libarchive-dev zlib1g-dev
+      libarchive-dev zlib1g-dev libcli11-dev nlohmann-json3-dev
       # the archive-kinds benchmark makes its archives and times these listers
       arj p7zip-full gcab libarchive-tools unar python3)
 need=()
