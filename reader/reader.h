@@ -29,6 +29,10 @@ void ScanDirectory(CatalogNode* dirNode);
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
 LabelFcb LabelSearchFcb();
 bool LabelPrompt(CatalogNode* volume);
+// A label as typed (without its ":") holds none of the characters labels may not hold.
+bool LabelValid(std::string_view label);
+// The first label auto-Name + 001, 002 ... (with its ":") that no volume of the catalog has.
+Str80 GenerateLabel();
 void WriteLabel(std::string_view label);
 
 // One volume.
