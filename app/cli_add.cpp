@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "reader/reader.h"
+#include "ui/messages.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -116,7 +117,8 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
         return load.status;
     }
     VolumeAdder adder(options, err);
-    plat::SetConsole(std::make_unique<ScreenlessConsole>([&adder](const std::string& m) { adder.Say(m); }));
+    plat::SetConsole(std::make_unique<ScreenlessConsole>());
+    SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState();
     bool allRead = true;
     for (std::size_t i = 0; i < options.sources.size(); ++i) {
@@ -127,6 +129,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
             err << "[" << i + 1 << "/" << options.sources.size() << "] " << o.label << " (" << o.entries
                 << (o.entries == 1 ? " entry" : " entries") << ") from " << options.sources[i] << "\n";
     }
+    SetMessageListener({});
     plat::dos::UnmountDrive(kSourceDrive);
     if (!allRead) {
         err << "dexlo add: not every source could be read; " << options.catalog << " is left as it was\n";
