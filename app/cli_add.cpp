@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "reader/descriptions.h"
 #include "reader/reader.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -78,6 +79,7 @@ public:
                 outcome.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
             }
         }
+        if (options_.descriptions) TakeDescriptions(volume, kSourceDrive);
         if (options_.writeLabels && (unlabelled || !options_.label.empty())) WriteLabel(volume->Name.view());
         PrefixPaths(volume);
         InsertChild(volume, Catalog.Root);

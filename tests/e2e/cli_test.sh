@@ -85,6 +85,15 @@ status 0 add --label backup CAT2.CAT images/c.img
 status 0 list CAT2.CAT BACKUP
 status 2 add --label TWO CAT2.CAT images/a.img images/b.img
 
+# --- descriptions: DESCRIPT.ION gives the comments of entries without one ------------
+printf 'readme.txt  Not taken: typed comments win\r\n"tools.zip" Zip of zeros\x04\xc2\r\nnotes.txt Not in this directory\r\n' > src/DESCRIPT.ION
+touch -d '2000-01-01 10:00' src/DESCRIPT.ION
+mcopy -m -i images/a.img src/DESCRIPT.ION ::
+status 0 add --update CAT.CAT images/a.img
+status 1 find CAT.CAT --comment '*ZEROS*'        # off by default
+status 0 add --update --descriptions CAT.CAT images/a.img
+status 0 find CAT.CAT --comment '*E*' --format csv; same find_described.csv out
+
 # --- usage and environment: 2 ------------------------------------------------------
 status 2 list
 status 2 find CAT.CAT --after 1999-02-30
