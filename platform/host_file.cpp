@@ -188,6 +188,15 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
     return 0;
 }
 
+int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out) {
+    mode_t mask = umask(022);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+    return CreateHostFile(target, mode, {}, out);
+}
+
 void RemoveTempFiles() {
     for (const std::string& temp : LiveTemps()) unlink(temp.c_str());
     LiveTemps().clear();

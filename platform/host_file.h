@@ -25,6 +25,10 @@ int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly,
 int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::string> dirsToForget,
                    std::unique_ptr<FileHandle>& out);
 
+// CreateHostFile for a file named by a host path (the subcommands' catalog): the new
+// file keeps an old one's permissions (a new one gets 0666 less the umask).
+int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
+
 // How the temporary files' names begin.
 constexpr std::string_view kTempPrefix = ".dexlo-";
 

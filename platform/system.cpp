@@ -84,6 +84,14 @@ bool StartMachine(const CommandLine& cl, std::string& error) {
     return true;
 }
 
+bool StartScreenlessMachine(std::string& error) {
+    if (!HeapFromEnvironment(error)) return false;
+    if (!DrivesFromSettings(CommandLine{}, error)) return false;
+    ResetVideo();
+    SetConsole(std::make_unique<HeadlessConsole>());
+    return true;
+}
+
 void StopMachine() {
     ReleasePrinter();
     SetConsole(std::make_unique<HeadlessConsole>());  // the terminal console gives the terminal back

@@ -30,6 +30,9 @@ std::string VersionText();
 // terminal console. False with a message when the terminal cannot be used (not a
 // terminal, or smaller than 80 x 25).
 bool StartMachine(const CommandLine& cl, std::string& error);
+// The machine for a subcommand, which needs no terminal: the heap budget and the
+// drives (DEXLO_DRIVES), a headless screen. False with a message on a bad setting.
+bool StartScreenlessMachine(std::string& error);
 // Gives the terminal back (rows 1 to 24 cleared in default colours, cursor shown
 // at the top left) and the printer (waiting at most 2 seconds for its command).
 void StopMachine();

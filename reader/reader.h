@@ -36,6 +36,10 @@ using VolumeLabel = std::optional<Str80>;
 // when the user wants, and names volume after it. The new label, or none when the
 // user gave up or typed one that is not valid.
 VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current);
+// A label as typed (without its ":") holds none of the characters labels may not hold.
+bool LabelValid(std::string_view label);
+// The first label auto-Name + 001, 002 ... (with its ":") that no volume of the catalog has.
+Str80 GenerateLabel();
 void WriteLabel(std::string_view label);
 
 // One volume.

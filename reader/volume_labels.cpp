@@ -16,11 +16,12 @@ namespace {
 
 constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
 
+}  // namespace
+
 bool LabelValid(std::string_view label) {
     return label.find_first_of(kForbidden) == std::string_view::npos;
 }
 
-// The first label auto-Name + 001, 002 ... that no volume of the catalog has.
 Str80 GenerateLabel() {
     for (unsigned n = 1;; ++n) {
         char digits[16];
@@ -31,8 +32,6 @@ Str80 GenerateLabel() {
         if (FindChild(label.view(), Catalog.Root) == nullptr) return label;
     }
 }
-
-}  // namespace
 
 LabelFcb LabelSearchFcb() {
     LabelFcb fcb{};

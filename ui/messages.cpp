@@ -49,9 +49,20 @@ Str80 Centred(std::string_view msg) {
     return Str80(s);
 }
 
+std::function<void(std::string_view)>& Listener() {
+    static std::function<void(std::string_view)> listener;
+    return listener;
+}
+
 // The message on row 23, the instruction on row 24; the key that dismisses it stays
 // in the buffer for the next GetKey to throw away.
 void ShowMessage(std::string_view line23, std::string_view line24) {
+    if (Listener()) {
+        std::size_t first = line23.find_first_not_of(' ');
+        if (first != std::string_view::npos)
+            Listener()(line23.substr(first, line23.find_last_not_of(' ') - first + 1));
+        return;
+    }
     ClearMenuLines();
     WriteAt(1, 23, line23);
     WriteAt(20, 24, line24);
@@ -59,6 +70,8 @@ void ShowMessage(std::string_view line23, std::string_view line24) {
 }
 
 }  // namespace
+
+void SetMessageListener(std::function<void(std::string_view)> listener) { Listener() = std::move(listener); }
 
 std::string_view IoErrorText(int code) {
     for (const IoText& t : kIoTexts)

@@ -1,7 +1,13 @@
 // Error and status messages on rows 23 and 24.
 #pragma once
 
+#include <functional>
 #include <string_view>
+
+// Where messages go in a run without a screen (the subcommands): each message's text,
+// trimmed, is handed to listener instead of being shown until a key is pressed. An
+// empty listener puts the screen back.
+void SetMessageListener(std::function<void(std::string_view)> listener);
 
 void ShowError(std::string_view msg);
 void ShowAbortNotice(std::string_view msg);

@@ -1,0 +1,80 @@
+#include "app/cli_catalog_file.h"
+
+#include <memory>
+
+#include "catalog/catalog_node.h"
+#include "catalog/catalog_reader.h"
+#include "catalog/catalog_state.h"
+#include "catalog/catalog_writer.h"
+#include "platform/dos.h"
+#include "platform/host_file.h"
+
+namespace {
+
+// A host file handle as the catalog reader's byte source.
+class HandleSource final : public ByteSource {
+public:
+    explicit HandleSource(plat::FileHandle& file) : file_(file) {}
+    int Read(char* buf, std::size_t max, std::size_t& got) override {
+        std::uint32_t count = max > 0x10000000u ? 0x10000000u : static_cast<std::uint32_t>(max);
+        std::uint32_t n = 0;
+        int code = file_.Read(buf, count, n);
+        got = n;
+        return code;
+    }
+
+private:
+    plat::FileHandle& file_;
+};
+
+class HandleSink final : public ByteSink {
+public:
+    explicit HandleSink(plat::FileHandle& file) : file_(file) {}
+    int Write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            std::uint32_t count = bytes.size() > 0x10000000u ? 0x10000000u : static_cast<std::uint32_t>(bytes.size());
+            if (int code = file_.Write(bytes.data(), count); code != 0) return code;
+            bytes.remove_prefix(count);
+        }
+        return 0;
+    }
+
+private:
+    plat::FileHandle& file_;
+};
+
+std::string DosError(int code) { return "DOS error " + std::to_string(code); }
+
+}  // namespace
+
+CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool missingIsEmpty) {
+    NewCatalog(catalog, path.substr(0, 80));
+    std::unique_ptr<plat::FileHandle> file;
+    int code = plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file);
+    if (code == 2 || code == 3) {
+        if (missingIsEmpty) return {};
+        return {CliStatus::Usage, path + ": no such catalog file"};
+    }
+    if (code != 0) return {CliStatus::Damaged, path + ": cannot be read (" + DosError(code) + ")"};
+    HandleSource source(*file);
+    ReadResult r = ReadCatalogText(source, catalog.Root, NoProgress());
+    file->Close();
+    std::string where = path + ": line " + std::to_string(r.line) + ": ";
+    if (r.code == 106) return {CliStatus::Damaged, where + "improper numeric format"};
+    if (r.code != 0) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
+    if (r.lowMemory) return {CliStatus::Damaged, path + ": not enough memory to read this catalog (DEXLO_HEAP)"};
+    if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
+    return {};
+}
+
+std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {
+    std::unique_ptr<plat::FileHandle> file;
+    if (int code = plat::ReplaceHostFile(path, file); code != 0)
+        return path + ": cannot be written (" + DosError(code) + ")";
+    HandleSink sink(*file);
+    if (WriteResult r = WriteCatalogText(catalog.Root, sink, NoProgress()); r.code != 0)
+        return path + ": cannot be written (" + DosError(r.code) + "); the old file is kept";
+    if (int code = file->Close(); code != 0)
+        return path + ": cannot be written (" + DosError(code) + "); the old file is kept";
+    return {};
+}

@@ -1,0 +1,44 @@
+// The subcommands that run without the screen. Each takes its parsed options and the
+// streams to write to, and returns its exit status; messages go to err.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli_rows.h"
+#include "app/cli_status.h"
+
+struct ListOptions {
+    std::string catalog;
+    std::string volumeMask;  // empty: every volume
+    CliFormat format = CliFormat::Tsv;
+};
+CliStatus RunList(const ListOptions& options, std::ostream& out, std::ostream& err);
+
+struct FindOptions {
+    std::string catalog;
+    std::string nameMask, commentMask;  // empty: not asked
+    std::optional<double> minSize, maxSize;
+    std::optional<CliDate> after, before;  // inclusive
+    CliFormat format = CliFormat::Tsv;
+};
+CliStatus RunFind(const FindOptions& options, std::ostream& out, std::ostream& err);
+
+struct ExportOptions {
+    std::string catalog;
+    CliFormat format = CliFormat::Csv;
+};
+CliStatus RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+struct AddOptions {
+    std::string catalog;
+    std::vector<std::string> sources;
+    std::string label;  // for a single source; empty: its own or the next DISKnnn
+    bool update = false;
+    bool writeLabels = false;
+    bool quiet = false;
+    bool descriptions = false;
+};
+CliStatus RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);

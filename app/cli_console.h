@@ -1,0 +1,17 @@
+// The console of a subcommand: no terminal and no keys. The reading code's messages
+// go to a listener (ui/messages.h); a wait for a key that is left ends with Esc at
+// once, so that nothing ever blocks.
+#pragma once
+
+#include "platform/console.h"
+
+class ScreenlessConsole final : public plat::Console {
+public:
+    void Present(const plat::Cell*, int, int, bool) override {}
+    bool KeyWaiting() override { return false; }
+    plat::KeyByte WaitKeyByte() override { return plat::KeyByte{27, plat::KeySource::Typed}; }
+    void Bell() override {}
+    void Suspend() override {}
+    void Resume() override {}
+    void Sleep(std::chrono::milliseconds) override {}  // tones and pauses are for a watcher
+};

@@ -1,0 +1,50 @@
+// dexlo find CATALOG [criteria]: the entries of the whole catalog that meet every
+// criterion given. Masks read as the View's Find reads them: upper-cased, matching the
+// whole name or comment.
+#include <ostream>
+
+#include "app/cli_catalog_file.h"
+#include "app/cli_commands.h"
+#include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
+#include "platform/cp437.h"
+#include "reader/masks.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+struct Criteria {
+    Str80 name, comment;
+    const FindOptions& options;
+};
+
+bool Meets(const CliRow& row, const Criteria& c) {
+    const CatalogNode& e = *row.node;
+    if (!c.name.empty() && !WildMatch(e.Name.view(), c.name.view())) return false;
+    if (!c.comment.empty() && !WildMatch(UpperCase(e.Comment()).view(), c.comment.view())) return false;
+    const FindOptions& o = c.options;
+    if ((o.minSize || o.maxSize) && !row.size) return false;
+    if (o.minSize && *row.size < *o.minSize) return false;
+    if (o.maxSize && *row.size > *o.maxSize) return false;
+    if ((o.after || o.before) && !row.date) return false;
+    if (o.after && *row.date < *o.after) return false;
+    if (o.before && *row.date > *o.before) return false;
+    return true;
+}
+
+}  // namespace
+
+CliStatus RunFind(const FindOptions& options, std::ostream& out, std::ostream& err) {
+    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, false);
+    if (load.status != CliStatus::Done) {
+        err << "dexlo find: " << load.message << "\n";
+        return load.status;
+    }
+    const Criteria criteria{UpperCase(plat::Utf8ToCp437(options.nameMask)),
+                            UpperCase(plat::Utf8ToCp437(options.commentMask)), options};
+    RowWriter writer(out, options.format, false);
+    VisitRows(Catalog.Root, true, [&](const CliRow& row) {
+        if (Meets(row, criteria)) writer.Write(row);
+    });
+    return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
+}

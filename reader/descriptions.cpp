@@ -1,0 +1,106 @@
+#include "reader/descriptions.h"
+
+#include <unordered_map>
+
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr std::string_view kFileName = "DESCRIPT.ION";
+constexpr std::uint32_t kMaxBytes = 1u << 20;  // far more than any directory's lines
+constexpr std::size_t kMaxDescription = 80;
+
+std::string CleanDescription(std::string_view text) {
+    std::size_t end = text.find('\x04');
+    if (end != std::string_view::npos) text = text.substr(0, end);
+    std::string clean;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 32 && c != '\x7f') clean += c;
+    std::size_t first = clean.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+    if (clean.size() > kMaxDescription) clean.resize(kMaxDescription);
+    return clean;
+}
+
+FileDescription ParseLine(std::string_view line) {
+    FileDescription d;
+    std::string_view rest;
+    if (!line.empty() && line[0] == '"') {
+        std::size_t close = line.find('"', 1);
+        if (close == std::string_view::npos) return {};
+        d.name = line.substr(1, close - 1);
+        rest = line.substr(close + 1);
+    } else {
+        std::size_t blank = line.find_first_of(" \t");
+        if (blank == std::string_view::npos) return {};
+        d.name = line.substr(0, blank);
+        rest = line.substr(blank);
+    }
+    d.name = UpperCase(d.name).str();
+    d.description = CleanDescription(rest);
+    return d;
+}
+
+// The file's bytes, or empty when it cannot be read (no message: most directories
+// have none).
+std::string ReadWhole(const std::string& dosPath) {
+    plat::dos::DosFile file;
+    std::string bytes;
+    if (file.Open(dosPath) == 0) {
+        std::uint64_t size = 0;
+        if (file.FileSize(size) == 0 && size <= kMaxBytes) {
+            bytes.resize(static_cast<std::size_t>(size));
+            std::uint32_t got = 0;
+            if (file.BlockRead(bytes.data(), static_cast<std::uint32_t>(size), got) != 0) got = 0;
+            bytes.resize(got);
+        }
+        file.Close();
+    }
+    plat::dos::IoResult();  // a directory without the file is no error
+    return bytes;
+}
+
+bool HasDescriptIon(const CatalogNode& dir) {
+    for (const CatalogNode* e = dir.Child(); e != nullptr; e = e->Next())
+        if ((e->Attr & kDirAttr) == 0 && e->Name.view() == kFileName) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<FileDescription> ParseDescriptIon(std::string_view text) {
+    std::size_t end = text.find('\x1a');
+    if (end != std::string_view::npos) text = text.substr(0, end);
+    std::vector<FileDescription> out;
+    while (!text.empty()) {
+        std::size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        FileDescription d = ParseLine(line);
+        if (!d.name.empty() && !d.description.empty()) out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void TakeDescriptions(CatalogNode* volume, char drive) {
+    for (CatalogNode* dir = volume->Child(); dir != nullptr; dir = dir->Next()) {
+        if (!HasDescriptIon(*dir)) continue;
+        std::string path(1, drive);
+        path += ':';
+        path += CommentText(dir);
+        path += '\\';
+        path += kFileName;
+        std::unordered_map<std::string, std::string> byName;
+        for (FileDescription& d : ParseDescriptIon(ReadWhole(path))) byName.emplace(d.name, std::move(d.description));
+        for (CatalogNode* e = dir->Child(); e != nullptr; e = e->Next()) {
+            if (e->HasComment()) continue;  // a comment the user typed wins
+            auto found = byName.find(std::string(e->Name.view()));
+            if (found != byName.end()) SetComment(e, found->second);
+        }
+    }
+}

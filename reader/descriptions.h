@@ -1,0 +1,23 @@
+// Descriptions that collections carry beside their files: DESCRIPT.ION in a directory,
+// one line per file: its name (in double quotes when it holds blanks), a blank, the
+// description. They become the comments of entries that have none.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CatalogNode;
+
+struct FileDescription {
+    std::string name;         // upper-cased, as the catalog's names are
+    std::string description;  // control characters dropped, cut to 80
+};
+
+// The lines of a DESCRIPT.ION file (CP437); lines without a name or a description are
+// skipped. A ^D ends a description (what follows it is another program's data).
+std::vector<FileDescription> ParseDescriptIon(std::string_view text);
+
+// For each directory of a volume just read from drive (its paths not yet prefixed
+// with the label), the DESCRIPT.ION there gives the entries without a comment theirs.
+void TakeDescriptions(CatalogNode* volume, char drive);

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The subcommands on the real binary, without a terminal: a folder of diskette images
+# made with mtools added in one command, a second add of a changed image keeping a
+# comment, list, find and export compared with tests/e2e/expected/cli/, every exit
+# status, and a damaged catalog or an unreadable source leaving the catalog file as
+# it was.
+# DEXLO_CLI_REGENERATE=1 writes the expected files instead of comparing with them.
+set -euo pipefail
+DEXLO=${1:?usage: cli_test.sh DEXLO_BINARY}
+here="$(cd "$(dirname "$0")" && pwd)"
+expected="$here/expected/cli"
+for tool in mformat mcopy mmd mlabel zip; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
+unset DEXLO_DRIVES DEXLO_HEAP
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# status EXPECTED COMMAND...: runs the binary, keeping stdout in out and stderr in err.
+status() {
+  local want=$1; shift
+  local got=0
+  "$DEXLO" "$@" >out 2>err || got=$?
+  [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
+}
+same() {  # same EXPECTED-NAME FILE
+  if [ "${DEXLO_CLI_REGENERATE:-}" = 1 ]; then cp "$2" "$expected/$1"; return; fi
+  diff -u "$expected/$1" "$2" || fail "$1 differs"
+}
+
+# --- the diskettes ------------------------------------------------------------------
+mkdir -p src/DOCS images
+printf 'Read me first\r\n' > src/README.TXT
+printf 'Line one, "quoted"\r\n' > src/NOTES.TXT
+head -c 5000 /dev/zero > src/BIG.DAT
+touch -d '1994-06-15 10:00' src/README.TXT src/NOTES.TXT
+touch -d '1998-11-30 10:00' src/BIG.DAT
+touch -d '1995-03-04 10:00' src/DOCS   # mcopy -s -m gives the directory this date
+(cd src && zip -q -X TOOLS.ZIP README.TXT BIG.DAT && touch -d '1999-01-02 10:00' TOOLS.ZIP)
+mformat -C -f 360 -v GAMES -i images/a.img ::
+mcopy -m -i images/a.img src/README.TXT src/TOOLS.ZIP ::
+mcopy -s -m -i images/a.img src/DOCS ::
+mcopy -m -i images/a.img src/NOTES.TXT ::DOCS
+mformat -C -f 720 -i images/b.img ::            # no label: gets DISK001
+mcopy -m -i images/b.img src/BIG.DAT ::
+mformat -C -f 1440 -v GAMES -i images/c.img ::  # the label again: gets DISK002
+mcopy -m -i images/c.img src/NOTES.TXT ::
+
+# --- add: the folder in one command, into a new catalog -------------------------------
+status 0 add CAT.CAT images/*.img
+grep -q 'images/c.img: GAMES is in the catalog already: added as DISK002' err || fail "the clash is not reported"
+[ "$(grep -c '^\[./3\]' err)" = 3 ] || fail "not one progress line per volume: $(cat err)"
+status 0 add --quiet CAT2.CAT images/b.img
+[ ! -s err ] || fail "--quiet still wrote: $(cat err)"
+mlabel -s -i images/b.img :: | grep -q 'has no label' || fail "a label was written without --write-labels"
+
+# --- list, find, export -------------------------------------------------------------
+status 0 list CAT.CAT;                      same list.tsv out
+status 0 list CAT.CAT 'GAM*' --format csv;  same list_games.csv out
+status 1 list CAT.CAT 'NONE*'
+[ ! -s out ] || fail "list that found nothing wrote lines"
+status 0 find CAT.CAT --name '*.txt' --format json;           same find_txt.json out
+status 0 find CAT.CAT --min-size 100 --before 1998-11-30;     same find_size_date.tsv out
+status 0 find CAT.CAT --after 1998-11-30 --max-size 5000;     same find_after.tsv out
+status 1 find CAT.CAT --name '*.EXE'
+status 0 export CAT.CAT --format csv;  same export.csv out
+status 0 export CAT.CAT --format json; same export.json out
+
+# --- a comment, then a second add of the changed diskette with --update --------------
+# README.TXT of GAMES gets a comment, as the View's C would give it.
+sed -i 's/^\(32 .*\)F\(TFREADME\.TXT\)\r$/\1T\2\r\nRead, "first"\r/' CAT.CAT
+grep -q 'Read, "first"' CAT.CAT || fail "the comment was not put in"
+mcopy -m -i images/a.img src/BIG.DAT ::DOCS
+status 0 add --update CAT.CAT images/a.img
+status 0 find CAT.CAT --comment '*read*' --format csv; same find_comment.csv out
+status 0 list CAT.CAT GAMES;              same list_updated.tsv out
+
+# --- a label written with --write-labels, and --label ------------------------------
+status 0 add --write-labels CAT2.CAT images/b.img
+mlabel -s -i images/b.img :: | grep -q 'DISK002' || fail "--write-labels wrote no label"
+status 0 add --label backup CAT2.CAT images/c.img
+status 0 list CAT2.CAT BACKUP
+status 2 add --label TWO CAT2.CAT images/a.img images/b.img
+
+# --- descriptions: DESCRIPT.ION gives the comments of entries without one ------------
+printf 'readme.txt  Not taken: typed comments win\r\n"tools.zip" Zip of zeros\x04\xc2\r\nnotes.txt Not in this directory\r\n' > src/DESCRIPT.ION
+touch -d '2000-01-01 10:00' src/DESCRIPT.ION
+mcopy -m -i images/a.img src/DESCRIPT.ION ::
+status 0 add --update CAT.CAT images/a.img
+status 1 find CAT.CAT --comment '*ZEROS*'        # off by default
+status 0 add --update --descriptions CAT.CAT images/a.img
+status 0 find CAT.CAT --comment '*E*' --format csv; same find_described.csv out
+
+# --- usage and environment: 2 ------------------------------------------------------
+status 2 list
+status 2 find CAT.CAT --after 1999-02-30
+status 2 find CAT.CAT --bogus
+status 2 export CAT.CAT
+status 2 export CAT.CAT --format tsv
+status 2 list NOSUCH.CAT
+DEXLO_HEAP=lots status 2 list CAT.CAT
+status 2 help nothing
+status 0 help add;      grep -q 'Usage: dexlo add' out || fail "help add"
+status 0 find --help;   grep -q 'Usage: dexlo find' out || fail "find --help"
+# "--" ends the options: LIST is a catalog for the screen, which needs a terminal.
+status 1 -- list </dev/null
+grep -qi 'terminal' err || fail "dexlo -- list did not go to the screen: $(cat err)"
+
+# --- damaged catalog or source: 3, the catalog file as it was --------------------------
+head -c 200 CAT.CAT > BAD.CAT
+cp BAD.CAT BAD.KEEP
+status 3 list BAD.CAT
+status 3 find BAD.CAT --name '*'
+status 3 export BAD.CAT --format json
+status 3 add BAD.CAT images/b.img
+cmp -s BAD.CAT BAD.KEEP || fail "a damaged catalog was changed"
+printf 'not a catalog\r\n' > NUMBER.CAT
+status 3 list NUMBER.CAT
+grep -q 'improper numeric format' err || fail "the damage is not named: $(cat err)"
+cp CAT.CAT CAT.KEEP
+head -c 3000 /dev/zero > images/zeros.img
+status 3 add CAT.CAT images/b.img images/missing.img images/zeros.img
+grep -q 'images/missing.img: DRIVE NOT READY' err || fail "the missing source is not named: $(cat err)"
+grep -q 'images/zeros.img: UNKNOWN MEDIA TYPE' err || fail "the empty image is not named: $(cat err)"
+cmp -s CAT.CAT CAT.KEEP || fail "a failed add changed the catalog"
+[ -z "$(ls -A | grep '^\.dexlo-' || true)" ] || fail "a temporary file was left"
+echo "cli_test: all passed"
