@@ -3,10 +3,13 @@
 #include "browse/browse_state.h"
 #include "print/print.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 
 void ResetAppState() {
     Catalog = CatalogState{};
     ResetBrowseState();
     ResetReaderState();
+    UseBrowseSession(Catalog, Defaults);
+    UseReaderSession(Catalog, Defaults);
     ResetPrintState();
 }

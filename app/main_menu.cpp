@@ -31,9 +31,9 @@ void MainMenu() {
     do {
         DrawMenu();
         switch (UpCaseChar(GetKey())) {
-            case 'V': ViewCatalog(); break;
-            case 'U': UpdateScreen(); break;
-            case 'D': DeleteVolumes(); break;
+            case 'V': ViewCatalog(Catalog, Defaults); break;
+            case 'U': UpdateScreen(Catalog, Defaults); break;
+            case 'D': DeleteVolumes(Catalog, Defaults); break;
             case 'S': SetDefaultsMenu(); break;
             case 'R': ReadCatalog(Catalog, Defaults.CatFilename, kBoxCol, kBoxRow); break;
             case 'W': WriteCatalog(Catalog, kBoxCol, kBoxRow); break;

@@ -103,7 +103,7 @@ void BM_OpenView(benchmark::State& state) {
     for (auto _ : state) {
         plat::UseHeadless();  // no key: the first wait ends the run
         try {
-            ViewCatalog();
+            ViewCatalog(Catalog, Defaults);
         } catch (const plat::ScriptExhausted&) {
         }
     }

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
+#include "settings/defaults.h"
 #include "browse/dos_shell.h"
 #include "browse/erase.h"
 #include "browse/search.h"
@@ -63,7 +64,7 @@ ListRedraw DisplayDir(const CatalogNode& e, int level) {
         path += "\\";
         path += e.Name.view();
     }
-    CatalogNode* node = FindDirNode(Catalog.Root, path.view());
+    CatalogNode* node = FindDirNode(Browse.Catalog->Root, path.view());
     if (node == nullptr) {
         ShowError("NO FILES CATALOGED HERE");
         return ListRedraw::Changes;
@@ -85,7 +86,7 @@ ListRedraw RunCommand(int key, EntryList& list, int level, long long& sel, Catal
         case 'C': if (current) EditComments(list, level, level, sel); break;
         case 'D': if (current) return DisplayDir(*current, level); break;
         case 'F': sel = FindCommand(list, sel); break;
-        case 'P': if (!plat::KeyPressed()) PrintCommand(list, 40, 15, Catalog.Name.view(), Defaults.PrintSet); break;
+        case 'P': if (!plat::KeyPressed()) PrintCommand(list, 40, 15, Browse.Catalog->Name.view(), Browse.Settings->PrintSet); break;
         case 'O': DosShell(); break;
         case 'E':
             if (current) {
@@ -94,8 +95,8 @@ ListRedraw RunCommand(int key, EntryList& list, int level, long long& sel, Catal
             }
             break;
         case 'S': SortCommand(list); return ListRedraw::Page;
-        case 'W': WriteCatalog(Catalog, 32, 15); break;
-        case 'V': if (level < kMaxLevel) return BrowseChild(Catalog.Root, level); break;
+        case 'W': WriteCatalog(*Browse.Catalog, 32, 15); break;
+        case 'V': if (level < kMaxLevel) return BrowseChild(Browse.Catalog->Root, level); break;
         case 'N': sel = SearchList(list, sel, Browse.LastSearchKind); break;
         case ',': case '<': case viewkey::F9: case viewkey::Left:
             if (current) CopyCommentToBuffer(current);

@@ -2,4 +2,15 @@
 
 BrowseFlags Browse;
 
-void ResetBrowseState() { Browse = BrowseFlags{}; }
+void ResetBrowseState() {
+    CatalogState* catalog = Browse.Catalog;
+    DefaultsRecord* settings = Browse.Settings;
+    Browse = BrowseFlags{};
+    Browse.Catalog = catalog;
+    Browse.Settings = settings;
+}
+
+void UseBrowseSession(CatalogState& catalog, DefaultsRecord& settings) {
+    Browse.Catalog = &catalog;
+    Browse.Settings = &settings;
+}

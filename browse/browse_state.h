@@ -7,7 +7,13 @@
 #include "browse/search.h"
 #include "platform/pstring.h"
 
+struct CatalogState;
+struct DefaultsRecord;
+
 struct BrowseFlags {
+    // What the browser works on, handed over by its caller (UseBrowseSession).
+    CatalogState* Catalog = nullptr;
+    DefaultsRecord* Settings = nullptr;
     bool InfoBox = false;         // the Info box is on the screen
     bool DeletesPending = false;  // an entry was marked deleted during this View
     std::optional<long long> LastShown;  // position last drawn with the bar; none: no page shown
@@ -21,5 +27,8 @@ struct BrowseFlags {
 };
 extern BrowseFlags Browse;
 
-// Back to the start-up values (start-up and tests).
+// Back to the start-up values (start-up and tests); the session stays.
 void ResetBrowseState();
+// The catalog the browser shows and changes, and the settings it follows (masks,
+// auto-Sort, the print layout), until another session is handed over.
+void UseBrowseSession(CatalogState& catalog, DefaultsRecord& settings);

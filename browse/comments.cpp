@@ -25,7 +25,7 @@ bool RoomForComment(const CatalogNode& e) {
 // Edits e's comment once; returns what ended the edit.
 EditEnd EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
     DrawEntryLine(list, c, r, sel, SelectColors());
-    Catalog.Modified = true;  // also when the edit is then cancelled
+    Browse.Catalog->Modified = true;  // also when the edit is then cancelled
     if (!Browse.InfoBox) {
         OpenInfoBox();
         FillInfoBox(list, sel);
@@ -72,9 +72,9 @@ void CopyBufferToComment(CatalogNode* entry) {
     if (!Browse.CommentBuffer.empty()) {
         if (!RoomForComment(*entry)) return;
         SetComment(entry, Browse.CommentBuffer.view());
-        Catalog.Modified = true;
+        Browse.Catalog->Modified = true;
     } else if (entry->HasComment()) {
         FreeComment(entry);
-        Catalog.Modified = true;
+        Browse.Catalog->Modified = true;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "catalog/catalog_state.h"
 #include "browse/delete_volumes.h"
+#include "browse/browse_state.h"
 #include "ui/mem_indicator.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kWindowCol = 28, kWindowRow = 4;
 
-EntryListPtr ListVolumes() { return ListEntries(Catalog.Root, CountEntries(Catalog.Root)); }
+EntryListPtr ListVolumes() { return ListEntries(Browse.Catalog->Root, CountEntries(Browse.Catalog->Root)); }
 
 // Asks about one volume; returns the answer key, and deletes the volume on Y.
 char ConfirmDelete(CatalogNode* volume) {
@@ -22,7 +23,7 @@ char ConfirmDelete(CatalogNode* volume) {
     plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)", MenuColors() | 0x80);
     char key = UpCaseChar(GetKey());
     if (key == 'Y') {
-        Catalog.Modified = true;
+        Browse.Catalog->Modified = true;
         DeleteSubtree(volume);
     }
     return key;
@@ -30,7 +31,8 @@ char ConfirmDelete(CatalogNode* volume) {
 
 }  // namespace
 
-void DeleteVolumes() {
+void DeleteVolumes(CatalogState& catalog, DefaultsRecord& settings) {
+    UseBrowseSession(catalog, settings);
     EntryListPtr list = ListVolumes();
     if (!list) return;
     long long sel = 1;

@@ -2,4 +2,7 @@
 #pragma once
 
 // The Delete-volumes command: the volume list; D then Y deletes the selected volume.
-void DeleteVolumes();
+struct CatalogState;
+struct DefaultsRecord;
+
+void DeleteVolumes(CatalogState& catalog, DefaultsRecord& settings);

@@ -52,7 +52,7 @@ TEST_F(DeleteVolumesTest, WindowAtColumn28AndYDeletes) {
     Typed("dy");
     Check([&] { EXPECT_EQ(BarLine(28, 4), 0) << "the last deleted: the bar on the new last"; });
     Typed(kEsc);
-    DeleteVolumes();
+    DeleteVolumes(Catalog, Defaults);
     EXPECT_EQ(Volumes(), "A:");
     EXPECT_EQ(FindDirNode(Catalog.Root, "B:"), nullptr);
 }
@@ -61,7 +61,7 @@ TEST_F(DeleteVolumesTest, NReturnsToTheListAndEscAtTheQuestionLeaves) {
     Typed("dn");
     Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
     Typed("d" + kEsc);
-    DeleteVolumes();
+    DeleteVolumes(Catalog, Defaults);
     EXPECT_EQ(Volumes(), "A:B:C:");
     EXPECT_FALSE(Catalog.Modified);
     EXPECT_EQ(KeysLeft(), 0u);
@@ -76,7 +76,7 @@ TEST_F(DeleteVolumesTest, DeletingEveryVolumeLeavesAnEmptyList) {
     Typed("d");  // nothing selected: no question
     Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
     Typed(kEsc);
-    DeleteVolumes();
+    DeleteVolumes(Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "browse/entry_list.h"
+#include "browse/browse_state.h"
 
 #include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
@@ -9,7 +10,7 @@ namespace {
 
 // Volumes are always listed, whatever the masks.
 bool Listed(const CatalogNode* node) {
-    return node->Attr == kVolumeAttr || FileWanted(node->Name.view());
+    return node->Attr == kVolumeAttr || FileWanted(node->Name.view(), *Browse.Settings);
 }
 
 // Allocates the block of an empty list of count places, or shows the memory message.
@@ -57,16 +58,16 @@ EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count) {
 
 std::int64_t CountAllEntries() {
     std::int64_t n = 0;
-    if (Catalog.Root == nullptr) return 0;
-    for (const CatalogNode* vol = Catalog.Root->Child(); vol != nullptr; vol = vol->Next())
+    if (Browse.Catalog->Root == nullptr) return 0;
+    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next()) n += CountEntries(dir);
     return n;
 }
 
 EntryListPtr ListAllEntries(std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (!list || Catalog.Root == nullptr) return list;
-    for (const CatalogNode* vol = Catalog.Root->Child(); vol != nullptr; vol = vol->Next())
+    if (!list || Browse.Catalog->Root == nullptr) return list;
+    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
             if (!FillFrom(*list, count, dir)) return list;
     return list;

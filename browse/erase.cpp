@@ -24,5 +24,5 @@ void EraseEntry(CatalogNode* entry) {
     entry->Size = 0;
     entry->Date = 0;
     Browse.DeletesPending = true;
-    Catalog.Modified = true;
+    Browse.Catalog->Modified = true;
 }

@@ -18,24 +18,25 @@ void PurgeMarked(EntryList& list) {
     for (std::int64_t i = 1; i <= list.Count; ++i)
         if (IsMarked(list[i])) DeleteSubtree(list[i]);
     Browse.DeletesPending = false;
-    Catalog.Modified = true;
+    Browse.Catalog->Modified = true;
 }
 
 }  // namespace
 
-void ViewCatalog() {
+void ViewCatalog(CatalogState& catalog, DefaultsRecord& settings) {
+    UseBrowseSession(catalog, settings);
     ClearMenuLines();
-    const bool masks = Defaults.IncludeSwitch || Defaults.ExcludeSwitch;
+    const bool masks = Browse.Settings->IncludeSwitch || Browse.Settings->ExcludeSwitch;
     if (masks) {
         WriteAt(23, 23, "THIS WILL TAKE A MOMENT DUE TO MASKS.");
         WriteAt(23, 24, "  BUILDING LIST ...          ");
-        if (Defaults.AutoSort) WriteAt(41, 24, "and,");
+        if (Browse.Settings->AutoSort) WriteAt(41, 24, "and,");
     }
     std::int64_t n = CountAllEntries();
     if (!ListFits(n)) return;
     EntryListPtr list = ListAllEntries(n);
     if (!list) return;
-    if (Defaults.AutoSort) {
+    if (Browse.Settings->AutoSort) {
         WriteAt(46, 24, "SORTING FILES.");
         SortEntryList(*list, SortField::Filename, SortOrder::Ascending);
     } else {

@@ -2,4 +2,7 @@
 #pragma once
 
 // The View command: every entry of the catalog in the View screen.
-void ViewCatalog();
+struct CatalogState;
+struct DefaultsRecord;
+
+void ViewCatalog(CatalogState& catalog, DefaultsRecord& settings);

@@ -35,7 +35,7 @@ TEST_F(ViewCatalogTest, ShowsEveryEntryOfTheCatalog) {
         EXPECT_TRUE(Browse.InfoBox);
     });
     Typed(kEsc);
-    ViewCatalog();
+    ViewCatalog(Catalog, Defaults);
     EXPECT_EQ(Text(1, 23, 50), std::string(29, ' ') + "...deleting files..." + " ");
     EXPECT_FALSE(Browse.InfoBox) << "the next View starts without the Info box";
     EXPECT_FALSE(Catalog.Modified);
@@ -48,7 +48,7 @@ TEST_F(ViewCatalogTest, AutoSortSortsByName) {
         EXPECT_EQ(LineAt(1, 1, 3), "    4. ZED.TXT      ");
     });
     Typed(kEsc);
-    ViewCatalog();
+    ViewCatalog(Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child()->Child()->Child()->Name.view(), "IN.TXT") << "the tree keeps its order";
 }
 
@@ -58,7 +58,7 @@ TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
     Typed(ExtKey(scan::Down) + "ey");
     Check([&] { EXPECT_EQ(inSub_->Parent(), sub_) << "still in the tree while the View lasts"; });
     Typed(kEsc);
-    ViewCatalog();
+    ViewCatalog(Catalog, Defaults);
     EXPECT_EQ(sub_->Child(), nullptr);
     EXPECT_EQ(FindChild("ZED.TXT", FindDirNode(Catalog.Root, "ONE:")), nullptr);
     EXPECT_NE(FindChild("SUB", FindDirNode(Catalog.Root, "ONE:")), nullptr);
@@ -71,14 +71,14 @@ TEST_F(ViewCatalogTest, MaskMessagesStandWhileTheListIsBuilt) {
     Defaults.IncludeSwitch = true;
     Defaults.AutoSort = true;
     plat::SetMemAvail(1);  // no list: the command ends with the messages still shown
-    ViewCatalog();
+    ViewCatalog(Catalog, Defaults);
     EXPECT_EQ(Text(23, 23, 37), "THIS WILL TAKE A MOMENT DUE TO MASKS.");
     EXPECT_EQ(Text(23, 24, 22), "  BUILDING LIST ..and,");
 }
 
 TEST_F(ViewCatalogTest, TooLittleMemoryEndsSilently) {
     plat::SetMemAvail(4 * 4 + 3);
-    ViewCatalog();  // no key is read
+    ViewCatalog(Catalog, Defaults);  // no key is read
     EXPECT_EQ(Text(1, 1, 14), std::string(14, ' '));
 }
 
@@ -88,7 +88,7 @@ TEST_F(ViewCatalogTest, OnlyErasedEntriesArePurged) {
     AddFile(root, "\xAF" "OLD.TXT");
     AddFile(root, kDeletedName);
     Typed(ExtKey(scan::End) + "ey" + kEsc);  // erases ALPHA.TXT, the last entry
-    ViewCatalog();
+    ViewCatalog(Catalog, Defaults);
     EXPECT_NE(FindChild("\xAF" "OLD.TXT", root), nullptr);
     EXPECT_NE(FindChild(kDeletedName, root), nullptr);
     EXPECT_EQ(FindChild("ALPHA.TXT", FindDirNode(Catalog.Root, "TWO:")), nullptr);

@@ -49,14 +49,14 @@ bool AnyMaskMatches(std::string_view name, const std::array<Str12, kMasksPerList
 }
 }  // namespace
 
-bool FileWanted(std::string_view name) {
+bool FileWanted(std::string_view name, const DefaultsRecord& settings) {
     bool wanted = true;
-    if (Defaults.ExcludeSwitch) wanted = !AnyMaskMatches(name, Defaults.MaskSet.Exclude);
-    if (Defaults.IncludeSwitch) wanted = AnyMaskMatches(name, Defaults.MaskSet.Include);
+    if (settings.ExcludeSwitch) wanted = !AnyMaskMatches(name, settings.MaskSet.Exclude);
+    if (settings.IncludeSwitch) wanted = AnyMaskMatches(name, settings.MaskSet.Include);
     return wanted;
 }
 
-std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name) {
-    if (!Defaults.ArchiveRead) return std::nullopt;
+std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name, const DefaultsRecord& settings) {
+    if (!settings.ArchiveRead) return std::nullopt;
     return arch::ArchiveKindOf(name);
 }

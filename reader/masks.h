@@ -7,6 +7,9 @@
 #include "archive/archive_kind.h"
 
 bool WildMatch(std::string_view name, std::string_view mask);
-bool FileWanted(std::string_view name);
+struct DefaultsRecord;
+
+// Whether the Include and Exclude masks of settings let name through.
+bool FileWanted(std::string_view name, const DefaultsRecord& settings);
 // The kind of archive the scan lists for this name: none when Archive-read is off.
-std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name);
+std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name, const DefaultsRecord& settings);

@@ -33,36 +33,36 @@ protected:
 };
 
 TEST_F(MaskTest, BothSwitchesOffWantsEverything) {
-    EXPECT_TRUE(FileWanted("ANYTHING.XYZ"));
+    EXPECT_TRUE(FileWanted("ANYTHING.XYZ", Defaults));
 }
 
 TEST_F(MaskTest, ExcludeListSkipsMatches) {
     Defaults.ExcludeSwitch = true;
     Defaults.MaskSet.Exclude[2] = "*.BAK";
-    EXPECT_FALSE(FileWanted("A.BAK"));
-    EXPECT_TRUE(FileWanted("A.TXT"));
+    EXPECT_FALSE(FileWanted("A.BAK", Defaults));
+    EXPECT_TRUE(FileWanted("A.TXT", Defaults));
 }
 
 TEST_F(MaskTest, IncludeListDecidesWhenBothAreOn) {
     Defaults.ExcludeSwitch = true;
     Defaults.IncludeSwitch = true;
     Defaults.MaskSet.Exclude[0] = "*.TXT";
-    EXPECT_TRUE(FileWanted("A.TXT"));   // excluded, but included too
-    EXPECT_FALSE(FileWanted("A.PAS"));  // matches neither
+    EXPECT_TRUE(FileWanted("A.TXT", Defaults));   // excluded, but included too
+    EXPECT_FALSE(FileWanted("A.PAS", Defaults));  // matches neither
     Defaults.MaskSet.Include[0] = "";   // an empty slot is skipped, not matched
-    EXPECT_TRUE(FileWanted("B.EXE"));
+    EXPECT_TRUE(FileWanted("B.EXE", Defaults));
 }
 
 TEST_F(MaskTest, ArchiveKindByTextInName) {
-    EXPECT_EQ(ArchiveToRead("X.ZIP"), arch::ArchiveKind::Zip);
-    EXPECT_EQ(ArchiveToRead("X.ARC"), arch::ArchiveKind::Arc);
-    EXPECT_EQ(ArchiveToRead("X.LZH"), arch::ArchiveKind::Lzh);
-    EXPECT_EQ(ArchiveToRead("X.RAR"), arch::ArchiveKind::Rar);
-    EXPECT_EQ(ArchiveToRead("X.zip"), std::nullopt);
-    EXPECT_EQ(ArchiveToRead("X.TXT"), std::nullopt);
+    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), arch::ArchiveKind::Zip);
+    EXPECT_EQ(ArchiveToRead("X.ARC", Defaults), arch::ArchiveKind::Arc);
+    EXPECT_EQ(ArchiveToRead("X.LZH", Defaults), arch::ArchiveKind::Lzh);
+    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), arch::ArchiveKind::Rar);
+    EXPECT_EQ(ArchiveToRead("X.zip", Defaults), std::nullopt);
+    EXPECT_EQ(ArchiveToRead("X.TXT", Defaults), std::nullopt);
     Defaults.ArchiveRead = false;
-    EXPECT_EQ(ArchiveToRead("X.ZIP"), std::nullopt);
-    EXPECT_EQ(ArchiveToRead("X.RAR"), std::nullopt);
+    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), std::nullopt);
+    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), std::nullopt);
 }
 
 }  // namespace

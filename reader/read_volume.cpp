@@ -12,7 +12,18 @@
 
 ReaderState Reader;
 
-void ResetReaderState() { Reader = ReaderState{}; }
+void ResetReaderState() {
+    CatalogState* catalog = Reader.Catalog;
+    const DefaultsRecord* settings = Reader.Settings;
+    Reader = ReaderState{};
+    Reader.Catalog = catalog;
+    Reader.Settings = settings;
+}
+
+void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings) {
+    Reader.Catalog = &catalog;
+    Reader.Settings = &settings;
+}
 
 namespace {
 
@@ -33,12 +44,12 @@ Str80 AskAssignedPath() {
 
 // The "already exists." question; false when the user gave up with Esc.
 bool SettleClash(CatalogNode* volume, const Str80& source, VolumeLabel& label) {
-    while (FindChild(volume->Name.view(), Catalog.Root) != nullptr) {
+    while (FindChild(volume->Name.view(), Reader.Catalog->Root) != nullptr) {
         plat::TextColor(Color(WindowText));
         ClearArea(13, 12, 66, 19, WindowBackground);
             std::string name = volume->Name.str();
         WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
-        WriteAttr(13, 14, "U: Update " + name + " in " + Catalog.Name.str(), WindowAttr());
+        WriteAttr(13, 14, "U: Update " + name + " in " + Reader.Catalog->Name.str(), WindowAttr());
         WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());
         char key = UpCaseChar(GetKey());
         if (key == 'U') {
@@ -90,10 +101,10 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
         }
         if (ok) ok = SettleClash(volume, source, label);
         shown = label ? Str80(volume->Name) : Str80("<no label>");
-        if (ok && label && !Catalog.LowMem) {
+        if (ok && label && !Reader.Catalog->LowMem) {
             PrefixPaths(volume);
-            InsertChild(volume, Catalog.Root);
-            Catalog.Modified = true;
+            InsertChild(volume, Reader.Catalog->Root);
+            Reader.Catalog->Modified = true;
         } else {
             DeleteSubtree(volume);
         }
@@ -103,7 +114,7 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
 }
 
 VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
-    Catalog.LowMem = false;
+    Reader.Catalog->LowMem = false;
     if (Reader.PathMode) {
         if (CheckIo()) return {};
         // An empty path reads the current directory as it is.
@@ -126,7 +137,7 @@ VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
     ScanTree(volume, Str80());
-    if (Catalog.LowMem) {
+    if (Reader.Catalog->LowMem) {
         ShowNoMemory();
         return {};
     }

@@ -11,16 +11,24 @@
 #include "platform/pstring.h"
 
 struct CatalogNode;
+struct CatalogState;
+struct DefaultsRecord;
 
 struct ReaderState {
+    // What the reader works on, handed over by its caller (UseReaderSession).
+    CatalogState* Catalog = nullptr;
+    const DefaultsRecord* Settings = nullptr;
     bool PathMode = false;  // the source is a typed path, not a drive
     Str80 AssignedPath;     // the typed path; IdentifyVolume names the volume after it
     Str13 SearchPattern = "*.*";      // file search pattern of the directory scan
     Str80 LastVolumeRead = "<none>";  // shown in the Update screen
 };
 extern ReaderState Reader;
-// Back to the start-up values (start-up and tests).
+// Back to the start-up values (start-up and tests); the session stays.
 void ResetReaderState();
+// The catalog volumes are read into and the settings (masks, switches, auto-Name) the
+// reading follows, until another session is handed over.
+void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings);
 
 // Directory scan.
 void ScanTree(CatalogNode* volume, const Str80& path);

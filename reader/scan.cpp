@@ -93,7 +93,7 @@ void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
             ScanSubdirectory(volume, path, *child, tooDeep);
             continue;
         }
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view())) {
+        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *Reader.Settings)) {
             ScanProgress progress;
             arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
         }
@@ -114,7 +114,7 @@ void ScanDirectory(CatalogNode* dirNode) {
             break;
         }
         bool isDir = (rec.Attr & kDirAttr) != 0;
-        bool wanted = isDir || FileWanted(rec.Name.view());
+        bool wanted = isDir || FileWanted(rec.Name.view(), *Reader.Settings);
         if (wanted && !rec.Name.empty() && rec.Name[0] != '.') {
             CatalogNode* node = NewNode();
             node->Name = rec.Name;
@@ -131,7 +131,7 @@ void ScanDirectory(CatalogNode* dirNode) {
     } else {
         for (CatalogNode* node : made) InsertChild(node, dirNode);
     }
-    if (ReserveReached()) Catalog.LowMem = true;
+    if (ReserveReached()) Reader.Catalog->LowMem = true;
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
     if (!reserveBreak && result != 0 && result != plat::dos::err::NoMoreFiles &&

@@ -55,7 +55,7 @@ TEST_F(UpdateChangerTest, EachReadTakesTheNextImage) {
     Typed(" \r");
     Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
     Typed(" \x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     EXPECT_NE(FindChild("DEXLO TEST:", Catalog.Root), nullptr);
     EXPECT_NE(FindDirNode(Catalog.Root, "DISK001:\\MANY"), nullptr);
     Str11 label;

@@ -93,7 +93,7 @@ TEST_F(UpdateDamageTest, DiskErrorIsShownAndTheRestIsKept) {
             Typed(" ");
         }
         Typed(std::string(c.afterMessages) + "\x1b");
-        UpdateScreen();
+        UpdateScreen(Catalog, Defaults);
         EXPECT_EQ(KeysLeft(), 0u);
         if (*c.volume == 0) {
             EXPECT_EQ(Catalog.Root->Child(), nullptr);

@@ -69,7 +69,7 @@ TEST_F(UpdateImageKindsTest, VolumeHoldsWhatTheDriveLists) {
         SCOPED_TRACE(c.image);
         plat::dos::MountDrive('A', fixtures + c.image);
         Typed("a\r\x1b");
-        UpdateScreen();
+        UpdateScreen(Catalog, Defaults);
         CatalogNode* vol = FindChild(c.volume, Catalog.Root);
         ASSERT_NE(vol, nullptr);
         auto d = plat::MakeDrive(fixtures + c.image);

@@ -34,7 +34,7 @@ void DrawPass(const Str80& source) {
     ShowMemFree();
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
-    WriteAttr(29, 7, Catalog.Name.view(), WindowAttr());
+    WriteAttr(29, 7, Reader.Catalog->Name.view(), WindowAttr());
     WriteAttr(29, 8, PadRight(Reader.LastVolumeRead.view(), 12).view(), WindowAttr());
     WriteAttr(29, 9, source.view(), WindowAttr());
     ClearMenuLines();
@@ -45,9 +45,9 @@ void DrawPass(const Str80& source) {
     WriteAttr(20, 17, "      Exclude mask:         ", WindowAttr());
     WriteAttr(20, 18, "      Include mask:         ", WindowAttr());
     WriteAttr(20, 19, "      Archive read:         ", WindowAttr());
-    WriteAttr(39, 17, ActiveText(Defaults.ExcludeSwitch), WindowAttr());
-    WriteAttr(39, 18, ActiveText(Defaults.IncludeSwitch), WindowAttr());
-    WriteAttr(39, 19, ActiveText(Defaults.ArchiveRead), WindowAttr());
+    WriteAttr(39, 17, ActiveText(Reader.Settings->ExcludeSwitch), WindowAttr());
+    WriteAttr(39, 18, ActiveText(Reader.Settings->IncludeSwitch), WindowAttr());
+    WriteAttr(39, 19, ActiveText(Reader.Settings->ArchiveRead), WindowAttr());
 }
 
 // "#": relabels the disk in the source drive; the catalog is not changed.
@@ -71,7 +71,8 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
-void UpdateScreen() {
+void UpdateScreen(CatalogState& catalog, const DefaultsRecord& settings) {
+    UseReaderSession(catalog, settings);
     ShowMemFree();
     Str80 saved;
     plat::dos::GetDir(0, saved);

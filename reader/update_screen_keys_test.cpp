@@ -38,7 +38,7 @@ TEST_F(UpdateLoopTest, AnyLetterIsASourceAndEscWithTypeAheadDoesNotClose) {
     Typed("x");  // the next pass dropped the q and waits: a key that does nothing
     Check([&] { stillOpen = true; });
     Typed("\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     EXPECT_TRUE(stillOpen);
 }
 
@@ -47,7 +47,7 @@ TEST_F(UpdateLoopTest, ALabelPromptLeftWithEscShowsNoLabel) {
     Typed("e\r\x1b");
     Check([&] { EXPECT_EQ(Text(29, 8, 12), "<no label>  "); });
     Typed("\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr) << "an unlabelled volume is never added";
     EXPECT_FALSE(Catalog.Modified);
 }

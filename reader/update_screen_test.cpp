@@ -60,7 +60,7 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
     Typed("n");
     Check([&] { EXPECT_EQ(Text(29, 8, 12), "DISK001     "); });
     Typed("\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
 
     CatalogNode* vol = Volume("DISK001:");
     ASSERT_NE(vol, nullptr);
@@ -88,7 +88,7 @@ TEST_F(UpdateScreenTest, ExcludeMaskSkipsFilesButNotDirectories) {
     Defaults.ExcludeSwitch = true;
     Defaults.MaskSet.Exclude[0] = "*.BAK";
     Typed("d\rwork1\rn\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     CatalogNode* root = FindDirNode(Catalog.Root, "WORK1:");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(FindChild("A.BAK", root), nullptr);
@@ -112,7 +112,7 @@ TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
     Typed("x");  // not an answer: asked again
     Check([&] { EXPECT_EQ(Text(13, 12, 29), "Volume WORK1: already exists."); });
     Typed("u\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     int volumes = 0;
     for (CatalogNode* v = Catalog.Root->Child(); v; v = v->Next()) ++volumes;
     EXPECT_EQ(volumes, 1);
@@ -123,7 +123,7 @@ TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
 
 TEST_F(UpdateScreenTest, EscAtTheClashKeepsTheCatalog) {
     Typed("d\rwork1\rn\rwork1\rn\x1b\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     int volumes = 0;
     for (CatalogNode* v = Catalog.Root->Child(); v; v = v->Next()) ++volumes;
     EXPECT_EQ(volumes, 1);
@@ -131,7 +131,7 @@ TEST_F(UpdateScreenTest, EscAtTheClashKeepsTheCatalog) {
 
 TEST_F(UpdateScreenTest, PathModeNamesTheVolumeAfterThePath) {
     Typed("*\rd:\\sub\r\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     CatalogNode* vol = Volume("D:\\SUB:");
     ASSERT_NE(vol, nullptr);
     EXPECT_EQ(vol->Size, 0.0);
@@ -144,13 +144,13 @@ TEST_F(UpdateScreenTest, EscInThePathPromptShowsTheDosError) {
     Typed("*\r\x1b");
     Check([&] { EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23); });
     Typed(" \x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
 TEST_F(UpdateScreenTest, EnterAndHashBeforeASourceDoNothing) {
     Typed("\r#*#\x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
@@ -160,7 +160,7 @@ TEST_F(UpdateScreenTest, LowMemoryDropsTheVolume) {
     Typed("d\r");
     Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
     Typed(" \x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_TRUE(Catalog.LowMem);
 }
@@ -170,7 +170,7 @@ TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
     Typed("e\r");
     Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
     Typed(" \x1b");
-    UpdateScreen();
+    UpdateScreen(Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 

@@ -22,7 +22,7 @@ public:
         std::string volumeName(VolumeNameOf(path));
         auto [it, fresh] = dirsByVolume_.try_emplace(volumeName);
         if (fresh) {
-            CatalogNode* volume = FindChild(volumeName, Catalog.Root);
+            CatalogNode* volume = FindChild(volumeName, Reader.Catalog->Root);
             if (volume)
                 for (CatalogNode* d = volume->Child(); d; d = d->Next())
                     if (d->HasComment()) it->second.emplace(d->Comment(), d);
@@ -50,7 +50,7 @@ void UpdateVolume(CatalogNode* volume) {
     plat::TextColor(Color(WindowText) + 16);
     plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
 
-    CatalogNode* old = FindChild(volume->Name.view(), Catalog.Root);
+    CatalogNode* old = FindChild(volume->Name.view(), Reader.Catalog->Root);
     if (old) MoveComment(old, volume);
 
     OldCatalogIndex index;

@@ -26,10 +26,10 @@ Str80 GenerateLabel() {
     for (unsigned n = 1;; ++n) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%03u", n);
-        Str80 label = Defaults.AutoName.view();
+        Str80 label = Reader.Settings->AutoName.view();
         label += digits;
         label += ":";
-        if (FindChild(label.view(), Catalog.Root) == nullptr) return label;
+        if (FindChild(label.view(), Reader.Catalog->Root) == nullptr) return label;
     }
 }
 
