@@ -5,12 +5,17 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <memory>
 
 #include "app/cli_commands.h"
+#include "app/cli_console.h"
 #include "app/dexlo.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/system.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -122,6 +127,8 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "dexlo " << verb << ": " << error << "\n";
         return ExitCode(CliStatus::Usage);
     }
+    plat::SetConsole(std::make_unique<ScreenlessConsole>());
+    SetMessageListener([&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
     ReadDefaults(Defaults.DefFile);
     CliStatus status = CliStatus::Usage;
@@ -129,6 +136,7 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (verb == "find") status = RunFind(p.find, out, err);
     if (verb == "export") status = RunExport(p.exportOptions, out, err);
     if (verb == "add") status = RunAdd(p.add, out, err);
+    SetMessageListener({});
     out.flush();
     return ExitCode(status);
 }
