@@ -3,16 +3,13 @@
 // questions that screen asks (a label for an unlabelled disk, update or relabel on a
 // clash) are answered by the options. The catalog file is written once, after the
 // last source, and only when every source could be read.
-#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/cli_catalog_file.h"
 #include "app/cli_commands.h"
-#include "app/cli_console.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "reader/descriptions.h"
@@ -120,7 +117,6 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
         return load.status;
     }
     VolumeAdder adder(options, err);
-    plat::SetConsole(std::make_unique<ScreenlessConsole>());
     SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState();
     bool allRead = true;
@@ -132,7 +128,6 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
             err << "[" << i + 1 << "/" << options.sources.size() << "] " << o.label << " (" << o.entries
                 << (o.entries == 1 ? " entry" : " entries") << ") from " << options.sources[i] << "\n";
     }
-    SetMessageListener({});
     plat::dos::UnmountDrive(kSourceDrive);
     if (!allRead) {
         err << "dexlo add: not every source could be read; " << options.catalog << " is left as it was\n";

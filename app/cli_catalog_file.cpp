@@ -11,14 +11,18 @@
 
 namespace {
 
+// The most one block call of a file handle moves.
+constexpr std::size_t kMaxBlock = 1u << 28;
+
+std::uint32_t BlockOf(std::size_t bytes) { return static_cast<std::uint32_t>(bytes < kMaxBlock ? bytes : kMaxBlock); }
+
 // A host file handle as the catalog reader's byte source.
 class HandleSource final : public ByteSource {
 public:
     explicit HandleSource(plat::FileHandle& file) : file_(file) {}
     int Read(char* buf, std::size_t max, std::size_t& got) override {
-        std::uint32_t count = max > 0x10000000u ? 0x10000000u : static_cast<std::uint32_t>(max);
         std::uint32_t n = 0;
-        int code = file_.Read(buf, count, n);
+        int code = file_.Read(buf, BlockOf(max), n);
         got = n;
         return code;
     }
@@ -32,7 +36,7 @@ public:
     explicit HandleSink(plat::FileHandle& file) : file_(file) {}
     int Write(std::string_view bytes) override {
         while (!bytes.empty()) {
-            std::uint32_t count = bytes.size() > 0x10000000u ? 0x10000000u : static_cast<std::uint32_t>(bytes.size());
+            std::uint32_t count = BlockOf(bytes.size());
             if (int code = file_.Write(bytes.data(), count); code != 0) return code;
             bytes.remove_prefix(count);
         }

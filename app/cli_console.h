@@ -1,6 +1,6 @@
-// The console of a subcommand: no terminal and no keys. The reading code's messages
-// go to a listener (ui/messages.h); a wait for a key that is left ends with Esc at
-// once, so that nothing ever blocks.
+// The console of a subcommand: no terminal and no keys. Messages go to a listener
+// (ui/messages.h) instead of waiting; any other wait for a key ends with Esc at once,
+// so that nothing ever blocks.
 #pragma once
 
 #include "platform/console.h"

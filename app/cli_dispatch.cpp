@@ -5,44 +5,38 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <memory>
 
-#include "app/app_state.h"
 #include "app/cli_commands.h"
+#include "app/cli_console.h"
+#include "app/dexlo.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/system.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
+#include "ui/messages.h"
 
 namespace {
 
 constexpr std::string_view kSubcommands[] = {"list", "find", "export", "add", "help"};
 
-// --format as a validated choice; tsv when not given.
-void AddFormat(CLI::App& sub, CliFormat& format, std::string_view choices) {
-    sub.add_option_function<std::string>(
-           "--format",
-           [&format](const std::string& text) {
-               if (std::optional<CliFormat> f = ParseCliFormat(text)) format = *f;
-           },
-           "output format: " + std::string(choices))
-        ->check(CLI::IsMember(choices == "csv|json" ? std::vector<std::string>{"csv", "json"}
-                                                    : std::vector<std::string>{"tsv", "csv", "json"}));
+// --format, one of choices; format keeps its value when the option is not given.
+CLI::Option* AddFormat(CLI::App& sub, CliFormat& format, std::vector<std::string> choices) {
+    return sub
+        .add_option_function<std::string>(
+            "--format",
+            [&format](const std::string& text) {
+                if (std::optional<CliFormat> f = ParseCliFormat(text)) format = *f;
+            },
+            "output format")
+        ->check(CLI::IsMember(std::move(choices)));
 }
 
 CLI::Validator DateValidator() {
     return CLI::Validator(
         [](std::string& text) { return ParseCliDate(text) ? std::string() : "a date YYYY-MM-DD is needed: " + text; },
         "YYYY-MM-DD", "DATE");
-}
-
-// The settings the screen starts with, then DEXLO.DEF over them.
-void ReadSettings() {
-    Defaults.ArchiveRead = true;
-    Defaults.IncludeSwitch = false;
-    Defaults.ExcludeSwitch = false;
-    Defaults.DefFile = "DEXLO.DEF";
-    Defaults.AutoName = "DISK";
-    ResetAppState();
-    ReadDefaults(Defaults.DefFile);
 }
 
 struct Parsed {
@@ -62,7 +56,7 @@ void Describe(CLI::App& app, Parsed& p) {
     CLI::App* list = app.add_subcommand("list", "one line per entry of the catalog, or of the volumes VOLUME-MASK matches");
     list->add_option("CATALOG", p.list.catalog, "the catalog file")->required();
     list->add_option("VOLUME-MASK", p.list.volumeMask, "a mask for the volume labels (DISK*)");
-    AddFormat(*list, p.list.format, "tsv|csv|json");
+    AddFormat(*list, p.list.format, {"tsv", "csv", "json"});
 
     CLI::App* find = app.add_subcommand("find", "the entries of the whole catalog that meet every criterion given");
     find->add_option("CATALOG", p.find.catalog, "the catalog file")->required();
@@ -74,12 +68,11 @@ void Describe(CLI::App& app, Parsed& p) {
                                            "dated on or after DATE")->check(DateValidator());
     find->add_option_function<std::string>("--before", [&p](const std::string& t) { p.find.before = ParseCliDate(t); },
                                             "dated on or before DATE")->check(DateValidator());
-    AddFormat(*find, p.find.format, "tsv|csv|json");
+    AddFormat(*find, p.find.format, {"tsv", "csv", "json"});
 
     CLI::App* exp = app.add_subcommand("export", "every node of the catalog, volumes and directories included");
     exp->add_option("CATALOG", p.exportOptions.catalog, "the catalog file")->required();
-    AddFormat(*exp, p.exportOptions.format, "csv|json");
-    exp->get_option("--format")->required();
+    AddFormat(*exp, p.exportOptions.format, {"csv", "json"})->required();
 
     CLI::App* add = app.add_subcommand("add", "read each SOURCE (disk image, IMAGE:N partition, directory) as one volume");
     add->add_option("CATALOG", p.add.catalog, "the catalog file (made when missing)")->required();
@@ -134,12 +127,16 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "dexlo " << verb << ": " << error << "\n";
         return ExitCode(CliStatus::Usage);
     }
-    ReadSettings();
+    plat::SetConsole(std::make_unique<ScreenlessConsole>());
+    SetMessageListener([&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
+    SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
+    ReadDefaults(Defaults.DefFile);
     CliStatus status = CliStatus::Usage;
     if (verb == "list") status = RunList(p.list, out, err);
     if (verb == "find") status = RunFind(p.find, out, err);
     if (verb == "export") status = RunExport(p.exportOptions, out, err);
     if (verb == "add") status = RunAdd(p.add, out, err);
+    SetMessageListener({});
     out.flush();
     return ExitCode(status);
 }

@@ -1,7 +1,6 @@
 #include "app/cli_rows.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <vector>

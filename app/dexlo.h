@@ -5,6 +5,9 @@
 // program, the headless one in tests); returns the exit code, always 0.
 int RunDexlo();
 
+// The switches and names every run starts with, before the defaults file (the screen
+// and the subcommands alike).
+void SetRunTimeDefaults();
 // Start-up up to and including the Read dialog.
 void StartUp();
 // The main menu until leaving is confirmed.

@@ -27,7 +27,8 @@ void SaveStartScreen() {
     plat::GetCursorType(Found.cursorStart, Found.cursorEnd);
 }
 
-// The switches and names every run starts with, before the defaults file.
+}  // namespace
+
 void SetRunTimeDefaults() {
     Defaults.TitleScreen = true;
     Defaults.AutoSort = false;
@@ -39,8 +40,6 @@ void SetRunTimeDefaults() {
     Defaults.AutoName = "DISK";
     ResetAppState();  // listing name, search pattern, last volume, View flags
 }
-
-}  // namespace
 
 void StartUp() {
     ArmSignalExit();
