@@ -26,7 +26,7 @@ bool Selected(int k) { return Field(k).Selected == '*'; }
 int LinesPerPage() { return (*PrintState.Layout)[RowLinesPerPage].Width; }
 
 // Volumes (and directory entries, by the same bit test) print their size as free space.
-bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & (0x08 | kDirAttr)) != 0; }
+bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & kVolumeAttr) != 0; }
 
 // A control byte (0-31, 127) in a name, comment, path or the catalog's name would
 // reach the printer as a command and a terminal showing the listing file as an
