@@ -132,7 +132,7 @@ VolumeLabel IdentifyVolume(CatalogNode* volume) {
     LabelFcb dta{};
     std::string label;
     if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
-        label.assign(reinterpret_cast<const char*>(dta.data() + 8), 11);
+        label.assign(reinterpret_cast<const char*>(dta.data() + plat::dos::fcb::Name), plat::dos::fcb::NameLen);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
     }
     if (!Reader.PathMode) {
