@@ -3,6 +3,6 @@
 
 #include <string_view>
 
-// Reads keys with GetKey, upper-cased, until one of choices or Esc (27) comes, and
+// Reads keys with GetKey, upper-cased, until one of choices or Esc (key::Esc) comes, and
 // returns it. With no choices only Esc ends the wait.
 char AskKey(std::string_view choices);

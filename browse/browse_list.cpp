@@ -57,7 +57,7 @@ bool HoldsEntries(const CatalogNode& e) {
 ListRedraw DisplayDir(const CatalogNode& e, int level) {
     if (!HoldsEntries(e) || level >= kMaxLevel) return ListRedraw::Changes;
     Str80 path;
-    if (e.Attr & 0x08) {
+    if (e.Attr & kVolumeIdAttr) {
         path = e.Name;
     } else {
         path = ParentPath(e);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browse/entry_list.h"
+#include "ui/keys.h"
 
 constexpr int kPageLines = 12;
 constexpr int kMaxLevel = 7;  // deepest nesting of list windows
@@ -13,7 +14,7 @@ constexpr int kMaxLevel = 7;  // deepest nesting of list windows
 // plus 128 (F9 195, F10 196, Left 203, Right 205). 1 and 2 are the line editor's PgUp
 // and PgDn, taken as Up and Down.
 namespace viewkey {
-constexpr int None = 0, EditUp = 1, EditDown = 2, Esc = 27;
+constexpr int None = 0, EditUp = key::CtrlA, EditDown = key::CtrlB, Esc = key::Esc;
 constexpr int F9 = 195, F10 = 196, Left = 203, Right = 205;
 }  // namespace viewkey
 

@@ -35,7 +35,7 @@ bool Hit(const CatalogNode& e, SearchKind kind) {
             Str80 comment = UpperCase(CommentText(&e));
             return WildMatch(comment.view(), Browse.SearchString.view());
         }
-        case SearchKind::FreeSpace: return e.Size > Browse.FreeSpaceAmount && (e.Attr & 0x18) != 0;
+        case SearchKind::FreeSpace: return e.Size > Browse.FreeSpaceAmount && (e.Attr & kVolumeAttr) != 0;
     }
     return false;
 }

@@ -68,8 +68,10 @@ inline CatalogNode* NodeArena::Take() {
     return new (blocks_.back().get() + usedInLast_++ * kNodeBytes) CatalogNode{};
 }
 
-constexpr std::uint8_t kVolumeAttr = 0x18;
+constexpr std::uint8_t kVolumeIdAttr = 0x08;  // the DOS volume-label bit
 constexpr std::uint8_t kDirAttr = 0x10;
+// A volume node has both bits, so tests for either bit take it as a directory too.
+constexpr std::uint8_t kVolumeAttr = kVolumeIdAttr | kDirAttr;
 
 // A fresh node with every field cleared (38 bytes of the heap budget).
 CatalogNode* NewNode();

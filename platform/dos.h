@@ -10,6 +10,7 @@
 // heeds the pending I/O result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -130,6 +131,11 @@ int FindNext(SearchRec& rec);
 // search 18 when the disk has no label, and a disk error such as 100 or 161 when its
 // root directory could not be read, which is not the same as no label).
 constexpr int kFcbSize = 44;
+// Offsets in an extended FCB; a new name for a rename goes at NewName.
+namespace fcb {
+constexpr std::uint8_t ExtendedFlag = 0xFF;  // at Flag
+constexpr std::size_t Flag = 0, Attr = 6, Drive = 7, Name = 8, NewName = 24, NameLen = 11;
+}  // namespace fcb
 // Search for the first entry with the FCB's attribute; only the label (08h) is
 // supported. On success dta receives an extended FCB image of the entry: 0 = FFh,
 // 6 = attribute, 7 = drive, 8..18 = the label.

@@ -9,7 +9,9 @@ namespace plat::dos {
 namespace {
 
 constexpr std::uint8_t kFailed = 0xFF;
-constexpr int kAttr = 6, kDrive = 7, kName = 8, kNewName = 24, kNameLen = 11;
+constexpr std::uint8_t kExtended = fcb::ExtendedFlag;
+constexpr std::size_t kFlag = fcb::Flag, kAttr = fcb::Attr, kDrive = fcb::Drive, kName = fcb::Name;
+constexpr std::size_t kNewName = fcb::NewName, kNameLen = fcb::NameLen;
 
 int gLastFcbError = 0;
 
@@ -19,7 +21,7 @@ std::uint8_t Failed(int code) {
 }
 
 bool IsExtendedLabelFcb(const std::uint8_t* fcb) {
-    return fcb[0] == 0xFF && (fcb[kAttr] & attr::VolumeId) != 0;
+    return fcb[kFlag] == kExtended && (fcb[kAttr] & attr::VolumeId) != 0;
 }
 
 // The drive an extended label FCB names, ready for use; nullptr with the code in
@@ -51,7 +53,7 @@ bool LabelMatches(const std::uint8_t* pattern, const Str11& label) {
     char padded[kNameLen];
     std::memset(padded, ' ', kNameLen);
     std::memcpy(padded, label.data(), label.size());
-    for (int i = 0; i < kNameLen; ++i) {
+    for (std::size_t i = 0; i < kNameLen; ++i) {
         char p = static_cast<char>(names::DosUpper(pattern[i]));
         if (p != '?' && p != static_cast<char>(names::DosUpper(static_cast<unsigned char>(padded[i]))))
             return false;
@@ -82,7 +84,7 @@ std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta) {
     Str11 label;
     if (d == nullptr || !MatchingLabel(*d, fcb, err::NoMoreFiles, label)) return kFailed;
     std::memset(dta, 0, kFcbSize);
-    dta[0] = 0xFF;
+    dta[kFlag] = kExtended;
     dta[kAttr] = attr::VolumeId;
     dta[kDrive] = static_cast<std::uint8_t>(index + 1);
     std::memset(dta + kName, ' ', kNameLen);

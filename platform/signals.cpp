@@ -45,12 +45,15 @@ void DrainWake() {
     while (read(g_wake[0], drain, sizeof drain) > 0) {}
 }
 
+// The Esc key's byte; the key names live above this layer.
+constexpr std::uint8_t kEscByte = 0x1B;
+
 // What is left of the console once the terminal is given back.
 class DetachedConsole final : public Console {
 public:
     void Present(const Cell*, int, int, bool) override {}
     bool KeyWaiting() override { return true; }
-    KeyByte WaitKeyByte() override { return {27, KeySource::Typed}; }
+    KeyByte WaitKeyByte() override { return {kEscByte, KeySource::Typed}; }  // every wait ends
     void Bell() override {}
     void Suspend() override {}
     void Resume() override {}

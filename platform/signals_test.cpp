@@ -82,9 +82,9 @@ TEST(SignalsDeathTest, LeftTerminalAnswersEveryKeyWaitWithEsc) {
     EXPECT_EXIT(
         {
             plat::LeaveTerminal();
-            bool esc = plat::KeyPressed() && plat::ReadKey() == 27;
+            bool esc = plat::KeyPressed() && plat::ReadKey() == plat::kEsc[0];
             plat::WaitKeyAvailable();
-            _exit(esc && plat::ReadKey() == 27 ? 0 : 1);
+            _exit(esc && plat::ReadKey() == plat::kEsc[0] ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "print/listing_sink.h"
 #include "print/print.h"
 #include "settings/defaults.h"
 #include "ui/messages.h"
@@ -25,7 +26,7 @@ bool Selected(int k) { return Field(k).Selected == '*'; }
 int LinesPerPage() { return (*PrintState.Layout)[RowLinesPerPage].Width; }
 
 // Volumes (and directory entries, by the same bit test) print their size as free space.
-bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & (0x08 | kDirAttr)) != 0; }
+bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & kVolumeAttr) != 0; }
 
 // A control byte (0-31, 127) in a name, comment, path or the catalog's name would
 // reach the printer as a command and a terminal showing the listing file as an
@@ -82,10 +83,10 @@ std::string TitleText(int k, const CatalogNode* first, int width) {
     }
 }
 
-bool WriteDashes(int n) {
+bool WriteDashes(ListingSink& sink, int n) {
     for (int i = 0; i < n; ++i)
-        if (!PrintText("-")) return false;
-    return PrintLine("");
+        if (!sink.Text("-")) return false;
+    return sink.Line("");
 }
 
 std::string HeaderLine1(int page, int width) {
@@ -114,7 +115,7 @@ std::string EntryLine(const CatalogNode& e, int lineWidth) {
 // The rest of a comment too long for its field, a field's width per line, each line
 // indented by the field's start column. Returns the number of lines written, or -1
 // when a write failed.
-int PrintCommentRest(const CatalogNode& e) {
+int PrintCommentRest(ListingSink& sink, const CatalogNode& e) {
     const PrintField& c = Field(4);
     if (!Selected(4) || c.Width < 1 || !e.HasComment()) return 0;
     std::string_view comment = e.Comment();
@@ -122,61 +123,47 @@ int PrintCommentRest(const CatalogNode& e) {
     int lines = 0;
     for (std::size_t p = width; comment.size() > p; p += width) {
         for (int i = 0; i < c.StartCol; ++i)
-            if (!PrintText(" ")) return -1;
-        if (!PrintLine(FitRight(Printable(comment.substr(p, width)), c.Width))) return -1;
+            if (!sink.Text(" ")) return -1;
+        if (!sink.Line(FitRight(Printable(comment.substr(p, width)), c.Width))) return -1;
         ++lines;
     }
     return lines;
 }
 
-bool PrintEntries(const EntryList& list) {
-    int lineWidth = ListingLineWidth();
-    int page = 0;
-    int lines = LinesPerPage() + 1;
-    for (std::int64_t i = 1; i <= list.Count; ++i) {
-        const CatalogNode& e = *list[i];
-        if (lines > LinesPerPage()) {
-            if (page > 0 && !PrintLine("\f")) return false;
-            ++page;
-            if (PrintPageHeader(page, &e)) return false;
-            lines = kHeaderLines;
-        }
-        if (!PrintLine(EntryLine(e, lineWidth))) return false;
-        ++lines;
-        int more = PrintCommentRest(e);
-        if (more < 0) return false;
-        lines += more;
-    }
-    return true;
-}
-
-bool SendPrinterSetup() {
+bool SendPrinterSetup(ListingSink& printer) {
     const SetupString& setup = PrintState.PrinterSetup;
     for (std::size_t i = 0; i < setup.size(); ++i)
-        if (!PrintText(setup.view().substr(i, 1))) return false;
+        if (!printer.Text(setup.view().substr(i, 1))) return false;
     return true;
 }
 
-// Closes the listing file. A failure at the close is shown unless a failed write
-// has been shown already.
-void CloseListingFile(plat::dos::TextFile& file) {
+void ShowAbortHint() {
+    ClearMenuLines();
+    WriteAt(26, 24, "press <ESC> to abort printing");
+}
+
+void PrintToPrinter(const EntryList& list) {
+    PrinterSink printer;
+    if (!SendPrinterSetup(printer)) return;
+    ShowAbortHint();
+    if (WriteListing(list, printer)) printer.Text("\f");
+}
+
+void WriteListingFile(const EntryList& list) {
+    ShowAbortHint();
+    plat::dos::TextFile file;
+    file.Create(PrintState.ListingFileName.view());
+    if (CheckIo()) return;
+    ListingFileSink sink(file);
+    WriteListing(list, sink);
+    if (!file.IsOpen()) return;
     file.Close();
-    if (PrintState.ListingIoError)
+    // A failure at the close is shown unless a failed write has been shown already.
+    if (sink.WriteFailed())
         plat::dos::IoResult();
     else
         CheckIo();
 }
-
-// Keeps PrintState.ListingFile pointing at the open file only while the listing runs.
-struct ListingFileScope {
-    explicit ListingFileScope(plat::dos::TextFile& f) {
-        PrintState.ListingFile = &f;
-        PrintState.ListingIoError = false;
-    }
-    ~ListingFileScope() { PrintState.ListingFile = nullptr; }
-    ListingFileScope(const ListingFileScope&) = delete;
-    ListingFileScope& operator=(const ListingFileScope&) = delete;
-};
 
 }  // namespace
 
@@ -223,35 +210,45 @@ std::string FieldText(int k, const CatalogNode& e, int width) {
     }
 }
 
-bool PrintPageHeader(int page, const CatalogNode* first) {
+bool PrintPageHeader(ListingSink& sink, int page, const CatalogNode* first) {
     int width = ListingLineWidth();
-    if (!PrintLine(HeaderLine1(page, width))) return true;
-    if (!PrintLine(" ")) return true;
+    if (!sink.Line(HeaderLine1(page, width))) return false;
+    if (!sink.Line(" ")) return false;
     std::string titles = Blanks(width);
     for (int k = 1; k <= kFields; ++k) {
         if (!Selected(k)) continue;
         ClampFieldWidth(k);
         PlaceField(titles, Field(k).StartCol, Field(k).Width, TitleText(k, first, Field(k).Width));
     }
-    if (!PrintLine(titles)) return true;
-    return !WriteDashes(width);
+    if (!sink.Line(titles)) return false;
+    return WriteDashes(sink, width);
+}
+
+bool WriteListing(const EntryList& list, ListingSink& sink) {
+    int lineWidth = ListingLineWidth();
+    int page = 0;
+    int lines = LinesPerPage() + 1;
+    for (std::int64_t i = 1; i <= list.Count; ++i) {
+        const CatalogNode& e = *list[i];
+        if (lines > LinesPerPage()) {
+            if (page > 0 && !sink.Line("\f")) return false;
+            ++page;
+            if (!PrintPageHeader(sink, page, &e)) return false;
+            lines = kHeaderLines;
+        }
+        if (!sink.Line(EntryLine(e, lineWidth))) return false;
+        ++lines;
+        int more = PrintCommentRest(sink, e);
+        if (more < 0) return false;
+        lines += more;
+    }
+    return true;
 }
 
 void PrintListing(const EntryList& list) {
-    plat::dos::TextFile file;
-    ListingFileScope scope(file);
-    bool toFile = PrintState.ListingToFile;
-    bool ok = toFile || SendPrinterSetup();
-    if (ok) {
-        ClearMenuLines();
-        WriteAt(26, 24, "press <ESC> to abort printing");
-    }
-    if (ok && toFile) {
-        file.Create(PrintState.ListingFileName.view());
-        ok = !CheckIo();
-    }
-    if (ok) ok = PrintEntries(list);
-    if (ok && !toFile) PrintText("\f");
-    if (toFile && file.IsOpen()) CloseListingFile(file);
+    if (PrintState.ListingToFile)
+        WriteListingFile(list);
+    else
+        PrintToPrinter(list);
     PrintState.ListingToFile = false;
 }

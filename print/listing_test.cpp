@@ -1,5 +1,6 @@
 #include "print/print.h"
 
+#include "print/listing_sink.h"
 #include "print/print_fixture.h"
 
 namespace {
@@ -135,19 +136,17 @@ TEST(DateText, KeepsEightCharactersFromTheYear2000On) {
 
 TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
     Defaults.PrintSet[RowFilename].Width = 12;
-    PrintState.ListingToFile = true;
     plat::dos::TextFile file;
     ASSERT_EQ(file.Create("L:\\HEAD.LST"), 0);
-    PrintState.ListingFile = &file;
-    EXPECT_FALSE(PrintPageHeader(123, readme_));
+    ListingFileSink sink(file);
+    EXPECT_TRUE(PrintPageHeader(sink, 123, readme_));
     Layout(4, ' ', 40, 40);  // line width 39
-    EXPECT_FALSE(PrintPageHeader(7, readme_));
+    EXPECT_TRUE(PrintPageHeader(sink, 7, readme_));
     Layout(1, ' ', 5, 12);
     Layout(2, ' ', 20, 9);
     Layout(3, '*', 1, 4);  // line width 5: "Page 7" loses its first character
-    EXPECT_FALSE(PrintPageHeader(7, readme_));
+    EXPECT_TRUE(PrintPageHeader(sink, 7, readme_));
     ASSERT_EQ(file.Close(), 0);
-    PrintState.ListingFile = nullptr;
     std::string text = HostFileText(tmp_ / "HEAD.LST");
     std::string line1 = text.substr(0, text.find("\r\n"));
     EXPECT_EQ(line1.size(), 80u);

@@ -11,10 +11,7 @@
 
 struct CatalogNode;
 struct EntryList;
-
-namespace plat::dos {
-class TextFile;
-}
+class ListingSink;
 
 using SetupString = PString<20>;
 
@@ -22,8 +19,6 @@ struct PrintStateRecord {
     SetupString PrinterSetup;        // sent before every printed listing; lasts one run
     bool SetupError = false;         // the last set-up entry held a bad "#" code
     bool ListingToFile = false;      // false: printer; true: the listing file
-    plat::dos::TextFile* ListingFile = nullptr;  // open while a listing to file runs
-    bool ListingIoError = false;     // a write to the listing file failed (already shown)
     Str80 ListingFileName = "DEXLO.LST";
     // What the command was handed for this listing: the catalog's name for the page
     // header and the listing file, and the print layout (over-wide fields are cut in it).
@@ -50,9 +45,12 @@ Str80 ComposeListingName(std::string_view typed);
 void AskListingFileName(int col, int row);
 
 // --- The listing (listing.cpp) ------------------------------------------------
+// Prints list, or writes it to the listing file when PrintState.ListingToFile.
 void PrintListing(const EntryList& list);
-// True when the header was aborted by a failed write.
-bool PrintPageHeader(int page, const CatalogNode* first);
+// The pages of list to sink; false when the listing stopped.
+bool WriteListing(const EntryList& list, ListingSink& sink);
+// The four header lines of a page; true when all were written.
+bool PrintPageHeader(ListingSink& sink, int page, const CatalogNode* first);
 // Cuts an over-wide field k (1 Filename ... 6 Path) in the print layout, for good.
 void ClampFieldWidth(int k);
 // One past the last column of the rightmost selected field, at most 255.
@@ -67,8 +65,6 @@ std::string DateText(std::uint16_t dosDate);
 bool EscPressed();
 // Waits on the not-ready message while LPT1 reports an I/O error; false on Esc.
 bool PrinterReady();
-bool PrintText(std::string_view s);
-bool PrintLine(std::string_view s);
 
 constexpr std::uint8_t kPrinterTimeOut = 0x01;
 constexpr std::uint8_t kPrinterIoError = 0x08;

@@ -7,6 +7,7 @@
 #include "print/print.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/toolkit.h"
 
@@ -16,7 +17,6 @@ void ResetPrintState() { PrintState = PrintStateRecord{}; }
 
 namespace {
 
-constexpr char kEsc = 27;
 constexpr int kBoxWidth = 31;
 constexpr int kBoxRows = 7;
 constexpr std::size_t kSetupMax = SetupString::capacity;
@@ -60,7 +60,7 @@ char ReadChoice() {
     char key = 0;
     for (;;) {
         key = UpCaseChar(GetKey());
-        if (key == kEsc || key == '*' || key == 'D' || key == 'N' || key == 'Y') break;
+        if (key == key::Esc || key == '*' || key == 'D' || key == 'N' || key == 'Y') break;
     }
     plat::TextColor(Color(WindowText));
     return key;

@@ -1,17 +1,17 @@
-// Guarded output: every character of a listing goes through PrintText or PrintLine,
-// which look for Esc at each write and hold the listing while the printer is not
-// ready.
+// Guarded output: every character of a listing goes through a listing sink, which
+// looks for Esc at each write and holds the listing while the printer is not ready.
+#include "print/listing_sink.h"
+
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "print/print.h"
 #include "ui/messages.h"
+#include "ui/keys.h"
 #include "ui/toolkit.h"
 
 namespace {
-
-constexpr char kEsc = 27;
 
 void ClearMessageLines() {
     ClearMenuLines();
@@ -31,33 +31,31 @@ bool SendToPrinter(std::string_view s) {
     return true;
 }
 
-bool WriteListingFile(std::string_view s, bool lineEnd) {
-    plat::dos::TextFile* file = PrintState.ListingFile;
-    if (file == nullptr) return false;
+}  // namespace
+
+bool ListingFileSink::Write(std::string_view s, bool lineEnd) {
+    plat::Pump();
     if (lineEnd)
-        file->WriteLn(s);
+        file_.WriteLn(s);
     else
-        file->Write(s);
+        file_.Write(s);
     if (CheckIo()) {
-        PrintState.ListingIoError = true;
+        writeFailed_ = true;
         return false;
     }
     return !EscPressed();
 }
 
-bool Output(std::string_view s, bool lineEnd) {
+bool PrinterSink::Write(std::string_view s, bool lineEnd) {
     plat::Pump();
-    if (PrintState.ListingToFile) return WriteListingFile(s, lineEnd);
     if (!PrinterReady()) return false;
     if (!SendToPrinter(s)) return false;
     return !lineEnd || SendToPrinter("\r\n");
 }
 
-}  // namespace
-
 bool EscPressed() {
     if (!plat::KeyPressed()) return false;
-    return plat::ReadKey() == kEsc;
+    return plat::ReadKey() == key::Esc;
 }
 
 bool PrinterReady() {
@@ -70,11 +68,8 @@ bool PrinterReady() {
         ClearMessageLines();
         WriteAt(18, 23, "          PRINTER NOT READY                  ");
         WriteAt(18, 24, "... please fix and press any key to continue.");
-        if (GetKey() == kEsc) break;
+        if (GetKey() == key::Esc) break;
     }
     ClearMessageLines();
     return ready;
 }
-
-bool PrintText(std::string_view s) { return Output(s, false); }
-bool PrintLine(std::string_view s) { return Output(s, true); }

@@ -1,5 +1,6 @@
 #include "print/print.h"
 
+#include "print/listing_sink.h"
 #include "print/print_fixture.h"
 #include "tests/support/stalled_fifo.h"
 
@@ -79,8 +80,10 @@ TEST_F(PrinterOutputTest, EscDuringPrintingStopsWithoutFormFeed) {
 TEST_F(PrinterOutputTest, RejectedWriteStopsSilently) {
     plat::SetPrinterTarget("/dev/full");
     ASSERT_EQ(plat::PrinterStatus() & kPrinterIoError, 0);
-    EXPECT_FALSE(PrintText("x"));
+    PrinterSink printer;
+    EXPECT_FALSE(printer.Text("x"));
     EXPECT_EQ(plat::PrinterStatus() & kPrinterSelected, 0);
+    EXPECT_FALSE(PrintPageHeader(printer, 1, readme_)) << "a header not written says so";
     PrintListing(List({readme_}));
     EXPECT_EQ(Row(23), std::string(80, ' '));
 }
@@ -135,7 +138,7 @@ TEST_F(PrinterOutputTest, EscWhileThePrinterTakesNothingStopsAtOnce) {
     fifo.Fill();
     plat::SetPrinterTarget(fifo.path());
     console_->PushAt(milliseconds(3000), plat::kEsc);
-    EXPECT_FALSE(PrintLine("x"));
+    EXPECT_FALSE(PrinterSink().Line("x"));
     EXPECT_EQ(console_->Now(), milliseconds(3000));
     EXPECT_EQ(Row(23), std::string(80, ' ')) << "no not-ready message";
     EXPECT_EQ(KeysLeft(), 0u);

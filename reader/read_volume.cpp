@@ -149,7 +149,7 @@ bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
     LabelFcb dta{};
     std::string label;
     if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
-        label.assign(reinterpret_cast<const char*>(dta.data() + 8), 11);
+        label.assign(reinterpret_cast<const char*>(dta.data() + plat::dos::fcb::Name), plat::dos::fcb::NameLen);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
     } else if (int code = plat::dos::LastFcbError(); code != plat::dos::err::NoMoreFiles) {
         // A root that cannot be read is not a disk without a label.

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_state.h"
 #include "reader/update_screen.h"
+#include "ui/keys.h"
 #include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
@@ -98,7 +99,7 @@ void UpdateScreen(CatalogState& catalog, const DefaultsRecord& settings) {
                 Reader.LastVolumeRead = s;
             }
         }
-    } while (!(key == 27 && !plat::KeyPressed()));
+    } while (!(key == key::Esc && !plat::KeyPressed()));
 
     plat::dos::ChDir(saved.view());
     plat::dos::IoResult();

@@ -14,6 +14,8 @@
 
 namespace {
 
+namespace Fcb = plat::dos::fcb;
+
 constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
 
 }  // namespace
@@ -35,10 +37,10 @@ Str80 GenerateLabel() {
 
 LabelFcb LabelSearchFcb() {
     LabelFcb fcb{};
-    fcb[0] = 0xFF;
-    fcb[6] = plat::dos::attr::VolumeId;
-    fcb[7] = 0;  // current drive
-    for (std::size_t i = 8; i <= 18; ++i) fcb[i] = '?';
+    fcb[Fcb::Flag] = Fcb::ExtendedFlag;
+    fcb[Fcb::Attr] = plat::dos::attr::VolumeId;
+    fcb[Fcb::Drive] = 0;  // current drive
+    for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = '?';
     return fcb;
 }
 
@@ -82,15 +84,15 @@ void WriteLabel(std::string_view label) {
     plat::WriteDirect(16, 19, "   Writing label to disk   ", plat::TextAttr());
 
     std::string field(label.substr(0, label.find(':')));
-    field.resize(11, ' ');
+    field.resize(Fcb::NameLen, ' ');
 
     auto fcb = LabelSearchFcb();
     LabelFcb dta{};
     if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
-        for (std::size_t i = 0; i < 11; ++i) dta[24 + i] = static_cast<std::uint8_t>(field[i]);
+        for (std::size_t i = 0; i < Fcb::NameLen; ++i) dta[Fcb::NewName + i] = static_cast<std::uint8_t>(field[i]);
         if (plat::dos::FcbRename(dta.data()) != 0) ShowError("Volume relabel process failed");
     } else {
-        for (std::size_t i = 0; i < 11; ++i) fcb[8 + i] = static_cast<std::uint8_t>(field[i]);
+        for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = static_cast<std::uint8_t>(field[i]);
         if (plat::dos::FcbCreate(fcb.data()) != 0) ShowError("Volume label write failed");
     }
 }

@@ -7,6 +7,7 @@
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
 #include "ui/box_text.h"
+#include "ui/keys.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -100,7 +101,7 @@ void ColourEditor() {
             default: break;
         }
         InstallPalette(Defaults.Colors);  // every screen shows the change at once
-    } while (key != 27);
+    } while (key != key::Esc);
 
     plat::TextBackground(0);
     for (int r : {kPaletteRow, kPointerRow}) {

@@ -4,6 +4,7 @@
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
@@ -96,7 +97,7 @@ void MaskEditor() {
                 break;
             case 'E': Defaults.ExcludeSwitch = !Defaults.ExcludeSwitch; break;
             case 'I': Defaults.IncludeSwitch = !Defaults.IncludeSwitch; break;
-            case 27: return;
+            case key::Esc: return;
             default: break;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
@@ -177,7 +178,7 @@ void PrintLayoutEditor() {
                 Field(bar).Selected = ' ';
                 ShowPrintOrder();
             }
-        } else if (key == 27) {
+        } else if (key == key::Esc) {
             return;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "settings/defaults_file.h"
 #include "settings/set_defaults_menu.h"
+#include "ui/keys.h"
 #include "ui/mem_indicator.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
@@ -92,7 +93,7 @@ void SetDefaultsMenu() {
             case 'S': Defaults.AutoSort = !Defaults.AutoSort; break;
             case 'T': Defaults.TitleScreen = !Defaults.TitleScreen; break;
             case 'W': WriteDefaults(Defaults.DefFile); break;
-            case 27: return;
+            case key::Esc: return;
             default: break;
         }
     }

@@ -54,7 +54,7 @@ Str255 PadLeft(std::string_view s, int width) {
 namespace {
 bool Highlighted(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' || c == '<' || c == '>' ||
-           c == '?' || c == 26 || c == 27;
+           c == '?' || c == 0x1A || c == 0x1B;  // the arrows → and ←
 }
 }  // namespace
 
