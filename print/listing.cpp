@@ -19,10 +19,13 @@ namespace {
 
 constexpr int kMaxLineWidth = 255;
 constexpr int kHeaderLines = 4;
-constexpr int kFields = 6;  // rows 1 to 6 of the layout; row 7 is Lines/Page
+constexpr int kFields = 6;  // fields 1 to 6 are the layout's rows before Lines/Page
 
-PrintField& Field(int k) { return (*PrintState.Layout)[static_cast<std::size_t>(k - 1)]; }
+// The layout row of field k (1 Filename ... 6 Path).
+PrintRow RowOf(int k) { return static_cast<PrintRow>(k - 1); }
+PrintField& Field(int k) { return (*PrintState.Layout)[static_cast<std::size_t>(RowOf(k))]; }
 bool Selected(int k) { return Field(k).Selected == '*'; }
+constexpr int kCommentsField = RowComments + 1;
 int LinesPerPage() { return (*PrintState.Layout)[RowLinesPerPage].Width; }
 
 // Volumes (and directory entries, by the same bit test) print their size as free space.
@@ -72,15 +75,17 @@ void PlaceField(std::string& line, int startCol, int width, std::string_view tex
 
 std::string TitleText(int k, const CatalogNode* first, int width) {
     bool volumes = first != nullptr && VolumeOrDirectory(*first);
-    switch (k) {
-        case 1: return FitRight(volumes ? "Volume" : "Filename", width);
-        case 2: return FitLeft(volumes ? "Free Space" : "Size", width);
-        case 3: return FitLeft("Date", width);
-        case 4: return FitRight("  Comments", width);
-        case 5: return FitRight("Volume", width);
-        case 6: return FitRight("Path", width);
-        default: return {};
+    if (k < 1 || k > kFields) return {};
+    switch (RowOf(k)) {
+        case RowFilename: return FitRight(volumes ? "Volume" : "Filename", width);
+        case RowSize: return FitLeft(volumes ? "Free Space" : "Size", width);
+        case RowDate: return FitLeft("Date", width);
+        case RowComments: return FitRight("  Comments", width);
+        case RowVolume: return FitRight("Volume", width);
+        case RowPath: return FitRight("Path", width);
+        case RowLinesPerPage: return {};
     }
+    return {};
 }
 
 bool WriteDashes(ListingSink& sink, int n) {
@@ -116,8 +121,8 @@ std::string EntryLine(const CatalogNode& e, int lineWidth) {
 // indented by the field's start column. Returns the number of lines written, or -1
 // when a write failed.
 int PrintCommentRest(ListingSink& sink, const CatalogNode& e) {
-    const PrintField& c = Field(4);
-    if (!Selected(4) || c.Width < 1 || !e.HasComment()) return 0;
+    const PrintField& c = Field(kCommentsField);
+    if (!Selected(kCommentsField) || c.Width < 1 || !e.HasComment()) return 0;
     std::string_view comment = e.Comment();
     std::size_t width = static_cast<std::size_t>(c.Width);
     int lines = 0;
@@ -191,23 +196,25 @@ std::string DateText(std::uint16_t dosDate) {
 }
 
 std::string FieldText(int k, const CatalogNode& e, int width) {
-    switch (k) {
-        case 1: return FitRight(e.Name.view(), width);
-        case 2: {
+    if (k < 1 || k > kFields) return {};
+    switch (RowOf(k)) {
+        case RowFilename: return FitRight(e.Name.view(), width);
+        case RowSize: {
             std::string size = FitLeft(WholeNumber(e.Size), 8);
             if (VolumeOrDirectory(e)) return FitRight(size + "  bytes of Free Space", width);
             return FitLeft(size, width);
         }
-        case 3: return FitLeft(DateText(e.Date), width);
-        case 4: return FitRight(CommentText(&e), width);
-        case 5: {
+        case RowDate: return FitLeft(DateText(e.Date), width);
+        case RowComments: return FitRight(CommentText(&e), width);
+        case RowVolume: {
             std::string_view path = ParentPath(e);
             std::size_t colon = path.find(':');
             return FitRight(colon == std::string_view::npos ? std::string_view{} : path.substr(0, colon), width);
         }
-        case 6: return FitRight(ParentPath(e), width);
-        default: return {};
+        case RowPath: return FitRight(ParentPath(e), width);
+        case RowLinesPerPage: return {};
     }
+    return {};
 }
 
 bool PrintPageHeader(ListingSink& sink, int page, const CatalogNode* first) {

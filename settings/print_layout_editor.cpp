@@ -1,5 +1,6 @@
 // The print layout editor: which fields the listing prints, where and how wide, and
 // the lines per page, with the resulting print order and an overlap warning.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kBoxCol = 46, kLabelCol = 47, kStartCol = 62, kWidthCol = 71;
 constexpr int kOrderCol = 62, kOrderRow = 6;
+// The rows that are printed fields: every row before Lines/Page.
+constexpr std::size_t kFieldRows = RowLinesPerPage;
 constexpr const char* kLetters = "FSDCVP";
 constexpr const char* kLabels[kPrintRows] = {
     " Filename                    ", " Size                        ",
@@ -77,10 +80,10 @@ void DrawLayoutRow(int k, std::uint8_t attr) {
 }
 
 void ShowPrintOrder() {
-    std::size_t order[6] = {0, 1, 2, 3, 4, 5};
+    std::array<std::size_t, kFieldRows> order{RowFilename, RowSize, RowDate, RowComments, RowVolume, RowPath};
     const PrintLayout& p = Defaults.PrintSet;
-    for (int a = 0; a < 5; ++a)
-        for (int b = a + 1; b < 6; ++b)
+    for (std::size_t a = 0; a + 1 < kFieldRows; ++a)
+        for (std::size_t b = a + 1; b < kFieldRows; ++b)
             if (p[order[a]].StartCol > p[order[b]].StartCol) std::swap(order[a], order[b]);
     std::string text;
     for (std::size_t row : order)
@@ -109,8 +112,8 @@ void DrawLayoutBox() {
 bool CheckOverlap() {
     const PrintLayout& p = Defaults.PrintSet;
     bool overlap = false;
-    for (std::size_t i = 0; i < 6; ++i)
-        for (std::size_t j = 0; j < 6; ++j)
+    for (std::size_t i = 0; i < kFieldRows; ++i)
+        for (std::size_t j = 0; j < kFieldRows; ++j)
             if (i != j && Selected(p[i]) && Selected(p[j]) && p[j].StartCol >= p[i].StartCol &&
                 p[j].StartCol < p[i].StartCol + p[i].Width)
                 overlap = true;
@@ -174,7 +177,7 @@ void PrintLayoutEditor() {
             EditLayoutRow(bar);
             ShowPrintOrder();
         } else if (key == 'C') {
-            if (bar <= 6) {
+            if (bar <= static_cast<int>(kFieldRows)) {
                 Field(bar).Selected = ' ';
                 ShowPrintOrder();
             }
