@@ -54,7 +54,6 @@ public:
             Say(error);
             return outcome;
         }
-        Reader.PathMode = false;
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
         const VolumeRead read = ReadVolume(volume, drive);
