@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalog/number_text.h"
+#include "platform/pascal_numbers.h"
 #include "platform/dos.h"
 
 namespace {

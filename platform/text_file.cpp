@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "platform/dos_table.h"
+#include "platform/pascal_numbers.h"
 
 namespace plat::dos {
 namespace {
@@ -19,43 +20,6 @@ constexpr char kCtrlZ = 26;
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 // What ends the characters of a line: a line end or ^Z.
 bool IsTextEnd(char c) { return static_cast<unsigned char>(c) <= kCtrlZ && (IsLineEnd(c) || c == kCtrlZ); }
-
-// [+-]digits[.digits][(e|E)[+-]digits], as a Pascal program writes and reads reals.
-bool RealSyntax(std::string_view s) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        std::size_t from = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-        return i > from;
-    };
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (!digits()) return false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        if (!digits()) return false;
-    }
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (!digits()) return false;
-    }
-    return i == s.size();
-}
-
-// A whole number of at most 15 digits is exact as a double, so it needs no general
-// conversion (the common case: sizes).
-bool ReadWholeReal(std::string_view s, double& value) {
-    bool negative = !s.empty() && s[0] == '-';
-    if (negative) s.remove_prefix(1);
-    if (s.empty() || s.size() > 15) return false;
-    std::int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    value = negative ? -static_cast<double>(v) : static_cast<double>(v);
-    return true;
-}
 
 }  // namespace
 
@@ -176,22 +140,7 @@ int TextFile::ReadInteger(std::int64_t& value) {
     if (int code = p_->CheckOpen(true); code != 0) return code;
     std::string_view s = p_->Token();
     if (int pending = PeekIoResult(); pending != 0) return pending;
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (!s.empty() && s[0] == '$') {
-        base = 16;
-        s.remove_prefix(1);
-    }
-    std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v > std::uint64_t(INT64_MAX))
-        return Fail(err::BadNumber);
-    value = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
-    return 0;
+    return ParseInteger(s, value) ? 0 : Fail(err::BadNumber);
 }
 
 int TextFile::ReadReal(double& value) {
@@ -199,12 +148,7 @@ int TextFile::ReadReal(double& value) {
     if (int code = p_->CheckOpen(true); code != 0) return code;
     std::string_view s = p_->Token();
     if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!RealSyntax(s)) return Fail(err::BadNumber);
-    if (s[0] == '+') s.remove_prefix(1);
-    if (ReadWholeReal(s, value)) return 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) return Fail(err::BadNumber);
-    return 0;
+    return ParseReal(s, value) ? 0 : Fail(err::BadNumber);
 }
 
 int TextFile::ReadChar(char& c) {

@@ -1,5 +1,5 @@
-// The numbers of the catalog file's entry lines as a Pascal program reads them from a
-// text file: the characters between blanks, taken whole or not at all.
+// Numbers in text files as a Pascal program reads them (the catalog file's entry lines,
+// the defaults file): the characters between blanks, taken whole or not at all.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "catalog/number_text.h"
+#include "platform/pascal_numbers.h"
 
 #include <charconv>
 #include <cstdint>
