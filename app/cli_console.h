@@ -4,12 +4,15 @@
 #pragma once
 
 #include "platform/console.h"
+#include "ui/keys.h"
 
 class ScreenlessConsole final : public plat::Console {
 public:
     void Present(const plat::Cell*, int, int, bool) override {}
     bool KeyWaiting() override { return false; }
-    plat::KeyByte WaitKeyByte() override { return plat::KeyByte{27, plat::KeySource::Typed}; }
+    plat::KeyByte WaitKeyByte() override {
+        return plat::KeyByte{static_cast<std::uint8_t>(key::Esc), plat::KeySource::Typed};
+    }
     void Bell() override {}
     void Suspend() override {}
     void Resume() override {}
