@@ -77,7 +77,7 @@ public:
                 outcome.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
             }
         }
-        if (options_.descriptions) TakeDescriptions(volume, kSourceDrive);
+        if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
         if (options_.writeLabels && (unlabelled || !options_.label.empty())) WriteLabel(volume->Name.view());
         PrefixPaths(volume);
         InsertChild(volume, Catalog.Root);

@@ -109,6 +109,7 @@ int RunProgram(int argc, char** argv, int (*program)()) {
         return 0;
     }
     SetParams(cl.params);
+    SetDescriptionsAsked(cl.descriptions);
     if (!StartMachine(cl, error)) {
         std::fprintf(stderr, "dexlo: %s\n", error.c_str());
         return 1;

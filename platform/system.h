@@ -10,14 +10,15 @@
 namespace plat {
 
 // --- Command line --------------------------------------------------------------
-// dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET] [--help]
-//       [--version] [CATALOG]
+// dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET]
+//       [--descriptions] [--help] [--version] [CATALOG]
 struct CommandLine {
     std::vector<std::string> drives;    // "L=PATH" items, after those of DEXLO_DRIVES
     std::vector<std::string> changers;  // "L=FOLDER" items, mounted after the drives
     std::string printer;              // empty: DEXLO_PRINTER or none
     bool help = false;
     bool version = false;
+    bool descriptions = false;        // the Update screen takes DESCRIPT.ION and FILE_ID.DIZ
     std::vector<std::string> params;  // parameters that are not options
 };
 // False with a message on a malformed option.
@@ -46,6 +47,9 @@ int RunProgram(int argc, char** argv, int (*program)());
 int ParamCount();
 std::string ParamStr(int i);
 void SetParams(std::vector<std::string> params);
+// Whether --descriptions was given to the screen.
+bool DescriptionsAsked();
+void SetDescriptionsAsked(bool asked);
 
 // --- Printer LPT1 --------------------------------------------------------------
 // Target: a file or device path (appended to) or "|command" (a pipe). Empty: none.

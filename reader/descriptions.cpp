@@ -67,10 +67,10 @@ std::string ReadWhole(const std::string& dosPath) {
     return bytes;
 }
 
-// The DOS path of an entry of dir on drive.
-std::string EntryPath(char drive, const CatalogNode* dir, std::string_view name) {
-    std::string path(1, drive);
-    path += ':';
+// The DOS path of an entry of dir, whose path is relative to scanRoot.
+std::string EntryPath(std::string_view scanRoot, const CatalogNode* dir, std::string_view name) {
+    if (scanRoot.ends_with('\\')) scanRoot.remove_suffix(1);
+    std::string path(scanRoot);
     path += CommentText(dir);
     path += '\\';
     path += name;
@@ -78,12 +78,12 @@ std::string EntryPath(char drive, const CatalogNode* dir, std::string_view name)
 }
 
 // The comment the FILE_ID.DIZ inside an archive entry gives, or empty.
-std::string ArchiveDescription(char drive, const CatalogNode* dir, const CatalogNode& entry) {
+std::string ArchiveDescription(std::string_view scanRoot, const CatalogNode* dir, const CatalogNode& entry) {
     if ((entry.Attr & kDirAttr) != 0) return {};
     const std::optional<arch::ArchiveKind> kind = arch::ArchiveKindOf(entry.Name.view());
     if (!kind || !arch::HoldsReadableDescription(*kind)) return {};
     arch::ArchiveFile file;
-    if (file.Open(EntryPath(drive, dir, entry.Name.view())) != arch::ArchiveFile::OpenResult::Opened) return {};
+    if (file.Open(EntryPath(scanRoot, dir, entry.Name.view())) != arch::ArchiveFile::OpenResult::Opened) return {};
     const std::optional<std::string> text = arch::ReadDescriptionMember(*kind, file);
     return text ? DizComment(*text) : std::string{};
 }
@@ -130,18 +130,18 @@ std::string DizComment(std::string_view text) {
     return joined;
 }
 
-void TakeDescriptions(CatalogNode* volume, char drive) {
+void TakeDescriptions(CatalogNode* volume, std::string_view scanRoot) {
     for (CatalogNode* dir = volume->Child(); dir != nullptr; dir = dir->Next()) {
         std::unordered_map<std::string, std::string> byName;
         if (HasDescriptIon(*dir))
-            for (FileDescription& d : ParseDescriptIon(ReadWhole(EntryPath(drive, dir, kFileName))))
+            for (FileDescription& d : ParseDescriptIon(ReadWhole(EntryPath(scanRoot, dir, kFileName))))
                 byName.emplace(d.name, std::move(d.description));
         for (CatalogNode* e = dir->Child(); e != nullptr; e = e->Next()) {
             if (e->HasComment()) continue;  // a comment the user typed wins
             auto found = byName.find(std::string(e->Name.view()));
             if (found != byName.end()) {
                 SetComment(e, found->second);
-            } else if (std::string diz = ArchiveDescription(drive, dir, *e); !diz.empty()) {
+            } else if (std::string diz = ArchiveDescription(scanRoot, dir, *e); !diz.empty()) {
                 SetComment(e, diz);
             }
         }

@@ -23,7 +23,8 @@ std::vector<FileDescription> ParseDescriptIon(std::string_view text);
 // dropped, at most 80 characters.
 std::string DizComment(std::string_view text);
 
-// For each directory of a volume just read from drive (its paths not yet prefixed
-// with the label), the DESCRIPT.ION there gives the entries without a comment theirs;
-// an archive entry still without one takes the FILE_ID.DIZ inside it.
-void TakeDescriptions(CatalogNode* volume, char drive);
+// For each directory of a volume just read (its paths not yet prefixed with the label)
+// from scanRoot, the DOS directory the scan started in ("A:\\", "D:\\DATA"), the
+// DESCRIPT.ION there gives the entries without a comment theirs; an archive entry
+// still without one takes the FILE_ID.DIZ inside it.
+void TakeDescriptions(CatalogNode* volume, std::string_view scanRoot);
