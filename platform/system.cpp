@@ -2,6 +2,7 @@
 #include "platform/system.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,8 @@ bool StartScreenlessMachine(std::string& error) {
     SetConsole(std::make_unique<HeadlessConsole>());
     return true;
 }
+
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void StopMachine() {
     ReleasePrinter();

@@ -34,6 +34,8 @@ bool StartMachine(const CommandLine& cl, std::string& error);
 // The machine for a subcommand, which needs no terminal: the heap budget and the
 // drives (DEXLO_DRIVES), a headless screen. False with a message on a bad setting.
 bool StartScreenlessMachine(std::string& error);
+// Whether stderr is a terminal (progress drawn in place) or a file or pipe.
+bool StderrIsTerminal();
 // Gives the terminal back (rows 1 to 24 cleared in default colours, cursor shown
 // at the top left) and the printer (waiting at most 2 seconds for its command).
 void StopMachine();
