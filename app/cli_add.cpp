@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/cli_add_progress.h"
 #include "app/cli_catalog_file.h"
 #include "app/cli_commands.h"
 #include "catalog/catalog_node.h"
@@ -43,7 +44,7 @@ struct SourceOutcome {
 
 class VolumeAdder {
 public:
-    VolumeAdder(const AddOptions& options, std::ostream& err) : options_(options), err_(err) {}
+    VolumeAdder(const AddOptions& options, AddProgress& progress) : options_(options), progress_(progress) {}
 
     SourceOutcome Add(const std::string& source) {
         current_ = source;
@@ -76,7 +77,7 @@ public:
                 outcome.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
             }
         }
-        if (options_.descriptions) TakeDescriptions(volume, kSourceDrive);
+        if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
         if (options_.writeLabels && (unlabelled || !options_.label.empty())) WriteLabel(volume->Name.view());
         PrefixPaths(volume);
         InsertChild(volume, Catalog.Root);
@@ -88,11 +89,11 @@ public:
     }
 
     // A message the reading code showed, for the source being read.
-    void Say(const std::string& message) { err_ << "dexlo add: " << current_ << ": " << message << "\n"; }
+    void Say(const std::string& message) { progress_.Say("dexlo add: " + current_ + ": " + message); }
 
 private:
     const AddOptions& options_;
-    std::ostream& err_;
+    AddProgress& progress_;
     std::string current_;
 };
 
@@ -115,18 +116,22 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
         err << "dexlo add: " << load.message << "\n";
         return load.status;
     }
-    VolumeAdder adder(options, err);
+    const AddProgressStyle style = options.quiet         ? AddProgressStyle::Quiet
+                                   : options.progressBar ? AddProgressStyle::Bar
+                                                         : AddProgressStyle::Lines;
+    AddProgress progress(style, options.sources.size(), err);
+    VolumeAdder adder(options, progress);
     SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState();
     bool allRead = true;
     for (std::size_t i = 0; i < options.sources.size(); ++i) {
+        progress.Reading(i + 1, options.sources[i]);
         SourceOutcome o = adder.Add(options.sources[i]);
         allRead = allRead && o.read;
         if (!o.note.empty()) adder.Say(o.note);
-        if (o.read && !options.quiet)
-            err << "[" << i + 1 << "/" << options.sources.size() << "] " << o.label << " (" << o.entries
-                << (o.entries == 1 ? " entry" : " entries") << ") from " << options.sources[i] << "\n";
+        if (o.read) progress.Read(i + 1, options.sources[i], o.label, o.entries);
     }
+    progress.Finish();
     plat::dos::UnmountDrive(kSourceDrive);
     if (!allRead) {
         err << "dexlo add: not every source could be read; " << options.catalog << " is left as it was\n";

@@ -40,5 +40,6 @@ struct AddOptions {
     bool writeLabels = false;
     bool quiet = false;
     bool descriptions = false;
+    bool progressBar = false;  // stderr is a terminal: a bar instead of lines
 };
 CliStatus RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);

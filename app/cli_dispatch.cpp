@@ -135,7 +135,10 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (verb == "list") status = RunList(p.list, out, err);
     if (verb == "find") status = RunFind(p.find, out, err);
     if (verb == "export") status = RunExport(p.exportOptions, out, err);
-    if (verb == "add") status = RunAdd(p.add, out, err);
+    if (verb == "add") {
+        p.add.progressBar = plat::StderrIsTerminal();
+        status = RunAdd(p.add, out, err);
+    }
     SetMessageListener({});
     out.flush();
     return ExitCode(status);

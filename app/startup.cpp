@@ -1,3 +1,4 @@
+#include "reader/reader.h"
 #include "app/app_state.h"
 #include "settings/defaults_file.h"
 #include "app/dexlo.h"
@@ -49,6 +50,7 @@ void StartUp() {
     plat::SetWindow(1, 1, 80, 24);
     HideCursor();
     SetRunTimeDefaults();
+    Reader.Descriptions = plat::DescriptionsAsked();
     ReadDefaults(Defaults.DefFile);
     if (plat::ParamCount() >= 1) Defaults.CatFilename = UpperCase(plat::ParamStr(1));
     if (Defaults.TitleScreen) ShowTitleScreen();

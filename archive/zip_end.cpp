@@ -135,6 +135,7 @@ std::optional<ZipCentralDirectory> FindZipCentralDirectory(ByteSource& source) {
 
     cd.pos = DirectoryPos(source, end);
     cd.size = end.size;
+    cd.prefix = cd.pos > end.statedOffset ? cd.pos - end.statedOffset : 0;
     if (cd.pos > fileSize || cd.size > fileSize - cd.pos) return std::nullopt;
     return cd;
 }

@@ -7,6 +7,7 @@ namespace plat {
 namespace {
 
 std::vector<std::string> g_params;
+bool g_descriptions = false;
 
 // "L=PATH" with a letter A to Z (either case) and a path.
 bool DriveItem(std::string_view item) {
@@ -47,6 +48,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         if (arg == "--") { optionsEnded = true; continue; }
         if (arg == "--help" || arg == "-h") { out.help = true; continue; }
         if (arg == "--version") { out.version = true; continue; }
+        if (arg == "--descriptions") { out.descriptions = true; continue; }
         std::string value;
         bool matched = false;
         if (!OptionValue(arg, "--drive", argc, argv, i, value, matched) ||
@@ -74,7 +76,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 
 std::string HelpText() {
     return "Usage: dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET]\n"
-           "             [--help] [--version] [CATALOG]\n"
+           "             [--descriptions] [--help] [--version] [CATALOG]\n"
            "\n"
            "Dexlo keeps a catalog of disks, directory trees and the archives on them,\n"
            "full-screen in an 80 x 25 terminal.\n"
@@ -87,6 +89,9 @@ std::string HelpText() {
            "  --changer L=FOLDER  drive L: takes the next image of FOLDER (or of a list\n"
            "                    file, one image a line) at each read in Update\n"
            "  --printer TARGET  LPT1: a file or device appended to, or |command\n"
+           "  --descriptions    Update gives entries without a comment the description\n"
+           "                    of a DESCRIPT.ION beside them or a FILE_ID.DIZ inside\n"
+           "                    them\n"
            "  --help            show this text and exit\n"
            "  --version         show the version and exit\n"
            "\n"
@@ -103,6 +108,10 @@ std::string HelpText() {
 std::string VersionText() { return "dexlo " DEXLO_VERSION "\n"; }
 
 void SetParams(std::vector<std::string> params) { g_params = std::move(params); }
+
+bool DescriptionsAsked() { return g_descriptions; }
+
+void SetDescriptionsAsked(bool asked) { g_descriptions = asked; }
 
 int ParamCount() { return static_cast<int>(g_params.size()); }
 

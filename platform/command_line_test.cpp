@@ -25,4 +25,14 @@ TEST(CommandLine, ChangersAreKeptInOrder) {
     EXPECT_NE(plat::HelpText().find("--changer L=FOLDER"), std::string::npos);
 }
 
+TEST(CommandLine, DescriptionsSwitch) {
+    plat::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"CAT.CAT"}, cl, error));
+    EXPECT_FALSE(cl.descriptions);
+    ASSERT_TRUE(Parse({"--descriptions", "CAT.CAT"}, cl, error));
+    EXPECT_TRUE(cl.descriptions);
+    EXPECT_EQ(cl.params, std::vector<std::string>{"CAT.CAT"});
+}
+
 }  // namespace

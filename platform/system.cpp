@@ -2,6 +2,7 @@
 #include "platform/system.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,8 @@ bool StartScreenlessMachine(std::string& error) {
     return true;
 }
 
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 void StopMachine() {
     ReleasePrinter();
     SetConsole(std::make_unique<HeadlessConsole>());  // the terminal console gives the terminal back
@@ -109,6 +112,7 @@ int RunProgram(int argc, char** argv, int (*program)()) {
         return 0;
     }
     SetParams(cl.params);
+    SetDescriptionsAsked(cl.descriptions);
     if (!StartMachine(cl, error)) {
         std::fprintf(stderr, "dexlo: %s\n", error.c_str());
         return 1;

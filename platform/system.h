@@ -10,14 +10,15 @@
 namespace plat {
 
 // --- Command line --------------------------------------------------------------
-// dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET] [--help]
-//       [--version] [CATALOG]
+// dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET]
+//       [--descriptions] [--help] [--version] [CATALOG]
 struct CommandLine {
     std::vector<std::string> drives;    // "L=PATH" items, after those of DEXLO_DRIVES
     std::vector<std::string> changers;  // "L=FOLDER" items, mounted after the drives
     std::string printer;              // empty: DEXLO_PRINTER or none
     bool help = false;
     bool version = false;
+    bool descriptions = false;        // the Update screen takes DESCRIPT.ION and FILE_ID.DIZ
     std::vector<std::string> params;  // parameters that are not options
 };
 // False with a message on a malformed option.
@@ -33,6 +34,8 @@ bool StartMachine(const CommandLine& cl, std::string& error);
 // The machine for a subcommand, which needs no terminal: the heap budget and the
 // drives (DEXLO_DRIVES), a headless screen. False with a message on a bad setting.
 bool StartScreenlessMachine(std::string& error);
+// Whether stderr is a terminal (progress drawn in place) or a file or pipe.
+bool StderrIsTerminal();
 // Gives the terminal back (rows 1 to 24 cleared in default colours, cursor shown
 // at the top left) and the printer (waiting at most 2 seconds for its command).
 void StopMachine();
@@ -46,6 +49,9 @@ int RunProgram(int argc, char** argv, int (*program)());
 int ParamCount();
 std::string ParamStr(int i);
 void SetParams(std::vector<std::string> params);
+// Whether --descriptions was given to the screen.
+bool DescriptionsAsked();
+void SetDescriptionsAsked(bool asked);
 
 // --- Printer LPT1 --------------------------------------------------------------
 // Target: a file or device path (appended to) or "|command" (a pipe). Empty: none.

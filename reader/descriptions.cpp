@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include "archive/archive_file.h"
+#include "archive/archive_kind.h"
+#include "archive/description_member.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
@@ -64,6 +67,27 @@ std::string ReadWhole(const std::string& dosPath) {
     return bytes;
 }
 
+// The DOS path of an entry of dir, whose path is relative to scanRoot.
+std::string EntryPath(std::string_view scanRoot, const CatalogNode* dir, std::string_view name) {
+    if (scanRoot.ends_with('\\')) scanRoot.remove_suffix(1);
+    std::string path(scanRoot);
+    path += CommentText(dir);
+    path += '\\';
+    path += name;
+    return path;
+}
+
+// The comment the FILE_ID.DIZ inside an archive entry gives, or empty.
+std::string ArchiveDescription(std::string_view scanRoot, const CatalogNode* dir, const CatalogNode& entry) {
+    if ((entry.Attr & kDirAttr) != 0) return {};
+    const std::optional<arch::ArchiveKind> kind = arch::ArchiveKindOf(entry.Name.view());
+    if (!kind || !arch::HoldsReadableDescription(*kind)) return {};
+    arch::ArchiveFile file;
+    if (file.Open(EntryPath(scanRoot, dir, entry.Name.view())) != arch::ArchiveFile::OpenResult::Opened) return {};
+    const std::optional<std::string> text = arch::ReadDescriptionMember(*kind, file);
+    return text ? DizComment(*text) : std::string{};
+}
+
 bool HasDescriptIon(const CatalogNode& dir) {
     for (const CatalogNode* e = dir.Child(); e != nullptr; e = e->Next())
         if ((e->Attr & kDirAttr) == 0 && e->Name.view() == kFileName) return true;
@@ -87,20 +111,39 @@ std::vector<FileDescription> ParseDescriptIon(std::string_view text) {
     return out;
 }
 
-void TakeDescriptions(CatalogNode* volume, char drive) {
+std::string DizComment(std::string_view text) {
+    std::size_t end = text.find('\x1a');
+    if (end != std::string_view::npos) text = text.substr(0, end);
+    std::string joined;
+    while (!text.empty() && joined.size() < kMaxDescription) {
+        std::size_t eol = text.find('\n');
+        std::string line;
+        for (char c : text.substr(0, eol))
+            if (static_cast<unsigned char>(c) >= 32 && c != '\x7f') line += c;
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        if (!joined.empty()) joined += ' ';
+        joined += line.substr(first, line.find_last_not_of(' ') - first + 1);
+    }
+    if (joined.size() > kMaxDescription) joined.resize(kMaxDescription);
+    return joined;
+}
+
+void TakeDescriptions(CatalogNode* volume, std::string_view scanRoot) {
     for (CatalogNode* dir = volume->Child(); dir != nullptr; dir = dir->Next()) {
-        if (!HasDescriptIon(*dir)) continue;
-        std::string path(1, drive);
-        path += ':';
-        path += CommentText(dir);
-        path += '\\';
-        path += kFileName;
         std::unordered_map<std::string, std::string> byName;
-        for (FileDescription& d : ParseDescriptIon(ReadWhole(path))) byName.emplace(d.name, std::move(d.description));
+        if (HasDescriptIon(*dir))
+            for (FileDescription& d : ParseDescriptIon(ReadWhole(EntryPath(scanRoot, dir, kFileName))))
+                byName.emplace(d.name, std::move(d.description));
         for (CatalogNode* e = dir->Child(); e != nullptr; e = e->Next()) {
             if (e->HasComment()) continue;  // a comment the user typed wins
             auto found = byName.find(std::string(e->Name.view()));
-            if (found != byName.end()) SetComment(e, found->second);
+            if (found != byName.end()) {
+                SetComment(e, found->second);
+            } else if (std::string diz = ArchiveDescription(scanRoot, dir, *e); !diz.empty()) {
+                SetComment(e, diz);
+            }
         }
     }
 }

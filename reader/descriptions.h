@@ -1,6 +1,7 @@
 // Descriptions that collections carry beside their files: DESCRIPT.ION in a directory,
 // one line per file: its name (in double quotes when it holds blanks), a blank, the
-// description. They become the comments of entries that have none.
+// description; and FILE_ID.DIZ (or DESC.SDI) inside an archive. They become the
+// comments of entries that have none.
 #pragma once
 
 #include <string>
@@ -18,6 +19,12 @@ struct FileDescription {
 // skipped. A ^D ends a description (what follows it is another program's data).
 std::vector<FileDescription> ParseDescriptIon(std::string_view text);
 
-// For each directory of a volume just read from drive (its paths not yet prefixed
-// with the label), the DESCRIPT.ION there gives the entries without a comment theirs.
-void TakeDescriptions(CatalogNode* volume, char drive);
+// A FILE_ID.DIZ as a comment: its lines joined by a blank, control characters
+// dropped, at most 80 characters.
+std::string DizComment(std::string_view text);
+
+// For each directory of a volume just read (its paths not yet prefixed with the label)
+// from scanRoot, the DOS directory the scan started in ("A:\\", "D:\\DATA"), the
+// DESCRIPT.ION there gives the entries without a comment theirs; an archive entry
+// still without one takes the FILE_ID.DIZ inside it.
+void TakeDescriptions(CatalogNode* volume, std::string_view scanRoot);

@@ -35,3 +35,22 @@ TEST(DescriptIon, DescriptionsAreCutToACommentsLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileIdDiz, LinesAreJoinedCleanedAndCut) {
+    const struct {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"GAME v1.0\r\n\r\n  by someone  \r\n", "GAME v1.0 by someone"},
+        {"Tab\there\x07\nLF only\n\x1a" "after the end", "Tabhere LF only"},
+        {"\r\n \r\n", ""},
+        {"GAME v1.0 -\ta fine game\r\n\r\n  by someone  \r\n"
+         "Register for more levels. Register for more levels. Register for more levels.\r\n",
+         "GAME v1.0 -a fine game by someone Register for more levels. Register for more le"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DizComment(c.text), c.want) << c.text;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/video.h"
+#include "reader/descriptions.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
 #include "ui/keys.h"
@@ -15,9 +16,11 @@ ReaderState Reader;
 void ResetReaderState() {
     CatalogState* catalog = Reader.Catalog;
     const DefaultsRecord* settings = Reader.Settings;
+    const bool descriptions = Reader.Descriptions;
     Reader = ReaderState{};
     Reader.Catalog = catalog;
     Reader.Settings = settings;
+    Reader.Descriptions = descriptions;
 }
 
 void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings) {
@@ -89,6 +92,8 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
 
     CatalogNode* volume = NewNode();
     VolumeRead read = ReadVolume(volume, source);
+    Str80 scanRoot;  // where the scan started: its paths are relative to it
+    plat::dos::GetDir(0, scanRoot);
     if (!read.Read) {
         DeleteSubtree(volume);
     } else {
@@ -102,6 +107,7 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
         if (ok) ok = SettleClash(volume, source, label);
         shown = label ? Str80(volume->Name) : Str80("<no label>");
         if (ok && label && !Reader.Catalog->LowMem) {
+            if (Reader.Descriptions) TakeDescriptions(volume, scanRoot.view());
             PrefixPaths(volume);
             InsertChild(volume, Reader.Catalog->Root);
             Reader.Catalog->Modified = true;

@@ -22,6 +22,8 @@ struct ReaderState {
     Str80 AssignedPath;     // the typed path; IdentifyVolume names the volume after it
     Str13 SearchPattern = "*.*";      // file search pattern of the directory scan
     Str80 LastVolumeRead = "<none>";  // shown in the Update screen
+    // Comments from DESCRIPT.ION and FILE_ID.DIZ (--descriptions); kept across resets.
+    bool Descriptions = false;
 };
 extern ReaderState Reader;
 // Back to the start-up values (start-up and tests); the session stays.

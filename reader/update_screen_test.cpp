@@ -1,6 +1,8 @@
 // The Update screen driven with typed keys over a host directory mounted as a drive.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "catalog/catalog_state.h"
@@ -138,6 +140,33 @@ TEST_F(UpdateScreenTest, PathModeNamesTheVolumeAfterThePath) {
     CatalogNode* root = FindDirNode(Catalog.Root, "D:\\SUB:");
     ASSERT_NE(root, nullptr);
     EXPECT_NE(FindChild("TOOL.COM", root), nullptr);
+}
+
+// With --descriptions, a DESCRIPT.ION and the FILE_ID.DIZ inside a ZIP give the
+// comments, for a drive and for a path read as a volume, and typed comments win.
+TEST_F(UpdateScreenTest, DescriptionsGiveCommentsWhenAsked) {
+    std::ifstream zip(DEXLO_SOURCE_DIR "/archive/fixtures/descriptions/SDI.ZIP", std::ios::binary);
+    tree.File("SUB/GAME.ZIP", std::string(std::istreambuf_iterator<char>(zip), {}));
+    tree.File("SUB/DESCRIPT.ION", "tool.com The tool\r\n");
+    tree.File("DESCRIPT.ION", "readme.txt Read this\r\n");
+    Reader.Descriptions = true;
+    Typed("d\rwork1\rn");
+    Check([&] {
+        CatalogNode* readme = FindChild("README.TXT", FindDirNode(Catalog.Root, "WORK1:"));
+        ASSERT_NE(readme, nullptr);
+        EXPECT_EQ(CommentOf(readme), "Read this");
+        SetComment(readme, "typed");
+    });
+    Typed("\rwork1\rnu*\rd:\\sub\r\x1b");
+    UpdateScreen(Catalog, Defaults);
+    Reader.Descriptions = false;
+    EXPECT_EQ(CommentOf(FindChild("README.TXT", FindDirNode(Catalog.Root, "WORK1:"))), "typed");
+    for (const char* volume : {"WORK1:\\SUB", "D:\\SUB:"}) {
+        CatalogNode* sub = FindDirNode(Catalog.Root, volume);
+        ASSERT_NE(sub, nullptr) << volume;
+        EXPECT_EQ(CommentOf(FindChild("TOOL.COM", sub)), "The tool") << volume;
+        EXPECT_EQ(CommentOf(FindChild("GAME.ZIP", sub)), "A second-choice description") << volume;
+    }
 }
 
 TEST_F(UpdateScreenTest, EscInThePathPromptShowsTheDosError) {

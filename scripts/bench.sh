@@ -11,3 +11,5 @@ for src in "$here"/bench/*_bench.cpp; do
   echo "=== $name"
   "$here/build-bench/$name" "$@"
 done
+echo "=== cli_bench"
+"$here/bench/cli_bench.sh" "$here/build-bench/dexlo"

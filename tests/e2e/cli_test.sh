@@ -94,6 +94,23 @@ status 1 find CAT.CAT --comment '*ZEROS*'        # off by default
 status 0 add --update --descriptions CAT.CAT images/a.img
 status 0 find CAT.CAT --comment '*E*' --format csv; same find_described.csv out
 
+# --- descriptions: FILE_ID.DIZ inside a ZIP made with zip ------------------------------
+mkdir -p diz
+printf 'MEGAGAME 2.1\r\n\r\n  The\tbest game  \r\nof 1996\r\n\x1a' > diz/FILE_ID.DIZ
+(cd diz && zip -q -X GAME.ZIP FILE_ID.DIZ ../src/BIG.DAT && touch -d '1996-05-06 10:00' GAME.ZIP)
+mformat -C -f 360 -v ZIPS -i images/d.img ::
+mcopy -m -i images/d.img diz/GAME.ZIP ::
+status 0 add --quiet CAT3.CAT images/d.img
+status 1 find CAT3.CAT --comment '*GAME*'         # off by default
+rm CAT3.CAT
+status 0 add --quiet --descriptions CAT3.CAT images/d.img
+status 0 find CAT3.CAT --comment '*GAME*'
+[ "$(cut -f3,8 out)" = "$(printf 'GAME.ZIP\tMEGAGAME 2.1 Thebest game of 1996')" ] || fail "FILE_ID.DIZ: $(cat out)"
+sed -i 's/^MEGAGAME 2.1 Thebest game of 1996\r$/Typed by hand\r/' CAT3.CAT
+status 0 add --quiet --update --descriptions CAT3.CAT images/d.img
+status 0 find CAT3.CAT --name GAME.ZIP
+[ "$(cut -f8 out)" = 'Typed by hand' ] || fail "a typed comment did not win over FILE_ID.DIZ: $(cat out)"
+
 # --- usage and environment: 2 ------------------------------------------------------
 status 2 list
 status 2 find CAT.CAT --after 1999-02-30

@@ -1,0 +1,40 @@
+// The progress of dexlo add on stderr: one bar redrawn in place while stderr is a
+// terminal (volumes, files and the source being read), one line per volume read
+// otherwise, nothing when quiet. Messages about a source go between.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+enum class AddProgressStyle { Bar, Lines, Quiet };
+
+class AddProgress {
+public:
+    AddProgress(AddProgressStyle style, std::size_t sources, std::ostream& err)
+        : style_(style), sources_(sources), err_(err) {}
+    ~AddProgress() { Finish(); }
+    AddProgress(const AddProgress&) = delete;
+    AddProgress& operator=(const AddProgress&) = delete;
+
+    // Source number index (from 1) is about to be read.
+    void Reading(std::size_t index, const std::string& source);
+    // It was read as label with entries entries.
+    void Read(std::size_t index, const std::string& source, const std::string& label, std::int64_t entries);
+    // A message, on a line of its own (also when quiet).
+    void Say(const std::string& message);
+    // The bar's line is ended; nothing more is drawn.
+    void Finish();
+
+private:
+    void Draw(const std::string& source);
+    void ClearBar();
+
+    AddProgressStyle style_;
+    std::size_t sources_;
+    std::ostream& err_;
+    std::size_t volumes_ = 0;
+    std::int64_t files_ = 0;
+    std::size_t drawn_ = 0;  // characters of the bar on the line now
+};

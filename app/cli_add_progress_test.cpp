@@ -1,0 +1,44 @@
+#include "app/cli_add_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// Two sources read, with a message about the second between.
+std::string TwoSources(AddProgressStyle style) {
+    std::ostringstream err;
+    AddProgress progress(style, 2, err);
+    progress.Reading(1, "images/a.img");
+    progress.Read(1, "images/a.img", "GAMES", 30);
+    progress.Reading(2, "b");
+    progress.Say("dexlo add: b: note");
+    progress.Read(2, "b", "DISK001", 1);
+    progress.Finish();
+    return err.str();
+}
+
+TEST(AddProgress, EachStyleWritesItsOwnWay) {
+    EXPECT_EQ(TwoSources(AddProgressStyle::Lines),
+              "[1/2] GAMES (30 entries) from images/a.img\n"
+              "dexlo add: b: note\n"
+              "[2/2] DISK001 (1 entry) from b\n");
+    EXPECT_EQ(TwoSources(AddProgressStyle::Quiet), "dexlo add: b: note\n");
+    const std::string a0 = "[....................] 0/2 volumes, 0 files  images/a.img";
+    const std::string a1 = "[##########..........] 1/2 volumes, 30 files  images/a.img";
+    const std::string b1 = "[##########..........] 1/2 volumes, 30 files  b";
+    const std::string b2 = "[####################] 2/2 volumes, 31 files  b";
+    EXPECT_EQ(TwoSources(AddProgressStyle::Bar),
+              "\r" + a0 + "\r" + a1 + "\r" + b1 + std::string(a1.size() - b1.size(), ' ') + "\r" +
+                  std::string(b1.size(), ' ') + "\r" + "dexlo add: b: note\n" + "\r" + b2 + "\n");
+}
+
+TEST(AddProgress, TheBarFitsAnEightyColumnLine) {
+    std::ostringstream err;
+    AddProgress progress(AddProgressStyle::Bar, 1, err);
+    progress.Reading(1, std::string(200, 'x'));
+    EXPECT_EQ(err.str().size(), 1u + 79u);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The subcommands against standard tools, in one run each, printing both times and
+# the ratio:
+#   dexlo add of DEXLO_BENCH_IMAGES (default 1000) 1.44 MB images of 30 files each,
+#   against mdir -/ over the same images (aim: at most 0.5x);
+#   dexlo find --name over a catalog of DEXLO_BENCH_ENTRIES (default 1000000) entries,
+#   against grep -c of the catalog file (aim: at most 3x).
+# Usage: cli_bench.sh DEXLO_BINARY
+set -euo pipefail
+DEXLO=${1:?usage: cli_bench.sh DEXLO_BINARY}
+images=${DEXLO_BENCH_IMAGES:-1000}
+entries=${DEXLO_BENCH_ENTRIES:-1000000}
+export MTOOLS_SKIP_CHECK=1 LC_ALL=C TZ=UTC
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+now() { date +%s.%N; }
+report() {  # report NAME DEXLO-SECONDS TOOL TOOL-SECONDS AIM
+  awk -v n="$1" -v d="$2" -v t="$3" -v s="$4" -v aim="$5" 'BEGIN {
+    r = s > 0 ? d / s : 0
+    printf "%s: dexlo %.3f s, %s %.3f s, ratio %.2fx (aim at most %sx)\n", n, d, t, s, r, aim }'
+}
+
+# --- add against mdir -/ ------------------------------------------------------------
+mkdir files images
+for i in $(seq -w 1 30); do head -c $((10#$i * 1000)) /dev/urandom > "files/FILE$i.DAT"; done
+mformat -C -f 1440 -i template.img ::   # unlabelled: each gets the next DISKnnn
+mmd -i template.img ::SUB
+mcopy -i template.img files/FILE0*.DAT ::
+mcopy -i template.img files/FILE[12]*.DAT files/FILE30.DAT ::SUB
+for i in $(seq -w 1 "$images"); do cp template.img "images/D$i.img"; done
+t0=$(now)
+for f in images/*.img; do mdir -/ -i "$f" :: >/dev/null; done
+t1=$(now)
+"$DEXLO" add --quiet BENCH.CAT images/*.img
+t2=$(now)
+report "add of $images images" "$(echo "$t2 - $t1" | bc)" "mdir -/" "$(echo "$t1 - $t0" | bc)" 0.5
+
+# --- find --name against grep -c ----------------------------------------------------
+# A catalog file as the writer lays it out: per volume a root directory node and its
+# entries, each line "Attr Size Date" and the flags (comment, next sibling, children).
+awk -v n="$entries" 'BEGIN {
+  per = 1000; vols = int((n + per - 1) / per)
+  for (v = 1; v <= vols; v++) {
+    printf "24 %8d 0 F%sTV%05d:\r\n", 0, (v < vols ? "T" : "F"), v
+    printf "0 %8d 0 TFT\r\n", 0
+    printf "V%05d:\r\n", v
+    for (e = 1; e <= per; e++)
+      printf "32 %8d 23958 F%sFF%07d.%s\r\n", e * 10, (e < per ? "T" : "F"), e, (e % 10 ? "DAT" : "TXT")
+  }
+}' > BIG.CAT
+t0=$(now)
+grep -c 'TXT' BIG.CAT >/dev/null
+t1=$(now)
+"$DEXLO" find BIG.CAT --name '*.TXT' >/dev/null
+t2=$(now)
+report "find --name over $entries entries" "$(echo "$t2 - $t1" | bc)" "grep -c" "$(echo "$t1 - $t0" | bc)" 3
