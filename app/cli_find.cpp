@@ -18,17 +18,21 @@ struct Criteria {
     const FindOptions& options;
 };
 
-bool Meets(const CliRow& row, const Criteria& c) {
-    const CatalogNode& e = *row.node;
+bool Meets(const CatalogNode& e, const Criteria& c) {
     if (!c.name.empty() && !WildMatch(e.Name.view(), c.name.view())) return false;
     if (!c.comment.empty() && !WildMatch(UpperCase(e.Comment()).view(), c.comment.view())) return false;
     const FindOptions& o = c.options;
-    if ((o.minSize || o.maxSize) && !row.size) return false;
-    if (o.minSize && *row.size < *o.minSize) return false;
-    if (o.maxSize && *row.size > *o.maxSize) return false;
-    if ((o.after || o.before) && !row.date) return false;
-    if (o.after && *row.date < *o.after) return false;
-    if (o.before && *row.date > *o.before) return false;
+    if (o.minSize || o.maxSize) {
+        if (e.Size < 0) return false;  // a subdirectory has no size
+        if (o.minSize && e.Size < *o.minSize) return false;
+        if (o.maxSize && e.Size > *o.maxSize) return false;
+    }
+    if (o.after || o.before) {
+        const std::optional<CliDate> date = DecodeDosDate(e.Date);
+        if (!date) return false;
+        if (o.after && *date < *o.after) return false;
+        if (o.before && *date > *o.before) return false;
+    }
     return true;
 }
 
@@ -43,8 +47,7 @@ CliStatus RunFind(const FindOptions& options, std::ostream& out, std::ostream& e
     const Criteria criteria{UpperCase(plat::Utf8ToCp437(options.nameMask)),
                             UpperCase(plat::Utf8ToCp437(options.commentMask)), options};
     RowWriter writer(out, options.format, false);
-    VisitRows(Catalog.Root, true, [&](const CliRow& row) {
-        if (Meets(row, criteria)) writer.Write(row);
-    });
+    VisitRows(Catalog.Root, true, [&](const CatalogNode& e) { return Meets(e, criteria); },
+              [&](const CliRow& row) { writer.Write(row); });
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
 }

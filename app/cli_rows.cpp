@@ -123,6 +123,11 @@ std::optional<CliDate> ParseCliDate(std::string_view text) {
 }
 
 void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<void(const CliRow&)>& visit) {
+    VisitRows(root, entriesOnly, nullptr, visit);
+}
+
+void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bool(const CatalogNode&)>& wanted,
+               const std::function<void(const CliRow&)>& visit) {
     if (root == nullptr) return;
     for (const CatalogNode* volume = root->Child(); volume != nullptr; volume = volume->Next()) {
         if (!entriesOnly) {
@@ -149,7 +154,7 @@ void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<vo
                 visit(row);
             }
             for (const CatalogNode* entry = container->Child(); entry != nullptr; entry = entry->Next())
-                visit(EntryRow(*volume, *container, archive, *entry));
+                if (!wanted || wanted(*entry)) visit(EntryRow(*volume, *container, archive, *entry));
         }
     }
 }

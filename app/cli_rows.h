@@ -40,6 +40,10 @@ struct CliRow {
 // file (a volume, then its directory and archive nodes, each followed by its entries);
 // entriesOnly leaves out the volumes and their directory and archive nodes.
 void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<void(const CliRow&)>& visit);
+// The same for the entries that wanted accepts, tested before their row is made (the
+// text conversion is the costly part of a row).
+void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bool(const CatalogNode&)>& wanted,
+               const std::function<void(const CliRow&)>& visit);
 
 // A volume's label as the catalog holds it ("LABEL:"), without the colon.
 std::string_view Label(const CatalogNode& volume);
