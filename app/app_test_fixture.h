@@ -29,7 +29,11 @@ protected:
     }
 
     // The keys that leave through the exit box.
-    void TypeExit() { Typed("\x1b" "y"); }
+    void TypeExit() {
+        Typed(
+            "\x1b"
+            "y");
+    }
 
     TempTree tmp_;
 };

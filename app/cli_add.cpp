@@ -37,9 +37,9 @@ std::string Shown(std::string_view label) {
 // What one source gave: read into the catalog, or not.
 struct SourceOutcome {
     bool read = false;
-    std::string label;   // UTF-8, without ":"
+    std::string label;  // UTF-8, without ":"
     std::int64_t entries = 0;
-    std::string note;    // a relabel on a clash
+    std::string note;  // a relabel on a clash
 };
 
 class VolumeAdder {

@@ -4,8 +4,8 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
@@ -49,11 +49,13 @@ struct Parsed {
 
 void Describe(CLI::App& app, Parsed& p) {
     app.description("Dexlo without the screen: list, search, export and add to a catalog file.");
-    app.footer("Exit status: 0 found or done, 1 nothing found, 2 usage or environment error,\n"
-               "3 unreadable or damaged catalog or source (the catalog file is left as it was).");
+    app.footer(
+        "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error,\n"
+        "3 unreadable or damaged catalog or source (the catalog file is left as it was).");
     app.require_subcommand(1);
 
-    CLI::App* list = app.add_subcommand("list", "one line per entry of the catalog, or of the volumes VOLUME-MASK matches");
+    CLI::App* list =
+        app.add_subcommand("list", "one line per entry of the catalog, or of the volumes VOLUME-MASK matches");
     list->add_option("CATALOG", p.list.catalog, "the catalog file")->required();
     list->add_option("VOLUME-MASK", p.list.volumeMask, "a mask for the volume labels (DISK*)");
     AddFormat(*list, p.list.format, {"tsv", "csv", "json"});
@@ -64,17 +66,20 @@ void Describe(CLI::App& app, Parsed& p) {
     find->add_option("--comment", p.find.commentMask, "a comment mask (*GAME*)");
     find->add_option("--min-size", p.find.minSize, "at least N bytes")->check(CLI::NonNegativeNumber);
     find->add_option("--max-size", p.find.maxSize, "at most N bytes")->check(CLI::NonNegativeNumber);
-    find->add_option_function<std::string>("--after", [&p](const std::string& t) { p.find.after = ParseCliDate(t); },
-                                           "dated on or after DATE")->check(DateValidator());
-    find->add_option_function<std::string>("--before", [&p](const std::string& t) { p.find.before = ParseCliDate(t); },
-                                            "dated on or before DATE")->check(DateValidator());
+    find->add_option_function<std::string>(
+            "--after", [&p](const std::string& t) { p.find.after = ParseCliDate(t); }, "dated on or after DATE")
+        ->check(DateValidator());
+    find->add_option_function<std::string>(
+            "--before", [&p](const std::string& t) { p.find.before = ParseCliDate(t); }, "dated on or before DATE")
+        ->check(DateValidator());
     AddFormat(*find, p.find.format, {"tsv", "csv", "json"});
 
     CLI::App* exp = app.add_subcommand("export", "every node of the catalog, volumes and directories included");
     exp->add_option("CATALOG", p.exportOptions.catalog, "the catalog file")->required();
     AddFormat(*exp, p.exportOptions.format, {"csv", "json"})->required();
 
-    CLI::App* add = app.add_subcommand("add", "read each SOURCE (disk image, IMAGE:N partition, directory) as one volume");
+    CLI::App* add =
+        app.add_subcommand("add", "read each SOURCE (disk image, IMAGE:N partition, directory) as one volume");
     add->add_option("CATALOG", p.add.catalog, "the catalog file (made when missing)")->required();
     add->add_option("SOURCE", p.add.sources, "images or directories, read in the order given")->required();
     add->add_option("--label", p.add.label, "the label for a single source");
@@ -128,7 +133,8 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return ExitCode(CliStatus::Usage);
     }
     plat::SetConsole(std::make_unique<ScreenlessConsole>());
-    SetMessageListener([&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
+    SetMessageListener(
+        [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
     ReadDefaults(Defaults.DefFile);
     CliStatus status = CliStatus::Usage;

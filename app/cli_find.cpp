@@ -47,7 +47,8 @@ CliStatus RunFind(const FindOptions& options, std::ostream& out, std::ostream& e
     const Criteria criteria{UpperCase(plat::Utf8ToCp437(options.nameMask)),
                             UpperCase(plat::Utf8ToCp437(options.commentMask)), options};
     RowWriter writer(out, options.format, false);
-    VisitRows(Catalog.Root, true, [&](const CatalogNode& e) { return Meets(e, criteria); },
-              [&](const CliRow& row) { writer.Write(row); });
+    VisitRows(
+        Catalog.Root, true, [&](const CatalogNode& e) { return Meets(e, criteria); },
+        [&](const CliRow& row) { writer.Write(row); });
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
 }

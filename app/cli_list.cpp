@@ -17,8 +17,7 @@ CliStatus RunList(const ListOptions& options, std::ostream& out, std::ostream& e
     const Str80 mask = UpperCase(plat::Utf8ToCp437(options.volumeMask));
     RowWriter writer(out, options.format, false);
     VisitRows(Catalog.Root, true, [&](const CliRow& row) {
-        if (mask.empty() || WildMatch(UpperCase(Label(*row.volumeNode)).view(), mask.view()))
-            writer.Write(row);
+        if (mask.empty() || WildMatch(UpperCase(Label(*row.volumeNode)).view(), mask.view())) writer.Write(row);
     });
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
 }

@@ -14,8 +14,7 @@
 namespace {
 
 constexpr std::string_view kKindNames[] = {"volume", "directory", "archive", "entry"};
-constexpr std::string_view kColumns[] = {"volume", "path", "name", "size", "date",
-                                         "attributes", "archive", "comment"};
+constexpr std::string_view kColumns[] = {"volume", "path", "name", "size", "date", "attributes", "archive", "comment"};
 
 std::string_view KindName(NodeKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
@@ -41,8 +40,8 @@ std::string SizeText(const std::optional<double>& size) {
 }
 
 std::string AttributeText(std::uint8_t attr) {
-    static constexpr std::pair<std::uint8_t, char> kLetters[] = {
-        {0x01, 'R'}, {0x02, 'H'}, {0x04, 'S'}, {0x08, 'V'}, {0x10, 'D'}, {0x20, 'A'}};
+    static constexpr std::pair<std::uint8_t, char> kLetters[] = {{0x01, 'R'}, {0x02, 'H'}, {0x04, 'S'},
+                                                                 {0x08, 'V'}, {0x10, 'D'}, {0x20, 'A'}};
     std::string text;
     for (auto [bit, letter] : kLetters)
         if ((attr & bit) != 0) text += letter;
@@ -61,8 +60,7 @@ bool IsArchiveNode(const CatalogNode& container) {
     return arch::ArchiveKindOf(path.substr(cut + 1)).has_value();
 }
 
-CliRow EntryRow(const CatalogNode& volume, const CatalogNode& container, bool inArchive,
-                const CatalogNode& entry) {
+CliRow EntryRow(const CatalogNode& volume, const CatalogNode& container, bool inArchive, const CatalogNode& entry) {
     CliRow row;
     row.kind = NodeKind::Entry;
     row.volume = Utf8(Label(volume));
@@ -92,8 +90,8 @@ std::string CsvField(const std::string& text) {
 }
 
 std::vector<std::string> Fields(const CliRow& row) {
-    return {row.volume, row.path, row.name, SizeText(row.size), DateText(row.date),
-            row.attributes, row.archive, row.comment};
+    return {row.volume,         row.path,       row.name,    SizeText(row.size),
+            DateText(row.date), row.attributes, row.archive, row.comment};
 }
 
 }  // namespace
@@ -182,8 +180,8 @@ void RowWriter::Write(const CliRow& row) {
         object["volume"] = row.volume;
         object["path"] = row.path;
         object["name"] = row.name;
-        object["size"] = row.size ? nlohmann::ordered_json(static_cast<std::int64_t>(*row.size))
-                                  : nlohmann::ordered_json(nullptr);
+        object["size"] =
+            row.size ? nlohmann::ordered_json(static_cast<std::int64_t>(*row.size)) : nlohmann::ordered_json(nullptr);
         object["date"] = row.date ? nlohmann::ordered_json(DateText(row.date)) : nlohmann::ordered_json(nullptr);
         object["attributes"] = row.attributes;
         object["archive"] = row.archive;

@@ -24,8 +24,8 @@ std::optional<CliDate> ParseCliDate(std::string_view text);
 
 struct CliRow {
     NodeKind kind = NodeKind::Entry;
-    std::string volume;   // the label, without its ":"
-    std::string path;     // an entry's full path; a directory's or archive's own path
+    std::string volume;  // the label, without its ":"
+    std::string path;    // an entry's full path; a directory's or archive's own path
     std::string name;
     std::optional<double> size;  // none for a subdirectory, a directory or archive node
     std::optional<CliDate> date;

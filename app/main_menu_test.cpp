@@ -11,14 +11,16 @@ TEST_F(MainMenuTest, MenuLinesWithTheirCommandLetters) {
         EXPECT_EQ(Text(1, 23, 44), "  View  Update  Delete-volumes  Set-defaults");
         EXPECT_EQ(Text(1, 24, 13), "  Read  Write");
         EXPECT_EQ(Text(65, 24, 13), "<ESC> to quit");
-        struct { int x, y; std::uint8_t attr; } cells[] = {
+        struct {
+            int x, y;
+            std::uint8_t attr;
+        } cells[] = {
             {3, 23, kMenuHigh},  {4, 23, kMenuText},  {9, 23, kMenuHigh},  {17, 23, kMenuHigh},
             {23, 23, kMenuText}, {33, 23, kMenuHigh}, {36, 23, kMenuText}, {3, 24, kMenuHigh},
             {9, 24, kMenuHigh},  {10, 24, kMenuText}, {65, 24, kMenuHigh}, {67, 24, kMenuHigh},
             {69, 24, kMenuHigh}, {70, 24, kMenuText}, {74, 24, kMenuText}, {50, 23, kMenuText},
         };
-        for (const auto& c : cells)
-            EXPECT_EQ(AttrAt(c.x, c.y), c.attr) << "column " << c.x << ", row " << c.y;
+        for (const auto& c : cells) EXPECT_EQ(AttrAt(c.x, c.y), c.attr) << "column " << c.x << ", row " << c.y;
         EXPECT_EQ(Text(60, 2, 10), "Mem Free: ");
         EXPECT_EQ(AttrAt(60, 2), Attr(0, 15));
         EXPECT_EQ(Row(10), std::string(80, ' '));
@@ -30,8 +32,10 @@ TEST_F(MainMenuTest, MenuLinesWithTheirCommandLetters) {
 }
 
 TEST_F(MainMenuTest, MemoryIndicatorBlinksLightRedBelow10000) {
-    struct { std::int64_t free; std::uint8_t attr; } cases[] = {
-        {9999, 0x8C}, {10000, Attr(0, 15)}, {0, 0x8C}, {123456, Attr(0, 15)}};
+    struct {
+        std::int64_t free;
+        std::uint8_t attr;
+    } cases[] = {{9999, 0x8C}, {10000, Attr(0, 15)}, {0, 0x8C}, {123456, Attr(0, 15)}};
     for (const auto& c : cases) {
         plat::SetMemAvail(c.free);
         std::string number = std::to_string(c.free) + "    ";
@@ -72,7 +76,9 @@ TEST_F(MainMenuTest, EscShowsTheExitBoxWhichTakesOnlyYAndN) {
         EXPECT_EQ(Text(27, 11, 25), std::string(25, ' '));
         EXPECT_EQ(Text(1, 23, 6), "  View");
     });
-    Typed("\x1b" "Y");
+    Typed(
+        "\x1b"
+        "Y");
     MainMenu();
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Text(27, 11, 25), std::string(25, ' ')) << "the box is cleared on the way out";
@@ -88,7 +94,9 @@ TEST_F(MainMenuTest, UnsavedChangesAreOfferedBeforeTheExitBox) {
     });
     Typed("\x1b");  // Esc at the save prompt: the program goes on
     Check([&] { EXPECT_EQ(Text(1, 23, 6), "  View"); });
-    Typed("\x1b" "n");
+    Typed(
+        "\x1b"
+        "n");
     Check([&] { EXPECT_NE(Text(27, 11, 25).find("EXIT TO DOS"), std::string::npos); });
     Typed("y");
     MainMenu();
@@ -96,7 +104,10 @@ TEST_F(MainMenuTest, UnsavedChangesAreOfferedBeforeTheExitBox) {
 }
 
 TEST_F(MainMenuTest, LowerCaseLettersDispatchAsCapitals) {
-    struct { const char* key; const char* title; } cases[] = {
+    struct {
+        const char* key;
+        const char* title;
+    } cases[] = {
         {"r", " Read Catalog from disk "},
         {"R", " Read Catalog from disk "},
         {"w", " Write Catalog to disk "},

@@ -27,7 +27,8 @@ bool WriteCatalogAs(std::string_view name) {
         return false;
     }
     DosFileSink sink(file);
-    if (WriteCatalogText(Catalog.Root, sink, NoProgress()).code != 0) return false;  // dropped unclosed: the old file stays
+    if (WriteCatalogText(Catalog.Root, sink, NoProgress()).code != 0)
+        return false;  // dropped unclosed: the old file stays
     bool closed = file.Close() == 0;
     plat::dos::IoResult();
     return closed;
@@ -61,6 +62,6 @@ void ShowRecoveryNotice() {
     if (!keptAt) return;
     std::optional<std::uint32_t> catalogAt = WrittenAt(Catalog.Name.view());
     if (catalogAt && *catalogAt > *keptAt) return;  // written since: nothing is waiting
-    while (plat::KeyPressed()) plat::ReadKey();  // the key that left the title screen
+    while (plat::KeyPressed()) plat::ReadKey();     // the key that left the title screen
     ShowAbortNotice("Unsaved changes of " + Catalog.Name.str() + " were kept in " + kept.str());
 }

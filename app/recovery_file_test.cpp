@@ -10,13 +10,10 @@ TEST(RecoveryName, TheCatalogsNameWithTheExtensionRcv) {
     const std::string long80(80, 'N');
     struct Case {
         std::string catalog, recovery;
-    } cases[] = {{"CATALOG.CAT", "CATALOG.RCV"},
-                 {"WORK", "WORK.RCV"},
-                 {"D:\\CATS\\WORK.CAT", "D:\\CATS\\WORK.RCV"},
-                 {"D:\\A.B\\CAT", "D:\\A.B\\CAT.RCV"},
-                 {"A:X.CAT", "A:X.RCV"},
-                 {"X.", "X.RCV"},
-                 {long80, std::string(76, 'N') + ".RCV"}};
+    } cases[] = {
+        {"CATALOG.CAT", "CATALOG.RCV"},         {"WORK", "WORK.RCV"},   {"D:\\CATS\\WORK.CAT", "D:\\CATS\\WORK.RCV"},
+        {"D:\\A.B\\CAT", "D:\\A.B\\CAT.RCV"},   {"A:X.CAT", "A:X.RCV"}, {"X.", "X.RCV"},
+        {long80, std::string(76, 'N') + ".RCV"}};
     for (const Case& c : cases) EXPECT_EQ(RecoveryName(c.catalog).str(), c.recovery) << c.catalog;
 }
 
@@ -34,9 +31,9 @@ protected:
 // the catalog it was kept for.
 TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
     struct Case {
-        const char* param;  // the catalog named on the command line, or none
-        int rcvAge, catAge; // seconds from now; 1 for no such file
-        const char* notice; // empty: none
+        const char* param;   // the catalog named on the command line, or none
+        int rcvAge, catAge;  // seconds from now; 1 for no such file
+        const char* notice;  // empty: none
     } cases[] = {
         {nullptr, 0, 1, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RCV"},
         {nullptr, 0, -60, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RCV"},

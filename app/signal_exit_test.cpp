@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "app/app_test_fixture.h"
-#include "ui/mem_indicator.h"
 #include "platform/dos_file.h"
 #include "platform/host_file.h"
 #include "platform/signals.h"
 #include "tests/support/catalog_nodes.h"
+#include "ui/mem_indicator.h"
 
 namespace {
 

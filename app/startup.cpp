@@ -1,6 +1,4 @@
-#include "reader/reader.h"
 #include "app/app_state.h"
-#include "settings/defaults_file.h"
 #include "app/dexlo.h"
 #include "app/recovery_file.h"
 #include "app/signal_exit.h"
@@ -8,7 +6,9 @@
 #include "catalog/catalog_node.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "reader/reader.h"
 #include "settings/defaults.h"
+#include "settings/defaults_file.h"
 #include "ui/toolkit.h"
 
 namespace {

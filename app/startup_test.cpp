@@ -1,7 +1,7 @@
 #include "app/app_test_fixture.h"
 
-#include "settings/defaults_file.h"
 #include "platform/video.h"
+#include "settings/defaults_file.h"
 
 namespace {
 
@@ -12,7 +12,10 @@ protected:
 
 TEST_F(StartUpTest, TitleScreenThenReadDialogThenMenuThenShutdown) {
     Check([&] {
-        struct { int col; std::uint8_t attr; } letters[] = {{25, 12}, {33, 11}, {40, 10}, {49, 12}, {56, 11}};
+        struct {
+            int col;
+            std::uint8_t attr;
+        } letters[] = {{25, 12}, {33, 11}, {40, 10}, {49, 12}, {56, 11}};
         for (const auto& l : letters) {
             for (int row = 3; row <= 7; ++row) {
                 auto ch = static_cast<unsigned char>(Text(l.col, row, 1)[0]);

@@ -39,10 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, ArcFixtures,
     ::testing::Values(ArcCase{"BASIC.ARC", true, {kA, kB}, kNoNote},
                       ArcCase{"NAME12.ARC", true, {{"ABCDEFGH.TXT", 0, 12, DosDate(1999, 12, 31)}}, kNoNote},
-                      ArcCase{"EMPTY.ARC", true, {}, kNoNote},
-                      ArcCase{"NOEND.ARC", true, {kA, kB}, kCorrupted},
-                      ArcCase{"CUT.ARC", true, {kA, kB}, kCorrupted},
-                      ArcCase{"X.ARC", false, {}, kNoNote}),
+                      ArcCase{"EMPTY.ARC", true, {}, kNoNote}, ArcCase{"NOEND.ARC", true, {kA, kB}, kCorrupted},
+                      ArcCase{"CUT.ARC", true, {kA, kB}, kCorrupted}, ArcCase{"X.ARC", false, {}, kNoNote}),
     FileStemName());
 
 TEST_F(ArchiveTest, ArcInSubdirectoryReportsItsPathForTheReadingBox) {

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "archive/arc_lister.h"
-#include "archive/arj_lister.h"
 #include "archive/archive_file.h"
 #include "archive/archive_node.h"
+#include "archive/arj_lister.h"
 #include "archive/gz_lister.h"
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
@@ -39,8 +39,8 @@ struct Treatment {
     // read contents of" message (ZIP); the others stay plain files without a word,
     // unless a DOS error came first.
     bool reportUnreadable = false;
-    std::int64_t openReserve = 0;                  // free heap needed before the open
-    std::int64_t startReserve = kArchiveReserve;   // ... once the lister holds what it keeps
+    std::int64_t openReserve = 0;                 // free heap needed before the open
+    std::int64_t startReserve = kArchiveReserve;  // ... once the lister holds what it keeps
 };
 
 // The three DOS kinds as they have always been treated. The kinds added since are
@@ -152,9 +152,7 @@ void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& pa
 
     ArchiveFile file;
     switch (file.Open(name)) {
-        case ArchiveFile::OpenResult::NotOpened:
-            ShowNotCataloged(name);
-            return turnAway(false);
+        case ArchiveFile::OpenResult::NotOpened: ShowNotCataloged(name); return turnAway(false);
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }

@@ -203,8 +203,7 @@ inline Listing ListSource(ListerFn lister, arch::ByteSource& source) {
 }
 
 inline Listing ListBytes(ListerFn lister, const std::string& bytes) {
-    arch::MemorySource source(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    arch::MemorySource source(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     return ListSource(lister, source);
 }
 
@@ -223,7 +222,8 @@ public:
         std::fill_n(buf.begin(), got, std::uint8_t{0});
         for (const Piece& p : pieces_)
             for (std::size_t i = 0; i < p.bytes.size(); ++i)
-                if (p.at + i >= pos && p.at + i < pos + got) buf[p.at + i - pos] = static_cast<std::uint8_t>(p.bytes[i]);
+                if (p.at + i >= pos && p.at + i < pos + got)
+                    buf[p.at + i - pos] = static_cast<std::uint8_t>(p.bytes[i]);
         return true;
     }
 
@@ -293,7 +293,8 @@ inline std::string LzhBytes(const std::vector<RawMember>& members, bool end = tr
         h += m.name;
         PutLe16(h, 0);
         std::uint8_t sum = 0;
-        for (std::size_t i = 2; i < h.size(); ++i) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(h[i]));
+        for (std::size_t i = 2; i < h.size(); ++i)
+            sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(h[i]));
         h[1] = static_cast<char>(sum);
         s += h;
         s.append(m.packed, '\0');
@@ -308,10 +309,10 @@ inline std::string LzhBytes(const std::vector<RawMember>& members, bool end = tr
 struct LzhMember {
     int level = 2;
     std::string name{};
-    std::string dir{};                // "/" between parts, stored as FFh
+    std::string dir{};  // "/" between parts, stored as FFh
     std::uint32_t packed = 0;
     std::uint32_t original = 0;
-    std::uint32_t stamp = 0;          // level 1: DOS time and date; 2, 3: Unix time
+    std::uint32_t stamp = 0;  // level 1: DOS time and date; 2, 3: Unix time
     std::uint8_t attr = 0x20;
     std::optional<std::uint64_t> size64{};  // 64-bit original (and packed) size, extension 42h
     std::string method = "-lh0-";
@@ -360,7 +361,8 @@ inline std::string LzhLevelBytes(const std::vector<LzhMember>& members, bool end
             PutLe16(h, first);
             h[0] = static_cast<char>(h.size() - 2);
             std::uint8_t sum = 0;
-            for (std::size_t i = 2; i < h.size(); ++i) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(h[i]));
+            for (std::size_t i = 2; i < h.size(); ++i)
+                sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(h[i]));
             h[1] = static_cast<char>(sum);
             h += chain;
         } else {
@@ -378,7 +380,8 @@ inline std::string LzhLevelBytes(const std::vector<LzhMember>& members, bool end
             if (m.level == 3) PutLe32(h, total);
             putSize(h, first);
             h += chain;
-            const std::uint16_t crc = arch::Crc16(arch::Bytes(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
+            const std::uint16_t crc =
+                arch::Crc16(arch::Bytes(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
             h[fixed + 1] = static_cast<char>(crc & 0xFF);
             h[fixed + 2] = static_cast<char>(crc >> 8);
         }
@@ -409,16 +412,16 @@ inline std::string ZipBytes(const std::vector<RawZipEntry>& entries, const std::
         PutLe16(cd, 0);   // method
         PutLe16(cd, 0);   // time
         PutLe16(cd, e.date);
-        PutLe32(cd, 0);   // CRC
+        PutLe32(cd, 0);  // CRC
         PutLe32(cd, e.size);
         PutLe32(cd, e.size);
         PutLe16(cd, static_cast<std::uint32_t>(e.name.size()));
         PutLe16(cd, 0);
         PutLe16(cd, e.commentLength);
-        PutLe16(cd, 0);   // disk
-        PutLe16(cd, 0);   // internal attributes
+        PutLe16(cd, 0);  // disk
+        PutLe16(cd, 0);  // internal attributes
         PutLe32(cd, e.attr);
-        PutLe32(cd, 0);   // local header offset
+        PutLe32(cd, 0);  // local header offset
         cd += e.name;
         cd.append(e.commentLength, 'c');
     }
@@ -469,14 +472,14 @@ inline std::string Zip64Tail(const std::vector<Zip64Entry>& entries, std::uint64
         PutLe32(cd, 0);       // flags, method
         PutLe16(cd, 0);       // time
         PutLe16(cd, e.date);
-        PutLe32(cd, 0);       // CRC
+        PutLe32(cd, 0);  // CRC
         PutLe32(cd, size32);
         PutLe32(cd, size32);
         PutLe16(cd, static_cast<std::uint32_t>(e.name.size()));
         PutLe16(cd, static_cast<std::uint32_t>(extra.size()));
-        PutLe16(cd, 0);       // comment
-        PutLe16(cd, 0);       // disk
-        PutLe16(cd, 0);       // internal attributes
+        PutLe16(cd, 0);            // comment
+        PutLe16(cd, 0);            // disk
+        PutLe16(cd, 0);            // internal attributes
         PutLe32(cd, 0x81A40000u);  // -rw-r--r--
         PutLe32(cd, bigOffset ? 0xFFFFFFFFu : static_cast<std::uint32_t>(e.localOffset));
         cd += e.name;

@@ -75,8 +75,8 @@ constexpr std::size_t kSearchWindow = 64 * 1024;
 
 struct Block {
     std::array<std::uint8_t, kMaxBasicSize + kCrcSize> bytes{};
-    std::uint16_t size = 0;   // of the basic header
-    std::uint64_t next = 0;   // just past the extended headers
+    std::uint16_t size = 0;  // of the basic header
+    std::uint64_t next = 0;  // just past the extended headers
 
     Bytes Basic() const { return Bytes(bytes.data(), size); }
     std::uint8_t At(int off) const { return bytes[static_cast<std::size_t>(off)]; }
@@ -111,8 +111,7 @@ BlockRead ReadBlock(ByteSource& source, std::uint64_t pos, Block& b) {
         const std::uint16_t extSize = Le16(field.data());
         if (extSize == 0) break;
         ext.resize(extSize + kCrcSize);
-        if (!ReadFull(source, at, ext) || !CrcMatches(Bytes(ext.data(), extSize), &ext[extSize]))
-            return BlockRead::Bad;
+        if (!ReadFull(source, at, ext) || !CrcMatches(Bytes(ext.data(), extSize), &ext[extSize])) return BlockRead::Bad;
         at += ext.size();
     }
     b.next = at;
@@ -145,12 +144,12 @@ enum class HostFamily { Dos, Unix, Other };
 
 HostFamily FamilyOf(const Block& b) {
     switch (static_cast<HostOs>(b.At(kOffHostOs))) {
-    case HostOs::MsDos:
-    case HostOs::OS2:
-    case HostOs::Win95:
-    case HostOs::Win32: return HostFamily::Dos;
-    case HostOs::Unix:
-    case HostOs::NeXT: return HostFamily::Unix;
+        case HostOs::MsDos:
+        case HostOs::OS2:
+        case HostOs::Win95:
+        case HostOs::Win32: return HostFamily::Dos;
+        case HostOs::Unix:
+        case HostOs::NeXT: return HostFamily::Unix;
     }
     return HostFamily::Other;
 }
@@ -158,10 +157,9 @@ HostFamily FamilyOf(const Block& b) {
 std::uint8_t MemberAttr(const Block& b, bool directory) {
     const std::uint16_t mode = Le16(&b.bytes[kOffMode]);
     switch (FamilyOf(b)) {
-    case HostFamily::Dos: return static_cast<std::uint8_t>((mode & 0xFF) | (directory ? kDosDirectory : 0));
-    case HostFamily::Unix:
-        return DosAttrFromUnixMode(directory ? (mode & ~kUnixTypeMask) | kUnixDirectory : mode);
-    case HostFamily::Other: break;
+        case HostFamily::Dos: return static_cast<std::uint8_t>((mode & 0xFF) | (directory ? kDosDirectory : 0));
+        case HostFamily::Unix: return DosAttrFromUnixMode(directory ? (mode & ~kUnixTypeMask) | kUnixDirectory : mode);
+        case HostFamily::Other: break;
     }
     return directory ? kDosDirectory : kDosArchive;
 }
@@ -183,9 +181,9 @@ ListResult ListArj(ByteSource& source, MemberSink& sink) {
     if (!first) return ListResult::Unreadable;
     for (std::uint64_t pos = *first;;) {
         switch (ReadBlock(source, pos, b)) {
-        case BlockRead::End: return ListResult::Complete;
-        case BlockRead::Bad: return ListResult::Damaged;
-        case BlockRead::Ok: break;
+            case BlockRead::End: return ListResult::Complete;
+            case BlockRead::Bad: return ListResult::Damaged;
+            case BlockRead::Ok: break;
         }
         const auto type = static_cast<FileType>(b.At(kOffFileType));
         // Volume and chapter labels and stray comment headers are no members.

@@ -19,10 +19,10 @@ struct ArjCase {
 // attribute besides 20h.
 const ArjCase kArjCases[] = {
     {"BASIC.ARJ", ListResult::Complete, {kA, kB, kRo, kSubFile}},
-    {"SFX.ARJ", ListResult::Complete, {kA, kB, kRo, kSubFile}},      // bytes in front
-    {"CUT.ARJ", ListResult::Damaged, {kA, kB}},                      // cut in B.EXE's data
-    {"BADCRC.ARJ", ListResult::Damaged, {kA}},                       // B.EXE's header spoilt
-    {"NOEND.ARJ", ListResult::Damaged, {kA, kB, kRo, kSubFile}},     // no end header
+    {"SFX.ARJ", ListResult::Complete, {kA, kB, kRo, kSubFile}},   // bytes in front
+    {"CUT.ARJ", ListResult::Damaged, {kA, kB}},                   // cut in B.EXE's data
+    {"BADCRC.ARJ", ListResult::Damaged, {kA}},                    // B.EXE's header spoilt
+    {"NOEND.ARJ", ListResult::Damaged, {kA, kB, kRo, kSubFile}},  // no end header
     {"X.ARJ", ListResult::Unreadable, {}},
 };
 
@@ -53,8 +53,8 @@ struct RawArj {
     std::uint8_t type = kFile;
     std::uint16_t mode = 0x20;
     std::uint8_t host = kMsDos;
-    std::uint32_t size = 0;     // of the (stored) data that follows
-    std::string ext;            // one extended header, when not empty
+    std::uint32_t size = 0;  // of the (stored) data that follows
+    std::string ext;         // one extended header, when not empty
     bool spoilExtCrc = false;
 };
 
@@ -70,20 +70,20 @@ std::string ArjBlock(const RawArj& m) {
     basic += static_cast<char>(11);
     basic += static_cast<char>(1);
     basic += static_cast<char>(m.host);
-    basic += '\0';                   // flags
-    basic += '\0';                   // method: stored
+    basic += '\0';  // flags
+    basic += '\0';  // method: stored
     basic += static_cast<char>(m.type);
     basic += '\0';
     Put32(basic, kDosStamp);
-    Put32(basic, m.size);            // packed
-    Put32(basic, m.size);            // original
-    Put32(basic, 0);                 // data CRC
-    Put16(basic, 0);                 // where the name follows the path
+    Put32(basic, m.size);  // packed
+    Put32(basic, m.size);  // original
+    Put32(basic, 0);       // data CRC
+    Put16(basic, 0);       // where the name follows the path
     Put16(basic, m.mode);
-    Put16(basic, 0);                 // host data
+    Put16(basic, 0);  // host data
     basic += m.name;
     basic += '\0';
-    basic += '\0';                   // comment
+    basic += '\0';  // comment
     std::string s = "\x60\xEA";
     Put16(s, static_cast<std::uint32_t>(basic.size()));
     s += basic;
@@ -115,8 +115,8 @@ TEST_F(ListerTest, ArjFromDosKeepsTheAttributeBytesAndDirectoriesButNoLabels) {
     const Listing got = ListBytes(arch::ListArj, bytes);
     EXPECT_EQ(got.result, ListResult::Complete);
     const int date = Date(1991, 3, 4);
-    EXPECT_EQ(got.members, (std::vector<Listed>{{"README.TXT", 5, date, 0x27}, {"DOCS", 0, date, 0x10},
-                                                {"AMIGA.TXT", 0, date, 0x20}}));
+    EXPECT_EQ(got.members, (std::vector<Listed>{
+                               {"README.TXT", 5, date, 0x27}, {"DOCS", 0, date, 0x10}, {"AMIGA.TXT", 0, date, 0x20}}));
 }
 
 TEST_F(ListerTest, ArjExtendedHeaderFailingItsCrcIsDamage) {

@@ -31,10 +31,15 @@ TEST(DescriptionMember, ComesOutOfEveryKindThatDecompresses) {
         K kind;
         std::optional<std::string> want;
     } cases[] = {
-        {"DIZ.ZIP", K::Zip, kDiz},     {"STORED.ZIP", K::Zip, kDiz}, {"SDI.ZIP", K::Zip, kSdi},
-        {"BOTH.ZIP", K::Zip, kDiz},    {"NONE.ZIP", K::Zip, std::nullopt},
+        {"DIZ.ZIP", K::Zip, kDiz},
+        {"STORED.ZIP", K::Zip, kDiz},
+        {"SDI.ZIP", K::Zip, kSdi},
+        {"BOTH.ZIP", K::Zip, kDiz},
+        {"NONE.ZIP", K::Zip, std::nullopt},
         {"INSUB.ZIP", K::Zip, std::nullopt},
-        {"DIZ.LZH", K::Lzh, kDiz},     {"DIZ.7Z", K::SevenZip, kDiz}, {"DIZ.CAB", K::Cab, kDiz},
+        {"DIZ.LZH", K::Lzh, kDiz},
+        {"DIZ.7Z", K::SevenZip, kDiz},
+        {"DIZ.CAB", K::Cab, kDiz},
         {"DIZ.TGZ", K::Tgz, kDiz},
         // A kind whose members are not decompressed gives none, whatever it holds.
         {"DIZ.ZIP", K::Arj, std::nullopt},

@@ -185,10 +185,10 @@ ListResult ListGz(ByteSource& source, MemberSink& sink, std::string_view archive
         if (read != HeaderRead::RunsOn) break;
     }
     switch (read) {
-    case HeaderRead::NotGz: return ListResult::Unreadable;
-    case HeaderRead::Damaged:
-    case HeaderRead::RunsOn: return ListResult::Damaged;  // cut off, or no sensible header
-    case HeaderRead::Ok: break;
+        case HeaderRead::NotGz: return ListResult::Unreadable;
+        case HeaderRead::Damaged:
+        case HeaderRead::RunsOn: return ListResult::Damaged;  // cut off, or no sensible header
+        case HeaderRead::Ok: break;
     }
     // Too short for its trailer: cut off, and ISIZE would be data.
     if (size - h.dataStart < kTrailerSize) return ListResult::Damaged;

@@ -4,6 +4,6 @@
 #include "archive/lister_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzz::RunLister([](arch::ByteSource& s, arch::MemberSink& k) { return arch::ListGz(s, k, "FUZZ.GZ"); },
-                           data, size);
+    return fuzz::RunLister([](arch::ByteSource& s, arch::MemberSink& k) { return arch::ListGz(s, k, "FUZZ.GZ"); }, data,
+                           size);
 }

@@ -12,8 +12,7 @@ using namespace listertest;
 using arch::ListResult;
 
 Listing ListGzBytes(const std::vector<std::uint8_t>& bytes, std::string_view archiveName) {
-    return ListBytes([&](arch::ByteSource& s, arch::MemberSink& k) { return arch::ListGz(s, k, archiveName); },
-                     bytes);
+    return ListBytes([&](arch::ByteSource& s, arch::MemberSink& k) { return arch::ListGz(s, k, archiveName); }, bytes);
 }
 
 struct GzCase {
@@ -27,7 +26,8 @@ struct GzCase {
 const GzCase kGzCases[] = {
     {"BEXE.GZ", ListResult::Complete, {kB}},
     {"NONAME.GZ", ListResult::Complete, {{"NONAME", 7, Date(1980, 1, 1), 0x20}}},
-    {"TARGZ.GZ", ListResult::Complete,
+    {"TARGZ.GZ",
+     ListResult::Complete,
      {{"SUB/", 0, Date(1992, 8, 9), 0x10}, kSubFile, kA, kB, kRo, kCafe}},  // a TAR inside
     {"X.GZ", ListResult::Unreadable, {}},
 };
@@ -75,9 +75,9 @@ TEST_F(ListerTest, GzHeaderFieldsAreSteppedOverAndSizeIsTheTrailersModulo4GiB) {
 TEST_F(ListerTest, GzDamagedHeadersListNothing) {
     const std::string good = FullHeaderGz(100);
     const std::string cases[] = {
-        FullHeaderGz(100, true),            // FHCRC does not match
-        good.substr(0, 25),                 // cut in the name
-        good.substr(0, good.size() - 9),    // shorter than its trailer
+        FullHeaderGz(100, true),          // FHCRC does not match
+        good.substr(0, 25),               // cut in the name
+        good.substr(0, good.size() - 9),  // shorter than its trailer
     };
     for (const std::string& bytes : cases) {
         const Listing got = ListGzBytes(Bytes(bytes), "P.GZ");

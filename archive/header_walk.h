@@ -18,9 +18,9 @@ namespace arch {
 struct WalkStep {
     enum class Kind { Member, End, Damage };
     Kind kind = Kind::Damage;
-    Member member;            // Member: what it lists (its name valid until the next read)
-    std::uint64_t next = 0;   // Member: where the next header starts
-    bool suspect = false;     // Member: listed all the same, but the archive counts as damaged
+    Member member;           // Member: what it lists (its name valid until the next read)
+    std::uint64_t next = 0;  // Member: where the next header starts
+    bool suspect = false;    // Member: listed all the same, but the archive counts as damaged
 };
 
 // The header bytes of a walk, read at any position of the archive. Bytes already read

@@ -12,9 +12,7 @@ namespace arch {
 
 using Bytes = std::span<const std::uint8_t>;
 
-inline std::uint16_t Le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 inline std::uint32_t Le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -52,8 +50,6 @@ inline std::string_view TextAt(Bytes buf, std::uint64_t off, std::uint64_t len) 
 }
 
 // s up to its first NUL.
-inline std::string_view UpToNul(std::string_view s) {
-    return s.substr(0, s.find('\0'));
-}
+inline std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
 }  // namespace arch

@@ -82,15 +82,15 @@ ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
         const int r = archive_read_next_header(a.get(), &e);
         if (r == ARCHIVE_EOF) return ListResult::Complete;
         // Warnings (a name that does not convert, say) still give the entry.
-        if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
-            return listed > 0 ? ListResult::Damaged : ListResult::Unreadable;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return listed > 0 ? ListResult::Damaged : ListResult::Unreadable;
         const char* path = archive_entry_pathname(e);
         if (!path) path = archive_entry_pathname_utf8(e);
         name = Cp437Name(path ? path : "");
         Member m;
         m.name = name;
         m.size = archive_entry_size_is_set(e) && archive_entry_size(e) > 0
-                     ? static_cast<std::uint64_t>(archive_entry_size(e)) : 0;
+                     ? static_cast<std::uint64_t>(archive_entry_size(e))
+                     : 0;
         std::uint16_t time = 0;
         plat::DosDateTime(archive_entry_mtime(e), m.date, time);
         m.attr = AttrOf(a.get(), e, cursor);

@@ -26,20 +26,20 @@ const KindCase kKindCases[] = {
     {"R4DOS.RAR", ListResult::Complete, {kSub, kA, kRo, kSubFileHiddenSystem}},
     {"R5BASIC.RAR", ListResult::Complete, {kSub, kA, kB, kRo, kSubFile, kCafe}},
     {"R5DOS.RAR", ListResult::Complete, {kSub, kA, kRo, kSubFileHiddenSystem}},
-    {"R4CUT.RAR", ListResult::Damaged, {kSub, kA, kB}},   // cut in B.EXE's data
-    {"R4BADCRC.RAR", ListResult::Damaged, {kSub, kA}},    // B.EXE's header spoilt
+    {"R4CUT.RAR", ListResult::Damaged, {kSub, kA, kB}},  // cut in B.EXE's data
+    {"R4BADCRC.RAR", ListResult::Damaged, {kSub, kA}},   // B.EXE's header spoilt
     {"R5BADCRC.RAR", ListResult::Damaged, {kSub, kA}},
     {"BASIC.7Z", ListResult::Complete, {kSubSlash, kA, kB, kCafe, kRo, kSubFile}},
-    {"CUT.7Z", ListResult::Unreadable, {}},               // its headers were at the end
+    {"CUT.7Z", ListResult::Unreadable, {}},  // its headers were at the end
     {"BASIC.CAB", ListResult::Complete, {kA, kB, kRoNoAttr, kSubFile}},
     {"CUTDATA.CAB", ListResult::Complete, {kA, kB, kRoNoAttr, kSubFile}},  // no data is read
-    {"CUT.CAB", ListResult::Unreadable, {}},              // cut in the file entries
+    {"CUT.CAB", ListResult::Unreadable, {}},                               // cut in the file entries
     {"BASIC.TAR", ListResult::Complete, {kSubSlash, kSubFile, kA, kB, kRo, kCafe}},
     {"CUT.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA, kB}},
     {"BADSUM.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA}},
     {"BASIC.TGZ", ListResult::Complete, {kSubSlash, kSubFile, kA, kB, kRo, kCafe}},
     {"X.GZ", ListResult::Unreadable, {}},
-    {"BASIC.ARJ", ListResult::Unreadable, {}},            // a kind not enabled
+    {"BASIC.ARJ", ListResult::Unreadable, {}},  // a kind not enabled
 };
 
 class KindFixtures : public ListerTest, public ::testing::WithParamInterface<KindCase> {};

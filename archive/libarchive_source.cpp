@@ -61,12 +61,10 @@ ArchivePtr OpenLibarchiveReader(SourceCursor& cursor, LibarchiveFormats formats)
     archive* r = a.get();
     // Only the kinds asked for; a filter for TGZ and TAR.GZ, none other. A libarchive
     // without zlib would hand gzip data to a gzip program: not taken.
-    bool supported = archive_read_support_format_rar(r) == ARCHIVE_OK &&
-                     archive_read_support_format_rar5(r) == ARCHIVE_OK &&
-                     archive_read_support_format_7zip(r) == ARCHIVE_OK &&
-                     archive_read_support_format_cab(r) == ARCHIVE_OK &&
-                     archive_read_support_format_tar(r) == ARCHIVE_OK &&
-                     archive_read_support_filter_gzip(r) == ARCHIVE_OK;
+    bool supported =
+        archive_read_support_format_rar(r) == ARCHIVE_OK && archive_read_support_format_rar5(r) == ARCHIVE_OK &&
+        archive_read_support_format_7zip(r) == ARCHIVE_OK && archive_read_support_format_cab(r) == ARCHIVE_OK &&
+        archive_read_support_format_tar(r) == ARCHIVE_OK && archive_read_support_filter_gzip(r) == ARCHIVE_OK;
     if (formats == LibarchiveFormats::ListedAndLha)
         supported = supported && archive_read_support_format_lha(r) == ARCHIVE_OK;
     if (!supported || archive_read_set_read_callback(r, ReadBlock) != ARCHIVE_OK ||

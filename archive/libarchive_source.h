@@ -22,7 +22,7 @@ struct SourceCursor {
     std::uint64_t size;
     std::uint64_t pos = 0;
     std::vector<std::uint8_t> buffer;
-    std::uint64_t bufferPos = 0;   // where the bytes in buffer came from
+    std::uint64_t bufferPos = 0;  // where the bytes in buffer came from
     std::size_t bufferBytes = 0;
     // Bytes libarchive may still read (skips and seeks are free); a read past them
     // fails, so that a caller after one small member does not decompress a whole disc.

@@ -29,8 +29,8 @@ struct Listed {
 };
 
 inline void PrintTo(const Listed& m, std::ostream* os) {
-    *os << "{" << m.name << " size " << m.size << " date " << m.date << " attr 0x" << std::hex << m.attr
-        << std::dec << "}";
+    *os << "{" << m.name << " size " << m.size << " date " << m.date << " attr 0x" << std::hex << m.attr << std::dec
+        << "}";
 }
 
 // A fixture's name as a test's: "BASIC.ARJ" gives BASIC_ARJ.
@@ -96,8 +96,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (savedTz_) setenv("TZ", savedTz_->c_str(), 1);
-        else unsetenv("TZ");
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 

@@ -119,8 +119,7 @@ bool ReadExtensionsIn(Bytes header, std::size_t sizeAt, std::size_t width, Exten
 
 // The chain of level-1 extension headers that follows the header at pos, inside its
 // skip (packed) size; false when it does not fit in it or in the file.
-bool ReadExtensionsAfter(HeaderBytes& bytes, std::uint64_t pos, std::uint64_t size, std::uint64_t skip,
-                         Extensions& x) {
+bool ReadExtensionsAfter(HeaderBytes& bytes, std::uint64_t pos, std::uint64_t size, std::uint64_t skip, Extensions& x) {
     while (size != 0) {
         if (size < 1 + 2 || size > skip - x.total) return false;
         const std::optional<Bytes> ext = bytes.At(pos, static_cast<std::size_t>(size));

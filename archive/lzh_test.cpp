@@ -40,31 +40,34 @@ TEST_P(LzhFixtures, ListsMembersAndNotesDamage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LzhFixtures,
-    ::testing::Values(LzhCase{"BASIC.LZH", true, {kA, kB}, kNoNote},
-                      // SUBDIR\FILE.TXT second, under a right checksum: listed cut to 12.
-                      LzhCase{"PATH2.LZH", true, {kA, {"SUBDIR\\FILE.", 0x20, 13, DosDate(1995, 6, 7)}}, kNoNote},
-                      // ... first.
-                      LzhCase{"PATH1.LZH", true, {{"SUBDIR\\FILE.", 0x20, 13, DosDate(1995, 6, 7)}}, kNoNote},
-                      // Directory entries and paths of `lha a0` on Unix, once two members and a note.
-                      LzhCase{"UNIX0.LZH", true,
-                              {{"DOCS\\", 0x20, 0, DosDate(1992, 8, 9)},
-                               {"DOCS\\SUB\\", 0x20, 0, DosDate(1992, 8, 9)},
-                               {"DOCS\\SUB\\NOT", 0x20, 3, DosDate(1995, 6, 7)}},
-                              kNoNote},
-                      // Directories in extension headers, joined with "/" as in a ZIP.
-                      LzhCase{"LEVEL1.LZH", true, {kA, kSubdirFile}, kNoNote},
-                      // What `lha a` writes: level 2, Unix times.
-                      LzhCase{"LEVEL2.LZH", true,
-                              {kA, kDocs, {"DOCS/SUB/", 0x20, 0, DosDate(1992, 8, 9)},
-                               {"DOCS/SUB/NOT", 0x20, 3, DosDate(1995, 6, 7)}, kSubdirFile},
-                              kNoNote},
-                      // Level 3 with a Unix link, "LINK|DOCS/NOTE.TXT".
-                      LzhCase{"LEVEL3.LZH", true,
-                              {kA, kDocs, {"LINK|DOCS/NO", 0x20, 0, DosDate(1995, 6, 7)}, kSubdirFile},
-                              kNoNote},
-                      LzhCase{"NOEND.LZH", true, {kA, kB}, kMaybeCorrupted},
-                      LzhCase{"CUT.LZH", true, {kA, kB}, kMaybeCorrupted},
-                      LzhCase{"X.LZH", false, {}, kNoNote}),
+    ::testing::Values(
+        LzhCase{"BASIC.LZH", true, {kA, kB}, kNoNote},
+        // SUBDIR\FILE.TXT second, under a right checksum: listed cut to 12.
+        LzhCase{"PATH2.LZH", true, {kA, {"SUBDIR\\FILE.", 0x20, 13, DosDate(1995, 6, 7)}}, kNoNote},
+        // ... first.
+        LzhCase{"PATH1.LZH", true, {{"SUBDIR\\FILE.", 0x20, 13, DosDate(1995, 6, 7)}}, kNoNote},
+        // Directory entries and paths of `lha a0` on Unix, once two members and a note.
+        LzhCase{"UNIX0.LZH",
+                true,
+                {{"DOCS\\", 0x20, 0, DosDate(1992, 8, 9)},
+                 {"DOCS\\SUB\\", 0x20, 0, DosDate(1992, 8, 9)},
+                 {"DOCS\\SUB\\NOT", 0x20, 3, DosDate(1995, 6, 7)}},
+                kNoNote},
+        // Directories in extension headers, joined with "/" as in a ZIP.
+        LzhCase{"LEVEL1.LZH", true, {kA, kSubdirFile}, kNoNote},
+        // What `lha a` writes: level 2, Unix times.
+        LzhCase{"LEVEL2.LZH",
+                true,
+                {kA,
+                 kDocs,
+                 {"DOCS/SUB/", 0x20, 0, DosDate(1992, 8, 9)},
+                 {"DOCS/SUB/NOT", 0x20, 3, DosDate(1995, 6, 7)},
+                 kSubdirFile},
+                kNoNote},
+        // Level 3 with a Unix link, "LINK|DOCS/NOTE.TXT".
+        LzhCase{"LEVEL3.LZH", true, {kA, kDocs, {"LINK|DOCS/NO", 0x20, 0, DosDate(1995, 6, 7)}, kSubdirFile}, kNoNote},
+        LzhCase{"NOEND.LZH", true, {kA, kB}, kMaybeCorrupted}, LzhCase{"CUT.LZH", true, {kA, kB}, kMaybeCorrupted},
+        LzhCase{"X.LZH", false, {}, kNoNote}),
     FileStemName());
 
 TEST_F(ArchiveTest, ReadOnlyLzhIsListed) {
@@ -153,8 +156,8 @@ TEST_F(ArchiveTest, LzhStopsListingAt81BytesFree) {
 struct StopCase {
     const char* name;
     int level;
-    bool spoilt;   // the long name's checksum or CRC is wrong
-    bool second;   // the long name comes after a short one
+    bool spoilt;  // the long name's checksum or CRC is wrong
+    bool second;  // the long name comes after a short one
     ListResult result;
     std::vector<std::string> names;
 };
@@ -177,8 +180,8 @@ std::string OneMember(int level, const std::string& dir, const std::string& name
 TEST_P(LzhStopRule, LongNamesNeedTheirHeaderCheck) {
     const StopCase& c = GetParam();
     const std::string shortOne = OneMember(c.level, "", "A.TXT", false);
-    std::string longOne = c.level == 0 ? OneMember(0, "", "LINK|DOCS/NOTE.TXT", true)
-                                       : OneMember(c.level, "DOCS/SUB", "NOTE.TXT", true);
+    std::string longOne =
+        c.level == 0 ? OneMember(0, "", "LINK|DOCS/NOTE.TXT", true) : OneMember(c.level, "DOCS/SUB", "NOTE.TXT", true);
     if (c.spoilt) longOne[c.level <= 1 ? 1 : 21] ^= 0x01;  // the checksum, or the data CRC under the header CRC
     const Listing l = ListBytes(arch::ListLzh, c.second ? shortOne + longOne : longOne);
     EXPECT_EQ(l.result, c.result);
@@ -189,17 +192,16 @@ TEST_P(LzhStopRule, LongNamesNeedTheirHeaderCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LzhStopRule,
-    ::testing::Values(
-        StopCase{"Level0Right", 0, false, true, ListResult::Complete, {"A.TXT", "LINK|DOCS/NOTE.TXT"}},
-        StopCase{"Level0WrongSecond", 0, true, true, ListResult::Damaged, {"A.TXT"}},
-        StopCase{"Level0WrongFirst", 0, true, false, ListResult::Damaged, {"LINK|DOCS/NOTE.TXT"}},
-        StopCase{"Level1Right", 1, false, true, ListResult::Complete, {"A.TXT", "DOCS/SUB/NOTE.TXT"}},
-        StopCase{"Level1WrongSecond", 1, true, true, ListResult::Damaged, {"A.TXT"}},
-        StopCase{"Level2Right", 2, false, true, ListResult::Complete, {"A.TXT", "DOCS/SUB/NOTE.TXT"}},
-        StopCase{"Level2WrongSecond", 2, true, true, ListResult::Damaged, {"A.TXT"}},
-        StopCase{"Level2WrongFirst", 2, true, false, ListResult::Damaged, {"DOCS/SUB/NOTE.TXT"}},
-        StopCase{"Level3Right", 3, false, true, ListResult::Complete, {"A.TXT", "DOCS/SUB/NOTE.TXT"}},
-        StopCase{"Level3WrongSecond", 3, true, true, ListResult::Damaged, {"A.TXT"}}),
+    ::testing::Values(StopCase{"Level0Right", 0, false, true, ListResult::Complete, {"A.TXT", "LINK|DOCS/NOTE.TXT"}},
+                      StopCase{"Level0WrongSecond", 0, true, true, ListResult::Damaged, {"A.TXT"}},
+                      StopCase{"Level0WrongFirst", 0, true, false, ListResult::Damaged, {"LINK|DOCS/NOTE.TXT"}},
+                      StopCase{"Level1Right", 1, false, true, ListResult::Complete, {"A.TXT", "DOCS/SUB/NOTE.TXT"}},
+                      StopCase{"Level1WrongSecond", 1, true, true, ListResult::Damaged, {"A.TXT"}},
+                      StopCase{"Level2Right", 2, false, true, ListResult::Complete, {"A.TXT", "DOCS/SUB/NOTE.TXT"}},
+                      StopCase{"Level2WrongSecond", 2, true, true, ListResult::Damaged, {"A.TXT"}},
+                      StopCase{"Level2WrongFirst", 2, true, false, ListResult::Damaged, {"DOCS/SUB/NOTE.TXT"}},
+                      StopCase{"Level3Right", 3, false, true, ListResult::Complete, {"A.TXT", "DOCS/SUB/NOTE.TXT"}},
+                      StopCase{"Level3WrongSecond", 3, true, true, ListResult::Damaged, {"A.TXT"}}),
     [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
 TEST(LzhLister, SizesOver4GiBFromTheExtensionHeader) {
@@ -207,8 +209,8 @@ TEST(LzhLister, SizesOver4GiBFromTheExtensionHeader) {
     // the closing zero byte.
     constexpr std::uint64_t kBig = std::uint64_t{5} << 30;
     for (int level : {1, 2, 3}) {
-        const std::string header = LzhLevelBytes({{.level = level, .name = "BIG.DAT", .original = 0xFFFFFFFFu,
-                                                   .size64 = kBig}}, false);
+        const std::string header =
+            LzhLevelBytes({{.level = level, .name = "BIG.DAT", .original = 0xFFFFFFFFu, .size64 = kBig}}, false);
         SparseSource source(header.size() + kBig + 1, {{0, header}});
         const Listing l = ListSource(arch::ListLzh, source);
         EXPECT_EQ(l.result, ListResult::Complete) << "level " << level;
@@ -221,7 +223,7 @@ TEST(LzhLister, HeadersThatDoNotHoldTogetherStopTheWalk) {
     const std::string first = LzhBytes({{"A.TXT", 1, 1, 0}}, false);
     const std::string second = LzhLevelBytes({{.level = 2, .name = "B.TXT", .packed = 1}});
     std::string chainOut = second;
-    chainOut[24] = '\x7f';  // the first extension runs out of the header
+    chainOut[24] = '\x7f';                       // the first extension runs out of the header
     std::string pastEnd = second.substr(0, 20);  // the file ends inside the header
     std::string tooSmall = second;
     tooSmall[0] = '\x10';  // a level-2 header smaller than its fixed part

@@ -14,8 +14,11 @@ namespace {
 // there are not well-formed UTF-8 (overlong forms and surrogates included).
 std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t i) {
     const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t len = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                    : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    std::size_t len = lead < 0x80                   ? 1
+                      : lead >= 0xC2 && lead < 0xE0 ? 2
+                      : lead >= 0xE0 && lead < 0xF0 ? 3
+                      : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                    : 0;
     if (len == 0 || len > text.size() - i) return std::nullopt;
     char32_t ch = len == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> len));
     for (std::size_t k = 1; k < len; ++k) {
@@ -23,8 +26,7 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
         if ((b & 0xC0) != 0x80) return std::nullopt;
         ch = (ch << 6) | (b & 0x3F);
     }
-    if ((len == 3 && ch < 0x800) || (len == 4 && (ch < 0x10000 || ch > 0x10FFFF)) ||
-        (ch >= 0xD800 && ch <= 0xDFFF))
+    if ((len == 3 && ch < 0x800) || (len == 4 && (ch < 0x10000 || ch > 0x10FFFF)) || (ch >= 0xD800 && ch <= 0xDFFF))
         return std::nullopt;
     return std::pair{ch, len};
 }

@@ -109,8 +109,8 @@ std::optional<std::string> ReadZipDescription(ByteSource& source) {
 
     std::vector<std::uint8_t> local(kLocalHeaderSize);
     if (!ReadExactly(source, m->localHeader, local) || !HasBytesAt(local, 0, kLocalSignature)) return std::nullopt;
-    const std::uint64_t dataAt = m->localHeader + kLocalHeaderSize + Le16(&local[kLocOffNameLength]) +
-                                 Le16(&local[kLocOffExtraLength]);
+    const std::uint64_t dataAt =
+        m->localHeader + kLocalHeaderSize + Le16(&local[kLocOffNameLength]) + Le16(&local[kLocOffExtraLength]);
     std::vector<std::uint8_t> packed(m->packed);
     if (!ReadExactly(source, dataAt, packed)) return std::nullopt;
     if (m->method == kMethodDeflated) return Inflate(packed);

@@ -76,8 +76,7 @@ std::optional<std::size_t> FindEndRecord(Bytes tail) {
     for (std::size_t i = tail.size(); i-- > 0;) {
         if (!HasBytesAt(tail, i, kZipEndSignature) || !Fits(tail, i, kZipEndCopied)) continue;
         if (!last) last = i;
-        if (Fits(tail, i, kEndRecordSize) &&
-            tail.size() - i - kEndRecordSize == Le16(&tail[i + kEndOffCommentLength]))
+        if (Fits(tail, i, kEndRecordSize) && tail.size() - i - kEndRecordSize == Le16(&tail[i + kEndOffCommentLength]))
             return i;
     }
     return last;
@@ -95,8 +94,8 @@ std::optional<DirectoryEnd> ReadZip64End(ByteSource& source, std::uint64_t endPo
     if (locatorPos >= kZip64EndSize) candidates.push_back(locatorPos - kZip64EndSize);
     for (std::uint64_t at : candidates) {
         if (!ReadExactly(source, at, buf, kZip64EndSize) || !HasBytesAt(buf, 0, kZip64EndSignature)) continue;
-        return DirectoryEnd{Le32(&buf[kZip64OffThisDisk]), Le64(&buf[kZip64OffDirSize]),
-                            Le64(&buf[kZip64OffDirOffset]), at};
+        return DirectoryEnd{Le32(&buf[kZip64OffThisDisk]), Le64(&buf[kZip64OffDirSize]), Le64(&buf[kZip64OffDirOffset]),
+                            at};
     }
     return std::nullopt;
 }
@@ -120,8 +119,7 @@ std::optional<ZipCentralDirectory> FindZipCentralDirectory(ByteSource& source) {
     if (fileSize < kMinFileSize) return std::nullopt;
     const std::uint64_t tailLength = std::min(fileSize, kTailSize);
     std::vector<std::uint8_t> tail;
-    if (!ReadExactly(source, fileSize - tailLength, tail, static_cast<std::size_t>(tailLength)))
-        return std::nullopt;
+    if (!ReadExactly(source, fileSize - tailLength, tail, static_cast<std::size_t>(tailLength))) return std::nullopt;
     const std::optional<std::size_t> at = FindEndRecord(tail);
     if (!at) return std::nullopt;
 

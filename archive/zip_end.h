@@ -18,7 +18,7 @@ inline constexpr std::string_view kZipCentralSignature("PK\x01\x02", 4);
 inline constexpr std::size_t kZipEndCopied = 20;
 
 struct ZipCentralDirectory {
-    std::uint64_t pos = 0;   // in the file, the bytes in front of the archive counted
+    std::uint64_t pos = 0;  // in the file, the bytes in front of the archive counted
     std::uint64_t size = 0;
     // Bytes in front of the archive (a self-extractor's), to be added to the offsets
     // the headers state.

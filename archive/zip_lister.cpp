@@ -76,8 +76,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     if (!sink.Begin(held)) return ListResult::Stopped;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(held));
     std::size_t got = 0;
-    if (!source.ReadAt(cd->pos, std::span(buffer).first(static_cast<std::size_t>(cd->size)), got) ||
-        got != cd->size)
+    if (!source.ReadAt(cd->pos, std::span(buffer).first(static_cast<std::size_t>(cd->size)), got) || got != cd->size)
         return ListResult::Unreadable;
     std::copy(cd->endRecord.begin(), cd->endRecord.end(), buffer.end() - kZipEndCopied);
 

@@ -45,30 +45,29 @@ TEST_P(ZipFixtures, ListsMembersOrTurnsTheArchiveAway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ZipFixtures,
-    ::testing::Values(
-        ZipCase{"BASIC.ZIP", true, {kReadme, kProgram, kMain}, "\\BASIC.ZIP"},
-        ZipCase{"DIRENT.ZIP", true, {{"SRC/", 0x10, 0, DosDate(1992, 8, 9)}, kMain}, "\\DIRENT.ZIP"},
-        // 536 bytes with a comment of 400: read through its tail, not its last 46 bytes.
-        ZipCase{"CMT400.ZIP", true, {kReadme}, "\\CMT400.ZIP"},
-        // Comments beyond the 490 bytes that a 512-byte tail once held.
-        ZipCase{"CMT600.ZIP", true, {kReadme}, "\\CMT600.ZIP"},
-        ZipCase{"CMT5000.ZIP", true, {kReadme}, "\\CMT5000.ZIP"},
-        // ZIP64 end records and size extra fields, as `zip -fz` writes them.
-        ZipCase{"ZIP64.ZIP", true, {kReadme, kMain}, "\\ZIP64.ZIP"},
-        // 3,000 bytes in front, with and without ZIP64 records.
-        ZipCase{"PREFIX.ZIP", true, {kReadme, kMain}, "\\PREFIX.ZIP"},
-        ZipCase{"PREFIX64.ZIP", true, {kReadme, kMain}, "\\PREFIX64.ZIP"},
-        ZipCase{"TINY.ZIP", true, {{"A.TXT", 0, 7, DosDate(1993, 4, 5)}}, "\\TINY.ZIP"},
-        ZipCase{"TRUNC.ZIP", false, {}, ""},
-        // The first entry's extra length is one too many: the walk ends off the records.
-        ZipCase{"BADLEN.ZIP", true, {kReadme}, kCorrupted},
-        ZipCase{"CDOUT.ZIP", false, {}, ""},
-        ZipCase{"DISK1.ZIP", false, {}, ""},
-        // A stored ZIP as the last member: its own end record is not the archive's.
-        ZipCase{"OUTER.ZIP", true,
-                {{"B.EXE", 0, 5890, DosDate(1994, 11, 30)}, {"TINY.ZIP", 0, 115, DosDate(2000, 1, 1)}},
-                "\\OUTER.ZIP"},
-        ZipCase{"X.ZIP", false, {}, ""}),
+    ::testing::Values(ZipCase{"BASIC.ZIP", true, {kReadme, kProgram, kMain}, "\\BASIC.ZIP"},
+                      ZipCase{"DIRENT.ZIP", true, {{"SRC/", 0x10, 0, DosDate(1992, 8, 9)}, kMain}, "\\DIRENT.ZIP"},
+                      // 536 bytes with a comment of 400: read through its tail, not its last 46 bytes.
+                      ZipCase{"CMT400.ZIP", true, {kReadme}, "\\CMT400.ZIP"},
+                      // Comments beyond the 490 bytes that a 512-byte tail once held.
+                      ZipCase{"CMT600.ZIP", true, {kReadme}, "\\CMT600.ZIP"},
+                      ZipCase{"CMT5000.ZIP", true, {kReadme}, "\\CMT5000.ZIP"},
+                      // ZIP64 end records and size extra fields, as `zip -fz` writes them.
+                      ZipCase{"ZIP64.ZIP", true, {kReadme, kMain}, "\\ZIP64.ZIP"},
+                      // 3,000 bytes in front, with and without ZIP64 records.
+                      ZipCase{"PREFIX.ZIP", true, {kReadme, kMain}, "\\PREFIX.ZIP"},
+                      ZipCase{"PREFIX64.ZIP", true, {kReadme, kMain}, "\\PREFIX64.ZIP"},
+                      ZipCase{"TINY.ZIP", true, {{"A.TXT", 0, 7, DosDate(1993, 4, 5)}}, "\\TINY.ZIP"},
+                      ZipCase{"TRUNC.ZIP", false, {}, ""},
+                      // The first entry's extra length is one too many: the walk ends off the records.
+                      ZipCase{"BADLEN.ZIP", true, {kReadme}, kCorrupted}, ZipCase{"CDOUT.ZIP", false, {}, ""},
+                      ZipCase{"DISK1.ZIP", false, {}, ""},
+                      // A stored ZIP as the last member: its own end record is not the archive's.
+                      ZipCase{"OUTER.ZIP",
+                              true,
+                              {{"B.EXE", 0, 5890, DosDate(1994, 11, 30)}, {"TINY.ZIP", 0, 115, DosDate(2000, 1, 1)}},
+                              "\\OUTER.ZIP"},
+                      ZipCase{"X.ZIP", false, {}, ""}),
     FileStemName());
 
 TEST_F(ArchiveTest, ReadOnlyZipIsListed) {

@@ -165,8 +165,7 @@ ListResult ListZoo(ByteSource& source, MemberSink& sink) {
         if (type == EntryType::Long) {
             if (got < kType2Size) return ListResult::Damaged;
             var.resize(Le16(&fixed[kDirOffVarLength]));
-            if (!ReadFull(source, pos + kType2Size, var) || !EntryCrcMatches(fixed, var))
-                return ListResult::Damaged;
+            if (!ReadFull(source, pos + kType2Size, var) || !EntryCrcMatches(fixed, var)) return ListResult::Damaged;
         }
         // Deleted entries (older generations, removed files) stay in the chain unlisted.
         if (fixed[kDirOffDeleted] == 0) {

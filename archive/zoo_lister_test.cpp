@@ -19,8 +19,8 @@ struct ZooCase {
 const ZooCase kZooCases[] = {
     {"BASIC.ZOO", ListResult::Complete, {kA, kB, kRo, kSubFile}},
     {"DOS.ZOO", ListResult::Complete, {kA, kRo, kSubFileHiddenSystem}},
-    {"CUT.ZOO", ListResult::Damaged, {kA, kB}},      // the chain runs past the end
-    {"BADCRC.ZOO", ListResult::Damaged, {kA}},       // B.EXE's entry spoilt
+    {"CUT.ZOO", ListResult::Damaged, {kA, kB}},  // the chain runs past the end
+    {"BADCRC.ZOO", ListResult::Damaged, {kA}},   // B.EXE's entry spoilt
     {"X.ZOO", ListResult::Unreadable, {}},
 };
 
@@ -37,7 +37,6 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ZooFixtures, ::testing::ValuesIn(kZooCases),
                          [](const auto& p) { return TestNameOf(p.param.fixture); });
 
 // --- Archives of the oldest zoo (type-1 entries) and damaged chains, built here ----
-
 
 constexpr std::uint32_t kTag = 0xFDC4A7DC;
 constexpr std::uint32_t kStart = 34;  // the oldest header: 34 bytes
@@ -57,17 +56,17 @@ std::string ZooHeader(std::uint32_t minus = 0u - kStart) {
 std::string ShortEntry(const std::string& name, std::uint32_t next, std::uint32_t size) {
     std::string s;
     Put32(s, kTag);
-    s += '\x01';                        // type
-    s += '\x00';                        // stored
+    s += '\x01';  // type
+    s += '\x00';  // stored
     Put32(s, next);
-    Put32(s, 0);                        // data position
+    Put32(s, 0);  // data position
     Put16(s, static_cast<std::uint32_t>(Date(1988, 7, 1)));
-    Put16(s, 0);                        // time
-    Put16(s, 0);                        // data CRC
+    Put16(s, 0);  // time
+    Put16(s, 0);  // data CRC
     Put32(s, size);
     Put32(s, size);
     s += std::string("\x01\x00\x00\x00", 4);  // versions, not deleted, structure
-    Put32(s, 0);                        // comment
+    Put32(s, 0);                              // comment
     Put16(s, 0);
     std::string field = name;
     field.resize(13, '\0');

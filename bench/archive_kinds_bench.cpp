@@ -40,14 +40,14 @@ struct KindSetup {
 KindSetup SetupOf(Kind k) {
     const auto libarchive = arch::ListWithLibarchive;
     switch (k) {
-    case Kind::Arj: return {"BIG.ARJ", "arj a -y OUT !LIST", "arj l FILE", arch::ListArj};
-    case Kind::Zoo: return {"BIG.ZOO", "python3 WRITER zoo OUT --many N", "lsar -l FILE", arch::ListZoo};
-    case Kind::Rar4: return {"BIG4.RAR", "python3 WRITER rar4 OUT --many N", "bsdtar -tf FILE", libarchive};
-    case Kind::Rar5: return {"BIG5.RAR", "python3 WRITER rar5 OUT --many N", "bsdtar -tf FILE", libarchive};
-    case Kind::SevenZip: return {"BIG.7Z", "7z a -bd OUT @LIST", "7z l FILE", libarchive};
-    case Kind::Cab: return {"BIG.CAB", "gcab -c OUT $(cat LIST)", "bsdtar -tf FILE", libarchive};
-    case Kind::Tar: return {"BIG.TAR", "tar -cf OUT -T LIST", "bsdtar -tf FILE", libarchive};
-    case Kind::Tgz: return {"BIG.TGZ", "tar -czf OUT -T LIST", "bsdtar -tf FILE", libarchive};
+        case Kind::Arj: return {"BIG.ARJ", "arj a -y OUT !LIST", "arj l FILE", arch::ListArj};
+        case Kind::Zoo: return {"BIG.ZOO", "python3 WRITER zoo OUT --many N", "lsar -l FILE", arch::ListZoo};
+        case Kind::Rar4: return {"BIG4.RAR", "python3 WRITER rar4 OUT --many N", "bsdtar -tf FILE", libarchive};
+        case Kind::Rar5: return {"BIG5.RAR", "python3 WRITER rar5 OUT --many N", "bsdtar -tf FILE", libarchive};
+        case Kind::SevenZip: return {"BIG.7Z", "7z a -bd OUT @LIST", "7z l FILE", libarchive};
+        case Kind::Cab: return {"BIG.CAB", "gcab -c OUT $(cat LIST)", "bsdtar -tf FILE", libarchive};
+        case Kind::Tar: return {"BIG.TAR", "tar -cf OUT -T LIST", "bsdtar -tf FILE", libarchive};
+        case Kind::Tgz: return {"BIG.TGZ", "tar -czf OUT -T LIST", "bsdtar -tf FILE", libarchive};
     }
     return {};
 }

@@ -39,7 +39,8 @@ struct Trees {
     static void Touch(const std::string& path, int size) {
         int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
         if (fd >= 0) {
-            if (size > 0 && ftruncate(fd, size) != 0) {}
+            if (size > 0 && ftruncate(fd, size) != 0) {
+            }
             close(fd);
         }
     }

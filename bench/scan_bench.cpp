@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 struct Tree {
     std::string root;
     Tree(int dirs, int filesPerDir) {
-        root = (fs::temp_directory_path() / ("dexlo-bench-" + std::to_string(dirs) + "x" +
-                                             std::to_string(filesPerDir))).string();
+        root = (fs::temp_directory_path() / ("dexlo-bench-" + std::to_string(dirs) + "x" + std::to_string(filesPerDir)))
+                   .string();
         if (fs::exists(root / fs::path(".done"))) return;
         fs::remove_all(root);
         for (int d = 0; d < dirs; ++d) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "browse/sort.h"
 #include "browse/entry_list.h"
+#include "browse/sort.h"
 #include "catalog/catalog_node.h"
 
 namespace {

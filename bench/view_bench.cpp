@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
-#include "browse/view_catalog.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
+#include "browse/view_catalog.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/heap.h"

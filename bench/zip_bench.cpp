@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "ui/mem_indicator.h"
 #include "archive/archive_adapter.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
@@ -19,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "settings/defaults.h"
+#include "ui/mem_indicator.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "tests/support/catalog_nodes.h"
@@ -41,15 +41,13 @@ protected:
         InsertChild(d, volume);
         return d;
     }
-    static CatalogNode* AddFile(CatalogNode* dir, std::string_view name, double size = 100,
-                                std::uint16_t date = 0, std::uint8_t attr = 0x20) {
+    static CatalogNode* AddFile(CatalogNode* dir, std::string_view name, double size = 100, std::uint16_t date = 0,
+                                std::uint8_t attr = 0x20) {
         CatalogNode* f = MakeNode(name, attr, size, date);
         InsertChild(f, dir);
         return f;
     }
-    static CatalogNode* AddSubdir(CatalogNode* dir, std::string_view name) {
-        return AddFile(dir, name, -1, 0, 0x10);
-    }
+    static CatalogNode* AddSubdir(CatalogNode* dir, std::string_view name) { return AddFile(dir, name, -1, 0, 0x10); }
     // A directory node holding files F01.TXT ... Fnn.TXT.
     static CatalogNode* AddNumberedFiles(CatalogNode* dir, int n) {
         for (int i = 1; i <= n; ++i) {

@@ -1,19 +1,19 @@
 #include <chrono>
 
-#include "catalog/catalog_state.h"
+#include "archive/archive_kind.h"
 #include "browse/browse_state.h"
-#include "settings/defaults.h"
 #include "browse/dos_shell.h"
 #include "browse/erase.h"
-#include "browse/search.h"
-#include "browse/sort.h"
-#include "print/print.h"
-#include "archive/archive_kind.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
+#include "browse/search.h"
+#include "browse/sort.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/keyboard.h"
+#include "print/print.h"
+#include "settings/defaults.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
@@ -83,10 +83,16 @@ void ToggleInfoBox() {
 ListRedraw RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
     switch (key) {
         case 'I': ToggleInfoBox(); break;
-        case 'C': if (current) EditComments(list, level, level, sel); break;
-        case 'D': if (current) return DisplayDir(*current, level); break;
+        case 'C':
+            if (current) EditComments(list, level, level, sel);
+            break;
+        case 'D':
+            if (current) return DisplayDir(*current, level);
+            break;
         case 'F': sel = FindCommand(list, sel); break;
-        case 'P': if (!plat::KeyPressed()) PrintCommand(list, 40, 15, Browse.Catalog->Name.view(), Browse.Settings->PrintSet); break;
+        case 'P':
+            if (!plat::KeyPressed()) PrintCommand(list, 40, 15, Browse.Catalog->Name.view(), Browse.Settings->PrintSet);
+            break;
         case 'O': DosShell(); break;
         case 'E':
             if (current) {
@@ -96,12 +102,20 @@ ListRedraw RunCommand(int key, EntryList& list, int level, long long& sel, Catal
             break;
         case 'S': SortCommand(list); return ListRedraw::Page;
         case 'W': WriteCatalog(*Browse.Catalog, 32, 15); break;
-        case 'V': if (level < kMaxLevel) return BrowseChild(Browse.Catalog->Root, level); break;
+        case 'V':
+            if (level < kMaxLevel) return BrowseChild(Browse.Catalog->Root, level);
+            break;
         case 'N': sel = SearchList(list, sel, Browse.LastSearchKind); break;
-        case ',': case '<': case viewkey::F9: case viewkey::Left:
+        case ',':
+        case '<':
+        case viewkey::F9:
+        case viewkey::Left:
             if (current) CopyCommentToBuffer(current);
             break;
-        case '.': case '>': case viewkey::F10: case viewkey::Right:
+        case '.':
+        case '>':
+        case viewkey::F10:
+        case viewkey::Right:
             if (current) CopyBufferToComment(current);
             break;
         default: break;

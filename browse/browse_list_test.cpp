@@ -4,8 +4,8 @@
 namespace {
 
 using plat::ExtKey;
-using plat::kEsc;
 using plat::kEnter;
+using plat::kEsc;
 namespace scan = plat::scan;
 
 class BrowseListTest : public BrowseTest {

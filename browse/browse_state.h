@@ -14,16 +14,16 @@ struct BrowseFlags {
     // What the browser works on, handed over by its caller (UseBrowseSession).
     CatalogState* Catalog = nullptr;
     DefaultsRecord* Settings = nullptr;
-    bool InfoBox = false;         // the Info box is on the screen
-    bool DeletesPending = false;  // an entry was marked deleted during this View
-    std::optional<long long> LastShown;  // position last drawn with the bar; none: no page shown
-    bool PageUnfinished = false;  // the page drawing stopped for a waiting key
+    bool InfoBox = false;                      // the Info box is on the screen
+    bool DeletesPending = false;               // an entry was marked deleted during this View
+    std::optional<long long> LastShown;        // position last drawn with the bar; none: no page shown
+    bool PageUnfinished = false;               // the page drawing stopped for a waiting key
     std::optional<SearchKind> LastSearchKind;  // none before the first search
     // The last search, repeated by Next-find.
-    Str80 SearchString;           // the mask (upper-cased), or the free-space text
-    Str80 FreeSpaceText;          // the amount as typed (up to 10 characters)
+    Str80 SearchString;   // the mask (upper-cased), or the free-space text
+    Str80 FreeSpaceText;  // the amount as typed (up to 10 characters)
     double FreeSpaceAmount = 0;
-    Str80 CommentBuffer;          // the comment copied with "," and put with "."
+    Str80 CommentBuffer;  // the comment copied with "," and put with "."
 };
 extern BrowseFlags Browse;
 

@@ -28,9 +28,7 @@ protected:
         for (std::int64_t i = 1; i <= list.Count && list[i]->Name.view() != name; ++i) keys += ExtKey(scan::Down);
         return keys;
     }
-    bool FrameAt(int c, int r) const {
-        return Text(c, r + 1, 1) == BoxText("┌") && Text(c, r + 14, 1) == BoxText("└");
-    }
+    bool FrameAt(int c, int r) const { return Text(c, r + 1, 1) == BoxText("┌") && Text(c, r + 14, 1) == BoxText("└"); }
     CatalogNode* vol_ = nullptr;
 };
 
@@ -151,9 +149,7 @@ TEST_F(ChildWindowTest, AnEmptyListOpensAndItsEntryCommandsDoNothing) {
     Typed("v");
     Check([&] { EXPECT_TRUE(FrameAt(2, 2)) << "Volume-list still works"; });
     Typed(kEsc);
-    Check([&] {
-        EXPECT_EQ(Text(23, 3, 1), BoxText("│")) << "the empty parent's frame comes back";
-    });
+    Check([&] { EXPECT_EQ(Text(23, 3, 1), BoxText("│")) << "the empty parent's frame comes back"; });
     Typed(kEsc);
     BrowseList(empty, 1);
 }

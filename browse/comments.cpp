@@ -1,13 +1,13 @@
 // The Comments command and the two comment-buffer keys of the View screen.
-#include "catalog/catalog_state.h"
 #include "browse/browse_state.h"
-#include "ui/mem_indicator.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/heap.h"
 #include "platform/video.h"
 #include "ui/line_editor.h"
+#include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
@@ -64,9 +64,7 @@ void EditComments(EntryList& list, int c, int r, long long& sel) {
     }
 }
 
-void CopyCommentToBuffer(const CatalogNode* entry) {
-    Browse.CommentBuffer = CommentText(entry);
-}
+void CopyCommentToBuffer(const CatalogNode* entry) { Browse.CommentBuffer = CommentText(entry); }
 
 void CopyBufferToComment(CatalogNode* entry) {
     if (!Browse.CommentBuffer.empty()) {

@@ -1,14 +1,14 @@
 // Delete-volumes: removes whole volumes from a list window of its own.
 #include <string>
 
-#include "catalog/catalog_state.h"
-#include "browse/delete_volumes.h"
 #include "browse/browse_state.h"
-#include "ui/mem_indicator.h"
+#include "browse/delete_volumes.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/video.h"
+#include "ui/mem_indicator.h"
 #include "ui/toolkit.h"
 
 namespace {

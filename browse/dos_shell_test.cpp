@@ -1,7 +1,7 @@
 #include <stdlib.h>
 
-#include "browse/dos_shell.h"
 #include "browse/browse_fixture.h"
+#include "browse/dos_shell.h"
 
 namespace {
 

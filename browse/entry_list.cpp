@@ -1,8 +1,8 @@
 #include "browse/entry_list.h"
 #include "browse/browse_state.h"
 
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "reader/masks.h"
 #include "ui/messages.h"
 

@@ -85,11 +85,8 @@ TEST_F(EntryListTest, EntryLinesStayInsideTheFrame) {
         long long i;
         const char* line;
     } cases[] = {
-        {1, "    1. ABCDEFGH.TXT "},
-        {99999, "99999. ABCDEFGH.TXT "},
-        {100000, "100000. ABCDEFGH.TXT"},
-        {1000000, "1000000.ABCDEFGH.TXT"},
-        {12345678, "12345678.ABCDEFGH.TX"},
+        {1, "    1. ABCDEFGH.TXT "},       {99999, "99999. ABCDEFGH.TXT "},    {100000, "100000. ABCDEFGH.TXT"},
+        {1000000, "1000000.ABCDEFGH.TXT"}, {12345678, "12345678.ABCDEFGH.TX"},
     };
     for (const Case& c : cases) EXPECT_EQ(EntryLineText(c.i, e), c.line) << c.i;
     e.Name = "A";
@@ -99,7 +96,11 @@ TEST_F(EntryListTest, EntryLinesStayInsideTheFrame) {
 // A real name may begin with 0xAF or even be the marker text: only the erase marks.
 TEST_F(EntryListTest, MarkedEntriesAreThoseErased) {
     CatalogNode e;
-    for (std::string_view name : {std::string_view("A.TXT"), kDeletedName, std::string_view("\xAF" "A.TXT"), {}}) {
+    for (std::string_view name : {std::string_view("A.TXT"),
+                                  kDeletedName,
+                                  std::string_view("\xAF"
+                                                   "A.TXT"),
+                                  {}}) {
         e.Name = name;
         EXPECT_FALSE(IsMarked(&e)) << name;
     }

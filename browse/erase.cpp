@@ -1,12 +1,12 @@
 // Erase-entry: marks an entry deleted; the View command frees it at its end.
 #include <string>
 
-#include "catalog/catalog_state.h"
-#include "browse/browse_state.h"
-#include "browse/erase.h"
 #include "browse/ask_key.h"
+#include "browse/browse_state.h"
 #include "browse/entry_list.h"
+#include "browse/erase.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "ui/toolkit.h"

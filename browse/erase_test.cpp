@@ -6,7 +6,10 @@ using plat::ExtKey;
 using plat::kEsc;
 namespace scan = plat::scan;
 
-const std::string kMarkerLine = "    2. \xAF" "DELETED" "\xAE    ";
+const std::string kMarkerLine =
+    "    2. \xAF"
+    "DELETED"
+    "\xAE    ";
 
 class EraseTest : public BrowseTest {
 protected:
@@ -41,7 +44,10 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
     Check([&] { EXPECT_EQ(b->Name.view(), "B.TXT") << "Esc keeps it too"; });
     Typed("ey");
     Check([&] {
-        EXPECT_EQ(b->Name.view(), "\xAF" "DELETED" "\xAE");
+        EXPECT_EQ(b->Name.view(),
+                  "\xAF"
+                  "DELETED"
+                  "\xAE");
         EXPECT_EQ(b->Size, 0);
         EXPECT_EQ(b->Date, 0);
         EXPECT_TRUE(Browse.DeletesPending);
@@ -65,7 +71,10 @@ TEST_F(EraseTest, SubdirectoriesCannotBeErased) {
     Typed(ExtKey(scan::Home) + "ey" + "ey");
     Check([&] {
         EXPECT_EQ(BarLine(1, 1), 3) << "A and B marked: the bar is on SUB";
-        EXPECT_EQ(LineAt(1, 1, 0), "    1. \xAF" "DELETED" "\xAE    ");
+        EXPECT_EQ(LineAt(1, 1, 0),
+                  "    1. \xAF"
+                  "DELETED"
+                  "\xAE    ");
     });
     Typed(kEsc);
     BrowseList(*list_, 1);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "browse/browse_state.h"
-#include "ui/number_text.h"
 #include "catalog/catalog_node.h"
 #include "ui/box_text.h"
+#include "ui/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -99,6 +99,7 @@ void FillInfoBox(const EntryList& list, long long i) {
     if (e.HasComment()) {
         std::string_view text = e.Comment();
         WriteAttr(kCommentCol, kCommentRow, text.substr(0, kCommentWidth), WindowAttr());
-        if (text.size() > kCommentWidth) WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth), WindowAttr());
+        if (text.size() > kCommentWidth)
+            WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth), WindowAttr());
     }
 }

@@ -188,8 +188,8 @@ TEST_F(CommentTest, NoRoomForANewComment) {
 TEST_F(CommentTest, BufferKeysCopyAndRemoveComments) {
     struct Keys {
         std::string copy, paste;
-    } variants[] = {{",", "."}, {"<", ">"}, {ExtKey(scan::F1 + 8), ExtKey(scan::F10)},
-                    {ExtKey(scan::Left), ExtKey(scan::Right)}};
+    } variants[] = {
+        {",", "."}, {"<", ">"}, {ExtKey(scan::F1 + 8), ExtKey(scan::F10)}, {ExtKey(scan::Left), ExtKey(scan::Right)}};
     for (const Keys& k : variants) {
         SetUp();
         FreeComment(second_);

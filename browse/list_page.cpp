@@ -1,11 +1,11 @@
 #include <string>
 
 #include "browse/browse_state.h"
-#include "ui/mem_indicator.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
 #include "platform/keyboard.h"
 #include "ui/box_text.h"
+#include "ui/mem_indicator.h"
 #include "ui/toolkit.h"
 
 namespace {

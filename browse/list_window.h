@@ -27,8 +27,7 @@ void BrowseList(EntryList& list, int level);
 
 // Moves the selection with the movement keys until another key comes, and returns
 // that key upper-cased. Key 1 or 2 is performed first instead of reading one.
-int NavigateList(EntryList& list, int c, int r, int key, long long& sel,
-                 ListRedraw redraw = ListRedraw::Changes);
+int NavigateList(EntryList& list, int c, int r, int key, long long& sel, ListRedraw redraw = ListRedraw::Changes);
 // Keeps sel off marked entries and inside the list, and brings the screen up to date:
 // the page when it changed (or was left unfinished), the Info box, the bar.
 void ShowSelection(int c, int r, EntryList& list, long long& sel);

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "browse/browse_state.h"
 #include "browse/ask_key.h"
+#include "browse/browse_state.h"
 #include "browse/entry_list.h"
-#include "ui/number_text.h"
 #include "catalog/catalog_node.h"
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
+#include "ui/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -57,8 +57,7 @@ bool ParseAmount(std::string_view text, double& amount) {
 
 long long SearchList(EntryList& list, long long start, std::optional<SearchKind> kind) {
     Browse.LastSearchKind = kind;
-    if ((Browse.SearchString.empty() && Browse.FreeSpaceText.empty()) || Browse.SearchString == kEscText)
-        return start;
+    if ((Browse.SearchString.empty() && Browse.FreeSpaceText.empty()) || Browse.SearchString == kEscText) return start;
     if (kind == SearchKind::FreeSpace) Browse.SearchString = Browse.FreeSpaceText;
     std::string line = "searching ";
     line += kind == SearchKind::Filenames ? "filenames" : "comments";

@@ -14,8 +14,7 @@ using O = SortOrder;
 class SortTest : public BrowseTest {
 protected:
     // Entries made by hand so that their parents and order are exactly as given.
-    CatalogNode* Entry(std::string_view name, CatalogNode* parent = nullptr, std::uint16_t date = 0,
-                       double size = 0) {
+    CatalogNode* Entry(std::string_view name, CatalogNode* parent = nullptr, std::uint16_t date = 0, double size = 0) {
         CatalogNode* e = MakeNode(name, 0, size, date);
         e->SetParent(parent);
         made_.push_back(e);
@@ -60,7 +59,11 @@ TEST_F(SortTest, EntryGreaterOnEveryField) {
     } cases[] = {
         {"names by code", Entry("B"), Entry("A"), F::Filename, O::Ascending, true},
         {"a prefix comes first", Entry("ABC"), Entry("ABCD"), F::Filename, O::Ascending, false},
-        {"the marker after letters", Entry("\xAF" "DELETED" "\xAE"), Entry("ZZZ"), F::Filename, O::Ascending, true},
+        {"the marker after letters",
+         Entry("\xAF"
+               "DELETED"
+               "\xAE"),
+         Entry("ZZZ"), F::Filename, O::Ascending, true},
         {"descending", Entry("B"), Entry("A"), F::Filename, O::Descending, false},
         {"no extension first", Entry("README"), Entry("A.TXT"), F::Extension, O::Ascending, false},
         {"READ.ME before A.TXT", Entry("A.TXT"), Entry("READ.ME"), F::Extension, O::Ascending, true},
@@ -72,8 +75,10 @@ TEST_F(SortTest, EntryGreaterOnEveryField) {
         {"a volume by its name", Entry("B:", Catalog.Root), Entry("A:", Catalog.Root), F::Path, O::Ascending, true},
         {"dates unsigned", Entry("A", nullptr, 0x8000), Entry("B", nullptr, 0x7FFF), F::Date, O::Ascending, true},
         {"equal dates by name", Entry("B", nullptr, 5), Entry("A", nullptr, 5), F::Date, O::Ascending, true},
-        {"descending reverses the tie-break", Entry("B", nullptr, 5), Entry("A", nullptr, 5), F::Date, O::Descending, false},
-        {"directories first by size", Entry("Z", nullptr, 0, -1), Entry("A", nullptr, 0, 0), F::Size, O::Ascending, false},
+        {"descending reverses the tie-break", Entry("B", nullptr, 5), Entry("A", nullptr, 5), F::Date, O::Descending,
+         false},
+        {"directories first by size", Entry("Z", nullptr, 0, -1), Entry("A", nullptr, 0, 0), F::Size, O::Ascending,
+         false},
         {"equal sizes by name", Entry("B", nullptr, 0, 9), Entry("A", nullptr, 0, 9), F::Size, O::Ascending, true},
     };
     for (const Case& c : cases) EXPECT_EQ(EntryGreater(c.x, c.y, c.field, c.order), c.greater) << c.what;

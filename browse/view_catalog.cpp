@@ -1,11 +1,11 @@
 // The View command of the main menu: the whole catalog as one list.
-#include "catalog/catalog_state.h"
-#include "browse/browse_state.h"
-#include "browse/sort.h"
 #include "browse/view_catalog.h"
+#include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
+#include "browse/sort.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "settings/defaults.h"
 #include "ui/toolkit.h"
 

@@ -85,11 +85,16 @@ TEST_F(ViewCatalogTest, TooLittleMemoryEndsSilently) {
 // Files whose names begin with 0xAF (shown as the marker's first sign) are real files.
 TEST_F(ViewCatalogTest, OnlyErasedEntriesArePurged) {
     CatalogNode* root = FindDirNode(Catalog.Root, "ONE:");
-    AddFile(root, "\xAF" "OLD.TXT");
+    AddFile(root,
+            "\xAF"
+            "OLD.TXT");
     AddFile(root, kDeletedName);
     Typed(ExtKey(scan::End) + "ey" + kEsc);  // erases ALPHA.TXT, the last entry
     ViewCatalog(Catalog, Defaults);
-    EXPECT_NE(FindChild("\xAF" "OLD.TXT", root), nullptr);
+    EXPECT_NE(FindChild("\xAF"
+                        "OLD.TXT",
+                        root),
+              nullptr);
     EXPECT_NE(FindChild(kDeletedName, root), nullptr);
     EXPECT_EQ(FindChild("ALPHA.TXT", FindDirNode(Catalog.Root, "TWO:")), nullptr);
     EXPECT_EQ(CountAllEntries(), 5);

@@ -9,8 +9,8 @@
 
 #include "catalog/catalog_backup.h"
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/dos_file_stream.h"
 #include "catalog/known_catalog_files.h"
@@ -45,8 +45,7 @@ void ShowIoError(int code) {
 
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
-void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine,
-                 std::string_view current) {
+void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current) {
     const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
     WriteAttr(x, y, BoxText(titleRule), WindowAttr());
     WriteAttr(x, y + 1, empty, WindowAttr());
@@ -59,8 +58,8 @@ void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view name
 
 // The Read or Write dialog: the memory indicator, the menu lines, the box, and the
 // name asked for in its field; false when the user pressed Esc.
-bool AskNameInBox(int x, int y, std::string_view titleRule, std::string_view nameLine,
-                  std::string_view current, Str80& name) {
+bool AskNameInBox(int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current,
+                  Str80& name) {
     ShowMemFree();
     ClearMenuLines();
     WriteAt(33, 24, "<ESC> to exit");

@@ -51,10 +51,8 @@ protected:
 };
 
 TEST_F(CatalogCommandsTest, ReadBoxOffersTheDefaultCutTo12) {
-    Check([&] {
-        ExpectNameBox(" Read Catalog from disk ",
-                      BoxText("│  Enter catalog name (default=T:\\CATALOG.C) │"));
-    });
+    Check(
+        [&] { ExpectNameBox(" Read Catalog from disk ", BoxText("│  Enter catalog name (default=T:\\CATALOG.C) │")); });
     Typed("\x1b");
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
@@ -91,8 +89,7 @@ TEST_F(CatalogCommandsTest, NewFilePromptAsksAgainOnN) {
     Typed("q\x1b");  // only Y and N answer
     Typed("n");
     Check([&] {
-        ExpectNameBox(" Read Catalog from disk ",
-                      BoxText("│  Enter catalog name (default=T:\\NOFILE.CA) │"));
+        ExpectNameBox(" Read Catalog from disk ", BoxText("│  Enter catalog name (default=T:\\NOFILE.CA) │"));
         EXPECT_EQ(Text(kX + 15, kY + 5, 15), Blank(15));
     });
     Typed("t:\\new.cat\ry");
@@ -153,10 +150,8 @@ TEST_F(CatalogCommandsTest, LowMemoryShowsItsMessageAndDiscards) {
 TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
     LoadExample();
     Catalog.Modified = true;
-    Check([&] {
-        ExpectNameBox(" Write Catalog to disk ",
-                      BoxText("│ Enter catalog name (default= T:\\EXAMPLE.C) │"));
-    });
+    Check(
+        [&] { ExpectNameBox(" Write Catalog to disk ", BoxText("│ Enter catalog name (default= T:\\EXAMPLE.C) │")); });
     Typed("t:\\Out.cat\r");
     WriteCatalog(Catalog, kX, kY);
     EXPECT_EQ(Catalog.Name, "t:\\Out.cat");
@@ -207,9 +202,7 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
     small.rlim_cur = 16 * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
     Typed("t:\\OLD.CAT\r");
-    Check([&] {
-        EXPECT_EQ(Row(23).substr(0, 79), Blank(25) + "DISK WRITE ERROR - DISK FULL ?" + Blank(24));
-    });
+    Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(25) + "DISK WRITE ERROR - DISK FULL ?" + Blank(24)); });
     Typed("x");
     WriteOutcome outcome = WriteCatalog(Catalog, kX, kY);
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -287,7 +280,8 @@ TEST_F(CatalogCommandsTest, ReadAsksToSaveChangesFirst) {
 // time of its own so that the change shows whatever the clock's resolution.
 void WrittenByAnother(const TempTree& tree, const std::string& name, const std::string& bytes) {
     tree.File(name, bytes);
-    std::filesystem::last_write_time(tree / name, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    std::filesystem::last_write_time(tree / name,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
 }
 
 TEST_F(CatalogCommandsTest, AFileChangedByAnotherProgramIsReplacedOnlyAfterY) {
@@ -411,8 +405,8 @@ TEST_F(CatalogCommandsTest, AWholeCatalogIsNotKept) {
 
 TEST_F(CatalogCommandsTest, BackupNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"CATALOG.CAT", "CATALOG.BAK"},   {"t:\\Out.cat", "t:\\Out.BAK"},  {"CATALOG", "CATALOG.BAK"},
-        {"T:\\DIR.X\\CAT", "T:\\DIR.X\\CAT.BAK"}, {"OLD.BAK", "OLD.BK1"},          {"a:x.bak", "a:x.BK1"},
+        {"CATALOG.CAT", "CATALOG.BAK"},           {"t:\\Out.cat", "t:\\Out.BAK"}, {"CATALOG", "CATALOG.BAK"},
+        {"T:\\DIR.X\\CAT", "T:\\DIR.X\\CAT.BAK"}, {"OLD.BAK", "OLD.BK1"},         {"a:x.bak", "a:x.BK1"},
     };
     for (const auto& [name, backup] : cases) EXPECT_EQ(BackupName(name), backup) << name;
 }

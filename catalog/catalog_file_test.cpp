@@ -73,7 +73,10 @@ TEST_F(CatalogFileTest, RoundTripKeepsEveryField) {
     Add(d, "EMPTY.TXT", 32, 0, 0xFFFF, "");  // an empty comment is still a comment
     Add(d, "NINE.BIN", 33, 999999999, 0x8001, "nine digits");
     Add(d, "SUB", 16, -1, 4753);
-    Add(d, "\xAF" "DELETED\xAE", 0, 0, 0, std::string(80, 'c').c_str());
+    Add(d,
+        "\xAF"
+        "DELETED\xAE",
+        0, 0, 0, std::string(80, 'c').c_str());
     Add(Catalog.Root, ":", 24, 1457664, 0, "no label yet");
     const std::string first = WriteText();
     EXPECT_NE(first.find("32        0 -1 TTFEMPTY.TXT\r\n\r\n"), std::string::npos) << first;
@@ -120,7 +123,10 @@ TEST_F(CatalogFileTest, HandEditedFiles) {
         {"line ends after the date", CrLf({"32 1 2", "32 1 3 FFFB"}), "(32,1,2)"},
         {"truncated: the flags promise more", CrLf({"24 5 0 FTTV:", "0 0 0 FTF"}), "V:(24,5,0){(0,0,0)}"},
         {"truncated inside a comment line", "32 1 2 TFFA", "A(32,1,2)\"\""},
-        {"^Z ends the text", "32 1 2 FTFA\r\n\x1a" "32 1 2 FFFB\r\n", "A(32,1,2)"},
+        {"^Z ends the text",
+         "32 1 2 FTFA\r\n\x1a"
+         "32 1 2 FFFB\r\n",
+         "A(32,1,2)"},
         {"lines after the last volume are ignored", CrLf({"24 5 0 FFFV:", "32 1 2 FFFB"}), "V:(24,5,0)"},
     };
     for (const Case& c : cases) {
@@ -211,7 +217,9 @@ TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
         {"32 1 2 FFF\xe4\xf6\xfc", false},
         {"  32 1 2 FFFLEADING", false},
         {"32 1 2 F\rFF", false},
-        {"32 1 2 FFFA\x1a" "B", false},
+        {"32 1 2 FFFA\x1a"
+         "B",
+         false},
         {"32 1 2\x1a FFFA", false},
         {"32 12345678 -32768 TTT", false},
         {"32 -123456789012345 2 FFF", false},
@@ -265,7 +273,9 @@ TEST_F(CatalogFileTest, WholeOnlyWhenNothingIsLeftUnread) {
 // read back.
 TEST_F(CatalogFileTest, WriterNeverBreaksALineInsideANodeText) {
     CatalogNode* v = Add(Catalog.Root, "V\r:", 24, 0, 0, "vol\ncomment");
-    CatalogNode* d = Add(v, "", 0, 0, 0, "V:\\\x1a" "DIR");
+    CatalogNode* d = Add(v, "", 0, 0, 0,
+                         "V:\\\x1a"
+                         "DIR");
     Add(d, "A\r\nB.TXT", 32, 1, 2, "one\rtwo\x1athree");
     Add(d, "\x1a", 32, 3, 4);
     Add(Catalog.Root, "W:", 24, 0, 0);

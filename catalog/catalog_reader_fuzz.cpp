@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_stream.h"
 #include "catalog/catalog_writer.h"
 #include "platform/headless.h"

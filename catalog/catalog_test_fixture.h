@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "tests/support/catalog_nodes.h"
@@ -43,8 +43,8 @@ protected:
     std::string HostRead(const std::string& name) const { return tree_.Read(name); }
     bool HostExists(const std::string& name) const { return std::ifstream(tree_ / name).good(); }
 
-    CatalogNode* Add(CatalogNode* parent, std::string_view name, std::uint8_t attr, double size,
-                     std::uint16_t date, const char* comment = nullptr) {
+    CatalogNode* Add(CatalogNode* parent, std::string_view name, std::uint8_t attr, double size, std::uint16_t date,
+                     const char* comment = nullptr) {
         CatalogNode* n = MakeNode(name, attr, size, date, comment);
         // Appended, so a test builds lists in file order.
         n->SetParent(parent);
@@ -61,8 +61,8 @@ protected:
     static std::string Dump(const CatalogNode* parent) {
         std::string s;
         for (const CatalogNode* c = parent->Child(); c != nullptr; c = c->Next()) {
-            s += c->Name.str() + "(" + std::to_string(c->Attr) + "," +
-                 std::to_string(static_cast<long long>(c->Size)) + "," + std::to_string(c->Date) + ")";
+            s += c->Name.str() + "(" + std::to_string(c->Attr) + "," + std::to_string(static_cast<long long>(c->Size)) +
+                 "," + std::to_string(c->Date) + ")";
             if (c->HasComment()) s += "\"" + std::string(c->Comment()) + "\"";
             if (c->Child() != nullptr) s += "{" + Dump(c) + "}";
             if (c->Next() != nullptr) s += " ";

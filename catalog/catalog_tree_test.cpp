@@ -39,9 +39,7 @@ protected:
     std::int64_t heapAtStart_ = 0;
 };
 
-TEST_F(CatalogTreeTest, NodeIsSmall) {
-    EXPECT_LE(sizeof(CatalogNode), 56u);
-}
+TEST_F(CatalogTreeTest, NodeIsSmall) { EXPECT_LE(sizeof(CatalogNode), 56u); }
 
 TEST_F(CatalogTreeTest, InsertKeepsByteOrder) {
     struct Case {
@@ -101,17 +99,20 @@ TEST_F(CatalogTreeTest, FindDirNodeByPath) {
         CatalogNode* expected;
     };
     const Case cases[] = {
-        {"DISK001:\\UTIL", util}, {"DISK001:", top},      {"C:\\DATA:\\SUB", sub},
-        {"DISK001:\\util", nullptr}, {"DISK002:\\UTIL", nullptr}, {"NOCOLON", nullptr},
-        {"", nullptr},
+        {"DISK001:\\UTIL", util},    {"DISK001:", top},    {"C:\\DATA:\\SUB", sub}, {"DISK001:\\util", nullptr},
+        {"DISK002:\\UTIL", nullptr}, {"NOCOLON", nullptr}, {"", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(FindDirNode(Catalog.Root, c.path), c.expected) << c.path;
 }
 
 TEST(VolumeNameOf, UpToTheSecondColonElseTheFirst) {
     const std::pair<const char*, const char*> cases[] = {
-        {"DISK001:\\UTIL", "DISK001:"}, {"C:\\DATA:\\SUB", "C:\\DATA:"}, {"D:\\:", "D:\\:"},
-        {"A:B:C:", "A:B:"},             {"NOCOLON", ""},                   {"", ""},
+        {"DISK001:\\UTIL", "DISK001:"},
+        {"C:\\DATA:\\SUB", "C:\\DATA:"},
+        {"D:\\:", "D:\\:"},
+        {"A:B:C:", "A:B:"},
+        {"NOCOLON", ""},
+        {"", ""},
     };
     for (const auto& [path, volume] : cases) EXPECT_EQ(VolumeNameOf(path), volume) << path;
 }
@@ -203,7 +204,8 @@ TEST_F(CatalogTreeTest, NodesAndCommentsSurviveFreeingAndReuse) {
     }
     for (std::size_t i = 0; i < made.size(); i += 2) DeleteSubtree(made[i]);
     for (std::size_t i = 1; i < made.size(); i += 2) SetComment(made[i], commentOf(static_cast<int>(i), 1));
-    for (std::size_t i = 0; i < made.size(); i += 2) Add(made[i + 1], "again", commentOf(static_cast<int>(i), 2).c_str());
+    for (std::size_t i = 0; i < made.size(); i += 2)
+        Add(made[i + 1], "again", commentOf(static_cast<int>(i), 2).c_str());
     int seen = 0;
     for (CatalogNode* d : dirs) {
         for (CatalogNode* n = d->Child(); n != nullptr; n = n->Next(), ++seen) {

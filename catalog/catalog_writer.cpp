@@ -33,7 +33,9 @@ char* PutSize(char* w, double size) {
     char* end;
     if (std::fabs(size) < 9.0e18) {
         auto whole = static_cast<long long>(size);
-        end = std::to_chars(digits, field + sizeof field, static_cast<double>(whole) == size ? whole : std::llround(size)).ptr;
+        end =
+            std::to_chars(digits, field + sizeof field, static_cast<double>(whole) == size ? whole : std::llround(size))
+                .ptr;
     } else {  // huge or not a number
         int n = std::snprintf(digits, sizeof field - 8, "%.0f", size);
         end = digits + (n < 0 || n >= static_cast<int>(sizeof field - 8) ? 0 : n);
@@ -90,7 +92,8 @@ WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& p
     char* w = block.get();
     std::int64_t linesInBlock = 0;
     auto flush = [&] {
-        if (result.code == 0) result.code = out.Write(std::string_view(block.get(), static_cast<std::size_t>(w - block.get())));
+        if (result.code == 0)
+            result.code = out.Write(std::string_view(block.get(), static_cast<std::size_t>(w - block.get())));
         if (result.code == 0) result.lines += linesInBlock;
         if (blockBytes < kBlockBytes) {
             blockBytes *= 2;

@@ -14,7 +14,7 @@
 struct CatalogNode;
 
 struct WriteResult {
-    int code = 0;           // the sink's DOS error, or 0
+    int code = 0;            // the sink's DOS error, or 0
     std::int64_t lines = 0;  // lines the sink took before it failed (all of them without error)
 };
 

@@ -21,6 +21,6 @@ namespace comment_store {
 // slot, giving old's back. Returns the handle that now holds text.
 CommentHandle Store(CommentHandle old, std::string_view text);
 std::string_view Text(CommentHandle handle);  // empty for 0
-void Free(CommentHandle handle);               // nothing for 0
+void Free(CommentHandle handle);              // nothing for 0
 
 }  // namespace comment_store

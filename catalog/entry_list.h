@@ -29,7 +29,10 @@ struct EntryList {
 using EntryListPtr = std::unique_ptr<EntryList>;
 
 // The name an erased entry carries until the View command ends.
-inline constexpr std::string_view kDeletedName = "\xAF" "DELETED" "\xAE";
+inline constexpr std::string_view kDeletedName =
+    "\xAF"
+    "DELETED"
+    "\xAE";
 
 // True when the entry was marked erased; a name that merely begins with 0xAF is not.
 bool IsMarked(const CatalogNode* entry);
@@ -39,4 +42,3 @@ constexpr std::int64_t ListBlockBytes(std::int64_t count) { return 2 + 4 * count
 
 // The callers' memory rule: the block plus one byte must be less than the free heap.
 bool ListFits(std::int64_t count);
-

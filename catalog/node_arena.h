@@ -62,5 +62,5 @@ private:
     static inline std::vector<Block> blocks_;
     static inline std::size_t usedInLast_ = kSlots;  // slots handed out in the newest block
     static inline NodeIndex freeList_ = 0;           // freed nodes, linked through their first bytes
-    static inline std::int64_t live_ = 0;             // nodes taken and not given back
+    static inline std::int64_t live_ = 0;            // nodes taken and not given back
 };

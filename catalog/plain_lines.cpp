@@ -90,8 +90,7 @@ const char* FindTextEnd(const char* p, const char* end) {
 
 // Digit limits: what the field reads give exactly (a size of up to 15 digits is a
 // whole double; other forms go to the field reads).
-const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f,
-                            std::string_view& name) {
+const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f, std::string_view& name) {
     const char* lineEnd = FindTextEnd(p, end);
     const char* next = PassLineEnd(lineEnd, end, sourceEnded);
     bool negAttr, negSize, negDate;

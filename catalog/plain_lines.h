@@ -17,6 +17,5 @@ struct EntryFields {
 };
 
 // sourceEnded: nothing follows end, so a CR at end - 1 is a whole line end.
-const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f,
-                            std::string_view& name);
+const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f, std::string_view& name);
 const char* ParsePlainComment(const char* p, const char* end, bool sourceEnded, std::string_view& text);

@@ -23,8 +23,8 @@ TEST(SortedLink, GivesTheOrderOfRepeatedInsertChild) {
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"ONE"},
-        {"B", "A", "C", "A", "B", "A"},          // equal names: newest first
-        {"a", "B", "\xE4", "", "Z", "", "b"},     // byte order, empty names
+        {"B", "A", "C", "A", "B", "A"},        // equal names: newest first
+        {"a", "B", "\xE4", "", "Z", "", "b"},  // byte order, empty names
         {"F3", "F2", "F1", "F0"},
         {"X", "X", "X"},
     };
@@ -37,7 +37,10 @@ TEST(SortedLink, GivesTheOrderOfRepeatedInsertChild) {
                 CatalogNode* n = NewNode();
                 n->Name = names[i];
                 n->Attr = static_cast<std::uint8_t>(i);
-                if (parent == inserted) InsertChild(n, parent); else made.push_back(n);
+                if (parent == inserted)
+                    InsertChild(n, parent);
+                else
+                    made.push_back(n);
             }
         }
         LinkSortedChildren(linked, made);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/pascal_numbers.h"
 #include "platform/dos.h"
+#include "platform/pascal_numbers.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ public:
     void ReadLn();
     // Passes blanks, tabs and line ends; true when the text ends there.
     bool SeekEof() {
-        if (pos_ < len_ && static_cast<unsigned char>(buf_[pos_]) > ' ') return false;  // the usual case
+        if (pos_<len_&& static_cast<unsigned char>(buf_[pos_])> ' ') return false;  // the usual case
         return SeekEofSlowly();
     }
     // Passes what is left; true when it is only blanks, tabs and line ends (and ^Z at

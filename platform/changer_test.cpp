@@ -60,8 +60,8 @@ protected:
 TEST_F(Changer, FolderGivesItsImagesInNameOrderThenNone) {
     ASSERT_TRUE(dos::MountChanger('A', folder));
     EXPECT_EQ(LabelOfA(), "error 152");  // nothing in the drive yet
-    EXPECT_EQ(ReadAll(5), (std::vector<std::string>{"a.img TINY       ", "b.img -", "c.iso DEXLO SHARE",
-                                                   " error 152", " error 152"}));
+    EXPECT_EQ(ReadAll(5), (std::vector<std::string>{"a.img TINY       ", "b.img -", "c.iso DEXLO SHARE", " error 152",
+                                                    " error 152"}));
 }
 
 TEST_F(Changer, ListFileGivesItsImagesInItsOrder) {

@@ -17,8 +17,8 @@ bool DriveItem(std::string_view item) {
 }
 
 // Takes the value of "--name VALUE" or "--name=VALUE"; false when it is missing.
-bool OptionValue(std::string_view arg, std::string_view name, int argc, char** argv, int& i,
-                 std::string& value, bool& matched) {
+bool OptionValue(std::string_view arg, std::string_view name, int argc, char** argv, int& i, std::string& value,
+                 bool& matched) {
     matched = false;
     if (arg == name) {
         matched = true;
@@ -45,29 +45,48 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.params.emplace_back(arg);
             continue;
         }
-        if (arg == "--") { optionsEnded = true; continue; }
-        if (arg == "--help" || arg == "-h") { out.help = true; continue; }
-        if (arg == "--version") { out.version = true; continue; }
-        if (arg == "--descriptions") { out.descriptions = true; continue; }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            out.version = true;
+            continue;
+        }
+        if (arg == "--descriptions") {
+            out.descriptions = true;
+            continue;
+        }
         std::string value;
         bool matched = false;
-        if (!OptionValue(arg, "--drive", argc, argv, i, value, matched) ||
-            (matched && !DriveItem(value))) {
+        if (!OptionValue(arg, "--drive", argc, argv, i, value, matched) || (matched && !DriveItem(value))) {
             error = "--drive needs L=PATH, for example --drive A=/srv/floppy.img";
             return false;
         }
-        if (matched) { out.drives.push_back(value); continue; }
-        if (!OptionValue(arg, "--changer", argc, argv, i, value, matched) ||
-            (matched && !DriveItem(value))) {
+        if (matched) {
+            out.drives.push_back(value);
+            continue;
+        }
+        if (!OptionValue(arg, "--changer", argc, argv, i, value, matched) || (matched && !DriveItem(value))) {
             error = "--changer needs L=FOLDER, for example --changer A=/srv/diskettes";
             return false;
         }
-        if (matched) { out.changers.push_back(value); continue; }
+        if (matched) {
+            out.changers.push_back(value);
+            continue;
+        }
         if (!OptionValue(arg, "--printer", argc, argv, i, value, matched) || (matched && value.empty())) {
             error = "--printer needs a file, a device or |command";
             return false;
         }
-        if (matched) { out.printer = value; continue; }
+        if (matched) {
+            out.printer = value;
+            continue;
+        }
         error = "unknown option " + std::string(arg);
         return false;
     }

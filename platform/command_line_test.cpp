@@ -18,7 +18,8 @@ TEST(CommandLine, ChangersAreKeptInOrder) {
     ASSERT_TRUE(Parse({"--changer", "A=/srv/disks", "--drive", "A=/srv", "--changer=b=list.txt"}, cl, error));
     EXPECT_EQ(cl.changers, (std::vector<std::string>{"A=/srv/disks", "b=list.txt"}));
     EXPECT_EQ(cl.drives, (std::vector<std::string>{"A=/srv"}));
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--changer"}, {"--changer", "A/srv"}, {"--changer=1=x"}}) {
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--changer"}, {"--changer", "A/srv"}, {"--changer=1=x"}}) {
         EXPECT_FALSE(Parse(bad, cl, error));
         EXPECT_NE(error.find("--changer needs L=FOLDER"), std::string::npos) << error;
     }

@@ -22,8 +22,7 @@ int PollTimeout(std::chrono::milliseconds time) {
 }
 
 std::chrono::milliseconds Console::Now() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 void Console::Sleep(std::chrono::milliseconds time) {

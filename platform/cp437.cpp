@@ -108,8 +108,15 @@ std::string Utf8ToCp437(std::string_view text) {
     while (i < text.size()) {
         auto lead = static_cast<unsigned char>(text[i]);
         std::size_t len = SequenceLength(lead);
-        if (len == 0) { ++i; continue; }
-        if (len == 1) { out += static_cast<char>(lead); ++i; continue; }
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        if (len == 1) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
         char32_t ch = lead & (0x7F >> len);
         std::size_t got = 1;
         while (got < len && i + got < text.size()) {

@@ -10,9 +10,8 @@ namespace {
 
 // DOS's upper-case map for bytes 128-255 (0 = unchanged).
 constexpr std::array<unsigned char, 128> kUpperHigh = {
-    0,    0x9A, 0x90, 0x41, 0x8E, 0x41, 0x8F, 0x80, 0x45, 0x45, 0x45, 0x49, 0x49, 0x49, 0, 0,
-    0,    0x92, 0,    0x4F, 0x99, 0x4F, 0x55, 0x55, 0x59, 0,    0,    0,    0,    0,    0, 0,
-    0x41, 0x49, 0x4F, 0x55, 0xA5};
+    0,    0x9A, 0x90, 0x41, 0x8E, 0x41, 0x8F, 0x80, 0x45, 0x45, 0x45, 0x49, 0x49, 0x49, 0,    0,    0,    0x92, 0,
+    0x4F, 0x99, 0x4F, 0x55, 0x55, 0x59, 0,    0,    0,    0,    0,    0,    0,    0x41, 0x49, 0x4F, 0x55, 0xA5};
 
 // The CP437 byte of a non-ASCII character in a name; -1 when there is none. Only
 // 128-255 are name bytes: the glyphs of the control codes are no names.
@@ -27,15 +26,28 @@ bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
     auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = b(i);
     std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) { ++i; return false; }
-    if (len == 1) { cp = c; ++i; return true; }
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return false;
+    }
+    if (len == 1) {
+        cp = c;
+        ++i;
+        return true;
+    }
     char32_t v = c & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) { ++i; return false; }
+        if ((b(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
         v = (v << 6) | (b(i + k) & 0x3F);
     }
     static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) { ++i; return false; }
+    if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        ++i;
+        return false;
+    }
     cp = v;
     i += len;
     return true;
@@ -90,11 +102,23 @@ bool DosNameChar(unsigned char c) {
     if (c >= 0x80) return true;
     if (c <= 0x20 || c == 0x7F) return false;
     switch (c) {
-        case '"': case '*': case '+': case ',': case '.': case '/': case ':': case ';':
-        case '<': case '=': case '>': case '?': case '[': case '\\': case ']': case '|':
-            return false;
-        default:
-            return true;
+        case '"':
+        case '*':
+        case '+':
+        case ',':
+        case '.':
+        case '/':
+        case ':':
+        case ';':
+        case '<':
+        case '=':
+        case '>':
+        case '?':
+        case '[':
+        case '\\':
+        case ']':
+        case '|': return false;
+        default: return true;
     }
 }
 
@@ -104,7 +128,8 @@ bool SameShortName(std::string_view entry, std::string_view typed) {
     }
     if (entry.size() != typed.size()) return false;
     for (std::size_t i = 0; i < entry.size(); ++i) {
-        if (DosUpper(static_cast<unsigned char>(entry[i])) != DosUpper(static_cast<unsigned char>(typed[i]))) return false;
+        if (DosUpper(static_cast<unsigned char>(entry[i])) != DosUpper(static_cast<unsigned char>(typed[i])))
+            return false;
     }
     return true;
 }

@@ -13,20 +13,28 @@ TEST(Cp437Names, HostNamesBecomeCp437WithUnderscoresForWhatDoesNotFit) {
         bool lossless;
     } cases[] = {
         {"README.TXT", "README.TXT", true},
-        {"caf\xc3\xa9", "caf\x82", true},                // é
+        {"caf\xc3\xa9", "caf\x82", true},                        // é
         {"\xe2\x95\x94\xc3\xbf\xc2\xa0", "\xC9\x98\xFF", true},  // ╔ ÿ no-break space
-        {"stra\xc3\x9f" "e", "stra\xE1" "e", true},       // ß
-        {"\xce\xb2", "\xE1", true},                       // β, written for the sharp s
-        {"a\xe2\x82\xac" "b", "a_b", false},              // € is not in CP437
-        {"\xe2\x98\xba", "_", false},                     // ☺ is the glyph of code 1, no name byte
-        {"\xe2\x8c\x82", "_", false},                     // ⌂ likewise for 127
-        {"tab\there", "tab_here", false},                 // control character
+        {"stra\xc3\x9f"
+         "e",
+         "stra\xE1"
+         "e",
+         true},                      // ß
+        {"\xce\xb2", "\xE1", true},  // β, written for the sharp s
+        {"a\xe2\x82\xac"
+         "b",
+         "a_b", false},                    // € is not in CP437
+        {"\xe2\x98\xba", "_", false},      // ☺ is the glyph of code 1, no name byte
+        {"\xe2\x8c\x82", "_", false},      // ⌂ likewise for 127
+        {"tab\there", "tab_here", false},  // control character
         {"x\x7fy", "x_y", false},
-        {"\xff" "a", "_a", false},                        // never valid UTF-8
-        {"\xc3", "_", false},                             // cut short
-        {"\xe0\x80\xaf", "___", false},                   // overlong: each byte counts
-        {"\xed\xa0\x80", "___", false},                   // a surrogate
-        {"\xf0\x9f\x98\x80", "_", false},                 // outside CP437 entirely
+        {"\xff"
+         "a",
+         "_a", false},                     // never valid UTF-8
+        {"\xc3", "_", false},              // cut short
+        {"\xe0\x80\xaf", "___", false},    // overlong: each byte counts
+        {"\xed\xa0\x80", "___", false},    // a surrogate
+        {"\xf0\x9f\x98\x80", "_", false},  // outside CP437 entirely
     };
     for (const Case& c : cases) {
         std::string out = "old";

@@ -41,9 +41,9 @@ constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId =
 constexpr std::uint8_t Directory = 0x10, Archive = 0x20;
 }  // namespace attr
 
-int IoResult();                // takes and clears the pending result
-int PeekIoResult();            // looks without clearing
-void SetIoResult(int code);    // used by the platform's own operations
+int IoResult();              // takes and clears the pending result
+int PeekIoResult();          // looks without clearing
+void SetIoResult(int code);  // used by the platform's own operations
 
 // --- Drives --------------------------------------------------------------------
 // Letters are 'A' to 'Z'. Mounting replaces whatever the letter had.
@@ -78,7 +78,7 @@ bool IsMounted(char letter);
 // String[80].
 constexpr std::size_t kMaxDirPath = 78;
 
-int CurrentDrive();                 // 0 = A: (INT 21h 19h)
+int CurrentDrive();  // 0 = A: (INT 21h 19h)
 // Current directory of a drive (0 = current drive, 1 = A: ...) as "C:\DIR\SUB", in
 // canonical short names. 15 for a letter that is not mounted; never pending.
 int GetDir(int drive, Str80& dir);

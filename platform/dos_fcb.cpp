@@ -55,8 +55,7 @@ bool LabelMatches(const std::uint8_t* pattern, const Str11& label) {
     std::memcpy(padded, label.data(), label.size());
     for (std::size_t i = 0; i < kNameLen; ++i) {
         char p = static_cast<char>(names::DosUpper(pattern[i]));
-        if (p != '?' && p != static_cast<char>(names::DosUpper(static_cast<unsigned char>(padded[i]))))
-            return false;
+        if (p != '?' && p != static_cast<char>(names::DosUpper(static_cast<unsigned char>(padded[i])))) return false;
     }
     return true;
 }

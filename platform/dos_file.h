@@ -86,10 +86,10 @@ public:
         return r;
     }
     int ReadUpTo(std::size_t max, std::string& out);
-    int ReadLn();     // skips to after the next line end
-    bool Eof();       // at the end of the file (or ^Z)
-    bool Eoln();      // at a line end or the end of the file
-    bool SeekEof();   // skips blanks, tabs and line ends; true when nothing else is left
+    int ReadLn();    // skips to after the next line end
+    bool Eof();      // at the end of the file (or ^Z)
+    bool Eoln();     // at a line end or the end of the file
+    bool SeekEof();  // skips blanks, tabs and line ends; true when nothing else is left
     // The rest of the current line, for a reader that parses a line of known layout in
     // place: false unless all of it and its line end are in the buffer, without ^Z, and
     // no result is pending. PassInLine then passes n of its characters (n at most its

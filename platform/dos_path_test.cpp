@@ -39,12 +39,12 @@ TEST_F(DosDrive, PathResolutionTable) {
         {"D:\\A\\B\\C", "\\", 0, "D:\\"},
         {"D:\\A\\B\\C", ".\\.", 0, "D:\\A\\B\\C"},
         {"D:\\A\\B", "\\a\\..\\docs", 0, "D:\\DOCS"},
-        {"D:\\A", "..\\..\\..\\etc", 3, "D:\\A"},          // the root stays the root
+        {"D:\\A", "..\\..\\..\\etc", 3, "D:\\A"},  // the root stays the root
         {"D:\\", "nothing", 3, "D:\\"},
-        {"D:\\", "docs\\readme.txt", 3, "D:\\"},          // a file is not a directory
+        {"D:\\", "docs\\readme.txt", 3, "D:\\"},  // a file is not a directory
         {"D:\\", "doc?", 3, "D:\\"},
         {"D:\\", "\x1B", 3, "D:\\"},
-        {"D:\\DOCS", "", 0, "D:\\DOCS"},                   // an empty path changes nothing
+        {"D:\\DOCS", "", 0, "D:\\DOCS"},  // an empty path changes nothing
     };
     for (const Case& c : cases) {
         ASSERT_EQ(ChDir(c.start), 0) << c.start;
@@ -80,7 +80,7 @@ TEST_F(DosDrive, PathLongerThanDosAllows) {
     }
     tree.Dir(rel);
     EXPECT_EQ(ChDir(dos.substr(0, 2 + 8 * 9)), 0);  // 72 characters
-    EXPECT_EQ(ChDir(dos), 3);                        // 81 > 78
+    EXPECT_EQ(ChDir(dos), 3);                       // 81 > 78
     EXPECT_EQ(IoResult(), 3);
     EXPECT_EQ(Dir(), dos.substr(0, 2 + 8 * 9));
     EXPECT_EQ(ChDir(std::string(200, 'A')), 3);

@@ -20,7 +20,7 @@ inline int Fail(int code) {
 struct DriveSlot {
     std::unique_ptr<Drive> drive;  // nullptr: not mounted
     std::string hostPath;
-    DirPath cwd;                   // the drive's current directory
+    DirPath cwd;  // the drive's current directory
 };
 
 // Slot of drive 0 = A: ... 25 = Z:.

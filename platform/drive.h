@@ -79,7 +79,11 @@ public:
     virtual int SetLabel(std::string_view label11) = 0;
 
     // The host directory behind dir, for the DOS shell; false when there is none.
-    virtual bool HostDir(const DirPath& dir, std::string& out) { (void)dir; (void)out; return false; }
+    virtual bool HostDir(const DirPath& dir, std::string& out) {
+        (void)dir;
+        (void)out;
+        return false;
+    }
 };
 
 // Picks the kind by what the path is: a directory gives a host drive; anything else

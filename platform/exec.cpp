@@ -28,8 +28,12 @@ std::string CommandProcessor() {
 int DosCode(int error) {
     switch (error) {
         case ENOENT: return 2;
-        case ENOTDIR: case ELOOP: case ENAMETOOLONG: return 3;
-        case ENOMEM: case E2BIG: case EAGAIN: return 8;
+        case ENOTDIR:
+        case ELOOP:
+        case ENAMETOOLONG: return 3;
+        case ENOMEM:
+        case E2BIG:
+        case EAGAIN: return 8;
         case ENOEXEC: return 11;  // invalid format
         default: return 5;        // EACCES, EPERM, ETXTBSY, EISDIR and the rest
     }
@@ -48,7 +52,8 @@ int Run(const std::vector<std::string>& args, const std::string& dir) {
 
     // Ctrl+C and Ctrl+\ at the child's prompt are the child's: Dexlo ignores them
     // while it waits, as a shell's system() does.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
@@ -58,10 +63,12 @@ int Run(const std::vector<std::string>& args, const std::string& dir) {
     if (pid == 0) {
         // What Dexlo ignores is not the child's to ignore (an exec keeps it so).
         for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGTSTP, SIGXFSZ}) signal(sig, SIG_DFL);
-        if (!dir.empty() && chdir(dir.c_str()) != 0) {}  // else the process's own directory
+        if (!dir.empty() && chdir(dir.c_str()) != 0) {
+        }  // else the process's own directory
         execvp(argv[0], argv.data());
         int error = errno;
-        if (write(report[1], &error, sizeof error) < 0) {}
+        if (write(report[1], &error, sizeof error) < 0) {
+        }
         _exit(127);
     }
     int code = 0;
@@ -76,7 +83,8 @@ int Run(const std::vector<std::string>& args, const std::string& dir) {
             n = read(report[0], &error, sizeof error);
         } while (n < 0 && errno == EINTR);
         if (n == static_cast<ssize_t>(sizeof error)) code = DosCode(error);
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
     close(report[0]);
     if (report[1] >= 0) close(report[1]);

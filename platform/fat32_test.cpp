@@ -49,7 +49,8 @@ std::string MakeFat32WithFiles(const TempDir& t) {
     Shell("cd '" + src + "' && TZ=UTC mcopy -m" + m + "README.TXT SPREAD.TXT HIDDEN.SYS BIG.DAT ::");
     Shell("mattrib" + m + "+h ::HIDDEN.SYS");
     Shell("mmd" + m + "::MANY ::HIGH ::HIGH/NESTED");
-    for (int i = 0; i < 40; ++i) file("F" + std::to_string(i) + ".TXT", "file " + std::to_string(i), "1990-01-01 00:00:00");
+    for (int i = 0; i < 40; ++i)
+        file("F" + std::to_string(i) + ".TXT", "file " + std::to_string(i), "1990-01-01 00:00:00");
     Shell("cd '" + src + "' && TZ=UTC mcopy -m" + m + "F*.TXT ::MANY");
     Shell("cd '" + src + "' && TZ=UTC mcopy -m" + m + "DEEP.TXT ::HIGH/NESTED");
     return img;

@@ -77,11 +77,13 @@ const Damage kDamages[] = {
     {"file chain ends too early", "label360.img", [](auto& p) { SetFat12(p, 11, 0xFFF); }, ReadFrag, 100},
     {"file larger than the disk", "label360.img", [](auto& p) { Patch16(p, FragSlot(p) + 30, 0x0100); }, ReadFrag, 100},
     {"file of data but no cluster", "label360.img", [](auto& p) { Patch16(p, FragSlot(p) + 26, 0); }, ReadFrag, 100},
-    {"directory cluster out of range", "label360.img", [](auto& p) { Patch16(p, SubSlot(p) + 26, 0xF00); }, ListSub, 158},
+    {"directory cluster out of range", "label360.img", [](auto& p) { Patch16(p, SubSlot(p) + 26, 0xF00); }, ListSub,
+     158},
     {"subdirectory at cluster 0", "label360.img", [](auto& p) { Patch16(p, SubSlot(p) + 26, 0); }, ListSub, 100},
     {"directory cluster marked bad", "label360.img", [](auto& p) { SetFat12(p, FirstCluster(p, SubSlot(p)), 0xFF7); },
      ListSub, 100},
-    {"image ends inside the root", "label360.img", [](auto& p) { fs::resize_file(p, 5 * 512 + 5 * 32); }, ListRoot, 161},
+    {"image ends inside the root", "label360.img", [](auto& p) { fs::resize_file(p, 5 * 512 + 5 * 32); }, ListRoot,
+     161},
     {"data cut off", "label360.img", [](auto& p) { fs::resize_file(p, 14 * 512); }, ReadFrag, 161},
 };
 

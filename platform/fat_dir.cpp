@@ -30,9 +30,7 @@ SlotKind ClassifySlot(const std::uint8_t* slot) {
     return SlotKind::Entry;
 }
 
-char NameByte(std::uint8_t b) {
-    return (b == '\r' || b == '\n' || b == 0x1A) ? '_' : static_cast<char>(b);
-}
+char NameByte(std::uint8_t b) { return (b == '\r' || b == '\n' || b == 0x1A) ? '_' : static_cast<char>(b); }
 
 int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out) {
     const Geometry& g = vol.geometry();
@@ -119,8 +117,7 @@ int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vecto
     return result;
 }
 
-int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name,
-              FatEntry& found) {
+int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name, FatEntry& found) {
     std::vector<FatEntry> entries;
     int listed = ListDir(io, vol, cluster, entries);
     auto it = std::find_if(entries.begin(), entries.end(),

@@ -66,8 +66,7 @@ int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vecto
 
 // Finds an entry by name (case-insensitive) in a directory; an entry read before a
 // fault is found. 0, 2, 100, 158, 161.
-int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name,
-              FatEntry& found);
+int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name, FatEntry& found);
 
 // The first cluster of the directory at path (kRootCluster for the root). 0; 3 when
 // a component is missing or not a directory; 100 when an entry names a directory

@@ -75,8 +75,7 @@ int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     return result;
 }
 
-int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
-                   std::unique_ptr<FileHandle>& out) {
+int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
     fat::FatEntry e;
     if (int r = FindInDir(dir, name, e)) return r;
     if (e.entry.attr & dos::attr::Directory) return dos::err::AccessDenied;

@@ -136,8 +136,8 @@ TEST(FatDrive, LookupFindsShortNamesOnly) {
     ASSERT_EQ(d->Lookup({}, "longfi~1.txt", e), 0);
     EXPECT_EQ(e.name.view(), "LONGFI~1.TXT");
     EXPECT_EQ(d->Lookup({}, "Long File Name.txt", e), 2);
-    EXPECT_EQ(d->Lookup({}, "GONE.TXT", e), 2);         // deleted
-    EXPECT_EQ(d->Lookup({}, "DEXLO TEST", e), 2);       // the label is no file
+    EXPECT_EQ(d->Lookup({}, "GONE.TXT", e), 2);    // deleted
+    EXPECT_EQ(d->Lookup({}, "DEXLO TEST", e), 2);  // the label is no file
     ASSERT_EQ(d->Lookup({"sub"}, "nested", e), 0);
     EXPECT_EQ(e.attr, 0x10);
     EXPECT_EQ(d->Lookup({"NOPE"}, "X", e), 3);

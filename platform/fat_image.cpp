@@ -197,7 +197,7 @@ int FatVolume::Chain(std::uint32_t first, std::uint32_t want, std::vector<std::u
         if (c < 2 || IsBad(c)) return code::ReadError;
         if (!IsCluster(c)) return code::SectorNotFound;
         std::uint32_t next = Entry(c);
-        if (IsBad(next)) return code::ReadError;      // this cluster is marked bad
+        if (IsBad(next)) return code::ReadError;             // this cluster is marked bad
         if (!seen.insert(c).second) return code::ReadError;  // a loop
         out.push_back(c);
         if (want != 0 && out.size() == want) return 0;

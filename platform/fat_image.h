@@ -42,11 +42,11 @@ struct Geometry {
     std::uint32_t totalSectors = 0;
     std::uint32_t sectorsPerFat = 0;
     std::uint8_t media = 0;
-    bool extendedBoot = false;          // the boot sector holds a serial number and a label
-    std::size_t bootLabelOffset = 43;   // where that label stands (71 on FAT32)
-    std::uint32_t activeFat = 0;        // the FAT copy that is read
-    std::uint32_t rootCluster = 0;      // FAT32: the first cluster of the root directory
-    std::uint32_t backupBootSector = 0; // FAT32: a copy of the boot sector, 0 for none
+    bool extendedBoot = false;           // the boot sector holds a serial number and a label
+    std::size_t bootLabelOffset = 43;    // where that label stands (71 on FAT32)
+    std::uint32_t activeFat = 0;         // the FAT copy that is read
+    std::uint32_t rootCluster = 0;       // FAT32: the first cluster of the root directory
+    std::uint32_t backupBootSector = 0;  // FAT32: a copy of the boot sector, 0 for none
 
     // Derived from the fields above.
     std::uint32_t rootSectors = 0;
@@ -55,9 +55,7 @@ struct Geometry {
     std::uint32_t clusterCount = 0;  // data clusters, numbered 2 to clusterCount + 1
     int fatBits = 0;                 // 12, 16 or 32
 
-    std::uint64_t ClusterBytes() const {
-        return std::uint64_t{sectorsPerCluster} * bytesPerSector;
-    }
+    std::uint64_t ClusterBytes() const { return std::uint64_t{sectorsPerCluster} * bytesPerSector; }
     std::uint64_t SectorOffset(std::uint64_t sector) const { return sector * bytesPerSector; }
     // The image offset of a data cluster (2 to clusterCount + 1).
     std::uint64_t ClusterOffset(std::uint32_t cluster) const {
@@ -90,8 +88,7 @@ public:
     // directory). out keeps the clusters passed before a fault. 0; 100 when the chain
     // loops, meets a free cluster or one marked bad, ends too early or is too long;
     // 158 when it leaves the disk.
-    int Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out,
-              std::uint32_t limit = 0) const;
+    int Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out, std::uint32_t limit = 0) const;
 
     std::uint64_t FreeClusters() const;
 

@@ -20,9 +20,8 @@ struct Format {
 
 // The DOS diskette formats, as mformat -f makes them.
 const Format kFormats[] = {
-    {160, 1, 64, 320, 1, 0xFE, 313},     {180, 1, 64, 360, 2, 0xFC, 351},
-    {320, 2, 112, 640, 1, 0xFF, 315},    {360, 2, 112, 720, 2, 0xFD, 354},
-    {720, 2, 112, 1440, 3, 0xF9, 713},   {1200, 1, 224, 2400, 7, 0xF9, 2371},
+    {160, 1, 64, 320, 1, 0xFE, 313},     {180, 1, 64, 360, 2, 0xFC, 351},     {320, 2, 112, 640, 1, 0xFF, 315},
+    {360, 2, 112, 720, 2, 0xFD, 354},    {720, 2, 112, 1440, 3, 0xF9, 713},   {1200, 1, 224, 2400, 7, 0xF9, 2371},
     {1440, 1, 224, 2880, 9, 0xF0, 2847}, {2880, 2, 240, 5760, 9, 0xF0, 2863},
 };
 
@@ -63,9 +62,7 @@ TEST(FatImage, Fat16SuperfloppyIsRead) {
     std::string src = t.File("data.bin");
     std::string data;
     for (int i = 0; i < 20000; ++i) data += static_cast<char>(i * 7 + 3);
-    {
-        std::ofstream(src, std::ios::binary) << data;
-    }
+    { std::ofstream(src, std::ios::binary) << data; }
     Shell("mkfs.fat -C -F 16 -s 1 -i 12345678 -n SUPER '" + img + "' 4096 >/dev/null");
     Shell("mcopy -i '" + img + "' '" + src + "' ::DATA.BIN");
 

@@ -1,11 +1,11 @@
 #include "platform/fat_io.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace plat::fat {
 namespace {
@@ -14,20 +14,27 @@ class Fd {
 public:
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    void reset(int fd) { if (fd_ >= 0) ::close(fd_); fd_ = fd; }
-    int release() { int fd = fd_; fd_ = -1; return fd; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_ = -1;
 };
 
-bool InRange(std::uint64_t off, std::size_t n, std::uint64_t size) {
-    return off <= size && n <= size - off;
-}
+bool InRange(std::uint64_t off, std::size_t n, std::uint64_t size) { return off <= size && n <= size - off; }
 
 class HostImage final : public ImageIo {
 public:
@@ -74,12 +81,12 @@ private:
         if (!ownerWritable_) return code::WriteProtected;
         int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            return (errno == EACCES || errno == EPERM || errno == EROFS) ? code::WriteProtected
-                                                                          : code::NotReady;
+            return (errno == EACCES || errno == EPERM || errno == EROFS) ? code::WriteProtected : code::NotReady;
         }
         wr_.reset(fd);
         // Write only into the file that was read: not one put in its place since.
-        struct stat a {}, b {};
+        struct stat a {
+        }, b{};
         if (::fstat(rd_.get(), &a) != 0 || ::fstat(wr_.get(), &b) != 0 || a.st_dev != b.st_dev ||
             a.st_ino != b.st_ino) {
             wr_.reset(-1);
@@ -97,8 +104,7 @@ private:
 
 class MemoryImage final : public ImageIo {
 public:
-    MemoryImage(std::vector<std::uint8_t> bytes, bool writable)
-        : bytes_(std::move(bytes)), writable_(writable) {}
+    MemoryImage(std::vector<std::uint8_t> bytes, bool writable) : bytes_(std::move(bytes)), writable_(writable) {}
 
     std::uint64_t Size() const override { return bytes_.size(); }
 
@@ -170,8 +176,7 @@ std::unique_ptr<ImageIo> MakeMemoryImage(std::vector<std::uint8_t> bytes, bool w
     return std::make_unique<MemoryImage>(std::move(bytes), writable);
 }
 
-std::shared_ptr<ImageIo> MakeSliceImage(std::shared_ptr<ImageIo> whole, std::uint64_t offset,
-                                        std::uint64_t size) {
+std::shared_ptr<ImageIo> MakeSliceImage(std::shared_ptr<ImageIo> whole, std::uint64_t offset, std::uint64_t size) {
     // Whatever lies past the end of whole stays outside the slice.
     std::uint64_t total = whole->Size();
     offset = std::min(offset, total);

@@ -13,14 +13,14 @@ namespace plat::fat {
 
 // Disk error codes used by the image reader.
 namespace code {
-constexpr int ReadError = 100;        // host read failed; a chain or directory is damaged
-constexpr int WriteProtected = 150;   // the image file cannot be written
-constexpr int NotReady = 152;         // the image is missing or cannot be opened
-constexpr int CrcError = 154;         // a sector recorded with a data error
-constexpr int UnknownMedia = 157;     // no usable boot sector, disc or partition
-constexpr int SectorNotFound = 158;   // a sector or cluster outside the volume
-constexpr int WriteFault = 160;       // host write failed
-constexpr int ReadFault = 161;        // the image ends before the bytes asked for
+constexpr int ReadError = 100;       // host read failed; a chain or directory is damaged
+constexpr int WriteProtected = 150;  // the image file cannot be written
+constexpr int NotReady = 152;        // the image is missing or cannot be opened
+constexpr int CrcError = 154;        // a sector recorded with a data error
+constexpr int UnknownMedia = 157;    // no usable boot sector, disc or partition
+constexpr int SectorNotFound = 158;  // a sector or cluster outside the volume
+constexpr int WriteFault = 160;      // host write failed
+constexpr int ReadFault = 161;       // the image ends before the bytes asked for
 }  // namespace code
 
 class ImageIo {
@@ -55,7 +55,6 @@ std::unique_ptr<ImageIo> MakeMemoryImage(std::vector<std::uint8_t> bytes, bool w
 
 // The size bytes of whole from offset on, as an image of its own (a partition, a disk
 // image without its trailer). Offsets past its end read as past the end of an image.
-std::shared_ptr<ImageIo> MakeSliceImage(std::shared_ptr<ImageIo> whole, std::uint64_t offset,
-                                        std::uint64_t size);
+std::shared_ptr<ImageIo> MakeSliceImage(std::shared_ptr<ImageIo> whole, std::uint64_t offset, std::uint64_t size);
 
 }  // namespace plat::fat

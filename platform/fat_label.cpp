@@ -69,8 +69,7 @@ int ReadLabel(ImageIo& io, const FatVolume& vol, Str11& label, bool& found) {
     return 0;
 }
 
-int WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std::uint16_t date,
-               std::uint16_t time) {
+int WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std::uint16_t date, std::uint16_t time) {
     std::array<std::uint8_t, 11> field = LabelField(label11);
     std::array<std::uint8_t, 11> stored = field;
     if (stored[0] == 0x00) return dos::err::AccessDenied;  // would read as the end mark

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,7 +135,7 @@ struct MdirLine {
 // "disk.img@@OFFSET" for a partition).
 struct MdirListing {
     std::vector<MdirLine> entries;
-    std::string label;          // "" when the volume has none
+    std::string label;  // "" when the volume has none
     long long bytesFree = -1;
 };
 
@@ -172,8 +172,10 @@ inline MdirListing Mdir(const std::string& image, const std::string& path) {
 }
 
 inline MdirLine AsMdir(const plat::DirEntry& e) {
-    return {e.name.str(), (e.attr & 0x10) ? -1 : static_cast<long long>(e.size), 1980 + (e.date >> 9),
-            (e.date >> 5) & 15, e.date & 31, e.time >> 11, (e.time >> 5) & 63};
+    return {e.name.str(),         (e.attr & 0x10) ? -1 : static_cast<long long>(e.size),
+            1980 + (e.date >> 9), (e.date >> 5) & 15,
+            e.date & 31,          e.time >> 11,
+            (e.time >> 5) & 63};
 }
 
 // Walks every directory of a drive, comparing each listing with mdir's and each
@@ -209,8 +211,7 @@ inline void CompareWithMtools(plat::Drive& d, const std::string& image) {
     EXPECT_EQ(ours.erase(ours.find_last_not_of(' ') + 1), root.label) << image;
     plat::dos::DiskFreeInfo info;
     ASSERT_EQ(d.DiskFree(info), 0);
-    EXPECT_EQ(static_cast<long long>(info.freeClusters * info.sectorsPerCluster * info.bytesPerSector),
-              root.bytesFree)
+    EXPECT_EQ(static_cast<long long>(info.freeClusters * info.sectorsPerCluster * info.bytesPerSector), root.bytesFree)
         << image;
 }
 

@@ -44,8 +44,8 @@ void HeadlessConsole::PushTyped(std::string_view bytes) {
 void HeadlessConsole::PushPaste(std::string_view text) { arrivals_.push_back({std::string(text), KeySource::Pasted}); }
 
 void HeadlessConsole::PushAt(std::chrono::milliseconds at, std::string_view bytes) {
-    auto later = std::upper_bound(timed_.begin(), timed_.end(), at,
-                                  [](auto t, const auto& entry) { return t < entry.first; });
+    auto later =
+        std::upper_bound(timed_.begin(), timed_.end(), at, [](auto t, const auto& entry) { return t < entry.first; });
     timed_.insert(later, {at, Arrival{std::string(bytes), KeySource::Typed}});
 }
 
@@ -114,9 +114,7 @@ HeadlessConsole& UseHeadless() {
     return ref;
 }
 
-std::string ExtKey(std::uint8_t scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
+std::string ExtKey(std::uint8_t scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 std::string ScreenText(int x, int y, int len) {
     std::string s;

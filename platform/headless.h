@@ -60,9 +60,7 @@ public:
     // Runs check when the program waits for the key typed next after those pushed so
     // far: a test looks at a screen in the middle of a dialog and the run goes on.
     // Checks pushed with no typed key between them run at the same wait.
-    void PushCheck(std::function<void()> check) {
-        checks_.emplace_back(arrived_ + arrivals_.size(), std::move(check));
-    }
+    void PushCheck(std::function<void()> check) { checks_.emplace_back(arrived_ + arrivals_.size(), std::move(check)); }
     std::size_t Remaining() const;
     int Bells() const { return bells_; }
     int Suspends() const { return suspends_; }

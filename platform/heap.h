@@ -33,7 +33,11 @@ public:
     HeapCharge& operator=(const HeapCharge&) = delete;
     HeapCharge(HeapCharge&& o) noexcept : bytes_(o.bytes_) { o.bytes_ = 0; }
     HeapCharge& operator=(HeapCharge&& o) noexcept {
-        if (this != &o) { HeapGive(bytes_); bytes_ = o.bytes_; o.bytes_ = 0; }
+        if (this != &o) {
+            HeapGive(bytes_);
+            bytes_ = o.bytes_;
+            o.bytes_ = 0;
+        }
         return *this;
     }
     std::int64_t bytes() const { return bytes_; }

@@ -124,8 +124,10 @@ int HostDirCache::Refresh(const std::string& hostDir, int dirFd, TablePtr& out) 
     std::int64_t started = NowNs();
     int code = ReadDirTable(dirFd, out, stamp);
     if (code != 0) return code;
-    if (stamp.mtimeNs < started - kRacyNs && stamp.ctimeNs < started - kRacyNs) Keep(hostDir, out, stamp);
-    else slots_.erase(hostDir);
+    if (stamp.mtimeNs < started - kRacyNs && stamp.ctimeNs < started - kRacyNs)
+        Keep(hostDir, out, stamp);
+    else
+        slots_.erase(hostDir);
     return 0;
 }
 

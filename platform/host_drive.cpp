@@ -39,8 +39,10 @@ bool StatEntry(int dirFd, const std::string& hostName, bool roFs, DirEntry& e) {
     if (S_ISLNK(st.st_mode)) {
         struct stat target {};
         // A link is what it points at; a dangling or looping one is a file of 0 bytes.
-        if (fstatat(dirFd, hostName.c_str(), &target, 0) == 0) st = target;
-        else st.st_mode = S_IFIFO;
+        if (fstatat(dirFd, hostName.c_str(), &target, 0) == 0)
+            st = target;
+        else
+            st.st_mode = S_IFIFO;
     }
     e.attr = 0;
     e.size = 0;
@@ -89,8 +91,8 @@ int HostDrive::HostPathOf(const DirPath& dir, std::string& out) {
     return 0;
 }
 
-int HostDrive::HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath,
-                         std::string& hostName, Str12& shortName) {
+int HostDrive::HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
+                         Str12& shortName) {
     if (int code = HostPathOf(dir, dirPath); code != 0) return code;
     TablePtr t;
     if (int code = DirCache().Get(dirPath, t); code != 0) return code == err::FileNotFound ? err::PathNotFound : code;
@@ -145,7 +147,8 @@ int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     }
     out.reserve(t->host.size() + 2);
     if (!dir.empty()) {
-        struct stat self {}, parent {};
+        struct stat self {
+        }, parent{};
         fstat(fd, &self);
         if (fstatat(fd, "..", &parent, 0) != 0) parent = self;
         out.emplace_back();
@@ -164,8 +167,7 @@ int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     return 0;
 }
 
-int HostDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
-                    std::unique_ptr<FileHandle>& out) {
+int HostDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
     std::string dirPath, hostName;
     Str12 shortName;
     DirEntry e;
@@ -266,8 +268,6 @@ int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
     return 0;
 }
 
-std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir) {
-    return std::make_unique<HostDrive>(hostDir);
-}
+std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir) { return std::make_unique<HostDrive>(hostDir); }
 
 }  // namespace plat

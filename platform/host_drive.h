@@ -17,8 +17,7 @@ public:
     int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
     int List(const DirPath& dir, std::vector<DirEntry>& out) override;
-    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
-             std::unique_ptr<FileHandle>& out) override;
+    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
     int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
     int DiskFree(dos::DiskFreeInfo& info) override;
     int GetLabel(Str11& label, bool& found) override;
@@ -35,8 +34,7 @@ private:
     // The host name of the entry name denotes in dir. 0, 2, 3, 152.
     int HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
                   Str12& shortName);
-    int StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName,
-                      DirEntry& found);
+    int StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName, DirEntry& found);
 
     std::string root_;
 };

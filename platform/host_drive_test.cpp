@@ -236,7 +236,7 @@ TEST_F(DosDrive, FreeSpaceAndLabels) {
     std::uint8_t dta[kFcbSize] = {};
     EXPECT_EQ(FcbSearchFirst(fcb, dta), 0xFF);  // a plain directory has no label
     std::copy_n("NEWLABEL   ", 11, fcb + 8);
-    EXPECT_EQ(FcbCreate(fcb), 0xFF);            // and none can be written
+    EXPECT_EQ(FcbCreate(fcb), 0xFF);  // and none can be written
     EXPECT_EQ(LastFcbError(), 5);
     fcb[7] = 17;
     EXPECT_EQ(FcbCreate(fcb), 0xFF);

@@ -10,12 +10,23 @@ int DosCodeFromErrno(int e, HostOp op) {
     namespace err = dos::err;
     switch (e) {
         case ENOENT: return op == HostOp::Dir ? err::PathNotFound : err::FileNotFound;
-        case ENOTDIR: case ENAMETOOLONG: case ELOOP: return err::PathNotFound;
-        case EMFILE: case ENFILE: return err::TooManyOpen;
-        case EACCES: case EPERM: case EISDIR: case ETXTBSY: case EBUSY: return err::AccessDenied;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return err::PathNotFound;
+        case EMFILE:
+        case ENFILE: return err::TooManyOpen;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ETXTBSY:
+        case EBUSY: return err::AccessDenied;
         case EROFS: return err::WriteProtected;
-        case ENOSPC: case EDQUOT: case EFBIG: return err::WriteError;
-        case ENXIO: case ENODEV: case ENOMEDIUM: return err::NotReady;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return err::WriteError;
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM: return err::NotReady;
         case EIO: return op == HostOp::Write ? err::WriteError : err::ReadError;
         default:
             switch (op) {

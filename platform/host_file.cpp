@@ -32,8 +32,13 @@ public:
     explicit HostFile(int fd) : fd_(fd) {}
     HostFile(int fd, std::string temp, std::string target, mode_t mode, std::optional<Ownership> owner,
              std::vector<std::string> forget)
-        : fd_(fd), created_(true), temp_(std::move(temp)), target_(std::move(target)), mode_(mode),
-          owner_(owner), forget_(std::move(forget)) {
+        : fd_(fd),
+          created_(true),
+          temp_(std::move(temp)),
+          target_(std::move(target)),
+          mode_(mode),
+          owner_(owner),
+          forget_(std::move(forget)) {
         LiveTemps().insert(temp_);
     }
     ~HostFile() override {
@@ -153,8 +158,7 @@ std::string DirOf(const std::string& path) {
 
 }  // namespace
 
-int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly,
-                 std::unique_ptr<FileHandle>& out) {
+int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly, std::unique_ptr<FileHandle>& out) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         // A link that loops is listed as a file that cannot be opened.

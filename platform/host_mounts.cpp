@@ -30,8 +30,8 @@ struct MountRec {
 std::string UnescapeOctal(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '3' && s[i + 2] >= '0' && s[i + 2] <= '7' &&
-            s[i + 3] >= '0' && s[i + 3] <= '7') {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '3' && s[i + 2] >= '0' &&
+            s[i + 2] <= '7' && s[i + 3] >= '0' && s[i + 3] <= '7') {
             out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
             i += 3;
         } else {
@@ -44,12 +44,14 @@ std::string UnescapeOctal(std::string_view s) {
 // udev writes unsafe characters of a label as \xNN.
 std::string UnescapeHex(std::string_view s) {
     auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
     };
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
-            hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0) {
             out += static_cast<char>(hex(s[i + 2]) * 16 + hex(s[i + 3]));
             i += 3;
         } else {
@@ -86,7 +88,10 @@ std::vector<MountRec> ReadMounts() {
         // id parent major:minor root mountpoint options [optional...] - fstype source ...
         std::size_t sep = 0;
         for (std::size_t k = 6; k < fs.size(); ++k)
-            if (fs[k] == "-") { sep = k; break; }
+            if (fs[k] == "-") {
+                sep = k;
+                break;
+            }
         if (fs.size() < 5 || sep == 0 || sep + 1 >= fs.size()) continue;
         unsigned major = 0, minor = 0;
         if (std::sscanf(std::string(fs[2]).c_str(), "%u:%u", &major, &minor) != 2) continue;
@@ -121,9 +126,9 @@ const std::vector<MountRec>& Mounts() {
 
 bool PseudoType(std::string_view t) {
     static constexpr std::string_view kTypes[] = {
-        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "debugfs", "tracefs",
-        "securityfs", "pstore", "bpf", "configfs", "fusectl", "mqueue", "hugetlbfs",
-        "binfmt_misc", "efivarfs", "selinuxfs", "nsfs", "rpc_pipefs", "autofs"};
+        "proc",      "sysfs",       "devtmpfs", "devpts",    "cgroup",   "cgroup2",    "debugfs",
+        "tracefs",   "securityfs",  "pstore",   "bpf",       "configfs", "fusectl",    "mqueue",
+        "hugetlbfs", "binfmt_misc", "efivarfs", "selinuxfs", "nsfs",     "rpc_pipefs", "autofs"};
     for (auto k : kTypes)
         if (t == k) return true;
     return false;
@@ -149,8 +154,7 @@ bool PseudoMagic(long type) {
         case 0xf97cff8c:  // selinuxfs
         case 0x6e736673:  // nsfs
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

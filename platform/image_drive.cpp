@@ -58,8 +58,7 @@ int ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     return OnMedium([&](Drive& m) { return m.List(dir, out); });
 }
 
-int ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
-                     std::unique_ptr<FileHandle>& out) {
+int ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
     return OnMedium([&](Drive& m) { return m.Open(dir, name, mode, out); });
 }
 

@@ -25,8 +25,7 @@ public:
     int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
     int List(const DirPath& dir, std::vector<DirEntry>& out) override;
-    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
-             std::unique_ptr<FileHandle>& out) override;
+    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
     int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
     int DiskFree(dos::DiskFreeInfo& info) override;
     int GetLabel(Str11& label, bool& found) override;

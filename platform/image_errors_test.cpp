@@ -29,7 +29,8 @@ protected:
     static std::vector<std::string> Search(std::string_view pattern, int& end) {
         std::vector<std::string> names;
         dos::SearchRec rec;
-        for (end = dos::FindFirst(pattern, 0x12, rec); end == 0; end = dos::FindNext(rec)) names.push_back(rec.Name.str());
+        for (end = dos::FindFirst(pattern, 0x12, rec); end == 0; end = dos::FindNext(rec))
+            names.push_back(rec.Name.str());
         return names;
     }
 

@@ -22,9 +22,9 @@ enum class SectorState : std::uint8_t { Missing, Good, DataError };
 struct Sector {
     unsigned cylinder = 0, head = 0, number = 0;
     SectorState state = SectorState::Missing;
-    bool filled = false;       // all bytes the same value
+    bool filled = false;  // all bytes the same value
     std::uint8_t fill = 0;
-    std::size_t dataAt = 0;    // offset of its bytes in the file
+    std::size_t dataAt = 0;  // offset of its bytes in the file
 };
 
 // A cursor over the file's bytes that never passes their end.
@@ -153,8 +153,10 @@ int DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out) {
     std::vector<std::uint8_t> image(static_cast<std::size_t>(count * sectorBytes), 0);
     std::vector<SectorState> states(static_cast<std::size_t>(count), SectorState::Missing);
     for (const Sector& s : sectors) {
-        auto index = static_cast<std::size_t>((std::uint64_t{s.cylinder} * heads + s.head) * perTrack + (s.number - lowest));
-        if (states[index] != SectorState::Missing || s.state == SectorState::Missing) continue;  // the first copy counts
+        auto index =
+            static_cast<std::size_t>((std::uint64_t{s.cylinder} * heads + s.head) * perTrack + (s.number - lowest));
+        if (states[index] != SectorState::Missing || s.state == SectorState::Missing)
+            continue;  // the first copy counts
         states[index] = s.state;
         std::uint8_t* dst = image.data() + index * sectorBytes;
         if (s.filled) {

@@ -57,8 +57,9 @@ int IsoDrive::ResolveDir(const DirPath& dir, iso::IsoEntry& out) {
     bool isRoot = true;
     for (const Str12& part : dir) {
         const Listing& l = ListOf(at, isRoot);
-        auto it = std::find_if(l.entries.begin(), l.entries.end(),
-                               [&](const iso::IsoEntry& e) { return names::SameShortName(e.entry.name.view(), part.view()); });
+        auto it = std::find_if(l.entries.begin(), l.entries.end(), [&](const iso::IsoEntry& e) {
+            return names::SameShortName(e.entry.name.view(), part.view());
+        });
         if (it == l.entries.end()) return l.result != 0 ? l.result : dos::err::PathNotFound;
         if (!(it->entry.attr & dos::attr::Directory) || it->entry.name == "." || it->entry.name == "..") {
             return dos::err::PathNotFound;

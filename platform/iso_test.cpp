@@ -21,7 +21,7 @@ using plat::DirPath;
 // One entry as isoinfo -l lists it, and as a DirEntry gives it.
 struct IsoLine {
     std::string name;
-    long long size;  // -1 for a directory
+    long long size;    // -1 for a directory
     std::string date;  // "May  5 1995"
     bool hidden;
     bool operator==(const IsoLine&) const = default;
@@ -87,8 +87,8 @@ TEST(Iso, NamesAttributesAndTimesAsDosShowedThem) {
     EXPECT_EQ(e.name.view(), "NOEXT");
     ASSERT_EQ(d->Lookup({}, "LONG_FIL.TEX", e), 0);  // "Long File Name.text" at ISO level 1
     ASSERT_EQ(d->Lookup({}, "README.TXT", e), 0);
-    EXPECT_EQ(e.attr, 0x01);                                    // a disc is read-only
-    EXPECT_EQ(e.time, (4 << 11) | (5 << 5) | 3);               // 04:05:06
+    EXPECT_EQ(e.attr, 0x01);                      // a disc is read-only
+    EXPECT_EQ(e.time, (4 << 11) | (5 << 5) | 3);  // 04:05:06
     ASSERT_EQ(d->Lookup({}, "HIDDEN.TXT", e), 0);
     EXPECT_EQ(e.attr, 0x03);
     ASSERT_EQ(d->Lookup({}, "SUB", e), 0);

@@ -33,9 +33,7 @@ constexpr std::uint8_t kMoreExtentsFlag = 0x80;
 // Larger directories are damage: DOS could not have listed them.
 constexpr std::uint64_t kMaxDirBytes = 16ull << 20;
 
-bool HasStandardId(const std::uint8_t* d) {
-    return std::memcmp(d + kStandardId, "CD001", 5) == 0 && d[kVersion] == 1;
-}
+bool HasStandardId(const std::uint8_t* d) { return std::memcmp(d + kStandardId, "CD001", 5) == 0 && d[kVersion] == 1; }
 
 struct Record {
     std::string_view name;  // as recorded

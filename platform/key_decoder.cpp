@@ -21,19 +21,15 @@ constexpr std::size_t kLongestSequence = 16;
 
 // CSI (Esc [), SS3 (Esc O) and the Linux console's Esc [ [ forms.
 constexpr Sequence kSequences[] = {
-    {"[A", scan::Up},    {"[B", scan::Down},  {"[C", scan::Right}, {"[D", scan::Left},
-    {"OA", scan::Up},    {"OB", scan::Down},  {"OC", scan::Right}, {"OD", scan::Left},
-    {"[H", scan::Home},  {"[F", scan::End},   {"OH", scan::Home},  {"OF", scan::End},
-    {"[1~", scan::Home}, {"[7~", scan::Home}, {"[4~", scan::End},  {"[8~", scan::End},
-    {"[2~", scan::Ins},  {"[3~", scan::Del},  {"[5~", scan::PgUp}, {"[6~", scan::PgDn},
-    {"OP", 0x3B},        {"OQ", 0x3C},        {"OR", 0x3D},        {"OS", 0x3E},
-    {"[P", 0x3B},        {"[Q", 0x3C},        {"[R", 0x3D},        {"[S", 0x3E},
-    {"[11~", 0x3B},      {"[12~", 0x3C},      {"[13~", 0x3D},      {"[14~", 0x3E},
-    {"[15~", 0x3F},      {"[17~", 0x40},      {"[18~", 0x41},      {"[19~", 0x42},
-    {"[20~", 0x43},      {"[21~", scan::F10},
-    {"[[A", 0x3B},       {"[[B", 0x3C},       {"[[C", 0x3D},       {"[[D", 0x3E},
-    {"[[E", 0x3F},
-    {"[Z", kShiftTab},
+    {"[A", scan::Up},   {"[B", scan::Down},  {"[C", scan::Right}, {"[D", scan::Left},  {"OA", scan::Up},
+    {"OB", scan::Down}, {"OC", scan::Right}, {"OD", scan::Left},  {"[H", scan::Home},  {"[F", scan::End},
+    {"OH", scan::Home}, {"OF", scan::End},   {"[1~", scan::Home}, {"[7~", scan::Home}, {"[4~", scan::End},
+    {"[8~", scan::End}, {"[2~", scan::Ins},  {"[3~", scan::Del},  {"[5~", scan::PgUp}, {"[6~", scan::PgDn},
+    {"OP", 0x3B},       {"OQ", 0x3C},        {"OR", 0x3D},        {"OS", 0x3E},        {"[P", 0x3B},
+    {"[Q", 0x3C},       {"[R", 0x3D},        {"[S", 0x3E},        {"[11~", 0x3B},      {"[12~", 0x3C},
+    {"[13~", 0x3D},     {"[14~", 0x3E},      {"[15~", 0x3F},      {"[17~", 0x40},      {"[18~", 0x41},
+    {"[19~", 0x42},     {"[20~", 0x43},      {"[21~", scan::F10}, {"[[A", 0x3B},       {"[[B", 0x3C},
+    {"[[C", 0x3D},      {"[[D", 0x3E},       {"[[E", 0x3F},       {"[Z", kShiftTab},
 };
 
 std::uint8_t LookUp(std::string_view seq) {
@@ -178,8 +174,10 @@ void KeyDecoder::DecodePasted(ByteSource& src, int b, std::string& pasted) {
 }
 
 void KeyDecoder::DecodeUtf8(ByteSource& src, unsigned char lead, std::string& out) {
-    int len = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-            : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    int len = lead >= 0xC2 && lead <= 0xDF   ? 2
+              : lead >= 0xE0 && lead <= 0xEF ? 3
+              : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                             : 0;
     if (len == 0) return;  // a stray continuation byte or an impossible lead
     char32_t ch = lead & (0x7F >> len);
     for (int i = 1; i < len; ++i) {

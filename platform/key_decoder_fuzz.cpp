@@ -21,7 +21,7 @@ public:
                 return b;
             }
             if (timeoutMs >= 0) return -1;  // the pause: a waiting read sees nothing
-            ++pos_;                          // a blocking read waits it out
+            ++pos_;                         // a blocking read waits it out
         }
         return -1;
     }

@@ -14,8 +14,7 @@ public:
     explicit Bursts(std::vector<std::string> bursts) : bursts_(std::move(bursts)) {}
     int Next(int timeoutMs) override {
         while (burst_ < bursts_.size()) {
-            if (pos_ < bursts_[burst_].size())
-                return static_cast<unsigned char>(bursts_[burst_][pos_++]);
+            if (pos_ < bursts_[burst_].size()) return static_cast<unsigned char>(bursts_[burst_][pos_++]);
             if (timeoutMs >= 0 && !paused_) {  // the pause after a burst
                 paused_ = true;
                 return -1;
@@ -39,7 +38,8 @@ std::string DecodeAll(std::vector<std::string> bursts) {
     Bursts src(std::move(bursts));
     plat::KeyDecoder dec;
     std::string out, pasted;
-    while (dec.Decode(src, -1, out, pasted)) {}
+    while (dec.Decode(src, -1, out, pasted)) {
+    }
     return out;
 }
 
@@ -64,7 +64,14 @@ TEST(KeyDecoder, TableOfSequences) {
         {"linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
          Ext(0x3B) + Ext(0x3C) + Ext(0x3D) + Ext(0x3E) + Ext(0x3F)},
         {"modifiers dropped", "\x1b[1;5A\x1b[3;2~\x1b[1;2P", Ext(0x48) + Ext(0x53) + Ext(0x3B)},
-        {"Alt+letters", "\x1b" "c" "\x1b" "Q" "\x1b" "m", Ext(0x2E) + Ext(0x10) + Ext(0x32)},
+        {"Alt+letters",
+         "\x1b"
+         "c"
+         "\x1b"
+         "Q"
+         "\x1b"
+         "m",
+         Ext(0x2E) + Ext(0x10) + Ext(0x32)},
         {"Alt+O is no SS3", "\x1bO", Ext(0x18)},
         {"Enter Tab", "\r\t", "\r\t"},
         {"Backspace both ways", "\x08\x7f", "\x08\x08"},
@@ -73,18 +80,30 @@ TEST(KeyDecoder, TableOfSequences) {
         {"UTF-8 to CP437", "\xc3\xa9\xe2\x95\x94\xc2\xbb", "\x82\xc9\xaf"},
         {"UTF-8 CP437 lacks", "x\xe2\x82\xacy\xf0\x9f\x98\x80z", "xyz"},
         {"control glyph not typed", "\xe2\x98\xba", ""},
-        {"stray continuation", "\x80\xbf" "a", "a"},
-        {"cut UTF-8 then key", "\xc3" "a", "a"},
+        {"stray continuation",
+         "\x80\xbf"
+         "a",
+         "a"},
+        {"cut UTF-8 then key",
+         "\xc3"
+         "a",
+         "a"},
         {"unknown sequence dropped", "\x1b[99~x", "x"},
         {"Esc Esc", "\x1b\x1b", "\x1b\x1b"},
-        {"Esc then digit", "\x1b" "1", "\x1b" "1"},
+        {"Esc then digit",
+         "\x1b"
+         "1",
+         "\x1b"
+         "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeAll({c.bytes}), c.keys) << c.name;
 }
 
 TEST(KeyDecoder, EscAloneAfterPause) {
     // Esc, a pause, then a letter: Esc and the letter, not Alt+letter.
-    EXPECT_EQ(DecodeAll({"\x1b", "c"}), "\x1b" "c");
+    EXPECT_EQ(DecodeAll({"\x1b", "c"}),
+              "\x1b"
+              "c");
     // Esc [ then a pause: a cut sequence gives no key; the next key is intact.
     EXPECT_EQ(DecodeAll({"\x1b[", "x"}), "x");
 }
@@ -101,7 +120,9 @@ TEST(KeyDecoder, OneKeyPerCall) {
 }
 
 TEST(KeyDecoder, ByteAfterCutSequenceStartsNextKey) {
-    Bursts src({"\x1b[1\x1b" "c"});
+    Bursts src(
+        {"\x1b[1\x1b"
+         "c"});
     plat::KeyDecoder dec;
     std::string out, pasted;
     ASSERT_TRUE(dec.Decode(src, 0, out, pasted));
@@ -121,12 +142,25 @@ TEST(KeyDecoder, BracketedPasteGivesTextApartFromKeys) {
     const std::string start = "\x1b[200~", end = "\x1b[201~";
     const PasteCase cases[] = {
         {"text between keys", {"a" + start + "hello world" + end + "b"}, "ab", "hello world"},
-        {"control characters dropped", {start + "a\tb\x01" "c\x7f" "d\x08" + end}, "", "abcd"},
+        {"control characters dropped",
+         {start +
+          "a\tb\x01"
+          "c\x7f"
+          "d\x08" +
+          end},
+         "",
+         "abcd"},
         {"CR LF ends the text", {start + "one\r\ntwo" + end + "\r"}, "\r", "one"},
         {"LF ends the text", {start + "one\ntwo\nthree" + end}, "", "one"},
         {"UTF-8 to CP437", {start + "\xc3\xa9t\xc3\xa9\xe2\x82\xac" + end}, "", "\x82t\x82"},
         {"sequences inside dropped", {start + "a\x1b[Ab\x1b[3;5~c" + end}, "", "abc"},
-        {"Esc inside dropped", {start + "a\x1b" "b" + end}, "", "ab"},
+        {"Esc inside dropped",
+         {start +
+          "a\x1b"
+          "b" +
+          end},
+         "",
+         "ab"},
         {"keys after the end", {start + "x" + end + "\x1b[A"}, Ext(0x48), "x"},
         {"text in pieces", {start + "abc", "def" + end, "g"}, "g", "abcdef"},
         {"end alone is nothing", {end + "q"}, "q", ""},
@@ -135,7 +169,8 @@ TEST(KeyDecoder, BracketedPasteGivesTextApartFromKeys) {
         Bursts src(c.bursts);
         plat::KeyDecoder dec;
         std::string keys, pasted;
-        while (dec.Decode(src, -1, keys, pasted)) {}
+        while (dec.Decode(src, -1, keys, pasted)) {
+        }
         EXPECT_EQ(keys, c.keys) << c.name;
         EXPECT_EQ(pasted, c.pasted) << c.name;
         EXPECT_FALSE(dec.InPaste()) << c.name;

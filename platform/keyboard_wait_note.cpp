@@ -16,7 +16,8 @@ void NoteKeyWait() {
     }();
     if (fd < 0) return;
     static const char kLine[] = "key\n";
-    if (write(fd, kLine, sizeof kLine - 1) < 0) {}
+    if (write(fd, kLine, sizeof kLine - 1) < 0) {
+    }
 }
 
 }  // namespace plat

@@ -49,9 +49,9 @@ TEST(Partitions, DriveReadsTheFirstFatPartitionOrTheOneNamed) {
         const char* spec;
         const char* label;
     } cases[] = {
-        {"", "PRIMARY    "}, {":1", "PRIMARY    "}, {":5", "LOGICAL    "}, {":6", "LOGIC32    "},
-        {":2", "error 157"},  // the extended partition holds no volume
-        {":3", "error 157"},  // an empty slot
+        {"", "PRIMARY    "},   {":1", "PRIMARY    "}, {":5", "LOGICAL    "},
+        {":6", "LOGIC32    "}, {":2", "error 157"},  // the extended partition holds no volume
+        {":3", "error 157"},                         // an empty slot
         {":7", "error 157"},
     };
     for (const auto& c : cases) {

@@ -96,7 +96,8 @@ bool Writable(int fd) {
 // after that it is left to end alone.
 void WaitForCommand(pid_t child, std::optional<std::chrono::milliseconds> patience) {
     if (!patience) {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
         return;
     }
     Console& console = CurrentConsole();

@@ -19,12 +19,23 @@ public:
     constexpr PString(std::string_view s) { assign(s); }  // NOLINT: implicit cut is the point
     constexpr PString(const char* s) { assign(std::string_view(s)); }
     template <std::size_t M>
-    constexpr PString(const PString<M>& o) { assign(o.view()); }
+    constexpr PString(const PString<M>& o) {
+        assign(o.view());
+    }
 
-    constexpr PString& operator=(std::string_view s) { assign(s); return *this; }
-    constexpr PString& operator=(const char* s) { assign(std::string_view(s)); return *this; }
+    constexpr PString& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    constexpr PString& operator=(const char* s) {
+        assign(std::string_view(s));
+        return *this;
+    }
     template <std::size_t M>
-    constexpr PString& operator=(const PString<M>& o) { assign(o.view()); return *this; }
+    constexpr PString& operator=(const PString<M>& o) {
+        assign(o.view());
+        return *this;
+    }
 
     constexpr void assign(std::string_view s) {
         len_ = static_cast<std::uint8_t>(std::min(s.size(), N));
@@ -62,14 +73,20 @@ public:
 
     // Byte order comparison (char_traits<char> compares as unsigned char).
     template <std::size_t M>
-    constexpr int compare(const PString<M>& o) const { return view().compare(o.view()); }
+    constexpr int compare(const PString<M>& o) const {
+        return view().compare(o.view());
+    }
     constexpr int compare(std::string_view o) const { return view().compare(o); }
 
     friend constexpr bool operator==(const PString& a, std::string_view b) { return a.view() == b; }
     template <std::size_t M>
-    friend constexpr bool operator==(const PString& a, const PString<M>& b) { return a.view() == b.view(); }
+    friend constexpr bool operator==(const PString& a, const PString<M>& b) {
+        return a.view() == b.view();
+    }
     template <std::size_t M>
-    friend constexpr bool operator<(const PString& a, const PString<M>& b) { return a.view() < b.view(); }
+    friend constexpr bool operator<(const PString& a, const PString<M>& b) {
+        return a.view() < b.view();
+    }
 
 private:
     std::array<char, N> buf_{};

@@ -36,7 +36,7 @@ TEST(ShortNames, SingleNames) {
         {"abc.", "ABC~1"},
         {".git", ".GIT"},
         {".gitignore", ".GITIG~1"},
-        {"caf\xC3\xA9.txt", "CAF\x90.TXT"},        // e acute upper-cases to CP437 90h
+        {"caf\xC3\xA9.txt", "CAF\x90.TXT"},            // e acute upper-cases to CP437 90h
         {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__~1.TXT"},  // no CP437 form
         {"\x1B[31mred", "__31MR~1"},                   // an escape sequence cannot reach the screen
         {"bad\xFFutf8", "BAD_UT~1"},
@@ -47,7 +47,7 @@ TEST(ShortNames, SingleNames) {
 
 TEST(ShortNames, CollisionsNumberedInByteOrderAndStable) {
     std::vector<std::string> names = {"Long File Name.txt", "Long File Name 2.txt", "LONGFI~1.TXT",
-                                      "long file name.txt", "README.TXT", "readme.txt"};
+                                      "long file name.txt", "README.TXT",           "readme.txt"};
     auto first = Short(names);
     // Byte order: "LONGFI~1.TXT" < "Long File Name 2.txt" < "Long File Name.txt" < "README.TXT"
     //             < "long file name.txt" < "readme.txt"

@@ -29,7 +29,8 @@ bool serving = false;
 void WakeUp() {
     if (g_wake[1] < 0) return;
     char c = 1;
-    if (write(g_wake[1], &c, 1) < 0) {}  // a full pipe is awake already
+    if (write(g_wake[1], &c, 1) < 0) {
+    }  // a full pipe is awake already
 }
 
 void OnSignal(int sig) {
@@ -42,7 +43,8 @@ void OnSignal(int sig) {
 void DrainWake() {
     if (g_wake[0] < 0) return;
     char drain[64];
-    while (read(g_wake[0], drain, sizeof drain) > 0) {}
+    while (read(g_wake[0], drain, sizeof drain) > 0) {
+    }
 }
 
 // The Esc key's byte; the key names live above this layer.

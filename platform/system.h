@@ -15,7 +15,7 @@ namespace plat {
 struct CommandLine {
     std::vector<std::string> drives;    // "L=PATH" items, after those of DEXLO_DRIVES
     std::vector<std::string> changers;  // "L=FOLDER" items, mounted after the drives
-    std::string printer;              // empty: DEXLO_PRINTER or none
+    std::string printer;                // empty: DEXLO_PRINTER or none
     bool help = false;
     bool version = false;
     bool descriptions = false;        // the Update screen takes DESCRIPT.ION and FILE_ID.DIZ

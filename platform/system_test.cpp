@@ -24,9 +24,8 @@ bool Parse(std::vector<std::string> args, plat::CommandLine& cl, std::string& er
 TEST(CommandLine, OptionsAndParameters) {
     plat::CommandLine cl;
     std::string error;
-    ASSERT_TRUE(Parse({"--drive", "A=/img/a.img", "mycat.cat", "--drive=b=/srv", "--printer", "|lp",
-                       "second"},
-                      cl, error));
+    ASSERT_TRUE(
+        Parse({"--drive", "A=/img/a.img", "mycat.cat", "--drive=b=/srv", "--printer", "|lp", "second"}, cl, error));
     EXPECT_EQ(cl.drives, (std::vector<std::string>{"A=/img/a.img", "b=/srv"}));
     EXPECT_EQ(cl.printer, "|lp");
     EXPECT_EQ(cl.params, (std::vector<std::string>{"mycat.cat", "second"}));
@@ -41,8 +40,8 @@ TEST(CommandLine, OptionsAndParameters) {
 
 TEST(CommandLine, MalformedOptions) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--drive"}, {"--drive", "A"}, {"--drive", "1=/x"}, {"--drive=A="}, {"--drive", "AB=/x"},
-        {"--printer"}, {"--printer="}, {"--colour"}, {"-x"},
+        {"--drive"},   {"--drive", "A"}, {"--drive", "1=/x"}, {"--drive=A="}, {"--drive", "AB=/x"},
+        {"--printer"}, {"--printer="},   {"--colour"},        {"-x"},
     };
     for (const auto& args : bad) {
         plat::CommandLine cl;
@@ -82,7 +81,10 @@ protected:
         slot = {v != nullptr, v ? v : ""};
     }
     static void Restore(const char* name, const std::pair<bool, std::string>& slot) {
-        if (slot.first) setenv(name, slot.second.c_str(), 1); else unsetenv(name);
+        if (slot.first)
+            setenv(name, slot.second.c_str(), 1);
+        else
+            unsetenv(name);
     }
     std::string Script(const std::string& name, const std::string& body, mode_t mode = 0755) {
         tmp_.File(name, "#!/bin/sh\n" + body);
@@ -102,7 +104,10 @@ TEST_F(ExecTest, RunsComspecAndHandsTheTerminalOver) {
 }
 
 TEST_F(ExecTest, FailedStartsGiveDosCodes) {
-    struct { std::string comspec; int code; } cases[] = {
+    struct {
+        std::string comspec;
+        int code;
+    } cases[] = {
         {tmp_ / "missing/command.com", 2},
         {tmp_ / "command.com", 2},
         {Script("plain.txt", "exit 0\n", 0644), 5},

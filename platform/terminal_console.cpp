@@ -31,7 +31,8 @@ void OnWinch(int) {
     int saved = errno;
     if (g_winchWriteFd >= 0) {
         char c = 1;
-        if (write(g_winchWriteFd, &c, 1) < 0) {}
+        if (write(g_winchWriteFd, &c, 1) < 0) {
+        }
     }
     errno = saved;
 }
@@ -177,7 +178,7 @@ private:
     bool valid_ = false;                     // false: repaint every row
     int cursorCol_ = 1, cursorRow_ = 1;
     bool cursorVisible_ = false;
-    int cursorState_ = -1;  // last curs_set value
+    int cursorState_ = -1;       // last curs_set value
     std::vector<KeyByte> keys_;  // decoded PC key bytes not yet taken
     std::size_t keyPos_ = 0;
     StdinSource input_;
@@ -321,8 +322,7 @@ void TerminalConsole::CheckResize() {
     while (read(winchPipe_[0], drain, sizeof drain) > 0) resized = true;
     if (!resized) return;
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
     Repaint();
 }
 
@@ -381,13 +381,13 @@ void TerminalConsole::Resume() {
     suspended_ = false;
     reset_prog_mode();
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
     // Keys typed to the child are its own; a resize meanwhile is covered below.
     tcflush(STDIN_FILENO, TCIFLUSH);
     decoder_.Reset();
     char drain[64];
-    while (read(winchPipe_[0], drain, sizeof drain) > 0) {}
+    while (read(winchPipe_[0], drain, sizeof drain) > 0) {
+    }
     std::string paste;
     EmitBracketedPaste(paste, true);
     WriteAll(paste);
@@ -441,8 +441,8 @@ bool TerminalUsable(std::string& error) {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
         (ws.ws_col < kScreenCols || ws.ws_row < kScreenRows)) {
-        error = "needs a terminal of at least 80 x 25 (this one is " + std::to_string(ws.ws_col) +
-                " x " + std::to_string(ws.ws_row) + ")";
+        error = "needs a terminal of at least 80 x 25 (this one is " + std::to_string(ws.ws_col) + " x " +
+                std::to_string(ws.ws_row) + ")";
         return false;
     }
     int status = 0;

@@ -71,13 +71,13 @@ struct TextFile::Impl {
         }
         if (pos == len) return {};
         std::size_t from = pos;
-        while (pos < len && static_cast<unsigned char>(in[pos]) > ' ') ++pos;
+        while (pos<len&& static_cast<unsigned char>(in[pos])> ' ') ++pos;
         if (pos < len) return {in.data() + from, pos - from};
         // The number runs on past the buffer: gather it before the buffer is refilled.
         token.assign(in.data() + from, pos - from);
         while (Fill()) {
             from = pos;
-            while (pos < len && static_cast<unsigned char>(in[pos]) > ' ') ++pos;
+            while (pos<len&& static_cast<unsigned char>(in[pos])> ' ') ++pos;
             token.append(in.data() + from, pos - from);
             if (pos < len) break;
         }

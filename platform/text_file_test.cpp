@@ -100,7 +100,8 @@ TEST_F(DosDrive, BadNumbersGive106) {
 }
 
 TEST_F(DosDrive, CtrlZEndsTheText) {
-    tree.File("z.txt", std::string("AB\x1A" "CD"));
+    tree.File("z.txt", std::string("AB\x1A"
+                                   "CD"));
     TextFile f;
     ASSERT_EQ(f.Open("D:\\Z.TXT"), 0);
     std::string s;
@@ -134,7 +135,8 @@ TEST_F(DosDrive, WritesCrLfAndReplacesOnlyAtAGoodClose) {
 TEST_F(DosDrive, FailedWriteLeavesTheOldFileAndNoTemporary) {
     tree.File("cat.cat", "the old catalog");
     // A file size limit makes the host's writes fail as a full disk would.
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &old);
     rlimit saved{};
@@ -149,7 +151,7 @@ TEST_F(DosDrive, FailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(f.BlockWrite(block.data(), 600), 0);
     EXPECT_EQ(f.BlockWrite(block.data(), 600), 101);
     EXPECT_EQ(IoResult(), 101);
-    EXPECT_EQ(EntriesIn(tree.path()), 1);  // the temporary file is gone at once
+    EXPECT_EQ(EntriesIn(tree.path()), 1);           // the temporary file is gone at once
     EXPECT_EQ(f.BlockWrite(block.data(), 1), 101);  // and the file stays failed
     IoResult();
     f.Close();

@@ -33,9 +33,7 @@ void ScrollWindowUp() {
 
 }  // namespace
 
-void ResetVideo() {
-    v = VideoState{};
-}
+void ResetVideo() { v = VideoState{}; }
 
 void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     if (y < 1 || y > kScreenRows) return;
@@ -57,15 +55,20 @@ Cell ReadCell(int x, int y) {
 
 void SetWindow(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || y1 < 1 || x2 > kScreenCols || y2 > kScreenRows || x1 > x2 || y1 > y2) return;
-    v.winX1 = x1; v.winY1 = y1; v.winX2 = x2; v.winY2 = y2;
-    v.curCol = x1; v.curRow = y1;
+    v.winX1 = x1;
+    v.winY1 = y1;
+    v.winX2 = x2;
+    v.winY2 = y2;
+    v.curCol = x1;
+    v.curRow = y1;
     v.dirty = true;
 }
 
 void ClearWindow() {
     for (int y = v.winY1; y <= v.winY2; ++y)
         for (int x = v.winX1; x <= v.winX2; ++x) At(x, y) = Cell{' ', v.textAttr};
-    v.curCol = v.winX1; v.curRow = v.winY1;
+    v.curCol = v.winX1;
+    v.curRow = v.winY1;
     v.dirty = true;
 }
 
@@ -78,7 +81,8 @@ void ClearToEol() {
 void GotoXY(int x, int y) {
     int col = v.winX1 + x - 1, row = v.winY1 + y - 1;
     if (x < 1 || y < 1 || col > v.winX2 || row > v.winY2) return;
-    v.curCol = col; v.curRow = row;
+    v.curCol = col;
+    v.curRow = row;
     v.dirty = true;
 }
 
@@ -89,17 +93,33 @@ void WriteText(std::string_view s) {
     v.dirty = true;
     for (char c : s) {
         auto b = static_cast<std::uint8_t>(c);
-        if (b == '\r') { v.curCol = v.winX1; continue; }
-        if (b == '\n') {
-            if (v.curRow < v.winY2) ++v.curRow; else ScrollWindowUp();
+        if (b == '\r') {
+            v.curCol = v.winX1;
             continue;
         }
-        if (b == 7) { Sound(800); NoSound(); continue; }
-        if (b == 8) { if (v.curCol > v.winX1) --v.curCol; continue; }
+        if (b == '\n') {
+            if (v.curRow < v.winY2)
+                ++v.curRow;
+            else
+                ScrollWindowUp();
+            continue;
+        }
+        if (b == 7) {
+            Sound(800);
+            NoSound();
+            continue;
+        }
+        if (b == 8) {
+            if (v.curCol > v.winX1) --v.curCol;
+            continue;
+        }
         At(v.curCol, v.curRow) = Cell{b, v.textAttr};
         if (++v.curCol > v.winX2) {
             v.curCol = v.winX1;
-            if (v.curRow < v.winY2) ++v.curRow; else ScrollWindowUp();
+            if (v.curRow < v.winY2)
+                ++v.curRow;
+            else
+                ScrollWindowUp();
         }
     }
 }
@@ -113,9 +133,7 @@ void TextColor(int c) {
     v.textAttr = static_cast<std::uint8_t>((v.textAttr & 0x70) | fg | blink);
 }
 
-void TextBackground(int c) {
-    v.textAttr = static_cast<std::uint8_t>((v.textAttr & 0x8F) | ((c & 0x07) << 4));
-}
+void TextBackground(int c) { v.textAttr = static_cast<std::uint8_t>((v.textAttr & 0x8F) | ((c & 0x07) << 4)); }
 
 std::uint8_t AttrAtCursor() { return At(v.curCol, v.curRow).attr; }
 
@@ -124,16 +142,24 @@ void SetCursorType(std::uint8_t start, std::uint8_t end) {
     v.cursorEnd = end;
     v.dirty = true;
 }
-void GetCursorType(std::uint8_t& start, std::uint8_t& end) { start = v.cursorStart; end = v.cursorEnd; }
+void GetCursorType(std::uint8_t& start, std::uint8_t& end) {
+    start = v.cursorStart;
+    end = v.cursorEnd;
+}
 bool CursorVisible() { return (v.cursorStart & 0x20) == 0; }
 int CursorCol() { return v.curCol; }
 int CursorRow() { return v.curRow; }
 
 SavedRect SaveRect(int x1, int y1, int x2, int y2) {
     SavedRect r;
-    x1 = std::max(x1, 1); y1 = std::max(y1, 1);
-    x2 = std::min(x2, kScreenCols); y2 = std::min(y2, kScreenRows);
-    r.x1 = x1; r.y1 = y1; r.x2 = x2; r.y2 = y2;
+    x1 = std::max(x1, 1);
+    y1 = std::max(y1, 1);
+    x2 = std::min(x2, kScreenCols);
+    y2 = std::min(y2, kScreenRows);
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) r.cells.push_back(At(x, y));
     return r;

@@ -28,12 +28,12 @@ Cell ReadCell(int x, int y);  // for tests and for save/restore helpers
 
 // --- Text window, cursor and attribute -----------------------------------------
 void SetWindow(int x1, int y1, int x2, int y2);  // ignored when not inside the screen
-void ClearWindow();                               // blanks in TextAttr, cursor to 1,1
-void ClearToEol();                                // from the cursor to the window's right edge
-void GotoXY(int x, int y);                        // relative to the window; outside: ignored
-int WhereX();                                     // relative to the window
+void ClearWindow();                              // blanks in TextAttr, cursor to 1,1
+void ClearToEol();                               // from the cursor to the window's right edge
+void GotoXY(int x, int y);                       // relative to the window; outside: ignored
+int WhereX();                                    // relative to the window
 int WhereY();
-void WriteText(std::string_view s);               // sequential write in TextAttr, wraps/scrolls in window
+void WriteText(std::string_view s);  // sequential write in TextAttr, wraps/scrolls in window
 
 std::uint8_t TextAttr();
 void SetTextAttr(std::uint8_t attr);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "catalog/entry_list.h"
 #include "catalog/catalog_node.h"
+#include "catalog/entry_list.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
@@ -96,14 +96,12 @@ bool WriteDashes(ListingSink& sink, int n) {
 
 std::string HeaderLine1(int page, int width) {
     plat::DosDate d = plat::GetDate();
-    std::string text = "CATALOG LIST of " + Printable(PrintState.CatalogName.view()) + "         " + " DATE: " +
-                       std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
-                       std::to_string(d.year);
+    std::string text = "CATALOG LIST of " + Printable(PrintState.CatalogName.view()) + "         " +
+                       " DATE: " + std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + std::to_string(d.year);
     std::string line = FitRight(text, width);
     // The whole page number, so page 100 and on still count up.
     std::string pageText = "Page " + std::to_string(page);
-    PlaceField(line, width - static_cast<int>(pageText.size()) + 1, static_cast<int>(pageText.size()),
-               pageText);
+    PlaceField(line, width - static_cast<int>(pageText.size()) + 1, static_cast<int>(pageText.size()), pageText);
     return line;
 }
 

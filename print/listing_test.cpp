@@ -83,28 +83,35 @@ TEST_F(ListingTest, ColumnsOutsideOneTo255AreDropped) {
 // other CP437 bytes stay as they are, and only the set-up string is sent raw.
 TEST_F(ListingTest, ControlBytesInNamesAndCommentsBecomeUnderscores) {
     PrintState.CatalogName = "CAT\x1b.CAT";
-    CatalogNode* dir = Node(work_, "", 0, 0, 0, "WORK:\\S\x01" "B");
+    CatalogNode* dir = Node(work_, "", 0, 0, 0,
+                            "WORK:\\S\x01"
+                            "B");
     std::string comment = "esc\x1b]0;title\x07 and del\x7f caf\x82";
     comment += std::string(40 - comment.size(), '.') + "more\x1b[31m";
     CatalogNode* e = Node(dir, "A\x1b[2J\x07.TX", 0x20, 1, PackDate(1989, 8, 12), comment.c_str());
     Layout(5, '*', 82, 14);
     Layout(6, '*', 100, 20);
     plat::SetPrinterTarget(tmp_ / "lpt1.prn");
-    PrintState.PrinterSetup = "\x1b" "E";
+    PrintState.PrinterSetup =
+        "\x1b"
+        "E";
     for (bool toFile : {true, false}) {
         PrintState.ListingToFile = toFile;
         PrintListing(List({e}));
         std::string out = HostFileText(tmp_ / (toFile ? "OUT.LST" : "lpt1.prn"));
         if (!toFile) {
-            ASSERT_EQ(out.substr(0, 2), "\x1b" "E") << "the set-up string goes first, raw";
+            ASSERT_EQ(out.substr(0, 2),
+                      "\x1b"
+                      "E")
+                << "the set-up string goes first, raw";
             out.erase(0, 2);
         }
         for (char c : out) {
             auto b = static_cast<unsigned char>(c);
             EXPECT_TRUE((b >= 32 && b != 127) || c == '\r' || c == '\n' || c == '\f') << int(b) << " toFile " << toFile;
         }
-        for (const char* text : {"CAT_.CAT", "A_[2J_.TX", "esc_]0;title_ and del_ caf\x82", "more_[31m", "WORK ",
-                                 "WORK:\\S_B"})
+        for (const char* text :
+             {"CAT_.CAT", "A_[2J_.TX", "esc_]0;title_ and del_ caf\x82", "more_[31m", "WORK ", "WORK:\\S_B"})
             EXPECT_NE(out.find(text), std::string::npos) << text << " toFile " << toFile;
     }
 }
@@ -112,9 +119,8 @@ TEST_F(ListingTest, ControlBytesInNamesAndCommentsBecomeUnderscores) {
 TEST(ClampFieldWidth, CutsEachFieldToItsMaximum) {
     struct Case {
         int k, stored, after;
-    } cases[] = {{1, 13, 13}, {1, 14, 14}, {1, 15, 12}, {2, 10, 10}, {2, 11, 10}, {3, 11, 10},
-                 {4, 80, 80}, {4, 81, 80}, {5, 15, 14}, {6, 65, 65}, {6, 66, 65}, {0, 99, 99},
-                 {7, 99, 99}};
+    } cases[] = {{1, 13, 13}, {1, 14, 14}, {1, 15, 12}, {2, 10, 10}, {2, 11, 10}, {3, 11, 10}, {4, 80, 80},
+                 {4, 81, 80}, {5, 15, 14}, {6, 65, 65}, {6, 66, 65}, {0, 99, 99}, {7, 99, 99}};
     PrintState.Layout = &Defaults.PrintSet;
     for (const Case& c : cases) {
         Defaults = BuiltInDefaults();

@@ -16,9 +16,9 @@ class ListingSink;
 using SetupString = PString<20>;
 
 struct PrintStateRecord {
-    SetupString PrinterSetup;        // sent before every printed listing; lasts one run
-    bool SetupError = false;         // the last set-up entry held a bad "#" code
-    bool ListingToFile = false;      // false: printer; true: the listing file
+    SetupString PrinterSetup;    // sent before every printed listing; lasts one run
+    bool SetupError = false;     // the last set-up entry held a bad "#" code
+    bool ListingToFile = false;  // false: printer; true: the listing file
     Str80 ListingFileName = "DEXLO.LST";
     // What the command was handed for this listing: the catalog's name for the page
     // header and the listing file, and the print layout (over-wide fields are cut in it).

@@ -22,12 +22,8 @@ constexpr int kBoxRows = 7;
 constexpr std::size_t kSetupMax = SetupString::capacity;
 
 constexpr std::array<const char*, kBoxRows> kBoxRowTexts = {
-    "┌─────── Print Catalog ───────┐",
-    "│ <Y>es - to printer          │",
-    "│ <N>o  - abort printing      │",
-    "│ <D>isk- to ASCII disk file  │",
-    "│                             │",
-    "│          Is printer ready?  │",
+    "┌─────── Print Catalog ───────┐", "│ <Y>es - to printer          │", "│ <N>o  - abort printing      │",
+    "│ <D>isk- to ASCII disk file  │", "│                             │", "│          Is printer ready?  │",
     "└─────────────────────────────┘",
 };
 
@@ -67,8 +63,7 @@ char ReadChoice() {
 }
 
 void ShowPrinting(int col, int row) {
-    plat::WriteDirect(col + 1, row + 4, "        Printing...       ",
-                      static_cast<std::uint8_t>(WindowAttr() | 0x80));
+    plat::WriteDirect(col + 1, row + 4, "        Printing...       ", static_cast<std::uint8_t>(WindowAttr() | 0x80));
     plat::WriteDirect(col + 1, row + 5, std::string(26, ' '), static_cast<std::uint8_t>(WindowAttr() | 0x80));
     if (PrintState.ListingToFile)
         plat::WriteDirect(col + 1, row + 5, "        " + PrintState.ListingFileName.str(), WindowAttr());
@@ -174,8 +169,7 @@ void AskListingFileName(int col, int row) {
     const bool escaped = EditLine(typed, 12, WindowAttr()) == EditEnd::Esc;
     if (escaped) PrintState.ListingToFile = false;
     PrintState.ListingFileName = ComposeListingName(typed.view());
-    if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!')
-        PrintState.ListingFileName = fallback;
+    if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!') PrintState.ListingFileName = fallback;
 }
 
 bool PrintCommand(EntryList& list, int col, int row, std::string_view catalogName, PrintLayout& layout) {

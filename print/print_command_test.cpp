@@ -27,12 +27,9 @@ TEST_F(PrintCommandTest, BoxTextsStandAtTheirCells) {
         EXPECT_EQ(Text(1, 24, 54), "Printer Set Up String      (enter \"*\" to change ... ) ");
         EXPECT_EQ(Text(65, 24, 14), "<ESC> to abort");
         EXPECT_EQ(Text(1, 23, 7), "<NONE> ");
-        const char* box[] = {"┌─────── Print Catalog ───────┐",
-                             "│ <Y>es - to printer          │",
-                             "│ <N>o  - abort printing      │",
-                             "│ <D>isk- to ASCII disk file  │",
-                             "│                             │",
-                             "│ CAUTION! Is printer ready?  │",
+        const char* box[] = {"┌─────── Print Catalog ───────┐", "│ <Y>es - to printer          │",
+                             "│ <N>o  - abort printing      │", "│ <D>isk- to ASCII disk file  │",
+                             "│                             │", "│ CAUTION! Is printer ready?  │",
                              "└─────────────────────────────┘"};
         for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(40, 15 + i, 31), BoxText(box[i])) << "box row " << i;
         EXPECT_EQ(AttrAt(40, 15), Attr(1, 10));
@@ -117,14 +114,19 @@ TEST_F(PrintCommandTest, SetUpStringIsEnteredShownAndNotPrinted) {
     Check([&] { EXPECT_EQ(Text(1, 23, 41), "Enter set-up string to be sent to printer"); });
     Typed("#27 E" + plat::kEnter);
     Run();
-    EXPECT_EQ(PrintState.PrinterSetup, "\x1b" "E");
+    EXPECT_EQ(PrintState.PrinterSetup,
+              "\x1b"
+              "E");
     EXPECT_EQ(HostFileText(tmp_ / "lpt1.prn"), "");
     EXPECT_TRUE(BoxCleared());
 
     Check([&] { EXPECT_EQ(Text(1, 23, 7), "27 69  "); });
     Typed("Y");
     Run();
-    EXPECT_EQ(HostFileText(tmp_ / "lpt1.prn"), "\x1b" "E" + Expected("builtin.lst") + "\f");
+    EXPECT_EQ(HostFileText(tmp_ / "lpt1.prn"),
+              "\x1b"
+              "E" +
+                  Expected("builtin.lst") + "\f");
 }
 
 TEST_F(PrintCommandTest, BadCodeShowsErrorUntilANewStringIsEntered) {
@@ -132,7 +134,9 @@ TEST_F(PrintCommandTest, BadCodeShowsErrorUntilANewStringIsEntered) {
     Typed("*#27 #300 B" + plat::kEnter);
     Run();
     EXPECT_TRUE(PrintState.SetupError);
-    EXPECT_EQ(PrintState.PrinterSetup, "\x1b" "B");
+    EXPECT_EQ(PrintState.PrinterSetup,
+              "\x1b"
+              "B");
     for (int i = 0; i < 2; ++i) {
         Check([&] { EXPECT_EQ(Text(1, 23, 8), "<ERROR> "); });
         Typed(plat::kEsc);
@@ -147,10 +151,14 @@ TEST_F(PrintCommandTest, BadCodeShowsErrorUntilANewStringIsEntered) {
 }
 
 TEST_F(PrintCommandTest, EscAtTheSetUpPromptKeepsTheOldString) {
-    PrintState.PrinterSetup = "\x1b" "E";
+    PrintState.PrinterSetup =
+        "\x1b"
+        "E";
     Typed("*#15" + plat::kEsc);
     Run();
-    EXPECT_EQ(PrintState.PrinterSetup, "\x1b" "E");
+    EXPECT_EQ(PrintState.PrinterSetup,
+              "\x1b"
+              "E");
     EXPECT_FALSE(PrintState.SetupError);
 }
 
@@ -160,9 +168,18 @@ TEST(SetupTranslation, QuotesCodesAndSeparators) {
         std::string bytes;
         bool error;
     } cases[] = {
-        {"#27 E", "\x1b" "E", false},
-        {"#27+E", "\x1b" "E", false},
-        {"#27 #69", "\x1b" "E", false},
+        {"#27 E",
+         "\x1b"
+         "E",
+         false},
+        {"#27+E",
+         "\x1b"
+         "E",
+         false},
+        {"#27 #69",
+         "\x1b"
+         "E",
+         false},
         {"~#27", "#27", false},
         {"~~~+~ x", "~+ x", false},
         {"ab~", "ab", false},

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/entry_list.h"
 #include "catalog/catalog_node.h"
+#include "catalog/entry_list.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
@@ -74,8 +74,8 @@ protected:
         plat::dos::IoResult();
     }
 
-    CatalogNode* Node(CatalogNode* parent, const char* name, std::uint8_t attr, double size,
-                      std::uint16_t date, const char* comment = nullptr) {
+    CatalogNode* Node(CatalogNode* parent, const char* name, std::uint8_t attr, double size, std::uint16_t date,
+                      const char* comment = nullptr) {
         CatalogNode* n = MakeNode(name, attr, size, date, comment);
         InsertChild(n, parent);
         return n;

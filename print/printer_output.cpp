@@ -7,15 +7,13 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "print/print.h"
-#include "ui/messages.h"
 #include "ui/keys.h"
+#include "ui/messages.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-void ClearMessageLines() {
-    ClearMenuLines();
-}
+void ClearMessageLines() { ClearMenuLines(); }
 
 // A character counts as taken only when the printer still reports itself selected.
 // A write that timed out (a key came, or the printer took nothing for a long time)

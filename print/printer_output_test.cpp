@@ -18,9 +18,14 @@ const std::string kNotReady24 = "... please fix and press any key to continue.";
 TEST_F(PrinterOutputTest, PrinterGetsSetUpBytesListingAndFormFeed) {
     tmp_.File("lpt1.prn", "earlier job\f");
     plat::SetPrinterTarget(lpt_);
-    PrintState.PrinterSetup = "\x1b" "E";
+    PrintState.PrinterSetup =
+        "\x1b"
+        "E";
     PrintListing(List({readme_, game_, sub_}));
-    EXPECT_EQ(Printed(), "earlier job\f\x1b" "E" + Expected("builtin.lst") + "\f");
+    EXPECT_EQ(Printed(),
+              "earlier job\f\x1b"
+              "E" +
+                  Expected("builtin.lst") + "\f");
 }
 
 TEST_F(PrinterOutputTest, EmptyListSendsOnlySetUpAndFormFeed) {
@@ -51,11 +56,16 @@ TEST_F(PrinterOutputTest, NotReadyMessageComesBackUntilEsc) {
 
 TEST_F(PrinterOutputTest, PrinterThatComesOnlineGetsTheWholeListing) {
     plat::SetPrinterTarget("");
-    PrintState.PrinterSetup = "\x1b" "E";
+    PrintState.PrinterSetup =
+        "\x1b"
+        "E";
     Check([&] { plat::SetPrinterTarget(lpt_); });
     Typed(plat::kEnter);
     PrintListing(List({readme_, game_, sub_}));
-    EXPECT_EQ(Printed(), "\x1b" "E" + Expected("builtin.lst") + "\f");
+    EXPECT_EQ(Printed(),
+              "\x1b"
+              "E" +
+                  Expected("builtin.lst") + "\f");
 }
 
 TEST_F(PrinterOutputTest, EscWaitingBeforeAPrinterWriteStopsIt) {

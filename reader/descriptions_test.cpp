@@ -19,9 +19,13 @@ TEST(DescriptIon, LinesGiveNamesAndDescriptions) {
          {{"README.TXT", "Read this first"}, {"GAME.EXE", "The game"}}},
         {"\"long name.txt\" With blanks\n", {{"LONG NAME.TXT", "With blanks"}}},
         // 4DOS keeps its own data after ^D; control characters are dropped.
-        {"A.TXT Text\x04\xc2" "more\nB.TXT Tab\there\n", {{"A.TXT", "Text"}, {"B.TXT", "Tabhere"}}},
+        {"A.TXT Text\x04\xc2"
+         "more\nB.TXT Tab\there\n",
+         {{"A.TXT", "Text"}, {"B.TXT", "Tabhere"}}},
         // No description, no name, an unclosed quote, text after ^Z: skipped.
-        {"LONELY.TXT\n\n   \n\"open.txt desc\nC.TXT ok\r\n\x1a" "D.TXT gone\n", {{"C.TXT", "ok"}}},
+        {"LONELY.TXT\n\n   \n\"open.txt desc\nC.TXT ok\r\n\x1a"
+         "D.TXT gone\n",
+         {{"C.TXT", "ok"}}},
         {"X.TXT ", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDescriptIon(c.text), c.want) << c.text;
@@ -44,7 +48,9 @@ TEST(FileIdDiz, LinesAreJoinedCleanedAndCut) {
         const char* want;
     } cases[] = {
         {"GAME v1.0\r\n\r\n  by someone  \r\n", "GAME v1.0 by someone"},
-        {"Tab\there\x07\nLF only\n\x1a" "after the end", "Tabhere LF only"},
+        {"Tab\there\x07\nLF only\n\x1a"
+         "after the end",
+         "Tabhere LF only"},
         {"\r\n \r\n", ""},
         {"GAME v1.0 -\ta fine game\r\n\r\n  by someone  \r\n"
          "Register for more levels. Register for more levels. Register for more levels.\r\n",

@@ -23,8 +23,7 @@ TEST(WildMatch, Cases) {
         {"A.BAK", "*.BAK", true},  {"LONG.C", "*.?", true},  {"FOO.BAR", "F*.*R", true},
         {"FOO.BAR", "F*O", false}, {"ABCABC", "*C*C", true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(WildMatch(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+    for (const auto& c : cases) EXPECT_EQ(WildMatch(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
 }
 
 class MaskTest : public ::testing::Test {
@@ -32,9 +31,7 @@ protected:
     void SetUp() override { Defaults = BuiltInDefaults(); }
 };
 
-TEST_F(MaskTest, BothSwitchesOffWantsEverything) {
-    EXPECT_TRUE(FileWanted("ANYTHING.XYZ", Defaults));
-}
+TEST_F(MaskTest, BothSwitchesOffWantsEverything) { EXPECT_TRUE(FileWanted("ANYTHING.XYZ", Defaults)); }
 
 TEST_F(MaskTest, ExcludeListSkipsMatches) {
     Defaults.ExcludeSwitch = true;
@@ -49,7 +46,7 @@ TEST_F(MaskTest, IncludeListDecidesWhenBothAreOn) {
     Defaults.MaskSet.Exclude[0] = "*.TXT";
     EXPECT_TRUE(FileWanted("A.TXT", Defaults));   // excluded, but included too
     EXPECT_FALSE(FileWanted("A.PAS", Defaults));  // matches neither
-    Defaults.MaskSet.Include[0] = "";   // an empty slot is skipped, not matched
+    Defaults.MaskSet.Include[0] = "";             // an empty slot is skipped, not matched
     EXPECT_TRUE(FileWanted("B.EXE", Defaults));
 }
 

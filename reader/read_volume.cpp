@@ -1,6 +1,5 @@
-#include "catalog/catalog_state.h"
-#include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "reader/descriptions.h"
@@ -8,6 +7,7 @@
 #include "settings/defaults.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
+#include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
@@ -50,7 +50,7 @@ bool SettleClash(CatalogNode* volume, const Str80& source, VolumeLabel& label) {
     while (FindChild(volume->Name.view(), Reader.Catalog->Root) != nullptr) {
         plat::TextColor(Color(WindowText));
         ClearArea(13, 12, 66, 19, WindowBackground);
-            std::string name = volume->Name.str();
+        std::string name = volume->Name.str();
         WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
         WriteAttr(13, 14, "U: Update " + name + " in " + Reader.Catalog->Name.str(), WindowAttr());
         WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());

@@ -18,8 +18,8 @@ struct ReaderState {
     // What the reader works on, handed over by its caller (UseReaderSession).
     CatalogState* Catalog = nullptr;
     const DefaultsRecord* Settings = nullptr;
-    bool PathMode = false;  // the source is a typed path, not a drive
-    Str80 AssignedPath;     // the typed path; IdentifyVolume names the volume after it
+    bool PathMode = false;            // the source is a typed path, not a drive
+    Str80 AssignedPath;               // the typed path; IdentifyVolume names the volume after it
     Str13 SearchPattern = "*.*";      // file search pattern of the directory scan
     Str80 LastVolumeRead = "<none>";  // shown in the Update screen
     // Comments from DESCRIPT.ION and FILE_ID.DIZ (--descriptions); kept across resets.

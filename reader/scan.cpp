@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_state.h"
-#include "ui/mem_indicator.h"
 #include "archive/archive_adapter.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/dos.h"
@@ -14,6 +13,7 @@
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
+#include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 

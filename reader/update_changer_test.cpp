@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "app/app_state.h"
-#include "reader/update_screen.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
+#include "reader/update_screen.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 

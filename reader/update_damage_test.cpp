@@ -70,13 +70,30 @@ struct Case {
 
 const Case kCases[] = {
     // The label search reads the whole root, so a cut root fails the read.
-    {"image ends inside the root", "label360.img", [](const std::string& p) { fs::resize_file(p, 5 * 512 + 5 * 32); },
-     {"DEVICE READ FAULT"}, "", "", "", ""},
-    {"subdirectory chain loops", "blank160.img", LoopMany, {"DISK READ ERROR"}, "\rn", "DISK001:", "DISK001:\\MANY",
-     "F01.TXT F02.TXT F03.TXT F04.TXT F05.TXT F06.TXT F07.TXT F08.TXT F09.TXT F10.TXT F11.TXT F12.TXT F13.TXT F14.TXT "},
-    {"subdirectory cluster marked bad", "label360.img",
-     [](const std::string& p) { SetFat12(p, FirstCluster(p, SUB(p)), 0xFF7); }, {"DISK READ ERROR"}, "",
-     "DEXLO TEST:", "DEXLO TEST:",
+    {"image ends inside the root",
+     "label360.img",
+     [](const std::string& p) { fs::resize_file(p, 5 * 512 + 5 * 32); },
+     {"DEVICE READ FAULT"},
+     "",
+     "",
+     "",
+     ""},
+    {"subdirectory chain loops",
+     "blank160.img",
+     LoopMany,
+     {"DISK READ ERROR"},
+     "\rn",
+     "DISK001:",
+     "DISK001:\\MANY",
+     "F01.TXT F02.TXT F03.TXT F04.TXT F05.TXT F06.TXT F07.TXT F08.TXT F09.TXT F10.TXT F11.TXT F12.TXT F13.TXT "
+     "F14.TXT "},
+    {"subdirectory cluster marked bad",
+     "label360.img",
+     [](const std::string& p) { SetFat12(p, FirstCluster(p, SUB(p)), 0xFF7); },
+     {"DISK READ ERROR"},
+     "",
+     "DEXLO TEST:",
+     "DEXLO TEST:",
      "EMPTY.DAT FRAG.TXT HIDDEN.SYS KEEP.TXT LONGFI~1.TXT OLD.TXT README.TXT READONLY.TXT SUB "},
 };
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "app/app_state.h"
-#include "reader/update_screen.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
+#include "reader/update_screen.h"
 #include "tests/support/screen_test.h"
 
 namespace {
@@ -62,8 +62,8 @@ TEST_F(UpdateImageKindsTest, VolumeHoldsWhatTheDriveLists) {
         const char* image;
         const char* volume;
     } cases[] = {
-        {"fat32.img", "DEXLO32:"},     {"disk.img", "PRIMARY:"},   {"disk.img:5", "LOGICAL:"},
-        {"tiny.vhd", "TINY:"},         {"label360.imd", "DEXLO TEST:"}, {"cdrom.iso", "DEXLO SHARE:"},
+        {"fat32.img", "DEXLO32:"}, {"disk.img", "PRIMARY:"},        {"disk.img:5", "LOGICAL:"},
+        {"tiny.vhd", "TINY:"},     {"label360.imd", "DEXLO TEST:"}, {"cdrom.iso", "DEXLO SHARE:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);

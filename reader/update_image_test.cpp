@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "platform/dos.h"
 #include "reader/reader.h"
 #include "reader/update_screen.h"
-#include "catalog/catalog_node.h"
-#include "platform/dos.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 

@@ -1,16 +1,16 @@
 #include <string>
 
-#include "catalog/catalog_state.h"
-#include "reader/update_screen.h"
-#include "ui/keys.h"
-#include "ui/mem_indicator.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "reader/reader.h"
+#include "reader/update_screen.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"
+#include "ui/keys.h"
+#include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 

@@ -1,11 +1,11 @@
 // The Update screen's loop: what ends it, and what the last-volume line shows.
 #include <gtest/gtest.h>
 
+#include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "platform/dos.h"
 #include "reader/reader.h"
 #include "reader/update_screen.h"
-#include "catalog/catalog_node.h"
-#include "platform/dos.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 

@@ -5,15 +5,15 @@
 #include <iterator>
 #include <string>
 
-#include "catalog/catalog_state.h"
-#include "reader/update_screen.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "reader/reader.h"
+#include "reader/update_screen.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
-#include "ui/box_text.h"
 #include "tests/support/temp_tree.h"
+#include "ui/box_text.h"
 
 namespace {
 
@@ -51,9 +51,7 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
         EXPECT_EQ(Text(39, 19, 9), " Active  ");
     });
     Typed("\r");
-    Check([&] {
-        EXPECT_EQ(Text(13, 12, 24), "This volume has no label");
-    });
+    Check([&] { EXPECT_EQ(Text(13, 12, 24), "This volume has no label"); });
     Typed("\r");  // generate a label
     Check([&] {
         EXPECT_EQ(Text(41, 14, 8), "DISK001:");
@@ -205,7 +203,12 @@ TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
 
 class LabelPromptTest : public ScreenTest {
 protected:
-    void SetUp() override { ScreenTest::SetUp(); NewCatalog(Catalog, Defaults.CatFilename); volume = NewNode(); volume->Name = ":"; }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        NewCatalog(Catalog, Defaults.CatFilename);
+        volume = NewNode();
+        volume->Name = ":";
+    }
     void TearDown() override {
         DeleteSubtree(volume);
         DeleteSubtree(Catalog.Root);
@@ -228,7 +231,11 @@ TEST_F(LabelPromptTest, GeneratedLabelCountsPastTheCatalogsVolumes) {
 }
 
 TEST_F(LabelPromptTest, TypedLabels) {
-    struct Case { const char* typed; bool accepted; const char* name; };
+    struct Case {
+        const char* typed;
+        bool accepted;
+        const char* name;
+    };
     const Case cases[] = {
         {"work1", true, "WORK1:"}, {"joe's", true, "JOE'S:"}, {"a,1", true, "A,1:"},
         {"my disk", false, ":"},   {"a.b", false, ":"},       {"x=y", false, ":"},

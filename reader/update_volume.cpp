@@ -6,8 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"

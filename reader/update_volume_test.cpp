@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
@@ -24,7 +24,10 @@ protected:
         ScreenTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
-    void TearDown() override { DeleteSubtree(Catalog.Root); Catalog.Root = nullptr; }
+    void TearDown() override {
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
+    }
 };
 
 TEST_F(UpdateVolumeTest, CarriesCommentsOfEntriesFoundAgain) {

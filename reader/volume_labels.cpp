@@ -1,8 +1,8 @@
 #include <array>
 #include <cstdio>
 
-#include "catalog/catalog_state.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "reader/reader.h"
@@ -20,9 +20,7 @@ constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
 
 }  // namespace
 
-bool LabelValid(std::string_view label) {
-    return label.find_first_of(kForbidden) == std::string_view::npos;
-}
+bool LabelValid(std::string_view label) { return label.find_first_of(kForbidden) == std::string_view::npos; }
 
 Str80 GenerateLabel() {
     for (unsigned n = 1;; ++n) {

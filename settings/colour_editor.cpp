@@ -13,9 +13,8 @@
 namespace {
 
 constexpr const char* kItemNames[kColorItems] = {
-    "Screen background", "Screen text", "Window background", "Window text",
-    "Select background", "Select text", "Menu background",   "Menu text",
-    "Menu highlights",
+    "Screen background", "Screen text",     "Window background", "Window text",     "Select background",
+    "Select text",       "Menu background", "Menu text",         "Menu highlights",
 };
 
 constexpr std::uint8_t kWhiteOnBlack = 0x0F;
@@ -50,16 +49,14 @@ int NextColour(int v, int step) { return ((v + step) % 16 + 16) % 16; }
 void ShowColourPreview(int col, int row) {
     std::uint8_t a = ScreenColors();
     plat::WriteDirect(col, row, BoxText("┌───── Screen Colors ──────┐"), a);
-    for (int r = row + 1; r <= row + 10; ++r)
-        plat::WriteDirect(col, r, BoxText("│                          │"), a);
+    for (int r = row + 1; r <= row + 10; ++r) plat::WriteDirect(col, r, BoxText("│                          │"), a);
     plat::WriteDirect(col, row + 11, BoxText("└──────────────────────────┘"), a);
 
     a = WindowAttr();
     plat::WriteDirect(col + 3, row + 2, BoxText("┌────────────────────┐"), a);
     plat::WriteDirect(col + 3, row + 3, BoxText("│                    │"), a);
     plat::WriteDirect(col + 3, row + 4, BoxText("│    Window Items    │"), a);
-    for (int r = row + 5; r <= row + 7; ++r)
-        plat::WriteDirect(col + 3, r, BoxText("│                    │"), a);
+    for (int r = row + 5; r <= row + 7; ++r) plat::WriteDirect(col + 3, r, BoxText("│                    │"), a);
     plat::WriteDirect(col + 3, row + 8, BoxText("└────────────────────┘"), a);
 
     plat::WriteDirect(col + 4, row + 6, "   Selected Items   ", SelectColors());
@@ -89,13 +86,9 @@ void ColourEditor() {
         // like the arrows whose scan codes they share.
         switch (static_cast<unsigned char>(key)) {
             case ' ':
-            case plat::scan::Right:
-                Defaults.Colors[item] = static_cast<std::int16_t>(NextColour(v, 1));
-                break;
+            case plat::scan::Right: Defaults.Colors[item] = static_cast<std::int16_t>(NextColour(v, 1)); break;
             case 8:
-            case plat::scan::Left:
-                Defaults.Colors[item] = static_cast<std::int16_t>(NextColour(v, 15));
-                break;
+            case plat::scan::Left: Defaults.Colors[item] = static_cast<std::int16_t>(NextColour(v, 15)); break;
             case plat::scan::Up: item = (item + kColorItems - 1) % kColorItems; break;
             case plat::scan::Down: item = (item + 1) % kColorItems; break;
             default: break;

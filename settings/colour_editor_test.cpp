@@ -74,8 +74,8 @@ TEST_F(ColourEditorTest, ColoursAndItemsWrapAround) {
 // Plain keys and second codes are compared alike.
 struct KeyCase {
     std::string key;
-    int item;     // current item after the key
-    int colour;   // colour of Screen background after the key
+    int item;    // current item after the key
+    int colour;  // colour of Screen background after the key
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -88,9 +88,9 @@ TEST_P(ColourKey, ActsOnTheItemOrItsColour) {
     const KeyCase& c = GetParam();
     Typed(c.key);
     Check([&] {
-        static const char* names[] = {"Screen background", "Screen text", "Window background",
+        static const char* names[] = {"Screen background", "Screen text",       "Window background",
                                       "Window text",       "Select background", "Select text",
-                                      "Menu background",   "Menu text",   "Menu highlights"};
+                                      "Menu background",   "Menu text",         "Menu highlights"};
         EXPECT_EQ(ItemShown(), PadRight(names[c.item], 18).str());
         EXPECT_EQ(Defaults.Colors[ScreenBackground], c.colour);
     });
@@ -98,12 +98,11 @@ TEST_P(ColourKey, ActsOnTheItemOrItsColour) {
     ColourEditor();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ColourKey,
-    ::testing::Values(KeyCase{" ", 0, 1}, KeyCase{"M", 0, 1}, KeyCase{ExtKey(77), 0, 1},
-                      KeyCase{"\b", 0, 15}, KeyCase{"K", 0, 15}, KeyCase{ExtKey(75), 0, 15},
-                      KeyCase{"H", 8, 0}, KeyCase{ExtKey(72), 8, 0}, KeyCase{"P", 1, 0},
-                      KeyCase{ExtKey(80), 1, 0}, KeyCase{"m", 0, 0}, KeyCase{"p", 0, 0},
-                      KeyCase{"x", 0, 0}, KeyCase{ExtKey(plat::scan::Home), 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, ColourKey,
+                         ::testing::Values(KeyCase{" ", 0, 1}, KeyCase{"M", 0, 1}, KeyCase{ExtKey(77), 0, 1},
+                                           KeyCase{"\b", 0, 15}, KeyCase{"K", 0, 15}, KeyCase{ExtKey(75), 0, 15},
+                                           KeyCase{"H", 8, 0}, KeyCase{ExtKey(72), 8, 0}, KeyCase{"P", 1, 0},
+                                           KeyCase{ExtKey(80), 1, 0}, KeyCase{"m", 0, 0}, KeyCase{"p", 0, 0},
+                                           KeyCase{"x", 0, 0}, KeyCase{ExtKey(plat::scan::Home), 0, 0}));
 
 }  // namespace

@@ -18,7 +18,7 @@ DefaultsRecord BuiltInDefaults() {
         {' ', 0, 65},   // Path
         {'*', 0, 60},   // Lines/Page
     }};
-    const char* include[kMasksPerList] = {"*.COM", "*.EXE", "*.TXT", "*.DOC", "*.ARC",
+    const char* include[kMasksPerList] = {"*.COM", "*.EXE",        "*.TXT",        "*.DOC",       "*.ARC",
                                           "*.ZIP", "            ", "            ", "            "};
     for (std::size_t i = 0; i < d.MaskSet.Include.size(); ++i) {
         d.MaskSet.Include[i] = include[i];

@@ -8,7 +8,6 @@
 #include "platform/pstring.h"
 #include "ui/palette.h"
 
-
 struct PrintField {
     char Selected = ' ';  // '*' when printed
     std::int16_t StartCol = 0;
@@ -52,4 +51,3 @@ struct DefaultsRecord {
 DefaultsRecord BuiltInDefaults();
 
 extern DefaultsRecord Defaults;
-

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/defaults_file.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "settings/defaults.h"
+#include "settings/defaults_file.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
@@ -62,8 +62,7 @@ void RepairLayoutRow(std::size_t row) {
         return;
     }
     if (f.Selected == ' ') return;
-    if (!InRange(f.StartCol, 1, 255))
-        f.StartCol = InRange(builtIn[row].StartCol, 1, 255) ? builtIn[row].StartCol : 1;
+    if (!InRange(f.StartCol, 1, 255)) f.StartCol = InRange(builtIn[row].StartCol, 1, 255) ? builtIn[row].StartCol : 1;
     if (!InRange(f.Width, 1, 255)) f.Width = builtIn[row].Width;
 }
 
@@ -93,8 +92,8 @@ void ReadAllLines(TextFile& f) {
         Defaults.Colors[i] = InRange(n, 0, 15) ? n : builtInColors[i];
     }
 
-    bool* switches[] = {&Defaults.TitleScreen, &Defaults.AutoSort, &Defaults.ArchiveRead,
-                        &Defaults.IncludeSwitch, &Defaults.ExcludeSwitch};
+    bool* switches[] = {&Defaults.TitleScreen, &Defaults.AutoSort, &Defaults.ArchiveRead, &Defaults.IncludeSwitch,
+                        &Defaults.ExcludeSwitch};
     for (bool* s : switches) {
         if (!NextLine(f, line) || !ParseInteger(line, n)) return;
         *s = n != 0;
@@ -144,8 +143,8 @@ void WriteDefaults(std::string_view name) {
 
     f.WriteLn(Defaults.CatFilename);
     for (std::int16_t c : Defaults.Colors) f.WriteLn(std::to_string(c));
-    for (bool s : {Defaults.TitleScreen, Defaults.AutoSort, Defaults.ArchiveRead,
-                   Defaults.IncludeSwitch, Defaults.ExcludeSwitch})
+    for (bool s : {Defaults.TitleScreen, Defaults.AutoSort, Defaults.ArchiveRead, Defaults.IncludeSwitch,
+                   Defaults.ExcludeSwitch})
         f.WriteLn(s ? "1" : "0");
     for (const PrintField& row : Defaults.PrintSet) f.WriteLn(LayoutLine(row));
     for (std::size_t i = 0; i < kMasksPerList; ++i) {

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
-#include "settings/defaults_file.h"
 #include "platform/dos.h"
 #include "settings/defaults.h"
+#include "settings/defaults_file.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 
@@ -33,8 +33,7 @@ protected:
 std::string Dump(const DefaultsRecord& d) {
     std::string s = d.CatFilename.str() + "|";
     for (int c : d.Colors) s += std::to_string(c) + ",";
-    for (bool b : {d.TitleScreen, d.AutoSort, d.ArchiveRead, d.IncludeSwitch, d.ExcludeSwitch})
-        s += b ? "1" : "0";
+    for (bool b : {d.TitleScreen, d.AutoSort, d.ArchiveRead, d.IncludeSwitch, d.ExcludeSwitch}) s += b ? "1" : "0";
     for (const PrintField& f : d.PrintSet)
         s += "|" + std::string(1, f.Selected) + std::to_string(f.StartCol) + "/" + std::to_string(f.Width);
     for (std::size_t i = 0; i < kMasksPerList; ++i)
@@ -79,10 +78,10 @@ TEST_F(DefaultsFileTest, WriteThenReadGivesBackEverySetting) {
     Defaults.ArchiveRead = false;
     Defaults.IncludeSwitch = true;
     Defaults.ExcludeSwitch = true;
-    Defaults.PrintSet = {{{'*', 1, 12}, {' ', 77, 3}, {'*', 14, 8}, {'*', 41, 255},
-                          {'*', 23, 14}, {' ', 0, 65}, {'*', 0, 66}}};
+    Defaults.PrintSet = {
+        {{'*', 1, 12}, {' ', 77, 3}, {'*', 14, 8}, {'*', 41, 255}, {'*', 23, 14}, {' ', 0, 65}, {'*', 0, 66}}};
     Defaults.MaskSet.Exclude[0] = "*.BAK";
-    Defaults.MaskSet.Exclude[1] = "";             // cleared in the editor
+    Defaults.MaskSet.Exclude[1] = "";              // cleared in the editor
     Defaults.MaskSet.Include[8] = "  LEAD.BLK  ";  // blanks kept on both sides
     Defaults.AutoName = "";
     Defaults.DefFile = "D:\\SET.DEF";
@@ -132,8 +131,7 @@ std::string FirstLines(int colours) {
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
 
-class DamagedDefaultsFile : public DefaultsFileTest,
-                            public ::testing::WithParamInterface<DamagedCase> {};
+class DamagedDefaultsFile : public DefaultsFileTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedDefaultsFile, KeepsTheLinesReadSoFar) {
     const DamagedCase& c = GetParam();
@@ -158,17 +156,23 @@ TEST_P(DamagedDefaultsFile, KeepsTheLinesReadSoFar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedDefaultsFile,
-    ::testing::Values(
-        DamagedCase{"empty", "", 0, false},
-        DamagedCase{"ends after four colours", FirstLines(4), 4, true},
-        DamagedCase{"ends inside a line", FirstLines(2) + "9", 3, true},
-        DamagedCase{"letters for a colour", FirstLines(3) + "blue\r\n9\r\n", 3, true},
-        DamagedCase{"digits then letters", FirstLines(1) + "9x\r\n", 1, true},
-        DamagedCase{"empty colour line", FirstLines(5) + "\r\n9\r\n9\r\n", 5, true},
-        DamagedCase{"number beyond an Integer", FirstLines(6) + "99999\r\n", 6, true},
-        DamagedCase{"binary from the start", std::string("\x7F" "ELF\x02\x01\x00\x00\xFF", 9), 0, false},
-        DamagedCase{"binary after two colours", FirstLines(2) + std::string("\x00\x9C\x01", 3), 2, true},
-        DamagedCase{"end-of-file mark", FirstLines(7) + "\x1A" "9\r\n", 7, true}),
+    ::testing::Values(DamagedCase{"empty", "", 0, false},
+                      DamagedCase{"ends after four colours", FirstLines(4), 4, true},
+                      DamagedCase{"ends inside a line", FirstLines(2) + "9", 3, true},
+                      DamagedCase{"letters for a colour", FirstLines(3) + "blue\r\n9\r\n", 3, true},
+                      DamagedCase{"digits then letters", FirstLines(1) + "9x\r\n", 1, true},
+                      DamagedCase{"empty colour line", FirstLines(5) + "\r\n9\r\n9\r\n", 5, true},
+                      DamagedCase{"number beyond an Integer", FirstLines(6) + "99999\r\n", 6, true},
+                      DamagedCase{"binary from the start",
+                                  std::string("\x7F"
+                                              "ELF\x02\x01\x00\x00\xFF",
+                                              9),
+                                  0, false},
+                      DamagedCase{"binary after two colours", FirstLines(2) + std::string("\x00\x9C\x01", 3), 2, true},
+                      DamagedCase{"end-of-file mark",
+                                  FirstLines(7) + "\x1A"
+                                                  "9\r\n",
+                                  7, true}),
     [](const ::testing::TestParamInfo<DamagedCase>& caseInfo) {
         std::string name;
         for (const char* p = caseInfo.param.what; *p; ++p)
@@ -195,15 +199,15 @@ TEST_F(DefaultsFileTest, ValuesOtherCommandsCannotUseGetTheBuiltInOnes) {
         text.replace(at, std::string(from).size(), to);
     };
     put("CATALOG.CAT\r\n0\r\n15\r\n1\r\n10\r\n",
-        "CATALOG.CAT\r\n16\r\n-1\r\n0\r\n15\r\n");           // two bad colours, 0 and 15 fine
+        "CATALOG.CAT\r\n16\r\n-1\r\n0\r\n15\r\n");                    // two bad colours, 0 and 15 fine
     put("1\r\n0\r\n1\r\n0\r\n0\r\n*", "5\r\n0\r\n1\r\n0\r\n0\r\n*");  // 5 counts as on
-    put("*   5  14", "*   0  14");    // selected, start column 0
-    put("*  20   9", "* 256   0");    // both out of range
+    put("*   5  14", "*   0  14");                                    // selected, start column 0
+    put("*  20   9", "* 256   0");                                    // both out of range
     put("*  30   9", "*  30 256");
     put("*  40  40", "*  40  -3");
-    put("    0  14", "*   0   0");    // Volume selected: its built-in column 0 is no use
-    put("    0  65", "    0   0");    // unselected: taken as it stands
-    put("*   0  60", "*   0   0");    // no lines per page
+    put("    0  14", "*   0   0");  // Volume selected: its built-in column 0 is no use
+    put("    0  65", "    0   0");  // unselected: taken as it stands
+    put("*   0  60", "*   0   0");  // no lines per page
     tree_.File("RANGE.DEF", text);
     ReadDefaults("RANGE.DEF");
 

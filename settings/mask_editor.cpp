@@ -4,9 +4,9 @@
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
+#include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
-#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {

@@ -20,12 +20,8 @@ protected:
     void TearDown() override { EXPECT_EQ(KeysLeft(), 0u); }
     std::uint8_t Window() const { return Attr(1, 10); }
     std::uint8_t Select() const { return Attr(7, 4); }
-    bool Marked(int left, int right) const {
-        return Text(left, 5, 1) == "\xAF" && Text(right, 5, 1) == "\xAE";
-    }
-    bool Unmarked(int left, int right) const {
-        return Text(left, 5, 1) == " " && Text(right, 5, 1) == " ";
-    }
+    bool Marked(int left, int right) const { return Text(left, 5, 1) == "\xAF" && Text(right, 5, 1) == "\xAE"; }
+    bool Unmarked(int left, int right) const { return Text(left, 5, 1) == " " && Text(right, 5, 1) == " "; }
 };
 
 TEST_F(MaskEditorTest, DrawsBothListsWithTheBarOnExcludeOne) {
@@ -47,7 +43,9 @@ TEST_F(MaskEditorTest, DrawsBothListsWithTheBarOnExcludeOne) {
         EXPECT_TRUE(Unmarked(64, 72));
         EXPECT_EQ(Text(1, 23, 40), "  Include-list  Exclude-list  Clear item");
         EXPECT_EQ(Row(24), PadRight("  UP/DN arrow moves bar                                          "
-                                    "<ESC> to end", 80).str());
+                                    "<ESC> to end",
+                                    80)
+                               .str());
     });
     Typed(kEsc);
     MaskEditor();
@@ -55,7 +53,10 @@ TEST_F(MaskEditorTest, DrawsBothListsWithTheBarOnExcludeOne) {
 
 TEST_F(MaskEditorTest, SwitchesShowTheirMarkers) {
     Typed("E");
-    Check([&] { EXPECT_TRUE(Marked(50, 58)); EXPECT_TRUE(Unmarked(64, 72)); });
+    Check([&] {
+        EXPECT_TRUE(Marked(50, 58));
+        EXPECT_TRUE(Unmarked(64, 72));
+    });
     Typed("i");
     Check([&] {
         EXPECT_TRUE(Marked(50, 58));
@@ -63,7 +64,10 @@ TEST_F(MaskEditorTest, SwitchesShowTheirMarkers) {
         EXPECT_EQ(AttrAt(64, 5), Window());
     });
     Typed("E");
-    Check([&] { EXPECT_TRUE(Unmarked(50, 58)); EXPECT_TRUE(Marked(64, 72)); });
+    Check([&] {
+        EXPECT_TRUE(Unmarked(50, 58));
+        EXPECT_TRUE(Marked(64, 72));
+    });
     Typed(kEsc);
     MaskEditor();
     EXPECT_FALSE(Defaults.ExcludeSwitch);
@@ -82,7 +86,7 @@ TEST_F(MaskEditorTest, TypedMaskIsUpperCasedAndTheBarMovesOn) {
         EXPECT_EQ(AttrAt(49, 7), Window());
         EXPECT_EQ(AttrAt(49, 8), Select()) << "on to Exclude 2";
     });
-    Typed(kEnter + kEnter);        // nothing typed: Exclude 2 unchanged
+    Typed(kEnter + kEnter);         // nothing typed: Exclude 2 unchanged
     Typed(kEnter + " x" + kEnter);  // leading blank: Exclude 3 unchanged
     Typed(kEnter + "a.b" + kEsc);   // Esc: Exclude 4 unchanged
     Typed(kEsc);
@@ -133,13 +137,13 @@ const std::string kUp = ExtKey(plat::scan::Up), kDown = ExtKey(plat::scan::Down)
 const std::string kLeft = ExtKey(plat::scan::Left), kRight = ExtKey(plat::scan::Right);
 const std::string kHome = ExtKey(plat::scan::Home), kEnd = ExtKey(plat::scan::End);
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MaskBar,
-    ::testing::Values(MoveCase{kDown, 49, 8}, MoveCase{kUp, 62, 15},  // Exclude 1 up: Include 9
-                      MoveCase{kEnd, 62, 15}, MoveCase{kEnd + kDown, 49, 7},
-                      MoveCase{kEnd + kLeft, 49, 15}, MoveCase{kEnd + kLeft + kDown, 62, 7},
-                      MoveCase{kRight + kUp, 49, 15}, MoveCase{kDown + kDown + kDown + kRight, 62, 10},
-                      MoveCase{kRight + kLeft, 49, 7}, MoveCase{kDown + kRight + kHome, 49, 7},
-                      MoveCase{ExtKey(plat::scan::PgUp), 49, 7}));
+INSTANTIATE_TEST_SUITE_P(Moves, MaskBar,
+                         ::testing::Values(MoveCase{kDown, 49, 8}, MoveCase{kUp, 62, 15},  // Exclude 1 up: Include 9
+                                           MoveCase{kEnd, 62, 15}, MoveCase{kEnd + kDown, 49, 7},
+                                           MoveCase{kEnd + kLeft, 49, 15}, MoveCase{kEnd + kLeft + kDown, 62, 7},
+                                           MoveCase{kRight + kUp, 49, 15},
+                                           MoveCase{kDown + kDown + kDown + kRight, 62, 10},
+                                           MoveCase{kRight + kLeft, 49, 7}, MoveCase{kDown + kRight + kHome, 49, 7},
+                                           MoveCase{ExtKey(plat::scan::PgUp), 49, 7}));
 
 }  // namespace

@@ -4,14 +4,13 @@
 #include <optional>
 #include <string>
 
-
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
 #include "settings/settings_screens.h"
+#include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
-#include "ui/box_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -22,9 +21,8 @@ constexpr int kOrderCol = 62, kOrderRow = 6;
 constexpr std::size_t kFieldRows = RowLinesPerPage;
 constexpr const char* kLetters = "FSDCVP";
 constexpr const char* kLabels[kPrintRows] = {
-    " Filename                    ", " Size                        ",
-    " Date                        ", " Comments                    ",
-    " Volume                      ", " Path                        ",
+    " Filename                    ", " Size                        ", " Date                        ",
+    " Comments                    ", " Volume                      ", " Path                        ",
     " Lines/Page                  ",
 };
 constexpr int kLightRed = 12;
@@ -91,15 +89,13 @@ void ShowPrintOrder() {
             text += kLetters[row];
             text += ' ';
         }
-    plat::WriteDirect(kOrderCol, kOrderRow, PadRight(text, 12),
-                      Attr(Color(WindowBackground), kLightRed));
+    plat::WriteDirect(kOrderCol, kOrderRow, PadRight(text, 12), Attr(Color(WindowBackground), kLightRed));
 }
 
 void DrawLayoutBox() {
     const char* lines[] = {
-        "┌─────── Print Settings ──────┐", "│                             │",
-        "│  Print Order:               │", "│                             │",
-        "│ Option     Start-Col  Width │", "├─────────────────────────────┤",
+        "┌─────── Print Settings ──────┐", "│                             │", "│  Print Order:               │",
+        "│                             │", "│ Option     Start-Col  Width │", "├─────────────────────────────┤",
     };
     int y = 4;
     for (const char* line : lines) WriteAttr(kBoxCol, y++, BoxText(line), WindowAttr());

@@ -48,7 +48,9 @@ TEST_F(PrintLayoutEditorTest, DrawsTheBoxRowsAndPrintOrder) {
 
         EXPECT_EQ(Text(1, 23, 64), "<ENTER> selects item    <*> indicates item selected for printing");
         EXPECT_EQ(Row(24), PadRight("  <C>lear item         UP/DN arrow moves bar                       "
-                                    "<ESC> to end", 80).str());
+                                    "<ESC> to end",
+                                    80)
+                               .str());
     });
     Typed(kEsc);
     PrintLayoutEditor();
@@ -61,7 +63,10 @@ TEST_F(PrintLayoutEditorTest, BarWrapsAround) {
         EXPECT_EQ(AttrAt(47, 10), Window());
     });
     Typed(kDown);
-    Check([&] { EXPECT_EQ(AttrAt(47, 10), Select()); EXPECT_EQ(AttrAt(47, 16), Window()); });
+    Check([&] {
+        EXPECT_EQ(AttrAt(47, 10), Select());
+        EXPECT_EQ(AttrAt(47, 16), Window());
+    });
     Typed(ExtKey(plat::scan::PgDn));
     Check([&] { EXPECT_EQ(AttrAt(47, 10), Select()) << "other extended keys do nothing"; });
     Typed(kEsc);
@@ -111,8 +116,8 @@ struct EntryCase {
 };
 
 void PrintTo(const EntryCase& c, std::ostream* os) {
-    *os << "start " << ::testing::PrintToString(c.start) << ", size " << ::testing::PrintToString(c.size)
-        << " -> " << c.startCol << "/" << c.width;
+    *os << "start " << ::testing::PrintToString(c.start) << ", size " << ::testing::PrintToString(c.size) << " -> "
+        << c.startCol << "/" << c.width;
 }
 
 class LayoutEntry : public PrintLayoutEditorTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -127,14 +132,13 @@ TEST_P(LayoutEntry, TakesValidNumbersAndRefusesSizesOutOfRange) {
     EXPECT_EQ(Layout(1).Selected, '*');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, LayoutEntry,
-    ::testing::Values(EntryCase{"3", "12", 3, 12}, EntryCase{" 3", " 7", 3, 7},
-                      EntryCase{"1", "1", 1, 1}, EntryCase{"255", "255", 255, 255},
-                      EntryCase{"0", "0", 1, 14}, EntryCase{"256", "256", 1, 14},
-                      EntryCase{"-5", "-5", 1, 14}, EntryCase{"3x", "abc", 1, 14},
-                      EntryCase{"3 ", "9 ", 1, 14}, EntryCase{"", "", 1, 14},
-                      EntryCase{kEsc, kEsc, 1, 14}));
+INSTANTIATE_TEST_SUITE_P(Entries, LayoutEntry,
+                         ::testing::Values(EntryCase{"3", "12", 3, 12}, EntryCase{" 3", " 7", 3, 7},
+                                           EntryCase{"1", "1", 1, 1}, EntryCase{"255", "255", 255, 255},
+                                           EntryCase{"0", "0", 1, 14}, EntryCase{"256", "256", 1, 14},
+                                           EntryCase{"-5", "-5", 1, 14}, EntryCase{"3x", "abc", 1, 14},
+                                           EntryCase{"3 ", "9 ", 1, 14}, EntryCase{"", "", 1, 14},
+                                           EntryCase{kEsc, kEsc, 1, 14}));
 
 TEST_F(PrintLayoutEditorTest, LinesPerPageAsksOnlyForTheSizeAndCannotBeCleared) {
     Typed(kUp + kEnter);
@@ -166,8 +170,7 @@ TEST_F(PrintLayoutEditorTest, ClearRemovesTheValuesAndTheLetter) {
 TEST_F(PrintLayoutEditorTest, OverlappingFieldsAreWarnedAboutWithTwoTones) {
     Typed(kDown + kEnter + "10" + kEnter + "9" + kEnter);
     Check([&] {
-        EXPECT_EQ(Text(1, 23, 63),
-                  std::string(9, ' ') + "ERROR:  Two or more fields overlap in current settings");
+        EXPECT_EQ(Text(1, 23, 63), std::string(9, ' ') + "ERROR:  Two or more fields overlap in current settings");
         EXPECT_EQ(Text(25, 24, 15), "Please REDO ...");
         EXPECT_GE(console_->Bells(), 1);
         EXPECT_EQ(Order(), "F S D C     ");
@@ -184,8 +187,8 @@ struct OverlapCase {
 };
 
 void PrintTo(const OverlapCase& c, std::ostream* os) {
-    *os << "columns " << c.start1 << "+" << c.width1 << " and " << (c.selected2 == '*' ? "" : "unselected ")
-        << c.start2 << "+" << c.width2 << (c.overlap ? " overlap" : " do not overlap");
+    *os << "columns " << c.start1 << "+" << c.width1 << " and " << (c.selected2 == '*' ? "" : "unselected ") << c.start2
+        << "+" << c.width2 << (c.overlap ? " overlap" : " do not overlap");
 }
 
 class Overlap : public PrintLayoutEditorTest, public ::testing::WithParamInterface<OverlapCase> {};
@@ -200,10 +203,9 @@ TEST_P(Overlap, WhenOneSelectedFieldStartsInsideAnother) {
     EXPECT_EQ(Text(10, 23, 6) == "ERROR:", c.overlap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, Overlap,
-    ::testing::Values(OverlapCase{1, 12, 13, 9, '*', false}, OverlapCase{1, 13, 13, 9, '*', true},
-                      OverlapCase{13, 9, 1, 13, '*', true}, OverlapCase{20, 5, 20, 5, '*', true},
-                      OverlapCase{1, 40, 13, 9, ' ', false}));
+INSTANTIATE_TEST_SUITE_P(Pairs, Overlap,
+                         ::testing::Values(OverlapCase{1, 12, 13, 9, '*', false}, OverlapCase{1, 13, 13, 9, '*', true},
+                                           OverlapCase{13, 9, 1, 13, '*', true}, OverlapCase{20, 5, 20, 5, '*', true},
+                                           OverlapCase{1, 40, 13, 9, ' ', false}));
 
 }  // namespace

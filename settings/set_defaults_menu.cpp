@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "settings/defaults_file.h"
-#include "settings/set_defaults_menu.h"
-#include "ui/keys.h"
-#include "ui/mem_indicator.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
+#include "settings/defaults_file.h"
+#include "settings/set_defaults_menu.h"
 #include "settings/settings_screens.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
+#include "ui/mem_indicator.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -28,15 +28,15 @@ void DrawStatusRows() {
     plat::WriteDirect(1, 2, std::string(59, ' '), kWhiteOnBlack);
     plat::WriteDirect(1, 2, "Default catalog: " + Defaults.CatFilename.str(), kWhiteOnBlack);
     // Padded so that a shorter name typed after a longer one leaves nothing behind.
-    plat::WriteDirect(1, 3, "Active DEF-File: " + PadRight(Defaults.DefFile, std::max<int>(40, static_cast<int>(Defaults.DefFile.size()))).str() +
-                                std::string(18, ' '),
-                      kWhiteOnBlack);
-    plat::WriteDirect(1, 4, "AutoDisk# Name : " + PadRight(Defaults.AutoName, 5).str(),
-                      kWhiteOnBlack);
-    plat::WriteDirect(1, 5, std::string("Archive-read: ") + OnOff(Defaults.ArchiveRead),
-                      kWhiteOnBlack);
-    plat::WriteDirect(20, 5, std::string("Title Screen: ") + OnOff(Defaults.TitleScreen),
-                      kWhiteOnBlack);
+    plat::WriteDirect(
+        1, 3,
+        "Active DEF-File: " +
+            PadRight(Defaults.DefFile, std::max<int>(40, static_cast<int>(Defaults.DefFile.size()))).str() +
+            std::string(18, ' '),
+        kWhiteOnBlack);
+    plat::WriteDirect(1, 4, "AutoDisk# Name : " + PadRight(Defaults.AutoName, 5).str(), kWhiteOnBlack);
+    plat::WriteDirect(1, 5, std::string("Archive-read: ") + OnOff(Defaults.ArchiveRead), kWhiteOnBlack);
+    plat::WriteDirect(20, 5, std::string("Title Screen: ") + OnOff(Defaults.TitleScreen), kWhiteOnBlack);
     plat::WriteDirect(1, 6, std::string("auto-Sort: ") + OnOff(Defaults.AutoSort), kWhiteOnBlack);
     plat::WriteDirect(1, 12, "Colors:", kWhiteOnBlack);
 }

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
-#include "settings/set_defaults_menu.h"
 #include "platform/dos.h"
 #include "settings/defaults.h"
+#include "settings/set_defaults_menu.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 
@@ -57,7 +57,9 @@ TEST_F(SetDefaultsMenuTest, ShowsEverySettingAndTheColourPreview) {
         EXPECT_EQ(Text(9, 18, 1), "\xC0");
 
         EXPECT_EQ(Row(23), PadRight(" Colors  cat-Filename  Def-file  Title-screen  Print-set  "
-                                    "Mask-set  auto-Name", 80).str());
+                                    "Mask-set  auto-Name",
+                                    80)
+                               .str());
         EXPECT_EQ(Text(1, 24, 56), " Read-defaults  Write-defaults  auto-Sort  Archive-read ");
         EXPECT_EQ(Text(65, 24, 13), "<ESC> to exit");
         EXPECT_EQ(AttrAt(2, 23), Attr(3, 14)) << "C is a command key";
@@ -104,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{ExtKey(65), &DefaultsRecord::ArchiveRead, 1, 5, "Archive-read: OFF"},
                       ToggleCase{"T", &DefaultsRecord::TitleScreen, 20, 5, "Title Screen: OFF   "},
                       ToggleCase{"S", &DefaultsRecord::AutoSort, 1, 6, "auto-Sort: ON   "},
-                      ToggleCase{ExtKey(plat::scan::Del), &DefaultsRecord::AutoSort, 1, 6,
-                                 "auto-Sort: ON"}));
+                      ToggleCase{ExtKey(plat::scan::Del), &DefaultsRecord::AutoSort, 1, 6, "auto-Sort: ON"}));
 
 TEST_F(SetDefaultsMenuTest, NamesAreTypedInUpperCasedAndEscOrEmptyChangeNothing) {
     Typed("D");
@@ -140,7 +141,10 @@ TEST_F(SetDefaultsMenuTest, NamesAreTypedInUpperCasedAndEscOrEmptyChangeNothing)
 TEST_F(SetDefaultsMenuTest, EditorsRunOverTheSavedRightHalf) {
     const std::string blank(31, ' ');
     Typed(ExtKey(plat::scan::Down));  // P
-    Check([&] { EXPECT_EQ(Text(46, 4, 1), "\xDA"); EXPECT_EQ(Text(62, 6, 7), "F S D C"); });
+    Check([&] {
+        EXPECT_EQ(Text(46, 4, 1), "\xDA");
+        EXPECT_EQ(Text(62, 6, 7), "F S D C");
+    });
     Typed(kEsc);
     Check([&] { EXPECT_EQ(Text(46, 4, 31), blank) << "the area is restored"; });
     Typed(ExtKey(plat::scan::Right));  // M

@@ -19,8 +19,8 @@ struct Edit {
     std::string text;
     int maxLen = 0;
     std::uint8_t attr = 0x07;  // a single-row field's colours
-    int c0 = 1, r0 = 1;  // the field's origin on the screen
-    int l = 0, k = 0;    // row and column of the edit position
+    int c0 = 1, r0 = 1;        // the field's origin on the screen
+    int l = 0, k = 0;          // row and column of the edit position
     std::string line1, line2;
 
     bool TwoRows() const { return maxLen > kRow; }
@@ -150,7 +150,10 @@ std::optional<EditEnd> ExtendedKey(Edit& e, std::uint8_t scan) {
         case plat::scan::Right: ++e.k; break;
         case plat::scan::Up: e.l = 0; break;
         case plat::scan::Down: e.l = 1; break;
-        case plat::scan::Home: e.k = 0; e.l = 0; break;
+        case plat::scan::Home:
+            e.k = 0;
+            e.l = 0;
+            break;
         case plat::scan::End: End(e); break;
         case plat::scan::PgUp: return EditEnd::PgUp;
         case plat::scan::PgDn: return EditEnd::PgDn;

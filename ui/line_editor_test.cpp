@@ -67,7 +67,8 @@ TEST_F(LineEditorTest, KeyScripts) {
         {"insert pushes to row 2", a40 + "xyz", 90, "#" + kEnter, "#" + a40 + "xyz", EditEnd::Enter, 1, 0},
         {"del pulls row 2 up", a40 + "xyz", 90, kDel + kEnter, a40.substr(1) + "xyz", EditEnd::Enter, 0, 0},
         {"del on row 2", a40 + "xyz", 90, kDown + kDel + kEnter, a40 + "yz", EditEnd::Enter, 0, 1},
-        {"backspace joins rows", a40 + "xyz", 90, kDown + kBs + kEnter, a40.substr(0, 39) + "xyz", EditEnd::Enter, 39, 0},
+        {"backspace joins rows", a40 + "xyz", 90, kDown + kBs + kEnter, a40.substr(0, 39) + "xyz", EditEnd::Enter, 39,
+         0},
         {"backspace on row 2", a40 + "xyz", 90, kDown + kRight + kBs + kEnter, a40 + "yz", EditEnd::Enter, 0, 1},
         {"backspace deletes before cursor", "ABC", 12, kRight + kRight + kBs + kEnter, "AC", EditEnd::Enter, 1, 0},
         {"backspace at start of one char", "A", 12, kBs + kEnter, "", EditEnd::Enter, 0, 0},
@@ -83,10 +84,15 @@ TEST_F(LineEditorTest, KeyScripts) {
         {"up goes to row 1", a40 + "xy", 90, kEnd + kUp + kEnter, a40 + "xy", EditEnd::Enter, 2, 0},
         {"left stops at start", "AB", 12, kLeft + kLeft + "Z" + kEnter, "ZAB", EditEnd::Enter, 1, 0},
         {"right stops at last cell", "", 3, kRight + kRight + kRight + kRight + kEnter, "   ", EditEnd::Enter, 2, 0},
-        {"control and high characters ignored", "", 12, "\t\x82" "\x81" + kEnter, "\x81", EditEnd::Enter, 1, 0},
+        {"control and high characters ignored", "", 12,
+         "\t\x82"
+         "\x81" +
+             kEnter,
+         "\x81", EditEnd::Enter, 1, 0},
         {"unknown extended key ignored", "AB", 12, ExtKey(scan::F1) + kEnter, "AB", EditEnd::Enter, 0, 0},
         {"full comment loses its end", a80, 90, "#" + kEnter, "#" + a80.substr(0, 79), EditEnd::Enter, 1, 0},
-        {"full row 2 loses its end", a80, 90, kDown + "#" + kEnter, a40 + "#" + a80.substr(40, 39), EditEnd::Enter, 1, 1},
+        {"full row 2 loses its end", a80, 90, kDown + "#" + kEnter, a40 + "#" + a80.substr(40, 39), EditEnd::Enter, 1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,7 +129,11 @@ TEST_F(LineEditorTest, PasteIsTypedInWhole) {
         {"at the cursor", "AB", 12, kRight, "xyz", "AxyzB", 4, 0},
         {"flows to the second row", "", 90, "", a50, a50, 10, 1},
         {"a full field keeps what typing keeps", "", 5, "", "abcdefgh", "abcdh", 4, 0},
-        {"no control character acts", "", 12, "", std::string("a\rb\x1b" "c\x01", 7), "abc", 3, 0},
+        {"no control character acts", "", 12, "",
+         std::string("a\rb\x1b"
+                     "c\x01",
+                     7),
+         "abc", 3, 0},
     };
     for (const PasteCase& c : cases) {
         Keys("zz");  // type-ahead: dropped, as ever

@@ -59,8 +59,7 @@ std::function<void(std::string_view)>& Listener() {
 void ShowMessage(std::string_view line23, std::string_view line24) {
     if (Listener()) {
         std::size_t first = line23.find_first_not_of(' ');
-        if (first != std::string_view::npos)
-            Listener()(line23.substr(first, line23.find_last_not_of(' ') - first + 1));
+        if (first != std::string_view::npos) Listener()(line23.substr(first, line23.find_last_not_of(' ') - first + 1));
         return;
     }
     ClearMenuLines();

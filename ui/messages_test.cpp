@@ -77,15 +77,13 @@ TEST_F(MessagesTest, CheckIoWithoutErrorShowsNothing) {
 }
 
 TEST_F(MessagesTest, ShowErrorKeepsCaseAndFullWidthTexts) {
-    const std::string texts[] = {"Mixed case", std::string(79, 'a'), std::string(80, 'b'),
-                                 std::string(90, 'c')};
+    const std::string texts[] = {"Mixed case", std::string(79, 'a'), std::string(80, 'b'), std::string(90, 'c')};
     for (const std::string& t : texts) {
         Keys("x");
         ShowError(t);
         plat::ReadKey();  // takes the key the message left
         if (t.size() >= 79) {
-            EXPECT_EQ(Text(1, 23, static_cast<int>(std::min<std::size_t>(t.size(), 80))),
-                      t.substr(0, 80));
+            EXPECT_EQ(Text(1, 23, static_cast<int>(std::min<std::size_t>(t.size(), 80))), t.substr(0, 80));
         }
     }
     Keys("x");

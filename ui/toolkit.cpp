@@ -53,8 +53,8 @@ Str255 PadLeft(std::string_view s, int width) {
 
 namespace {
 bool Highlighted(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' || c == '<' || c == '>' ||
-           c == '?' || c == 0x1A || c == 0x1B;  // the arrows → and ←
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' || c == '<' || c == '>' || c == '?' ||
+           c == 0x1A || c == 0x1B;  // the arrows → and ←
 }
 }  // namespace
 
@@ -64,7 +64,8 @@ void WriteAt(int x, int y, std::string_view s) {
     plat::TextColor(fg);
     for (std::size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
-        plat::WriteDirect(x + static_cast<int>(i), y, s.substr(i, 1), Attr(bg, Highlighted(c) ? Color(MenuHighlights) : fg));
+        plat::WriteDirect(x + static_cast<int>(i), y, s.substr(i, 1),
+                          Attr(bg, Highlighted(c) ? Color(MenuHighlights) : fg));
     }
     int end = x + static_cast<int>(s.size());
     if (end <= 80) {
@@ -90,12 +91,25 @@ char UpCaseChar(char ch) {
         case 145: return static_cast<char>(146);  // æ Æ
         case 148: return static_cast<char>(153);  // ö Ö
         case 164: return static_cast<char>(165);  // ñ Ñ
-        case 131: case 133: case 160: case 166: return 'A';  // â à á ª
-        case 136: case 137: case 138: return 'E';            // ê ë è
-        case 139: case 140: case 141: case 161: return 'I';  // ï î ì í
-        case 147: case 149: case 162: case 167: return 'O';  // ô ò ó º
-        case 150: case 151: case 163: return 'U';            // û ù ú
-        case 152: return 'Y';                                // ÿ
+        case 131:
+        case 133:
+        case 160:
+        case 166: return 'A';  // â à á ª
+        case 136:
+        case 137:
+        case 138: return 'E';  // ê ë è
+        case 139:
+        case 140:
+        case 141:
+        case 161: return 'I';  // ï î ì í
+        case 147:
+        case 149:
+        case 162:
+        case 167: return 'O';  // ô ò ó º
+        case 150:
+        case 151:
+        case 163: return 'U';  // û ù ú
+        case 152: return 'Y';  // ÿ
         default: return ch;
     }
 }

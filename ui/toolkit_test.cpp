@@ -11,10 +11,10 @@ TEST_F(ToolkitTest, WriteAtHighlightsCommandLetters) {
     WriteAt(1, 24, "  Read  Write");
     const std::uint8_t text = Attr(3, 10), high = Attr(3, 14);
     EXPECT_EQ(Text(1, 24, 13), "  Read  Write");
-    EXPECT_EQ(AttrAt(3, 24), high);   // R
-    EXPECT_EQ(AttrAt(4, 24), text);   // e
-    EXPECT_EQ(AttrAt(9, 24), high);   // W
-    EXPECT_EQ(AttrAt(1, 24), text);   // blank
+    EXPECT_EQ(AttrAt(3, 24), high);  // R
+    EXPECT_EQ(AttrAt(4, 24), text);  // e
+    EXPECT_EQ(AttrAt(9, 24), high);  // W
+    EXPECT_EQ(AttrAt(1, 24), text);  // blank
     EXPECT_EQ(Text(14, 24, 67), std::string(67, ' '));
     EXPECT_EQ(AttrAt(40, 24), text) << "rest of row cleared in the menu colours";
 }

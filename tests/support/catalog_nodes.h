@@ -9,8 +9,8 @@
 
 // A new node with these fields and, unless comment is nullptr, a comment; linked
 // nowhere yet.
-inline CatalogNode* MakeNode(std::string_view name, std::uint8_t attr = 0, double size = 0,
-                             std::uint16_t date = 0, const char* comment = nullptr) {
+inline CatalogNode* MakeNode(std::string_view name, std::uint8_t attr = 0, double size = 0, std::uint16_t date = 0,
+                             const char* comment = nullptr) {
     CatalogNode* n = NewNode();
     n->Name = name;
     n->Attr = attr;
@@ -21,4 +21,6 @@ inline CatalogNode* MakeNode(std::string_view name, std::uint8_t attr = 0, doubl
 }
 
 // A node's comment for assertions: its text, or "<nil>" when it has none.
-inline std::string CommentOf(const CatalogNode* n) { return n && n->HasComment() ? std::string(n->Comment()) : "<nil>"; }
+inline std::string CommentOf(const CatalogNode* n) {
+    return n && n->HasComment() ? std::string(n->Comment()) : "<nil>";
+}

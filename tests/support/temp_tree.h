@@ -24,8 +24,7 @@ public:
     }
     ~TempTree() {
         std::error_code ec;
-        std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(root_, ec);
     }
     TempTree(const TempTree&) = delete;
@@ -42,9 +41,7 @@ public:
     }
     // The whole content of a file in the tree.
     std::string Read(const std::string& rel) const { return HostFileText(*this / rel); }
-    void Dir(const std::string& rel) const {
-        std::filesystem::create_directories(std::filesystem::path(root_) / rel);
-    }
+    void Dir(const std::string& rel) const { std::filesystem::create_directories(std::filesystem::path(root_) / rel); }
 
 private:
     std::string root_;
