@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "catalog/catalog_commands.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/dos_file_stream.h"
 #include "catalog/progress.h"

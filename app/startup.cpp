@@ -2,7 +2,7 @@
 #include "app/dexlo.h"
 #include "app/recovery_file.h"
 #include "app/signal_exit.h"
-#include "catalog/catalog_commands.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "platform/system.h"
 #include "platform/video.h"

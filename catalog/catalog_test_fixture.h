@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "catalog/catalog_commands.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"

@@ -1,4 +1,4 @@
-#include "catalog/catalog_commands.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "catalog/catalog_node.h"
 
 #include <string>

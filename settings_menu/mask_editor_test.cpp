@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "settings/defaults.h"
-#include "settings/settings_screens.h"
+#include "settings_menu/settings_screens.h"
 #include "tests/support/screen_test.h"
 #include "ui/box_text.h"
 

@@ -5,7 +5,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "reader/reader.h"
-#include "reader/update_screen.h"
+#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 

@@ -10,7 +10,7 @@
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
-#include "reader/update_screen.h"
+#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
-#include "settings/settings_screens.h"
+#include "settings_menu/settings_screens.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/toolkit.h"

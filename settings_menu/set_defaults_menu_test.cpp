@@ -5,7 +5,7 @@
 
 #include "platform/dos.h"
 #include "settings/defaults.h"
-#include "settings/set_defaults_menu.h"
+#include "settings_menu/set_defaults_menu.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 

@@ -6,7 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "reader/reader.h"
-#include "reader/update_screen.h"
+#include "update/update_screen.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"

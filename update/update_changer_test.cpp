@@ -9,7 +9,7 @@
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
-#include "reader/update_screen.h"
+#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 

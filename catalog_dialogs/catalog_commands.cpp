@@ -2,7 +2,7 @@
 // shown as messages. Before a Write two things protect what is on disk: a file another
 // program changed since this catalog was read or written is replaced only after a Y,
 // and a file that could not be read whole is first kept as a .BAK copy.
-#include "catalog/catalog_commands.h"
+#include "catalog_dialogs/catalog_commands.h"
 
 #include <optional>
 #include <string>

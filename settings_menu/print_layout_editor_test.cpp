@@ -3,7 +3,7 @@
 #include <string>
 
 #include "settings/defaults.h"
-#include "settings/settings_screens.h"
+#include "settings_menu/settings_screens.h"
 #include "tests/support/screen_test.h"
 #include "ui/box_text.h"
 

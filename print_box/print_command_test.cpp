@@ -1,4 +1,5 @@
 #include "print/print.h"
+#include "print_box/print_box.h"
 
 #include "print/print_fixture.h"
 #include "ui/box_text.h"

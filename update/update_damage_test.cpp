@@ -6,7 +6,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/fat_test_util.h"
-#include "reader/update_screen.h"
+#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
 
 namespace {

@@ -5,15 +5,12 @@
 #include "catalog/entry_list.h"
 #include "platform/video.h"
 #include "print/print.h"
+#include "print_box/print_box.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/toolkit.h"
-
-PrintStateRecord PrintState;
-
-void ResetPrintState() { PrintState = PrintStateRecord{}; }
 
 namespace {
 

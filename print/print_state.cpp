@@ -1,0 +1,5 @@
+#include "print/print.h"
+
+PrintStateRecord PrintState;
+
+void ResetPrintState() { PrintState = PrintStateRecord{}; }
