@@ -9,6 +9,7 @@
 #include "app/cli_add_progress.h"
 #include "app/cli_catalog_file.h"
 #include "app/cli_commands.h"
+#include "app/session.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/cp437.h"
@@ -44,7 +45,8 @@ struct SourceOutcome {
 
 class VolumeAdder {
 public:
-    VolumeAdder(const AddOptions& options, AddProgress& progress) : options_(options), progress_(progress) {}
+    VolumeAdder(Session& session, const AddOptions& options, AddProgress& progress)
+        : session_(session), options_(options), progress_(progress) {}
 
     SourceOutcome Add(const std::string& source) {
         current_ = source;
@@ -57,7 +59,7 @@ public:
         }
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
-        const VolumeRead read = ReadVolume(volume, drive);
+        const VolumeRead read = ReadVolume(session_.Reader, volume, drive);
         if (!read.Read) {
             DeleteSubtree(volume);
             return outcome;
@@ -66,22 +68,22 @@ public:
         if (!options_.label.empty()) {
             volume->Name = UpperCase(plat::Utf8ToCp437(options_.label) + ":");
         } else if (unlabelled) {
-            volume->Name = GenerateLabel();
+            volume->Name = GenerateLabel(session_.Reader);
         }
-        if (FindChild(volume->Name.view(), Catalog.Root) != nullptr) {
+        if (FindChild(volume->Name.view(), session_.Catalog.Root) != nullptr) {
             if (options_.update) {
-                UpdateVolume(volume);
+                UpdateVolume(session_.Reader, volume);
             } else {
                 std::string was = Shown(volume->Name.view());
-                volume->Name = GenerateLabel();
+                volume->Name = GenerateLabel(session_.Reader);
                 outcome.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
             }
         }
         if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
         if (options_.writeLabels && (unlabelled || !options_.label.empty())) WriteLabel(volume->Name.view());
         PrefixPaths(volume);
-        InsertChild(volume, Catalog.Root);
-        Catalog.Modified = true;
+        InsertChild(volume, session_.Catalog.Root);
+        session_.Catalog.Modified = true;
         outcome.read = true;
         outcome.label = Shown(volume->Name.view());
         outcome.entries = CountEntries(*volume);
@@ -92,6 +94,7 @@ public:
     void Say(const std::string& message) { progress_.Say("dexlo add: " + current_ + ": " + message); }
 
 private:
+    Session& session_;
     const AddOptions& options_;
     AddProgress& progress_;
     std::string current_;
@@ -99,7 +102,7 @@ private:
 
 }  // namespace
 
-CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
+CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std::ostream& err) {
     if (!options.label.empty()) {
         if (options.sources.size() != 1) {
             err << "dexlo add: --label names the volume of a single source\n";
@@ -111,7 +114,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
             return CliStatus::Usage;
         }
     }
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, true);
+    CatalogLoad load = LoadCatalogFile(session.Catalog, options.catalog, true);
     if (load.status != CliStatus::Done) {
         err << "dexlo add: " << load.message << "\n";
         return load.status;
@@ -120,9 +123,9 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
                                    : options.progressBar ? AddProgressStyle::Bar
                                                          : AddProgressStyle::Lines;
     AddProgress progress(style, options.sources.size(), err);
-    VolumeAdder adder(options, progress);
+    VolumeAdder adder(session, options, progress);
     SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
-    ResetReaderState();
+    ResetReaderState(session.Reader);
     bool allRead = true;
     for (std::size_t i = 0; i < options.sources.size(); ++i) {
         progress.Reading(i + 1, options.sources[i]);
@@ -137,7 +140,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
         err << "dexlo add: not every source could be read; " << options.catalog << " is left as it was\n";
         return CliStatus::Damaged;
     }
-    if (std::string error = SaveCatalogFile(Catalog, options.catalog); !error.empty()) {
+    if (std::string error = SaveCatalogFile(session.Catalog, options.catalog); !error.empty()) {
         err << "dexlo add: " << error << "\n";
         return CliStatus::Usage;
     }

@@ -10,6 +10,8 @@
 #include "app/cli_rows.h"
 #include "app/cli_status.h"
 
+struct Session;
+
 struct ListOptions {
     std::string catalog;
     std::string volumeMask;  // empty: every volume
@@ -42,4 +44,5 @@ struct AddOptions {
     bool descriptions = false;
     bool progressBar = false;  // stderr is a terminal: a bar instead of lines
 };
-CliStatus RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
+// Reads the sources into session's catalog, with session's settings.
+CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream& out, std::ostream& err);

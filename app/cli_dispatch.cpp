@@ -10,10 +10,10 @@
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
 #include "app/dexlo.h"
+#include "app/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/system.h"
-#include "settings/defaults.h"
 #include "settings/defaults_file.h"
 #include "ui/messages.h"
 
@@ -135,15 +135,15 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     plat::SetConsole(std::make_unique<ScreenlessConsole>());
     SetMessageListener(
         [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
-    SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
-    ReadDefaults(Defaults.DefFile);
+    Session session;  // the settings the screen starts with, then DEXLO.DEF over them
+    ReadDefaults(session.Settings, session.Settings.DefFile);
     CliStatus status = CliStatus::Usage;
     if (verb == "list") status = RunList(p.list, out, err);
     if (verb == "find") status = RunFind(p.find, out, err);
     if (verb == "export") status = RunExport(p.exportOptions, out, err);
     if (verb == "add") {
         p.add.progressBar = plat::StderrIsTerminal();
-        status = RunAdd(p.add, out, err);
+        status = RunAdd(session, p.add, out, err);
     }
     SetMessageListener({});
     out.flush();

@@ -6,12 +6,13 @@
 #include "catalog/catalog_state.h"
 
 CliStatus RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, false);
+    CatalogState catalog;
+    CatalogLoad load = LoadCatalogFile(catalog, options.catalog, false);
     if (load.status != CliStatus::Done) {
         err << "dexlo export: " << load.message << "\n";
         return load.status;
     }
     RowWriter writer(out, options.format, true);
-    VisitRows(Catalog.Root, false, [&](const CliRow& row) { writer.Write(row); });
+    VisitRows(catalog.Root, false, [&](const CliRow& row) { writer.Write(row); });
     return CliStatus::Done;
 }

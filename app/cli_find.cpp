@@ -39,7 +39,8 @@ bool Meets(const CatalogNode& e, const Criteria& c) {
 }  // namespace
 
 CliStatus RunFind(const FindOptions& options, std::ostream& out, std::ostream& err) {
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, false);
+    CatalogState catalog;
+    CatalogLoad load = LoadCatalogFile(catalog, options.catalog, false);
     if (load.status != CliStatus::Done) {
         err << "dexlo find: " << load.message << "\n";
         return load.status;
@@ -48,7 +49,7 @@ CliStatus RunFind(const FindOptions& options, std::ostream& out, std::ostream& e
                             UpperCase(plat::Utf8ToCp437(options.commentMask)), options};
     RowWriter writer(out, options.format, false);
     VisitRows(
-        Catalog.Root, true, [&](const CatalogNode& e) { return Meets(e, criteria); },
+        catalog.Root, true, [&](const CatalogNode& e) { return Meets(e, criteria); },
         [&](const CliRow& row) { writer.Write(row); });
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
 }

@@ -9,14 +9,15 @@
 #include "ui/toolkit.h"
 
 CliStatus RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, false);
+    CatalogState catalog;
+    CatalogLoad load = LoadCatalogFile(catalog, options.catalog, false);
     if (load.status != CliStatus::Done) {
         err << "dexlo list: " << load.message << "\n";
         return load.status;
     }
     const Str80 mask = UpperCase(plat::Utf8ToCp437(options.volumeMask));
     RowWriter writer(out, options.format, false);
-    VisitRows(Catalog.Root, true, [&](const CliRow& row) {
+    VisitRows(catalog.Root, true, [&](const CliRow& row) {
         if (mask.empty() || WildMatch(UpperCase(Label(*row.volumeNode)).view(), mask.view())) writer.Write(row);
     });
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;

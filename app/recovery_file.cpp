@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
-#include "catalog_dialogs/catalog_commands.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/dos_file_stream.h"
 #include "catalog/progress.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
@@ -20,15 +20,14 @@ constexpr std::string_view kExtension = ".RCV";
 
 // Writes the whole catalog to name through the catalog writer; the old file of that
 // name is replaced only by a close after which every write succeeded.
-bool WriteCatalogAs(std::string_view name) {
+bool WriteCatalogAs(const CatalogNode* root, std::string_view name) {
     plat::dos::DosFile file;
     if (file.Create(name) != 0) {
         plat::dos::IoResult();
         return false;
     }
     DosFileSink sink(file);
-    if (WriteCatalogText(Catalog.Root, sink, NoProgress()).code != 0)
-        return false;  // dropped unclosed: the old file stays
+    if (WriteCatalogText(root, sink, NoProgress()).code != 0) return false;  // dropped unclosed: the old file stays
     bool closed = file.Close() == 0;
     plat::dos::IoResult();
     return closed;
@@ -53,15 +52,17 @@ Str80 RecoveryName(std::string_view catalogName) {
     return Str80(std::string(stem.substr(0, Str80::capacity - kExtension.size())) + std::string(kExtension));
 }
 
-bool KeepUnsavedChanges() { return WriteCatalogAs(RecoveryName(Catalog.Name.view()).view()); }
+bool KeepUnsavedChanges(const CatalogState& catalog) {
+    return WriteCatalogAs(catalog.Root, RecoveryName(catalog.Name.view()).view());
+}
 
-void ShowRecoveryNotice() {
-    Str80 kept = RecoveryName(Catalog.Name.view());
-    if (kept == Catalog.Name.view()) return;
+void ShowRecoveryNotice(const CatalogState& catalog) {
+    Str80 kept = RecoveryName(catalog.Name.view());
+    if (kept == catalog.Name.view()) return;
     std::optional<std::uint32_t> keptAt = WrittenAt(kept.view());
     if (!keptAt) return;
-    std::optional<std::uint32_t> catalogAt = WrittenAt(Catalog.Name.view());
+    std::optional<std::uint32_t> catalogAt = WrittenAt(catalog.Name.view());
     if (catalogAt && *catalogAt > *keptAt) return;  // written since: nothing is waiting
     while (plat::KeyPressed()) plat::ReadKey();     // the key that left the title screen
-    ShowAbortNotice("Unsaved changes of " + Catalog.Name.str() + " were kept in " + kept.str());
+    ShowAbortNotice("Unsaved changes of " + catalog.Name.str() + " were kept in " + kept.str());
 }

@@ -7,14 +7,16 @@
 
 #include "platform/pstring.h"
 
+struct CatalogState;
+
 // The catalog's file name with the extension .RCV (CATALOG.CAT gives CATALOG.RCV,
 // D:\CATS\WORK gives D:\CATS\WORK.RCV).
 Str80 RecoveryName(std::string_view catalogName);
 
-// Writes the whole catalog to RecoveryName(CatalogName), replacing an older recovery
+// Writes the whole catalog to RecoveryName(catalog.Name), replacing an older recovery
 // file only when every write succeeded. False when it could not be written.
-bool KeepUnsavedChanges();
+bool KeepUnsavedChanges(const CatalogState& catalog);
 
-// At start-up: when the recovery file of CatalogName is there and the catalog file is
+// At start-up: when the recovery file of catalog is there and the catalog file is
 // not newer, says so with the abort notice, so that the user can read it back.
-void ShowRecoveryNotice();
+void ShowRecoveryNotice(const CatalogState& catalog);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/app_test_fixture.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
             Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
         }
         Typed(plat::kEsc);
-        StartUp();
+        StartUp(TestSession());
         EXPECT_EQ(KeysLeft(), 0u);
         if (*c.notice != '\0') {
             EXPECT_NE(row23.find(c.notice), std::string::npos) << row23;

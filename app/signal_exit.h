@@ -3,6 +3,9 @@
 // the program ends with status 128 + the signal's number.
 #pragma once
 
-// Installs the exit with the platform (start-up). The current DOS directory now is
-// the one the catalog's name is taken from when the exit writes the recovery file.
-void ArmSignalExit();
+struct CatalogState;
+
+// Installs the exit with the platform (start-up); it keeps catalog's unsaved changes.
+// The current DOS directory now is the one the catalog's name is taken from when the
+// exit writes the recovery file.
+void ArmSignalExit(const CatalogState& catalog);

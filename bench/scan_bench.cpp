@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "reader/reader.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ CatalogNode* ScanInto(const std::string& hostRoot) {
     plat::dos::IoResult();
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
-    ScanTree(volume, Str80());
+    ScanTree(Reader, volume, Str80());
     return volume;
 }
 
@@ -98,7 +99,7 @@ void BM_UpdateVolume(benchmark::State& state) {
         InsertChild(old, Catalog.Root);
         CatalogNode* fresh = ScanInto(tree.root);
         state.ResumeTiming();
-        UpdateVolume(fresh);
+        UpdateVolume(Reader, fresh);
         state.PauseTiming();
         DeleteSubtree(fresh);
         state.ResumeTiming();

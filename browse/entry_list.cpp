@@ -1,16 +1,15 @@
 #include "browse/entry_list.h"
-#include "browse/browse_state.h"
 
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_state.h"
 #include "reader/masks.h"
+#include "settings/defaults.h"
 #include "ui/messages.h"
 
 namespace {
 
 // Volumes are always listed, whatever the masks.
-bool Listed(const CatalogNode* node) {
-    return node->Attr == kVolumeAttr || FileWanted(node->Name.view(), *Browse.Settings);
+bool Listed(const DefaultsRecord& settings, const CatalogNode* node) {
+    return node->Attr == kVolumeAttr || FileWanted(node->Name.view(), settings);
 }
 
 // Allocates the block of an empty list of count places, or shows the memory message.
@@ -28,9 +27,9 @@ EntryListPtr NewList(std::int64_t count) {
 
 // Stores the listed children of node from position list.Count + 1 on, up to the
 // block's size; returns false when the block is full.
-bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
+bool FillFrom(const DefaultsRecord& settings, EntryList& list, std::int64_t capacity, const CatalogNode* node) {
     for (CatalogNode* c = node->Child(); c != nullptr; c = c->Next()) {
-        if (!Listed(c)) continue;
+        if (!Listed(settings, c)) continue;
         if (list.Count >= capacity) return false;
         list[++list.Count] = c;
     }
@@ -39,36 +38,36 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
 
 }  // namespace
 
-std::int64_t CountEntries(const CatalogNode* node) {
+std::int64_t CountEntries(const DefaultsRecord& settings, const CatalogNode* node) {
     if (node == nullptr) return 0;
     std::int64_t n = 0;
     for (const CatalogNode* c = node->Child(); c != nullptr; c = c->Next())
-        if (Listed(c)) ++n;
+        if (Listed(settings, c)) ++n;
     return n;
 }
 
 // The count of a list never changes afterwards; should the tree hold fewer nodes than
 // the caller counted, the list is only as long as what was found, so that no entry is
 // ever nil.
-EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count) {
+EntryListPtr ListEntries(const DefaultsRecord& settings, const CatalogNode* node, std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (list && node != nullptr) FillFrom(*list, count, node);
+    if (list && node != nullptr) FillFrom(settings, *list, count, node);
     return list;
 }
 
-std::int64_t CountAllEntries() {
+std::int64_t CountAllEntries(const DefaultsRecord& settings, const CatalogNode* root) {
     std::int64_t n = 0;
-    if (Browse.Catalog->Root == nullptr) return 0;
-    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
-        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next()) n += CountEntries(dir);
+    if (root == nullptr) return 0;
+    for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
+        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next()) n += CountEntries(settings, dir);
     return n;
 }
 
-EntryListPtr ListAllEntries(std::int64_t count) {
+EntryListPtr ListAllEntries(const DefaultsRecord& settings, const CatalogNode* root, std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (!list || Browse.Catalog->Root == nullptr) return list;
-    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
+    if (!list || root == nullptr) return list;
+    for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
-            if (!FillFrom(*list, count, dir)) return list;
+            if (!FillFrom(settings, *list, count, dir)) return list;
     return list;
 }

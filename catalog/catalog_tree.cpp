@@ -129,5 +129,5 @@ void NewCatalog(CatalogState& catalog, std::string_view name) {
     catalog.Name = name;
     catalog.LowMem = false;
     catalog.Modified = false;
-    KnownFiles().Forget();
+    catalog.Files.Forget();
 }

@@ -16,7 +16,4 @@ public:
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.
-inline Progress& NoProgress() {
-    static Progress none;
-    return none;
-}
+inline Progress NoProgress() { return {}; }

@@ -116,14 +116,14 @@ bool ReplaceChangedFile(const CatalogState& catalog) {
 
 // Keeps a catalog file that could not be read whole as its .BAK copy before it is
 // written over; false (after the message) when the copy failed.
-bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& now) {
-    if (!KnownFiles().Unreadable(now)) return true;
+bool KeepUnreadableFile(CatalogState& catalog, const plat::FileIdentity& now) {
+    if (!catalog.Files.Unreadable(now)) return true;
     std::string backup = BackupName(catalog.Name.view());
     if (int code = CopyDosFile(catalog.Name.view(), backup); code != 0) {
         ShowIoError(code);
         return false;
     }
-    KnownFiles().NoteKept(now);
+    catalog.Files.NoteKept(now);
     ShowError("Unreadable catalog kept as " + backup);
     return true;
 }
@@ -149,9 +149,9 @@ WriteOutcome WriteCatalogFile(CatalogState& catalog) {
     }
     catalog.Modified = false;
     if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog))
-        KnownFiles().Remember(*now);
+        catalog.Files.Remember(*now);
     else
-        KnownFiles().Forget();
+        catalog.Files.Forget();
     return WriteOutcome::Written;
 }
 
@@ -199,7 +199,7 @@ WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y) {
         if (!name.empty()) catalog.Name = name;
         plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
         std::optional<plat::FileIdentity> now = CatalogFileNow(catalog);
-        if (now && KnownFiles().ChangedByOthers(*now) && !ReplaceChangedFile(catalog)) {
+        if (now && catalog.Files.ChangedByOthers(*now) && !ReplaceChangedFile(catalog)) {
             outcome = WriteOutcome::Cancelled;
         } else if (now && !KeepUnreadableFile(catalog, *now)) {
             outcome = WriteOutcome::Failed;
@@ -269,8 +269,8 @@ void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) 
         }
         if (read && read->result && !read->result->Usable()) StartNewCatalog(catalog, newName);
         if (read) {
-            KnownFiles().Remember(read->file);
-            if (read->result && !read->result->whole) KnownFiles().NoteUnreadable(read->file);
+            catalog.Files.Remember(read->file);
+            if (read->result && !read->result->whole) catalog.Files.NoteUnreadable(read->file);
         }
     }
     plat::dos::IoResult();

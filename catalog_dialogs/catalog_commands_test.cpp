@@ -8,6 +8,7 @@
 #include "catalog/catalog_backup.h"
 #include "catalog/catalog_test_fixture.h"
 #include "platform/video.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {

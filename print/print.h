@@ -25,21 +25,18 @@ struct PrintStateRecord {
     Str80 CatalogName;
     PrintLayout* Layout = nullptr;
 };
-extern PrintStateRecord PrintState;
-// Back to the start-up values (start-up and tests).
-void ResetPrintState();
 
 // --- The listing (listing.cpp) ------------------------------------------------
-// Prints list, or writes it to the listing file when PrintState.ListingToFile.
-void PrintListing(const EntryList& list);
+// Prints list, or writes it to the listing file when printing.ListingToFile.
+void PrintListing(PrintStateRecord& printing, const EntryList& list);
 // The pages of list to sink; false when the listing stopped.
-bool WriteListing(const EntryList& list, ListingSink& sink);
+bool WriteListing(PrintStateRecord& printing, const EntryList& list, ListingSink& sink);
 // The four header lines of a page; true when all were written.
-bool PrintPageHeader(ListingSink& sink, int page, const CatalogNode* first);
+bool PrintPageHeader(PrintStateRecord& printing, ListingSink& sink, int page, const CatalogNode* first);
 // Cuts an over-wide field k (1 Filename ... 6 Path) in the print layout, for good.
-void ClampFieldWidth(int k);
+void ClampFieldWidth(PrintStateRecord& printing, int k);
 // One past the last column of the rightmost selected field, at most 255.
-int ListingLineWidth();
+int ListingLineWidth(PrintStateRecord& printing);
 // The text of field k for an entry, fitted as that field is fitted.
 std::string FieldText(int k, const CatalogNode& entry, int width);
 // "mm-dd-yy" with blank-padded month and day: eight characters.

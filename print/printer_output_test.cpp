@@ -4,6 +4,7 @@
 #include "print/listing_sink.h"
 #include "print/print_fixture.h"
 #include "tests/support/stalled_fifo.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(PrinterOutputTest, PrinterGetsSetUpBytesListingAndFormFeed) {
     PrintState.PrinterSetup =
         "\x1b"
         "E";
-    PrintListing(List({readme_, game_, sub_}));
+    PrintListing(PrintState, List({readme_, game_, sub_}));
     EXPECT_EQ(Printed(),
               "earlier job\f\x1b"
               "E" +
@@ -32,7 +33,7 @@ TEST_F(PrinterOutputTest, PrinterGetsSetUpBytesListingAndFormFeed) {
 TEST_F(PrinterOutputTest, EmptyListSendsOnlySetUpAndFormFeed) {
     plat::SetPrinterTarget(lpt_);
     PrintState.PrinterSetup = "\x1b@";
-    PrintListing(List({}));
+    PrintListing(PrintState, List({}));
     EXPECT_EQ(Printed(), "\x1b@\f");
 }
 
@@ -48,7 +49,7 @@ TEST_F(PrinterOutputTest, NotReadyMessageComesBackUntilEsc) {
     Typed(plat::kEnter);
     Check(message);
     Typed(plat::kEsc);
-    PrintListing(List({readme_}));
+    PrintListing(PrintState, List({readme_}));
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Row(23), std::string(80, ' '));
@@ -62,7 +63,7 @@ TEST_F(PrinterOutputTest, PrinterThatComesOnlineGetsTheWholeListing) {
         "E";
     Check([&] { plat::SetPrinterTarget(lpt_); });
     Typed(plat::kEnter);
-    PrintListing(List({readme_, game_, sub_}));
+    PrintListing(PrintState, List({readme_, game_, sub_}));
     EXPECT_EQ(Printed(),
               "\x1b"
               "E" +
@@ -73,7 +74,7 @@ TEST_F(PrinterOutputTest, EscWaitingBeforeAPrinterWriteStopsIt) {
     plat::SetPrinterTarget(lpt_);
     PrintState.PrinterSetup = "E";
     Keys(plat::kEsc);
-    PrintListing(List({readme_}));
+    PrintListing(PrintState, List({readme_}));
     EXPECT_EQ(Printed(), "");
 }
 
@@ -82,7 +83,7 @@ TEST_F(PrinterOutputTest, EscDuringPrintingStopsWithoutFormFeed) {
     console->ArriveAfterPolls(3, plat::kEsc);
     plat::SetConsole(std::move(console));
     plat::SetPrinterTarget(lpt_);
-    PrintListing(List({readme_}));
+    PrintListing(PrintState, List({readme_}));
     std::string full = Expected("builtin.lst");
     // Three header lines went out; the Esc was seen before the first dash.
     EXPECT_EQ(Printed(), full.substr(0, full.find("----")));
@@ -94,8 +95,8 @@ TEST_F(PrinterOutputTest, RejectedWriteStopsSilently) {
     PrinterSink printer;
     EXPECT_FALSE(printer.Text("x"));
     EXPECT_EQ(plat::PrinterStatus() & kPrinterSelected, 0);
-    EXPECT_FALSE(PrintPageHeader(printer, 1, readme_)) << "a header not written says so";
-    PrintListing(List({readme_}));
+    EXPECT_FALSE(PrintPageHeader(PrintState, printer, 1, readme_)) << "a header not written says so";
+    PrintListing(PrintState, List({readme_}));
     EXPECT_EQ(Row(23), std::string(80, ' '));
 }
 
@@ -126,7 +127,7 @@ TEST_F(PrinterOutputTest, PrinterThatTakesNothingForTenSecondsIsNotReadyUntilEsc
     Typed(plat::kEnter);  // retries: still full
     Check(message);
     Typed(plat::kEsc);
-    PrintListing(List({readme_}));
+    PrintListing(PrintState, List({readme_}));
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(fifo.Drain(), std::string(4096, '#')) << "nothing more went out";
     EXPECT_EQ(Row(23), std::string(80, ' '));
@@ -139,7 +140,7 @@ TEST_F(PrinterOutputTest, StalledPrinterThatCatchesUpGetsTheWholeListing) {
     std::string printed;
     Check([&] { printed = fifo.Drain(); });  // the printer takes the filler meanwhile
     Typed(plat::kEnter);
-    PrintListing(List({readme_, game_, sub_}));
+    PrintListing(PrintState, List({readme_, game_, sub_}));
     printed += fifo.Drain();
     EXPECT_EQ(printed, std::string(filler, '#') + Expected("builtin.lst") + "\f");
 }
@@ -163,7 +164,7 @@ TEST_F(PrinterOutputTest, PrintingShowsWhileThePrinterWaits) {
     EntryList list = List({readme_});
     Typed("y");
     console_->PushAt(milliseconds(1000), plat::kEsc);  // looked at while the printer waits
-    PrintCommand(list, 40, 15, Catalog.Name.view(), Defaults.PrintSet);
+    PrintCommand(PrintState, list, 40, 15, Catalog.Name.view(), Defaults.PrintSet);
     // The terminal got the screen of the wait: the box says so, rows 23 and 24 are clear.
     EXPECT_EQ(console_->ShownText(41, 19, 26), "        Printing...       ");
     EXPECT_EQ(console_->ShownText(1, 23, 80), std::string(80, ' '));

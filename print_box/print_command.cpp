@@ -24,16 +24,16 @@ constexpr std::array<const char*, kBoxRows> kBoxRowTexts = {
     "└─────────────────────────────┘",
 };
 
-void ShowSetupPrompt() {
+void ShowSetupPrompt(PrintStateRecord& printing) {
     ClearMenuLines();
     WriteAt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
     WriteAt(65, 24, "<ESC> to abort");
-    if (PrintState.SetupError) {
-        PrintState.PrinterSetup.clear();
+    if (printing.SetupError) {
+        printing.PrinterSetup.clear();
         WriteAt(1, 23, "<ERROR>");
         return;
     }
-    std::string codes = SetupCodesText(PrintState.PrinterSetup.view());
+    std::string codes = SetupCodesText(printing.PrinterSetup.view());
     if (codes.empty())
         WriteAt(1, 23, "<NONE>");
     else
@@ -59,11 +59,11 @@ char ReadChoice() {
     return key;
 }
 
-void ShowPrinting(int col, int row) {
+void ShowPrinting(PrintStateRecord& printing, int col, int row) {
     plat::WriteDirect(col + 1, row + 4, "        Printing...       ", static_cast<std::uint8_t>(WindowAttr() | 0x80));
     plat::WriteDirect(col + 1, row + 5, std::string(26, ' '), static_cast<std::uint8_t>(WindowAttr() | 0x80));
-    if (PrintState.ListingToFile)
-        plat::WriteDirect(col + 1, row + 5, "        " + PrintState.ListingFileName.str(), WindowAttr());
+    if (printing.ListingToFile)
+        plat::WriteDirect(col + 1, row + 5, "        " + printing.ListingFileName.str(), WindowAttr());
 }
 
 bool IsDigits(std::string_view s) {
@@ -81,7 +81,7 @@ std::string SetupCodesText(std::string_view setup) {
     return text;
 }
 
-void TranslateSetupString(std::string_view text) {
+void TranslateSetupString(PrintStateRecord& printing, std::string_view text) {
     SetupString out;
     std::size_t i = 0;
     while (i < text.size() && out.size() < kSetupMax) {
@@ -103,26 +103,26 @@ void TranslateSetupString(std::string_view text) {
             if (valid)
                 out += static_cast<char>(value);
             else
-                PrintState.SetupError = true;
+                printing.SetupError = true;
             i = end;
         } else {
             if (c != ' ' && c != '+') out += c;
             ++i;
         }
     }
-    PrintState.PrinterSetup = out;
+    printing.PrinterSetup = out;
 }
 
-void EnterSetupString() {
+void EnterSetupString(PrintStateRecord& printing) {
     WriteAt(1, 23, "");
     WriteAt(1, 23, "Enter set-up string to be sent to printer");
     WriteAt(1, 24, "");
-    PrintState.SetupError = false;
+    printing.SetupError = false;
     plat::GotoXY(1, 24);
     Str80 text;
     // Esc leaves the set-up string as it was.
     if (EditLine(text, 40, MenuColors()) == EditEnd::Esc) return;
-    TranslateSetupString(text.view());
+    TranslateSetupString(printing, text.view());
 }
 
 Str80 DefaultListingName(std::string_view catalogName) {
@@ -154,9 +154,9 @@ Str80 ComposeListingName(std::string_view typed) {
     return UpperCase(name);
 }
 
-void AskListingFileName(int col, int row) {
-    Str80 fallback = DefaultListingName(PrintState.CatalogName.view());
-    PrintState.ListingFileName.clear();
+void AskListingFileName(PrintStateRecord& printing, int col, int row) {
+    Str80 fallback = DefaultListingName(printing.CatalogName.view());
+    printing.ListingFileName.clear();
     WriteAttr(col + 1, row, std::string(29, ' '), WindowAttr());
     WriteAttr(col + 1, row + 1, std::string(29, ' '), WindowAttr());
     WriteAttr(col + 4, row + 1, "  <ENTER> = " + fallback.str(), WindowAttr());
@@ -164,29 +164,30 @@ void AskListingFileName(int col, int row) {
     plat::GotoXY(col + 13, row);
     Str80 typed;
     const bool escaped = EditLine(typed, 12, WindowAttr()) == EditEnd::Esc;
-    if (escaped) PrintState.ListingToFile = false;
-    PrintState.ListingFileName = ComposeListingName(typed.view());
-    if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!') PrintState.ListingFileName = fallback;
+    if (escaped) printing.ListingToFile = false;
+    printing.ListingFileName = ComposeListingName(typed.view());
+    if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!') printing.ListingFileName = fallback;
 }
 
-bool PrintCommand(EntryList& list, int col, int row, std::string_view catalogName, PrintLayout& layout) {
-    PrintState.CatalogName = catalogName;
-    PrintState.Layout = &layout;
-    PrintState.ListingToFile = false;
-    ShowSetupPrompt();
+bool PrintCommand(PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,
+                  PrintLayout& layout) {
+    printing.CatalogName = catalogName;
+    printing.Layout = &layout;
+    printing.ListingToFile = false;
+    ShowSetupPrompt(printing);
     DrawBox(col, row);
     const char key = ReadChoice();
     bool print = key == 'Y';
     if (key == 'D') {
-        PrintState.ListingToFile = true;
-        AskListingFileName(col, row + 4);
-        print = PrintState.ListingToFile;
+        printing.ListingToFile = true;
+        AskListingFileName(printing, col, row + 4);
+        print = printing.ListingToFile;
     } else if (key == '*') {
-        EnterSetupString();
+        EnterSetupString(printing);
     }
     if (print) {
-        ShowPrinting(col, row);
-        PrintListing(list);
+        ShowPrinting(printing, col, row);
+        PrintListing(printing, list);
     }
     ClearArea(col, row, col + kBoxWidth - 1, row + kBoxRows - 1, ScreenBackground);
     return print;

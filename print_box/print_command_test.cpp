@@ -2,6 +2,7 @@
 #include "print_box/print_box.h"
 
 #include "print/print_fixture.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -13,7 +14,7 @@ protected:
         ASSERT_EQ(plat::dos::ChDir("L:\\"), 0);
         list_ = List({readme_, game_, sub_});
     }
-    void Run() { printed_ = PrintCommand(list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet); }
+    void Run() { printed_ = PrintCommand(PrintState, list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet); }
     bool printed_ = false;
     bool BoxCleared() {
         for (int y = 15; y <= 21; ++y)
@@ -197,7 +198,7 @@ TEST(SetupTranslation, QuotesCodesAndSeparators) {
     };
     for (const Case& c : cases) {
         PrintState = PrintStateRecord{};
-        TranslateSetupString(c.typed);
+        TranslateSetupString(PrintState, c.typed);
         EXPECT_EQ(PrintState.PrinterSetup.str(), c.bytes) << c.typed;
         EXPECT_EQ(PrintState.SetupError, c.error) << c.typed;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 

@@ -11,21 +11,19 @@
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
-ReaderState Reader;
-
-void ResetReaderState() {
-    CatalogState* catalog = Reader.Catalog;
-    const DefaultsRecord* settings = Reader.Settings;
-    const bool descriptions = Reader.Descriptions;
-    Reader = ReaderState{};
-    Reader.Catalog = catalog;
-    Reader.Settings = settings;
-    Reader.Descriptions = descriptions;
+void ResetReaderState(ReaderState& reader) {
+    CatalogState* catalog = reader.Catalog;
+    const DefaultsRecord* settings = reader.Settings;
+    const bool descriptions = reader.Descriptions;
+    reader = ReaderState{};
+    reader.Catalog = catalog;
+    reader.Settings = settings;
+    reader.Descriptions = descriptions;
 }
 
-void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings) {
-    Reader.Catalog = &catalog;
-    Reader.Settings = &settings;
+void UseReaderSession(ReaderState& reader, CatalogState& catalog, const DefaultsRecord& settings) {
+    reader.Catalog = &catalog;
+    reader.Settings = &settings;
 }
 
 namespace {
@@ -46,19 +44,19 @@ Str80 AskAssignedPath() {
 }
 
 // The "already exists." question; false when the user gave up with Esc.
-bool SettleClash(CatalogNode* volume, const Str80& source, VolumeLabel& label) {
-    while (FindChild(volume->Name.view(), Reader.Catalog->Root) != nullptr) {
+bool SettleClash(ReaderState& reader, CatalogNode* volume, const Str80& source, VolumeLabel& label) {
+    while (FindChild(volume->Name.view(), reader.Catalog->Root) != nullptr) {
         plat::TextColor(Color(WindowText));
         ClearArea(13, 12, 66, 19, WindowBackground);
         std::string name = volume->Name.str();
         WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
-        WriteAttr(13, 14, "U: Update " + name + " in " + Reader.Catalog->Name.str(), WindowAttr());
+        WriteAttr(13, 14, "U: Update " + name + " in " + reader.Catalog->Name.str(), WindowAttr());
         WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());
         char key = UpCaseChar(GetKey());
         if (key == 'U') {
-            UpdateVolume(volume);
+            UpdateVolume(reader, volume);
         } else if (key == 'L') {
-            if (VolumeLabel typed = LabelPrompt(volume, label)) label = typed;
+            if (VolumeLabel typed = LabelPrompt(reader, volume, label)) label = typed;
         } else if (key == key::Esc) {
             return false;
         }
@@ -68,14 +66,14 @@ bool SettleClash(CatalogNode* volume, const Str80& source, VolumeLabel& label) {
 
 }  // namespace
 
-void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
+void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
     Str80 source = sourceIn;
-    Reader.PathMode = false;
+    reader.PathMode = false;
     ClearArea(12, 12, 67, 19, WindowBackground);
     if (source == std::string_view("*")) {
-        Reader.PathMode = true;
-        Reader.AssignedPath = AskAssignedPath();
-        source = Reader.AssignedPath;
+        reader.PathMode = true;
+        reader.AssignedPath = AskAssignedPath();
+        source = reader.AssignedPath;
     }
     ClearArea(13, 12, 66, 19, WindowBackground);
     WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":", WindowAttr());
@@ -86,12 +84,12 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
     // in view while the user names that diskette.
     ClearArea(13, kImageRow, 66, kImageRow, WindowBackground);
     Str80 image;
-    if (!Reader.PathMode && plat::dos::NextMedium(source[0], image)) {
+    if (!reader.PathMode && plat::dos::NextMedium(source[0], image)) {
         WriteAttr(13, kImageRow, "Image    : " + image.str().substr(0, 43), WindowAttr());
     }
 
     CatalogNode* volume = NewNode();
-    VolumeRead read = ReadVolume(volume, source);
+    VolumeRead read = ReadVolume(reader, volume, source);
     Str80 scanRoot;  // where the scan started: its paths are relative to it
     plat::dos::GetDir(0, scanRoot);
     if (!read.Read) {
@@ -101,16 +99,16 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
         VolumeLabel& label = read.Label;
         bool ok = true;
         if (!label) {
-            label = LabelPrompt(volume, label);
+            label = LabelPrompt(reader, volume, label);
             ok = label.has_value();
         }
-        if (ok) ok = SettleClash(volume, source, label);
+        if (ok) ok = SettleClash(reader, volume, source, label);
         shown = label ? Str80(volume->Name) : Str80("<no label>");
-        if (ok && label && !Reader.Catalog->LowMem) {
-            if (Reader.Descriptions) TakeDescriptions(volume, scanRoot.view());
+        if (ok && label && !reader.Catalog->LowMem) {
+            if (reader.Descriptions) TakeDescriptions(volume, scanRoot.view());
             PrefixPaths(volume);
-            InsertChild(volume, Reader.Catalog->Root);
-            Reader.Catalog->Modified = true;
+            InsertChild(volume, reader.Catalog->Root);
+            reader.Catalog->Modified = true;
         } else {
             DeleteSubtree(volume);
         }
@@ -119,9 +117,9 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
     WriteAt(30, 24, " <ESC> to exit");
 }
 
-VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
-    Reader.Catalog->LowMem = false;
-    if (Reader.PathMode) {
+VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source) {
+    reader.Catalog->LowMem = false;
+    if (reader.PathMode) {
         if (CheckIo()) return {};
         // An empty path reads the current directory as it is.
         if (!source.empty()) plat::dos::ChDir(source.view());
@@ -133,7 +131,7 @@ VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
     if (CheckIo()) return {};
 
     VolumeLabel label;
-    if (!IdentifyVolume(volume, label)) return {};
+    if (!IdentifyVolume(reader, volume, label)) return {};
     if (!label) {
         WriteAttr(24, 16, "<no volume label>", WindowAttr());
     } else {
@@ -142,15 +140,15 @@ VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
     }
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
-    ScanTree(volume, Str80());
-    if (Reader.Catalog->LowMem) {
+    ScanTree(reader, volume, Str80());
+    if (reader.Catalog->LowMem) {
         ShowNoMemory();
         return {};
     }
     return {true, label};
 }
 
-bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
+bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found) {
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
@@ -163,10 +161,10 @@ bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
         CheckIo();
         return false;
     }
-    if (!Reader.PathMode) {
+    if (!reader.PathMode) {
         volume->Size = FreeSpace();
     } else {
-        label = Reader.AssignedPath.str();
+        label = reader.AssignedPath.str();
         volume->Size = 0.0;
     }
     volume->Name = label + ":";

@@ -25,16 +25,15 @@ struct ReaderState {
     // Comments from DESCRIPT.ION and FILE_ID.DIZ (--descriptions); kept across resets.
     bool Descriptions = false;
 };
-extern ReaderState Reader;
 // Back to the start-up values (start-up and tests); the session stays.
-void ResetReaderState();
+void ResetReaderState(ReaderState& reader);
 // The catalog volumes are read into and the settings (masks, switches, auto-Name) the
 // reading follows, until another session is handed over.
-void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings);
+void UseReaderSession(ReaderState& reader, CatalogState& catalog, const DefaultsRecord& settings);
 
 // Directory scan.
-void ScanTree(CatalogNode* volume, const Str80& path);
-void ScanDirectory(CatalogNode* dirNode);
+void ScanTree(ReaderState& reader, CatalogNode* volume, const Str80& path);
+void ScanDirectory(ReaderState& reader, CatalogNode* dirNode);
 
 // Volume labels. The extended FCB that searches for the label of the current drive.
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
@@ -45,24 +44,24 @@ using VolumeLabel = std::optional<Str80>;
 // Asks for a new label for volume, whose label is current, writes it to the disk
 // when the user wants, and names volume after it. The new label, or none when the
 // user gave up or typed one that is not valid.
-VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current);
+VolumeLabel LabelPrompt(ReaderState& reader, CatalogNode* volume, const VolumeLabel& current);
 // A label as typed (without its ":") holds none of the characters labels may not hold.
 bool LabelValid(std::string_view label);
 // The first label auto-Name + 001, 002 ... (with its ":") that no volume of the catalog has.
-Str80 GenerateLabel();
+Str80 GenerateLabel(ReaderState& reader);
 void WriteLabel(std::string_view label);
 
 // One volume.
-void ReadOneVolume(const Str80& source, Str80& shown);
+void ReadOneVolume(ReaderState& reader, const Str80& source, Str80& shown);
 struct VolumeRead {
     bool Read = false;  // false: DOS refused the source, or memory ran out
     VolumeLabel Label;
 };
-VolumeRead ReadVolume(CatalogNode* volume, const Str80& source);
+VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source);
 // Names volume as the catalog stores it (the label and a colon) after the disk's
 // label, or the assigned path in path mode, and gives that label in found; false
 // after showing the error when the label search failed other than for want of a label.
-bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found);
+bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found);
 double FreeSpace();
 void PrefixPaths(CatalogNode* volume);
-void UpdateVolume(CatalogNode* volume);
+void UpdateVolume(ReaderState& reader, CatalogNode* volume);

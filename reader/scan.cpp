@@ -54,10 +54,11 @@ std::optional<std::string> TooDeepPath(std::string_view name) {
     return path;
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
+void ScanBranch(ReaderState& reader, CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode& child, TooDeep& tooDeep) {
+void ScanSubdirectory(ReaderState& reader, CatalogNode* volume, const Str80& path, const CatalogNode& child,
+                      TooDeep& tooDeep) {
     if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
         if (tooDeep.count++ == 0) tooDeep.first = *deep;
         return;
@@ -76,24 +77,24 @@ void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode&
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(volume, sub, tooDeep);
+    ScanBranch(reader, volume, sub, tooDeep);
     plat::dos::ChDir("..");
     plat::dos::IoResult();
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
+void ScanBranch(ReaderState& reader, CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
     plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
     InsertChild(dirNode, volume);
-    ScanDirectory(dirNode);
+    ScanDirectory(reader, dirNode);
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(volume, path, *child, tooDeep);
+            ScanSubdirectory(reader, volume, path, *child, tooDeep);
             continue;
         }
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *Reader.Settings)) {
+        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *reader.Settings)) {
             ScanProgress progress;
             arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
         }
@@ -102,11 +103,11 @@ void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
 
 }  // namespace
 
-void ScanDirectory(CatalogNode* dirNode) {
+void ScanDirectory(ReaderState& reader, CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
-    int result = plat::dos::FindFirst(Reader.SearchPattern.view(), kSearchAttr, rec);
+    int result = plat::dos::FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
     bool reserveBreak = false;
     while (result == 0) {
         if (ReserveReached()) {
@@ -114,7 +115,7 @@ void ScanDirectory(CatalogNode* dirNode) {
             break;
         }
         bool isDir = (rec.Attr & kDirAttr) != 0;
-        bool wanted = isDir || FileWanted(rec.Name.view(), *Reader.Settings);
+        bool wanted = isDir || FileWanted(rec.Name.view(), *reader.Settings);
         if (wanted && !rec.Name.empty() && rec.Name[0] != '.') {
             CatalogNode* node = NewNode();
             node->Name = rec.Name;
@@ -131,7 +132,7 @@ void ScanDirectory(CatalogNode* dirNode) {
     } else {
         for (CatalogNode* node : made) InsertChild(node, dirNode);
     }
-    if (ReserveReached()) Reader.Catalog->LowMem = true;
+    if (ReserveReached()) reader.Catalog->LowMem = true;
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
     if (!reserveBreak && result != 0 && result != plat::dos::err::NoMoreFiles &&
@@ -141,9 +142,9 @@ void ScanDirectory(CatalogNode* dirNode) {
     }
 }
 
-void ScanTree(CatalogNode* volume, const Str80& path) {
+void ScanTree(ReaderState& reader, CatalogNode* volume, const Str80& path) {
     TooDeep tooDeep;
-    ScanBranch(volume, path, tooDeep);
+    ScanBranch(reader, volume, path, tooDeep);
     // Once for the volume, after the rest of it has been read.
     if (tooDeep.count > 0)
         ShowAbortNotice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);

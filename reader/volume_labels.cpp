@@ -22,14 +22,14 @@ constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
 
 bool LabelValid(std::string_view label) { return label.find_first_of(kForbidden) == std::string_view::npos; }
 
-Str80 GenerateLabel() {
+Str80 GenerateLabel(ReaderState& reader) {
     for (unsigned n = 1;; ++n) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%03u", n);
-        Str80 label = Reader.Settings->AutoName.view();
+        Str80 label = reader.Settings->AutoName.view();
         label += digits;
         label += ":";
-        if (FindChild(label.view(), Reader.Catalog->Root) == nullptr) return label;
+        if (FindChild(label.view(), reader.Catalog->Root) == nullptr) return label;
     }
 }
 
@@ -42,7 +42,7 @@ LabelFcb LabelSearchFcb() {
     return fcb;
 }
 
-VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current) {
+VolumeLabel LabelPrompt(ReaderState& reader, CatalogNode* volume, const VolumeLabel& current) {
     ClearArea(12, 12, 67, 19, WindowBackground);
     if (!current) {
         WriteAttr(13, 12, "This volume has no label", WindowAttr());
@@ -63,7 +63,7 @@ VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current) {
     Str80 label = typed;
     label += ":";
     label = UpperCase(label.view());
-    if (typed.empty()) label = GenerateLabel();
+    if (typed.empty()) label = GenerateLabel(reader);
 
     WriteAttr(41, 14, label.view(), WindowAttr());
     WriteAttr(19, 16, "Write label to disk? (Y/N)", WindowAttr());

@@ -49,5 +49,3 @@ struct DefaultsRecord {
 
 // The record with every built-in value in place.
 DefaultsRecord BuiltInDefaults();
-
-extern DefaultsRecord Defaults;

@@ -3,7 +3,9 @@
 
 #include <string_view>
 
-// Reads the defaults file; a missing file changes nothing.
-void ReadDefaults(std::string_view name);
-// Writes the defaults file, replacing the old one safely.
-void WriteDefaults(std::string_view name);
+struct DefaultsRecord;
+
+// Reads the defaults file into settings; a missing file changes nothing.
+void ReadDefaults(DefaultsRecord& settings, std::string_view name);
+// Writes settings to the defaults file, replacing the old one safely.
+void WriteDefaults(const DefaultsRecord& settings, std::string_view name);

@@ -66,7 +66,7 @@ void ShowColourPreview(int col, int row) {
     plat::WriteDirect(col + 14, row + 10, "I", high);
 }
 
-void ColourEditor() {
+void ColourEditor(ColorSet& colors) {
     WriteAt(1, 23, "");
     WriteAt(15, 23, "use arrows to select feature/color");
     WriteAt(1, 24, "");
@@ -76,7 +76,7 @@ void ColourEditor() {
     std::size_t item = ScreenBackground;
     char key = 0;
     do {
-        int v = Defaults.Colors[item];
+        int v = colors[item];
         ShowColourPreview(9, 7);
         DrawPointer(item, v);
 
@@ -86,14 +86,14 @@ void ColourEditor() {
         // like the arrows whose scan codes they share.
         switch (static_cast<unsigned char>(key)) {
             case ' ':
-            case plat::scan::Right: Defaults.Colors[item] = static_cast<std::int16_t>(NextColour(v, 1)); break;
+            case plat::scan::Right: colors[item] = static_cast<std::int16_t>(NextColour(v, 1)); break;
             case 8:
-            case plat::scan::Left: Defaults.Colors[item] = static_cast<std::int16_t>(NextColour(v, 15)); break;
+            case plat::scan::Left: colors[item] = static_cast<std::int16_t>(NextColour(v, 15)); break;
             case plat::scan::Up: item = (item + kColorItems - 1) % kColorItems; break;
             case plat::scan::Down: item = (item + 1) % kColorItems; break;
             default: break;
         }
-        InstallPalette(Defaults.Colors);  // every screen shows the change at once
+        InstallPalette(colors);  // every screen shows the change at once
     } while (key != key::Esc);
 
     plat::TextBackground(0);

@@ -5,6 +5,7 @@
 #include "settings/defaults.h"
 #include "settings_menu/settings_screens.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(ColourEditorTest, DrawsPalettePointerAndHelp) {
         EXPECT_EQ(Text(9, 7, 28), BoxText("┌───── Screen Colors ──────┐"));
     });
     Typed(kEsc);
-    ColourEditor();
+    ColourEditor(Defaults.Colors);
     EXPECT_EQ(Text(1, 20, 80), std::string(80, ' '));
     EXPECT_EQ(Text(1, 21, 80), std::string(80, ' '));
     EXPECT_EQ(AttrAt(40, 20) >> 4, 0) << "cleared on black";
@@ -68,7 +69,7 @@ TEST_F(ColourEditorTest, ColoursAndItemsWrapAround) {
         EXPECT_EQ(AttrAt(9, 7), Attr(0, 0)) << "text as dark as the background: allowed";
     });
     Typed(kEsc);
-    ColourEditor();
+    ColourEditor(Defaults.Colors);
 }
 
 // Plain keys and second codes are compared alike.
@@ -95,7 +96,7 @@ TEST_P(ColourKey, ActsOnTheItemOrItsColour) {
         EXPECT_EQ(Defaults.Colors[ScreenBackground], c.colour);
     });
     Typed(kEsc);
-    ColourEditor();
+    ColourEditor(Defaults.Colors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ColourKey,

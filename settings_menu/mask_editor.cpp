@@ -15,9 +15,9 @@ namespace {
 constexpr int kItems = 2 * kMasksPerList;
 constexpr int kExcludeCol = 49, kIncludeCol = 62;
 
-Str12& Mask(int item) {
+Str12& Mask(DefaultsRecord& settings, int item) {
     const auto index = static_cast<std::size_t>((item - 1) % kMasksPerList);
-    return item <= kMasksPerList ? Defaults.MaskSet.Include[index] : Defaults.MaskSet.Exclude[index];
+    return item <= kMasksPerList ? settings.MaskSet.Include[index] : settings.MaskSet.Exclude[index];
 }
 int MaskCol(int item) { return item <= kMasksPerList ? kIncludeCol : kExcludeCol; }
 int MaskRow(int item) { return 6 + (item - 1) % kMasksPerList + 1; }
@@ -36,8 +36,8 @@ void DrawBox() {
     WriteAttr(46, 18, BoxText("└─────────────────────────────┘"), WindowAttr());
 }
 
-void DrawMask(int item, std::uint8_t attr) {
-    plat::WriteDirect(MaskCol(item), MaskRow(item), PadLeft(Mask(item), 12), attr);
+void DrawMask(DefaultsRecord& settings, int item, std::uint8_t attr) {
+    plat::WriteDirect(MaskCol(item), MaskRow(item), PadLeft(Mask(settings, item), 12), attr);
 }
 
 void DrawSwitch(bool on, int left, int right) {
@@ -46,32 +46,33 @@ void DrawSwitch(bool on, int left, int right) {
     plat::WriteDirect(right, 5, on ? BoxText("«") : " ", a);
 }
 
-void DrawItems(int bar) {
-    for (int item = 1; item <= kItems; ++item) DrawMask(item, WindowAttr());
-    DrawMask(bar, SelectColors());
-    DrawSwitch(Defaults.ExcludeSwitch, 50, 58);
-    DrawSwitch(Defaults.IncludeSwitch, 64, 72);
+void DrawItems(DefaultsRecord& settings, int bar) {
+    for (int item = 1; item <= kItems; ++item) DrawMask(settings, item, WindowAttr());
+    DrawMask(settings, bar, SelectColors());
+    DrawSwitch(settings.ExcludeSwitch, 50, 58);
+    DrawSwitch(settings.IncludeSwitch, 64, 72);
 }
 
 // A typed mask is taken unless the entry was left with Esc or the text compares below
 // "!" (empty, or beginning with a blank or a control character).
-void EnterMask(int item) {
+void EnterMask(DefaultsRecord& settings, int item) {
     WriteAt(1, 24, "");
     WriteAt(1, 23, "input new mask spec -> ");
     Str80 text;
-    if (EditLine(text, 12, MenuColors()) != EditEnd::Esc && !(text.compare("!") < 0)) Mask(item) = UpperCase(text);
+    if (EditLine(text, 12, MenuColors()) != EditEnd::Esc && !(text.compare("!") < 0))
+        Mask(settings, item) = UpperCase(text);
 }
 
 }  // namespace
 
-void MaskEditor() {
+void MaskEditor(DefaultsRecord& settings) {
     DrawBox();
     int bar = 10;
     for (;;) {
         ClearMenuLines();
         WriteAt(1, 23, "  Include-list  Exclude-list  Clear item");
         WriteAt(1, 24, "  UP/DN arrow moves bar                                          <ESC> to end");
-        DrawItems(bar);
+        DrawItems(settings, bar);
 
         char key = UpCaseChar(GetKey());
         if (key == 0) {
@@ -88,15 +89,15 @@ void MaskEditor() {
         }
         switch (key) {
             case 13:
-                EnterMask(bar);
+                EnterMask(settings, bar);
                 bar = NextItem(bar);
                 break;
             case 'C':
-                Mask(bar).clear();
+                Mask(settings, bar).clear();
                 bar = NextItem(bar);
                 break;
-            case 'E': Defaults.ExcludeSwitch = !Defaults.ExcludeSwitch; break;
-            case 'I': Defaults.IncludeSwitch = !Defaults.IncludeSwitch; break;
+            case 'E': settings.ExcludeSwitch = !settings.ExcludeSwitch; break;
+            case 'I': settings.IncludeSwitch = !settings.IncludeSwitch; break;
             case key::Esc: return;
             default: break;
         }

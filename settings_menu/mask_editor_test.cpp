@@ -6,6 +6,7 @@
 #include "settings/defaults.h"
 #include "settings_menu/settings_screens.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(MaskEditorTest, DrawsBothListsWithTheBarOnExcludeOne) {
                                .str());
     });
     Typed(kEsc);
-    MaskEditor();
+    MaskEditor(Defaults);
 }
 
 TEST_F(MaskEditorTest, SwitchesShowTheirMarkers) {
@@ -69,7 +70,7 @@ TEST_F(MaskEditorTest, SwitchesShowTheirMarkers) {
         EXPECT_TRUE(Marked(64, 72));
     });
     Typed(kEsc);
-    MaskEditor();
+    MaskEditor(Defaults);
     EXPECT_FALSE(Defaults.ExcludeSwitch);
     EXPECT_TRUE(Defaults.IncludeSwitch);
 }
@@ -90,7 +91,7 @@ TEST_F(MaskEditorTest, TypedMaskIsUpperCasedAndTheBarMovesOn) {
     Typed(kEnter + " x" + kEnter);  // leading blank: Exclude 3 unchanged
     Typed(kEnter + "a.b" + kEsc);   // Esc: Exclude 4 unchanged
     Typed(kEsc);
-    MaskEditor();
+    MaskEditor(Defaults);
     EXPECT_EQ(Defaults.MaskSet.Exclude[0], "*.BAK");
     for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(Defaults.MaskSet.Exclude[i], "            ") << i;
 }
@@ -103,7 +104,7 @@ TEST_F(MaskEditorTest, ClearEmptiesTheMask) {
         EXPECT_EQ(AttrAt(62, 8), Select());
     });
     Typed(kEsc);
-    MaskEditor();
+    MaskEditor(Defaults);
     EXPECT_TRUE(Defaults.MaskSet.Include[0].empty()) << "empty, not twelve blanks";
     EXPECT_EQ(Defaults.MaskSet.Include[1], "*.EXE");
 }
@@ -130,7 +131,7 @@ TEST_P(MaskBar, MovesThroughBothColumns) {
         EXPECT_EQ(bars, 1);
     });
     Typed(kEsc);
-    MaskEditor();
+    MaskEditor(Defaults);
 }
 
 const std::string kUp = ExtKey(plat::scan::Up), kDown = ExtKey(plat::scan::Down);

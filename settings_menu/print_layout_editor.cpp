@@ -28,7 +28,7 @@ constexpr const char* kLabels[kPrintRows] = {
 constexpr int kLightRed = 12;
 
 int ScreenRow(int k) { return 9 + k; }
-PrintField& Field(int k) { return Defaults.PrintSet[static_cast<std::size_t>(k - 1)]; }
+PrintField& Field(PrintLayout& layout, int k) { return layout[static_cast<std::size_t>(k - 1)]; }
 bool Selected(const PrintField& f) { return f.Selected == '*'; }
 
 void WriteHelpLines() {
@@ -67,8 +67,8 @@ std::optional<Str80> AskNumber(int row, std::string_view prompt) {
 
 }  // namespace
 
-void DrawLayoutRow(int k, std::uint8_t attr) {
-    const PrintField& f = Field(k);
+void DrawLayoutRow(PrintLayout& layout, int k, std::uint8_t attr) {
+    const PrintField& f = Field(layout, k);
     int y = ScreenRow(k);
     plat::WriteDirect(kLabelCol, y, kLabels[k - 1], attr);
     if (!Selected(f)) return;
@@ -77,9 +77,9 @@ void DrawLayoutRow(int k, std::uint8_t attr) {
     plat::WriteDirect(kWidthCol, y, std::to_string(f.Width), attr);
 }
 
-void ShowPrintOrder() {
+void ShowPrintOrder(const PrintLayout& layout) {
     std::array<std::size_t, kFieldRows> order{RowFilename, RowSize, RowDate, RowComments, RowVolume, RowPath};
-    const PrintLayout& p = Defaults.PrintSet;
+    const PrintLayout& p = layout;
     for (std::size_t a = 0; a + 1 < kFieldRows; ++a)
         for (std::size_t b = a + 1; b < kFieldRows; ++b)
             if (p[order[a]].StartCol > p[order[b]].StartCol) std::swap(order[a], order[b]);
@@ -92,7 +92,7 @@ void ShowPrintOrder() {
     plat::WriteDirect(kOrderCol, kOrderRow, PadRight(text, 12), Attr(Color(WindowBackground), kLightRed));
 }
 
-void DrawLayoutBox() {
+void DrawLayoutBox(PrintLayout& layout) {
     const char* lines[] = {
         "┌─────── Print Settings ──────┐", "│                             │", "│  Print Order:               │",
         "│                             │", "│ Option     Start-Col  Width │", "├─────────────────────────────┤",
@@ -101,12 +101,12 @@ void DrawLayoutBox() {
     for (const char* line : lines) WriteAttr(kBoxCol, y++, BoxText(line), WindowAttr());
     for (; y <= 17; ++y) WriteAttr(kBoxCol, y, BoxText("│                             │"), WindowAttr());
     WriteAttr(kBoxCol, 18, BoxText("└─────────────────────────────┘"), WindowAttr());
-    for (int k = 1; k <= kPrintRows; ++k) DrawLayoutRow(k, WindowAttr());
-    ShowPrintOrder();
+    for (int k = 1; k <= kPrintRows; ++k) DrawLayoutRow(layout, k, WindowAttr());
+    ShowPrintOrder(layout);
 }
 
-bool CheckOverlap() {
-    const PrintLayout& p = Defaults.PrintSet;
+bool CheckOverlap(const PrintLayout& layout) {
+    const PrintLayout& p = layout;
     bool overlap = false;
     for (std::size_t i = 0; i < kFieldRows; ++i)
         for (std::size_t j = 0; j < kFieldRows; ++j)
@@ -125,8 +125,8 @@ bool CheckOverlap() {
     return true;
 }
 
-void EditLayoutRow(int k) {
-    PrintField& f = Field(k);
+void EditLayoutRow(PrintLayout& layout, int k) {
+    PrintField& f = Field(layout, k);
     int y = ScreenRow(k);
     ClearMenuLines();
     int n = 0;
@@ -146,36 +146,36 @@ void EditLayoutRow(int k) {
         plat::WriteDirect(kWidthCol, y, *text, SelectColors());
     }
     WriteHelpLines();
-    CheckOverlap();
+    CheckOverlap(layout);
 }
 
-void PrintLayoutEditor() {
-    DrawLayoutBox();
+void PrintLayoutEditor(PrintLayout& layout) {
+    DrawLayoutBox(layout);
     int bar = 1;
     WriteHelpLines();
     for (;;) {
         char key = 0;
         if (bar > kPrintRows) bar = 1;
         if (bar < 1) bar = kPrintRows;
-        DrawLayoutRow(bar, SelectColors());
+        DrawLayoutRow(layout, bar, SelectColors());
 
         key = UpCaseChar(GetKey());
         if (key == 0 && plat::KeyPressed()) {
-            DrawLayoutRow(bar, WindowAttr());
+            DrawLayoutRow(layout, bar, WindowAttr());
             key = UpCaseChar(plat::ReadKey());
             if (key == static_cast<char>(plat::scan::Down)) ++bar;
             if (key == static_cast<char>(plat::scan::Up)) --bar;
             continue;  // other extended keys do nothing
         }
         if (key == 13) {
-            Field(bar).Selected = '*';
+            Field(layout, bar).Selected = '*';
             plat::WriteDirect(kLabelCol, ScreenRow(bar), "*", SelectColors());
-            EditLayoutRow(bar);
-            ShowPrintOrder();
+            EditLayoutRow(layout, bar);
+            ShowPrintOrder(layout);
         } else if (key == 'C') {
             if (bar <= static_cast<int>(kFieldRows)) {
-                Field(bar).Selected = ' ';
-                ShowPrintOrder();
+                Field(layout, bar).Selected = ' ';
+                ShowPrintOrder(layout);
             }
         } else if (key == key::Esc) {
             return;

@@ -24,20 +24,20 @@ constexpr std::int64_t kAreaBytes = (kAreaX2 - kAreaX1 + 1) * (kAreaY2 - kAreaY1
 
 const char* OnOff(bool on) { return on ? "ON   " : "OFF   "; }
 
-void DrawStatusRows() {
+void DrawStatusRows(const DefaultsRecord& settings) {
     plat::WriteDirect(1, 2, std::string(59, ' '), kWhiteOnBlack);
-    plat::WriteDirect(1, 2, "Default catalog: " + Defaults.CatFilename.str(), kWhiteOnBlack);
+    plat::WriteDirect(1, 2, "Default catalog: " + settings.CatFilename.str(), kWhiteOnBlack);
     // Padded so that a shorter name typed after a longer one leaves nothing behind.
     plat::WriteDirect(
         1, 3,
         "Active DEF-File: " +
-            PadRight(Defaults.DefFile, std::max<int>(40, static_cast<int>(Defaults.DefFile.size()))).str() +
+            PadRight(settings.DefFile, std::max<int>(40, static_cast<int>(settings.DefFile.size()))).str() +
             std::string(18, ' '),
         kWhiteOnBlack);
-    plat::WriteDirect(1, 4, "AutoDisk# Name : " + PadRight(Defaults.AutoName, 5).str(), kWhiteOnBlack);
-    plat::WriteDirect(1, 5, std::string("Archive-read: ") + OnOff(Defaults.ArchiveRead), kWhiteOnBlack);
-    plat::WriteDirect(20, 5, std::string("Title Screen: ") + OnOff(Defaults.TitleScreen), kWhiteOnBlack);
-    plat::WriteDirect(1, 6, std::string("auto-Sort: ") + OnOff(Defaults.AutoSort), kWhiteOnBlack);
+    plat::WriteDirect(1, 4, "AutoDisk# Name : " + PadRight(settings.AutoName, 5).str(), kWhiteOnBlack);
+    plat::WriteDirect(1, 5, std::string("Archive-read: ") + OnOff(settings.ArchiveRead), kWhiteOnBlack);
+    plat::WriteDirect(20, 5, std::string("Title Screen: ") + OnOff(settings.TitleScreen), kWhiteOnBlack);
+    plat::WriteDirect(1, 6, std::string("auto-Sort: ") + OnOff(settings.AutoSort), kWhiteOnBlack);
     plat::WriteDirect(1, 12, "Colors:", kWhiteOnBlack);
 }
 
@@ -59,7 +59,8 @@ void AskName(std::string_view prompt, int maxLen, PString<N>& setting) {
 
 // Runs an editor over the saved right half of the screen; without the memory to
 // save it the editor is not run.
-void RunOverSavedArea(void (*editor)()) {
+template <typename Editor>
+void RunOverSavedArea(Editor editor) {
     if (plat::MemAvail() < kAreaBytes) return;
     plat::HeapCharge charge(kAreaBytes);
     plat::SavedRect saved = plat::SaveRect(kAreaX1, kAreaY1, kAreaX2, kAreaY2);
@@ -69,12 +70,12 @@ void RunOverSavedArea(void (*editor)()) {
 
 }  // namespace
 
-void SetDefaultsMenu() {
+void SetDefaultsMenu(DefaultsRecord& settings) {
     plat::TextBackground(0);
     plat::ClearWindow();
     for (;;) {
         ShowMemFree();
-        DrawStatusRows();
+        DrawStatusRows(settings);
         ShowColourPreview(9, 7);
         DrawMenuLines();
 
@@ -82,17 +83,17 @@ void SetDefaultsMenu() {
         if (key == 0 && plat::KeyPressed()) key = UpCaseChar(plat::ReadKey());
         // Extended keys act by their second code: Down arrow (80) is P, F9 (67) is C ...
         switch (key) {
-            case 'A': Defaults.ArchiveRead = !Defaults.ArchiveRead; break;
-            case 'C': ColourEditor(); break;
-            case 'D': AskName("Enter alternate default filename: ", 40, Defaults.DefFile); break;
-            case 'F': AskName("Enter default catalog file: ", 40, Defaults.CatFilename); break;
-            case 'M': RunOverSavedArea(MaskEditor); break;
-            case 'N': AskName("Enter Automatic Disk Name desired : ", 5, Defaults.AutoName); break;
-            case 'P': RunOverSavedArea(PrintLayoutEditor); break;
-            case 'R': ReadDefaults(Defaults.DefFile); break;
-            case 'S': Defaults.AutoSort = !Defaults.AutoSort; break;
-            case 'T': Defaults.TitleScreen = !Defaults.TitleScreen; break;
-            case 'W': WriteDefaults(Defaults.DefFile); break;
+            case 'A': settings.ArchiveRead = !settings.ArchiveRead; break;
+            case 'C': ColourEditor(settings.Colors); break;
+            case 'D': AskName("Enter alternate default filename: ", 40, settings.DefFile); break;
+            case 'F': AskName("Enter default catalog file: ", 40, settings.CatFilename); break;
+            case 'M': RunOverSavedArea([&] { MaskEditor(settings); }); break;
+            case 'N': AskName("Enter Automatic Disk Name desired : ", 5, settings.AutoName); break;
+            case 'P': RunOverSavedArea([&] { PrintLayoutEditor(settings.PrintSet); }); break;
+            case 'R': ReadDefaults(settings, settings.DefFile); break;
+            case 'S': settings.AutoSort = !settings.AutoSort; break;
+            case 'T': settings.TitleScreen = !settings.TitleScreen; break;
+            case 'W': WriteDefaults(settings, settings.DefFile); break;
             case key::Esc: return;
             default: break;
         }

@@ -8,6 +8,7 @@
 #include "settings_menu/set_defaults_menu.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(SetDefaultsMenuTest, ShowsEverySettingAndTheColourPreview) {
         EXPECT_EQ(AttrAt(3, 23), Attr(3, 10));
     });
     Typed(kEsc);
-    SetDefaultsMenu();
+    SetDefaultsMenu(Defaults);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
@@ -93,7 +94,7 @@ TEST_P(MenuToggle, TogglesAndShowsTheNewValue) {
     Typed(c.key);
     Check([&] { EXPECT_EQ(Defaults.*c.setting, before) << "twice is as before"; });
     Typed(c.key + kEsc);
-    SetDefaultsMenu();
+    SetDefaultsMenu(Defaults);
     EXPECT_NE(Defaults.*c.setting, before);
     std::ifstream nothing(tree_ / "DEXLO.DEF");
     EXPECT_FALSE(nothing.good()) << "nothing is written before W";
@@ -132,7 +133,7 @@ TEST_F(SetDefaultsMenuTest, NamesAreTypedInUpperCasedAndEscOrEmptyChangeNothing)
     });
     Typed("N" + std::string("toolong") + kEnter);
     Typed(kEsc);
-    SetDefaultsMenu();
+    SetDefaultsMenu(Defaults);
     EXPECT_EQ(Defaults.DefFile, "X.DEF");
     EXPECT_EQ(Defaults.CatFilename, "MY.CAT");
     EXPECT_EQ(Defaults.AutoName, "TOOLG") << "a full field pushes out its last character";
@@ -154,7 +155,7 @@ TEST_F(SetDefaultsMenuTest, EditorsRunOverTheSavedRightHalf) {
     Typed(ExtKey(67));  // F9: C
     Check([&] { EXPECT_EQ(Text(1, 21, 22), "Set: Screen background"); });
     Typed(kEsc + kEsc);
-    SetDefaultsMenu();
+    SetDefaultsMenu(Defaults);
 }
 
 TEST_F(SetDefaultsMenuTest, WithoutMemoryToSaveTheAreaTheEditorsDoNotRun) {
@@ -164,7 +165,7 @@ TEST_F(SetDefaultsMenuTest, WithoutMemoryToSaveTheAreaTheEditorsDoNotRun) {
     Typed("M");
     Check([&] { EXPECT_EQ(Text(46, 4, 31), std::string(31, ' ')); });
     Typed(kEsc);
-    SetDefaultsMenu();
+    SetDefaultsMenu(Defaults);
 }
 
 TEST_F(SetDefaultsMenuTest, WriteAndReadUseDefFile) {
@@ -181,7 +182,7 @@ TEST_F(SetDefaultsMenuTest, WriteAndReadUseDefFile) {
         EXPECT_EQ(Text(1, 3, 29), "Active DEF-File: D:\\OTHER.DEF");
     });
     Typed(kEsc);
-    SetDefaultsMenu();
+    SetDefaultsMenu(Defaults);
     std::ifstream written(tree_ / "OTHER.DEF");
     EXPECT_TRUE(written.good());
 }

@@ -9,9 +9,10 @@
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
-#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(UpdateChangerTest, EachReadTakesTheNextImage) {
     Typed(" \r");
     Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
     Typed(" \x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_NE(FindChild("DEXLO TEST:", Catalog.Root), nullptr);
     EXPECT_NE(FindDirNode(Catalog.Root, "DISK001:\\MANY"), nullptr);
     Str11 label;

@@ -6,8 +6,9 @@
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/fat_test_util.h"
-#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(UpdateDamageTest, DiskErrorIsShownAndTheRestIsKept) {
             Typed(" ");
         }
         Typed(std::string(c.afterMessages) + "\x1b");
-        UpdateScreen(Catalog, Defaults);
+        UpdateScreen(Reader, Catalog, Defaults);
         EXPECT_EQ(KeysLeft(), 0u);
         if (*c.volume == 0) {
             EXPECT_EQ(Catalog.Root->Child(), nullptr);

@@ -10,8 +10,9 @@
 #include "catalog/catalog_node.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
-#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(UpdateImageKindsTest, VolumeHoldsWhatTheDriveLists) {
         SCOPED_TRACE(c.image);
         plat::dos::MountDrive('A', fixtures + c.image);
         Typed("a\r\x1b");
-        UpdateScreen(Catalog, Defaults);
+        UpdateScreen(Reader, Catalog, Defaults);
         CatalogNode* vol = FindChild(c.volume, Catalog.Root);
         ASSERT_NE(vol, nullptr);
         auto d = plat::MakeDrive(fixtures + c.image);

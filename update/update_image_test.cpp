@@ -9,9 +9,10 @@
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "reader/reader.h"
-#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(UpdateImageTest, ReadsTheTreeTheImageHolds) {
     Typed("a\r\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     CatalogNode* vol = FindChild("DEXLO TEST:", Catalog.Root);
     ASSERT_NE(vol, nullptr);
     // Hidden files are catalogued, system files and deleted entries are not; the long
@@ -85,7 +86,7 @@ TEST_F(UpdateImageTest, ReadsTheTreeTheImageHolds) {
 
 TEST_F(UpdateImageTest, UnlabelledImageGetsTheGeneratedLabelWritten) {
     Typed("b\r\ry\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_NE(FindChild("DISK001:", Catalog.Root), nullptr);
     EXPECT_NE(FindDirNode(Catalog.Root, "DISK001:\\MANY"), nullptr);
     if (HaveMtools()) {
@@ -95,14 +96,14 @@ TEST_F(UpdateImageTest, UnlabelledImageGetsTheGeneratedLabelWritten) {
 
 TEST_F(UpdateImageTest, HashRelabelsTheDiskWithoutChangingTheCatalog) {
     Typed("a#fresh\ry\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_FALSE(Catalog.Modified);
     if (HaveMtools()) {
         EXPECT_NE(Shell("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + labelled + "' ::").find("FRESH"), std::string::npos);
     }
     Typed("a\r\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_NE(FindChild("FRESH:", Catalog.Root), nullptr) << "the new label is read back";
 }
 
@@ -112,7 +113,7 @@ TEST_F(UpdateImageTest, WriteProtectedImageShowsTheCreateFailure) {
     Typed("b\r\ry");
     Check([&] { EXPECT_NE(Row(23).find("Volume label write failed"), std::string::npos) << Row(23); });
     Typed(" \x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_NE(FindChild("DISK001:", Catalog.Root), nullptr) << "the catalog takes the label all the same";
 }
 

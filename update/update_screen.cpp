@@ -6,13 +6,13 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "reader/reader.h"
-#include "update/update_screen.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ void DrawUpdateBox() {
 
 const char* ActiveText(bool on) { return on ? " Active  " : " Inactive"; }
 
-void DrawPass(const Str80& source) {
+void DrawPass(ReaderState& reader, const Str80& source) {
     ShowMemFree();
     plat::TextColor(Color(WindowText));
     plat::TextBackground(Color(WindowBackground));
-    WriteAttr(29, 7, Reader.Catalog->Name.view(), WindowAttr());
-    WriteAttr(29, 8, PadRight(Reader.LastVolumeRead.view(), 12).view(), WindowAttr());
+    WriteAttr(29, 7, reader.Catalog->Name.view(), WindowAttr());
+    WriteAttr(29, 8, PadRight(reader.LastVolumeRead.view(), 12).view(), WindowAttr());
     WriteAttr(29, 9, source.view(), WindowAttr());
     ClearMenuLines();
     WriteAt(65, 24, "<ESC> to exit");
@@ -46,13 +46,13 @@ void DrawPass(const Str80& source) {
     WriteAttr(20, 17, "      Exclude mask:         ", WindowAttr());
     WriteAttr(20, 18, "      Include mask:         ", WindowAttr());
     WriteAttr(20, 19, "      Archive read:         ", WindowAttr());
-    WriteAttr(39, 17, ActiveText(Reader.Settings->ExcludeSwitch), WindowAttr());
-    WriteAttr(39, 18, ActiveText(Reader.Settings->IncludeSwitch), WindowAttr());
-    WriteAttr(39, 19, ActiveText(Reader.Settings->ArchiveRead), WindowAttr());
+    WriteAttr(39, 17, ActiveText(reader.Settings->ExcludeSwitch), WindowAttr());
+    WriteAttr(39, 18, ActiveText(reader.Settings->IncludeSwitch), WindowAttr());
+    WriteAttr(39, 19, ActiveText(reader.Settings->ArchiveRead), WindowAttr());
 }
 
 // "#": relabels the disk in the source drive; the catalog is not changed.
-void ChangeLabel(const Str80& source) {
+void ChangeLabel(ReaderState& reader, const Str80& source) {
     Str80 back;
     back += static_cast<char>('A' + plat::dos::CurrentDrive());
     back += ":";
@@ -61,8 +61,8 @@ void ChangeLabel(const Str80& source) {
     plat::dos::ChDir(root.view());
     if (CheckIo()) return;
     CatalogNode* temp = NewNode();
-    Reader.PathMode = false;
-    if (VolumeLabel label; IdentifyVolume(temp, label)) LabelPrompt(temp, label);
+    reader.PathMode = false;
+    if (VolumeLabel label; IdentifyVolume(reader, temp, label)) LabelPrompt(reader, temp, label);
     DeleteSubtree(temp);
     plat::dos::ChDir(back.view());
     plat::dos::IoResult();
@@ -72,8 +72,8 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
-void UpdateScreen(CatalogState& catalog, const DefaultsRecord& settings) {
-    UseReaderSession(catalog, settings);
+void UpdateScreen(ReaderState& reader, CatalogState& catalog, const DefaultsRecord& settings) {
+    UseReaderSession(reader, catalog, settings);
     ShowMemFree();
     Str80 saved;
     plat::dos::GetDir(0, saved);
@@ -83,20 +83,20 @@ void UpdateScreen(CatalogState& catalog, const DefaultsRecord& settings) {
 
     char key;
     do {
-        DrawPass(source);
+        DrawPass(reader, source);
         key = UpCaseChar(GetKey());
         if (IsLetter(key) || key == '*') {
             source = std::string_view(&key, 1);
         } else if (key == '#') {
-            if (source.size() == 1 && IsLetter(source[0])) ChangeLabel(source);
+            if (source.size() == 1 && IsLetter(source[0])) ChangeLabel(reader, source);
             key = 0;
         } else if (key == 13 && !source.empty()) {
             Str80 shown = "\x01";  // not a name a read can give: tells whether it was set
-            ReadOneVolume(source, shown);
+            ReadOneVolume(reader, source, shown);
             if (!(shown == std::string_view("\x01"))) {
                 std::string_view s = shown.view();
                 if (!s.empty() && s.back() == ':') s.remove_suffix(1);
-                Reader.LastVolumeRead = s;
+                reader.LastVolumeRead = s;
             }
         }
     } while (!(key == key::Esc && !plat::KeyPressed()));

@@ -5,9 +5,10 @@
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "reader/reader.h"
-#include "update/update_screen.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(UpdateLoopTest, AnyLetterIsASourceAndEscWithTypeAheadDoesNotClose) {
     Typed("x");  // the next pass dropped the q and waits: a key that does nothing
     Check([&] { stillOpen = true; });
     Typed("\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_TRUE(stillOpen);
 }
 
@@ -47,7 +48,7 @@ TEST_F(UpdateLoopTest, ALabelPromptLeftWithEscShowsNoLabel) {
     Typed("e\r\x1b");
     Check([&] { EXPECT_EQ(Text(29, 8, 12), "<no label>  "); });
     Typed("\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr) << "an unlabelled volume is never added";
     EXPECT_FALSE(Catalog.Modified);
 }

@@ -9,11 +9,12 @@
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "reader/reader.h"
-#include "update/update_screen.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
     Typed("n");
     Check([&] { EXPECT_EQ(Text(29, 8, 12), "DISK001     "); });
     Typed("\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
 
     CatalogNode* vol = Volume("DISK001:");
     ASSERT_NE(vol, nullptr);
@@ -88,7 +89,7 @@ TEST_F(UpdateScreenTest, ExcludeMaskSkipsFilesButNotDirectories) {
     Defaults.ExcludeSwitch = true;
     Defaults.MaskSet.Exclude[0] = "*.BAK";
     Typed("d\rwork1\rn\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     CatalogNode* root = FindDirNode(Catalog.Root, "WORK1:");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(FindChild("A.BAK", root), nullptr);
@@ -112,7 +113,7 @@ TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
     Typed("x");  // not an answer: asked again
     Check([&] { EXPECT_EQ(Text(13, 12, 29), "Volume WORK1: already exists."); });
     Typed("u\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     int volumes = 0;
     for (CatalogNode* v = Catalog.Root->Child(); v; v = v->Next()) ++volumes;
     EXPECT_EQ(volumes, 1);
@@ -123,7 +124,7 @@ TEST_F(UpdateScreenTest, SecondReadOffersUpdateThatKeepsComments) {
 
 TEST_F(UpdateScreenTest, EscAtTheClashKeepsTheCatalog) {
     Typed("d\rwork1\rn\rwork1\rn\x1b\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     int volumes = 0;
     for (CatalogNode* v = Catalog.Root->Child(); v; v = v->Next()) ++volumes;
     EXPECT_EQ(volumes, 1);
@@ -131,7 +132,7 @@ TEST_F(UpdateScreenTest, EscAtTheClashKeepsTheCatalog) {
 
 TEST_F(UpdateScreenTest, PathModeNamesTheVolumeAfterThePath) {
     Typed("*\rd:\\sub\r\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     CatalogNode* vol = Volume("D:\\SUB:");
     ASSERT_NE(vol, nullptr);
     EXPECT_EQ(vol->Size, 0.0);
@@ -156,7 +157,7 @@ TEST_F(UpdateScreenTest, DescriptionsGiveCommentsWhenAsked) {
         SetComment(readme, "typed");
     });
     Typed("\rwork1\rnu*\rd:\\sub\r\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     Reader.Descriptions = false;
     EXPECT_EQ(CommentOf(FindChild("README.TXT", FindDirNode(Catalog.Root, "WORK1:"))), "typed");
     for (const char* volume : {"WORK1:\\SUB", "D:\\SUB:"}) {
@@ -171,13 +172,13 @@ TEST_F(UpdateScreenTest, EscInThePathPromptShowsTheDosError) {
     Typed("*\r\x1b");
     Check([&] { EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23); });
     Typed(" \x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
 TEST_F(UpdateScreenTest, EnterAndHashBeforeASourceDoNothing) {
     Typed("\r#*#\x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
@@ -187,7 +188,7 @@ TEST_F(UpdateScreenTest, LowMemoryDropsTheVolume) {
     Typed("d\r");
     Check([&] { EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos); });
     Typed(" \x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_TRUE(Catalog.LowMem);
 }
@@ -197,7 +198,7 @@ TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
     Typed("e\r");
     Check([&] { EXPECT_NE(Row(23).find("DRIVE NOT READY"), std::string::npos) << Row(23); });
     Typed(" \x1b");
-    UpdateScreen(Catalog, Defaults);
+    UpdateScreen(Reader, Catalog, Defaults);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
@@ -226,7 +227,7 @@ TEST_F(LabelPromptTest, GeneratedLabelCountsPastTheCatalogsVolumes) {
         InsertChild(v, Catalog.Root);
     }
     Typed("\rn");
-    EXPECT_EQ(LabelPrompt(volume, std::nullopt), Str80("DISK100"));
+    EXPECT_EQ(LabelPrompt(Reader, volume, std::nullopt), Str80("DISK100"));
     EXPECT_EQ(volume->Name, std::string_view("DISK100:"));
 }
 
@@ -243,7 +244,7 @@ TEST_F(LabelPromptTest, TypedLabels) {
     for (const Case& c : cases) {
         volume->Name = ":";
         Typed(std::string(c.typed) + "\r" + (c.accepted ? "n" : " "));
-        EXPECT_EQ(LabelPrompt(volume, std::nullopt).has_value(), c.accepted) << c.typed;
+        EXPECT_EQ(LabelPrompt(Reader, volume, std::nullopt).has_value(), c.accepted) << c.typed;
         EXPECT_EQ(volume->Name, std::string_view(c.name)) << c.typed;
         if (!c.accepted) {
             EXPECT_NE(Row(23).find("Label not valid"), std::string::npos);

@@ -1,5 +1,0 @@
-#include "print/print.h"
-
-PrintStateRecord PrintState;
-
-void ResetPrintState() { PrintState = PrintStateRecord{}; }
