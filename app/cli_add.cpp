@@ -9,8 +9,8 @@
 
 #include "app/cli_add_progress.h"
 #include "app/cli_catalog_file.h"
-#include "app/cli_console.h"
 #include "app/cli_commands.h"
+#include "app/cli_console.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/console.h"
@@ -66,7 +66,8 @@ public:
         auto* console = dynamic_cast<ScreenlessConsole*>(&plat::CurrentConsole());
         const std::int64_t before = NodeArena::Live();
         if (console != nullptr)
-            console->Watch([&] { progress_.Counting(source, std::max<std::int64_t>(0, NodeArena::Live() - before - 1)); });
+            console->Watch(
+                [&] { progress_.Counting(source, std::max<std::int64_t>(0, NodeArena::Live() - before - 1)); });
         const VolumeRead read = ReadVolume(volume, drive);
         if (console != nullptr) console->Watch(nullptr);
         if (!read.Read) {

@@ -59,8 +59,8 @@ Member CentralMember(Bytes dir, std::uint64_t off, std::string& name) {
     const std::uint16_t nameLength = Le16(h + kCenOffNameLength);
     const Bytes extra = BytesAt(dir, off + kCentralHeaderSize + nameLength, Le16(h + kCenOffExtraLength));
     Member m;
-    name = ZipMemberName({TextAt(dir, off + kCentralHeaderSize, nameLength), Le16(h + kCenOffMadeBy),
-                          Le16(h + kCenOffFlags), extra});
+    name = ZipMemberName(
+        {TextAt(dir, off + kCentralHeaderSize, nameLength), Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra});
     m.name = name;
     m.size = Le32(h + kCenOffOriginalSize);
     m.date = Le16(h + kCenOffDate);

@@ -28,8 +28,8 @@ std::optional<std::string_view> UnicodePath(std::string_view stored, Bytes extra
         const std::size_t data = off + kExtraBlockHead;
         if (!Fits(extra, data, length)) break;
         if (id == kUnicodePathId && length >= kUnicodePathHead && extra[data] == 1) {
-            const auto crc = static_cast<std::uint32_t>(
-                crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
+            const auto crc = static_cast<std::uint32_t>(crc32(
+                crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
             if (crc != Le32(&extra[data + 1])) return std::nullopt;
             return TextAt(extra, data + kUnicodePathHead, length - kUnicodePathHead);
         }

@@ -80,8 +80,9 @@ TEST_F(ArchiveTest, ZipNamesInUtf8BecomeCp437) {
     const NameCase cases[] = {
         // flag bit 11; a decomposed é; € that CP437 lacks; a cut behind Ö
         {"UTF8PY.ZIP",
-         {"5_.txt", "M\x81ller.txt", "caf\x82.txt", "ma\xa4"
-                                                   "ana",
+         {"5_.txt", "M\x81ller.txt", "caf\x82.txt",
+          "ma\xa4"
+          "ana",
           "readme.txt",
           "\x8erger_\x81"
           "ber_\x99"}},
@@ -89,12 +90,14 @@ TEST_F(ArchiveTest, ZipNamesInUtf8BecomeCp437) {
         {"UTF8IZ.ZIP",
          {"Gr\x94\xe1"
           "e.dat",
-          "M\x81ller.txt", "ma\xa4"
-                           "ana"}},
+          "M\x81ller.txt",
+          "ma\xa4"
+          "ana"}},
         // a Unicode Path field is taken only when its CRC fits the stored name
-        {"UPATH.ZIP", {"ma\xa4"
-                       "ana",
-                       "olds.txt"}},
+        {"UPATH.ZIP",
+         {"ma\xa4"
+          "ana",
+          "olds.txt"}},
     };
     for (const NameCase& c : cases) {
         Read(ArchiveKind::Zip, c.file);

@@ -103,9 +103,16 @@ TEST_F(CatalogTreeTest, FindDirNodeByPath) {
         CatalogNode* expected;
     };
     const Case cases[] = {
-        {"DISK001:\\UTIL", util},    {"DISK001:", top},    {"C:\\DATA:\\SUB", sub}, {"DISK001:\\util", nullptr},
-        {"DISK002:\\UTIL", nullptr}, {"NOCOLON", nullptr}, {"", nullptr},
-        {"D:\\SUBDIR\\AB", fullTop}, {"D:\\SUBDIR\\AB\\SUB", fullSub}, {"D:\\SUBDIR\\ABC", nullptr},
+        {"DISK001:\\UTIL", util},
+        {"DISK001:", top},
+        {"C:\\DATA:\\SUB", sub},
+        {"DISK001:\\util", nullptr},
+        {"DISK002:\\UTIL", nullptr},
+        {"NOCOLON", nullptr},
+        {"", nullptr},
+        {"D:\\SUBDIR\\AB", fullTop},
+        {"D:\\SUBDIR\\AB\\SUB", fullSub},
+        {"D:\\SUBDIR\\ABC", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(FindDirNode(Catalog.Root, c.path), c.expected) << c.path;
 }

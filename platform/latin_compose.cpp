@@ -1,6 +1,5 @@
 #include "platform/latin_compose.h"
 
-
 namespace plat {
 namespace {
 

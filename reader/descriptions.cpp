@@ -6,8 +6,8 @@
 #include "archive/archive_kind.h"
 #include "archive/description_member.h"
 #include "catalog/catalog_node.h"
-#include "platform/dos.h"
 #include "platform/cp437_names.h"
+#include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "ui/toolkit.h"
 

@@ -30,14 +30,15 @@ TEST(WildMatch, Cases) {
 // Mask and name are both folded by the upper-case table of DOS names.
 TEST(NameMatches, FoldsBothSides) {
     const MatchCase cases[] = {
-        {"readme.txt", "*.TXT", true},          {"README.TXT", "*.txt", true},
-        {"CAF\x90.TXT", "*\x82*", true},        // é finds É
-        {"caf\x82.txt", "CAF\x90.*", true},      // and É finds é
-        {"M\x81LLER", "M\x9aLLER", true},        // ü Ü
-        {"\x85", "A", true},                    // à folds to A, as DOS folds it
-        {"CAFE.TXT", "*\x82*", false},          // é is no E
-        {"\x91", "\x92", true},                 // æ Æ
-        {"\xe1", "\xe1", true},                 // ß has no capital
+        {"readme.txt", "*.TXT", true},
+        {"README.TXT", "*.txt", true},
+        {"CAF\x90.TXT", "*\x82*", true},     // é finds É
+        {"caf\x82.txt", "CAF\x90.*", true},  // and É finds é
+        {"M\x81LLER", "M\x9aLLER", true},    // ü Ü
+        {"\x85", "A", true},                 // à folds to A, as DOS folds it
+        {"CAFE.TXT", "*\x82*", false},       // é is no E
+        {"\x91", "\x92", true},              // æ Æ
+        {"\xe1", "\xe1", true},              // ß has no capital
     };
     for (const auto& c : cases) EXPECT_EQ(NameMatches(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
 }
