@@ -20,6 +20,7 @@
 #include "reader/descriptions.h"
 #include "reader/reader.h"
 #include "ui/messages.h"
+#include "ui/reading_progress.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -70,7 +71,8 @@ public:
         if (console != nullptr)
             console->Watch(
                 [&] { progress_.Counting(source, std::max<std::int64_t>(0, NodeArena::Live() - before - 1)); });
-        const VolumeRead read = ReadVolume(session_.Reader, volume, drive);
+        ReadingProgress report;
+        const VolumeRead read = ReadVolume(session_.Reader, volume, drive, report);
         if (console != nullptr) console->Watch(nullptr);
         if (!read.Read) {
             DeleteSubtree(volume);
@@ -92,7 +94,8 @@ public:
             }
         }
         if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
-        if (options_.writeLabels && (unlabelled || !options_.label.empty())) WriteLabel(volume->Name.view());
+        if (options_.writeLabels && (unlabelled || !options_.label.empty()))
+            if (std::optional<std::string_view> failed = WriteLabel(volume->Name.view())) ShowError(*failed);
         PrefixPaths(volume);
         InsertChild(volume, session_.Catalog.Root);
         session_.Catalog.Modified = true;

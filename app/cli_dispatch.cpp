@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "settings/defaults_file.h"
 #include "ui/messages.h"
+#include "ui/palette.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     SetMessageListener(
         [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     Session session;  // the settings the screen starts with, then DEXLO.DEF over them
-    ReadDefaults(session.Settings, session.Settings.DefFile);
+    if (ReadDefaults(session.Settings, session.Settings.DefFile)) InstallPalette(session.Settings.Colors);
     CliStatus status = CliStatus::Usage;
     if (verb == "list") status = RunList(p.list, out, err);
     if (verb == "find") status = RunFind(p.find, out, err);

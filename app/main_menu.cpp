@@ -9,6 +9,7 @@
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/mem_indicator.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 #include "update/update_screen.h"
 

@@ -9,6 +9,7 @@
 #include "reader/reader.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 StartScreen SaveStartScreen() {
@@ -28,7 +29,7 @@ void StartUp(Session& session) {
     HideCursor();
     DefaultsRecord& settings = session.Settings;
     session.Reader.Descriptions = plat::DescriptionsAsked();
-    ReadDefaults(settings, settings.DefFile);
+    if (ReadDefaults(settings, settings.DefFile)) InstallPalette(settings.Colors);
     if (plat::ParamCount() >= 1) settings.CatFilename = UpperCase(plat::ParamStr(1));
     if (settings.TitleScreen) ShowTitleScreen();
     ClearArea(1, 1, 80, 24, ScreenBackground);

@@ -16,7 +16,6 @@
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "platform/heap.h"
-#include "ui/messages.h"
 
 namespace arch {
 
@@ -144,15 +143,15 @@ void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& pa
     const std::string_view name = entry->Name.view();
     auto turnAway = [&](bool dosError) {
         if (treatment.reportUnreadable)
-            ShowUnableToRead(name);
+            progress.Notice(UnableToReadText(name).view());
         else if (dosError)
-            ShowNotCataloged(name);
+            progress.Notice(NotCatalogedText(name).view());
     };
     if (plat::MemAvail() < treatment.openReserve) return turnAway(false);
 
     ArchiveFile file;
     switch (file.Open(name)) {
-        case ArchiveFile::OpenResult::NotOpened: ShowNotCataloged(name); return turnAway(false);
+        case ArchiveFile::OpenResult::NotOpened: progress.Notice(NotCatalogedText(name).view()); return turnAway(false);
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }
@@ -162,7 +161,7 @@ void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& pa
     if (result == ListResult::Stopped) {
         if (!sink.OutOfMemory()) return turnAway(false);  // too little memory to take it on
         sink.LinkMembers();
-        AbortNoMemory();
+        progress.NoMemoryNotice();
         return;  // the members so far stay; no note
     }
     // A lister that gave up after listing members has met damage.

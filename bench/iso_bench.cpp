@@ -112,7 +112,7 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
         plat::dos::IoResult();
         CatalogNode* volume = NewNode();
         volume->Name = "BENCHDISC:";
-        ScanTree(Reader, volume, Str80());
+        ScanTree(Reader, TestReport(), volume, Str80());
         scan += Seconds(t0);
         entries = CountEntries(volume);
         DeleteSubtree(volume);

@@ -45,7 +45,7 @@ CatalogNode* ScanInto(const std::string& hostRoot) {
     plat::dos::IoResult();
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
-    ScanTree(Reader, volume, Str80());
+    ScanTree(Reader, TestReport(), volume, Str80());
     return volume;
 }
 

@@ -9,6 +9,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 void EraseEntry(BrowseFlags& browse, CatalogNode* entry) {

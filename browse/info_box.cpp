@@ -4,8 +4,8 @@
 
 #include "browse/browse_state.h"
 #include "catalog/catalog_node.h"
+#include "platform/number_text.h"
 #include "ui/box_text.h"
-#include "ui/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {

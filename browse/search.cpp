@@ -11,12 +11,12 @@
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
 #include "platform/cp437_names.h"
+#include "platform/number_text.h"
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/name_mask.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
-#include "ui/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "catalog/catalog_state.h"
 #include "catalog/known_catalog_files.h"
 #include "platform/heap.h"
-#include "ui/toolkit.h"
+#include "platform/text_case.h"
 
 CatalogNode* NewNode() {
     plat::HeapTake(plat::kNodeBytes);

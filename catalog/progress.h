@@ -1,9 +1,11 @@
 // How long work (the directory scan, archive listing, the catalog file's read and write)
 // reports to its caller: often enough that the caller can keep the memory indicator and
-// the screen current, without the work knowing about either.
+// the screen current, and what went wrong, without the work knowing about either.
 #pragma once
 
 #include <string_view>
+
+#include "platform/dos.h"
 
 class Progress {
 public:
@@ -13,6 +15,17 @@ public:
     virtual void Step() {}
     // The directory or archive now being read (the reading box's "Directory:" line).
     virtual void Directory(std::string_view path) { (void)path; }
+
+    // Notices: the work tells them instead of showing them, and goes on or stops as
+    // it says. The abort notice (an archive not catalogued, directories too deep):
+    virtual void Notice(std::string_view text) { (void)text; }
+    // Memory ran out; the work stops. The message, or (archive listing, whose members
+    // so far stay) the abort notice of it.
+    virtual void NoMemory() {}
+    virtual void NoMemoryNotice() {}
+    // A DOS error is pending (a damaged directory, a drive that cannot be read); the
+    // caller shows it (CheckIo) or takes it. Nothing may stay pending after it.
+    virtual void DiskError() { plat::dos::IoResult(); }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.

@@ -8,12 +8,11 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "platform/number_text.h"
+#include "platform/text_case.h"
 #include "print/listing_sink.h"
 #include "print/print.h"
 #include "settings/defaults.h"
-#include "ui/messages.h"
-#include "ui/number_text.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -134,41 +133,6 @@ int PrintCommentRest(PrintStateRecord& printing, ListingSink& sink, const Catalo
     return lines;
 }
 
-bool SendPrinterSetup(PrintStateRecord& printing, ListingSink& printer) {
-    const SetupString& setup = printing.PrinterSetup;
-    for (std::size_t i = 0; i < setup.size(); ++i)
-        if (!printer.Text(setup.view().substr(i, 1))) return false;
-    return true;
-}
-
-void ShowAbortHint() {
-    ClearMenuLines();
-    WriteAt(26, 24, "press <ESC> to abort printing");
-}
-
-void PrintToPrinter(PrintStateRecord& printing, const EntryList& list) {
-    PrinterSink printer;
-    if (!SendPrinterSetup(printing, printer)) return;
-    ShowAbortHint();
-    if (WriteListing(printing, list, printer)) printer.Text("\f");
-}
-
-void WriteListingFile(PrintStateRecord& printing, const EntryList& list) {
-    ShowAbortHint();
-    plat::dos::TextFile file;
-    file.Create(printing.ListingFileName.view());
-    if (CheckIo()) return;
-    ListingFileSink sink(file);
-    WriteListing(printing, list, sink);
-    if (!file.IsOpen()) return;
-    file.Close();
-    // A failure at the close is shown unless a failed write has been shown already.
-    if (sink.WriteFailed())
-        plat::dos::IoResult();
-    else
-        CheckIo();
-}
-
 }  // namespace
 
 void ClampFieldWidth(PrintStateRecord& printing, int k) {
@@ -250,12 +214,4 @@ bool WriteListing(PrintStateRecord& printing, const EntryList& list, ListingSink
         lines += more;
     }
     return true;
-}
-
-void PrintListing(PrintStateRecord& printing, const EntryList& list) {
-    if (printing.ListingToFile)
-        WriteListingFile(printing, list);
-    else
-        PrintToPrinter(printing, list);
-    printing.ListingToFile = false;
 }

@@ -27,8 +27,6 @@ struct PrintStateRecord {
 };
 
 // --- The listing (listing.cpp) ------------------------------------------------
-// Prints list, or writes it to the listing file when printing.ListingToFile.
-void PrintListing(PrintStateRecord& printing, const EntryList& list);
 // The pages of list to sink; false when the listing stopped.
 bool WriteListing(PrintStateRecord& printing, const EntryList& list, ListingSink& sink);
 // The four header lines of a page; true when all were written.
@@ -41,13 +39,3 @@ int ListingLineWidth(PrintStateRecord& printing);
 std::string FieldText(int k, const CatalogNode& entry, int width);
 // "mm-dd-yy" with blank-padded month and day: eight characters.
 std::string DateText(std::uint16_t dosDate);
-
-// --- Guarded output (printer_output.cpp) ---------------------------------------
-// Takes one waiting key, if any; true when it was Esc. Never waits.
-bool EscPressed();
-// Waits on the not-ready message while LPT1 reports an I/O error; false on Esc.
-bool PrinterReady();
-
-constexpr std::uint8_t kPrinterTimeOut = 0x01;
-constexpr std::uint8_t kPrinterIoError = 0x08;
-constexpr std::uint8_t kPrinterSelected = 0x10;

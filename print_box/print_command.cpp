@@ -6,10 +6,12 @@
 #include "platform/video.h"
 #include "print/print.h"
 #include "print_box/print_box.h"
+#include "print_box/printer_output.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace {

@@ -10,12 +10,8 @@
 #include "catalog/sorted_link.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
-#include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
-#include "ui/mem_indicator.h"
-#include "ui/messages.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -23,15 +19,6 @@ constexpr std::int64_t kScanReserve = 5000;
 constexpr std::uint8_t kSearchAttr = plat::dos::attr::Hidden | plat::dos::attr::Directory;
 
 bool ReserveReached() { return plat::MemAvail() <= kScanReserve; }
-
-// What archive listing reports, shown on the reading box and the memory indicator.
-class ScanProgress final : public Progress {
-public:
-    void Step() override { ShowMemFree(); }
-    void Directory(std::string_view path) override {
-        plat::WriteDirect(24, 15, PadRight(path, 43).view(), plat::TextAttr());
-    }
-};
 
 // The directories of one volume that were listed but not entered because their DOS
 // path would pass the path limit.
@@ -54,11 +41,11 @@ std::optional<std::string> TooDeepPath(std::string_view name) {
     return path;
 }
 
-void ScanBranch(ReaderState& reader, CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
+void ScanBranch(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(ReaderState& reader, CatalogNode* volume, const Str80& path, const CatalogNode& child,
-                      TooDeep& tooDeep) {
+void ScanSubdirectory(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path,
+                      const CatalogNode& child, TooDeep& tooDeep) {
     if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
         if (tooDeep.count++ == 0) tooDeep.first = *deep;
         return;
@@ -68,7 +55,7 @@ void ScanSubdirectory(ReaderState& reader, CatalogNode* volume, const Str80& pat
     // A damaged directory is worth a word; the others are skipped silently.
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
-            CheckIo();
+            progress.DiskError();
         } else {
             plat::dos::IoResult();
         }
@@ -77,33 +64,31 @@ void ScanSubdirectory(ReaderState& reader, CatalogNode* volume, const Str80& pat
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(reader, volume, sub, tooDeep);
+    ScanBranch(reader, progress, volume, sub, tooDeep);
     plat::dos::ChDir("..");
     plat::dos::IoResult();
 }
 
-void ScanBranch(ReaderState& reader, CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
+void ScanBranch(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
-    plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
+    progress.Directory(path.view());
     InsertChild(dirNode, volume);
-    ScanDirectory(reader, dirNode);
+    ScanDirectory(reader, progress, dirNode);
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(reader, volume, path, *child, tooDeep);
+            ScanSubdirectory(reader, progress, volume, path, *child, tooDeep);
             continue;
         }
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *reader.Settings)) {
-            ScanProgress progress;
+        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *reader.Settings))
             arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
-        }
     }
 }
 
 }  // namespace
 
-void ScanDirectory(ReaderState& reader, CatalogNode* dirNode) {
+void ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -120,7 +105,7 @@ void ScanDirectory(ReaderState& reader, CatalogNode* dirNode) {
             CatalogNode* node = NewNode();
             node->Name = rec.Name;
             node->Attr = rec.Attr;
-            ShowMemFree();
+            progress.Step();
             node->Size = isDir ? -1.0 : static_cast<double>(rec.Size);
             node->Date = rec.Date;
             made.push_back(node);
@@ -138,14 +123,14 @@ void ScanDirectory(ReaderState& reader, CatalogNode* dirNode) {
     if (!reserveBreak && result != 0 && result != plat::dos::err::NoMoreFiles &&
         result != plat::dos::err::FileNotFound) {
         plat::dos::SetIoResult(result);
-        CheckIo();
+        progress.DiskError();
     }
 }
 
-void ScanTree(ReaderState& reader, CatalogNode* volume, const Str80& path) {
+void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path) {
     TooDeep tooDeep;
-    ScanBranch(reader, volume, path, tooDeep);
+    ScanBranch(reader, progress, volume, path, tooDeep);
     // Once for the volume, after the rest of it has been read.
     if (tooDeep.count > 0)
-        ShowAbortNotice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
+        progress.Notice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
 }

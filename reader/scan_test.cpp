@@ -59,7 +59,7 @@ TEST_F(ScanTest, DirectoriesTooDeepAreListedNotEnteredAndReportedOnce) {
         EXPECT_NE(Row(24).find("Previous operation was aborted"), std::string::npos);
     });
     Typed(" ");
-    ScanTree(Reader, volume_, Str80());
+    ScanTree(Reader, TestReport(), volume_, Str80());
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume";
 
     EXPECT_EQ(DirNodes(), 10) << "the root, eight levels and ZZZ";
@@ -80,7 +80,7 @@ TEST_F(ScanTest, DirectoryThatJustFitsIsEnteredWithoutANotice) {
     std::string host;
     for (int level = 0; level < 8; ++level) host += "AAAAAAAA/";
     tree.File(host + "FIVE5/IN.TXT");
-    ScanTree(Reader, volume_, Str80());  // a notice would wait for a key the script lacks
+    ScanTree(Reader, TestReport(), volume_, Str80());  // a notice would wait for a key the script lacks
     EXPECT_EQ(DirNodes(), 10);
 }
 

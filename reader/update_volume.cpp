@@ -50,9 +50,6 @@ private:
 }  // namespace
 
 void UpdateVolume(ReaderState& reader, CatalogNode* volume) {
-    plat::TextColor(Color(WindowText) + 16);
-    plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
-
     CatalogNode* old = FindChild(volume->Name.view(), reader.Catalog->Root);
     if (old) MoveComment(old, volume);
 

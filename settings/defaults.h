@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/pstring.h"
-#include "ui/palette.h"
+#include "settings/colour_set.h"
 
 struct PrintField {
     char Selected = ' ';  // '*' when printed

@@ -5,10 +5,9 @@
 
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "platform/text_case.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
-#include "ui/messages.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -120,25 +119,24 @@ std::string LayoutLine(const PrintField& f) {
 
 }  // namespace
 
-void ReadDefaults(DefaultsRecord& d, std::string_view name) {
+bool ReadDefaults(DefaultsRecord& d, std::string_view name) {
     TextFile f;
     if (f.Open(name) != 0) {
         plat::dos::IoResult();
-        return;
+        return false;
     }
     ReadAllLines(f, d);
-    InstallPalette(d.Colors);
     // A short or damaged file is not reported; nothing of it may stay pending.
     plat::dos::IoResult();
     f.Close();
     plat::dos::IoResult();
+    return true;
 }
 
 void WriteDefaults(const DefaultsRecord& d, std::string_view name) {
-    ClearMenuLines();
     TextFile f;
     f.Create(name);
-    if (CheckIo()) return;
+    if (plat::dos::PeekIoResult() != 0) return;
 
     f.WriteLn(d.CatFilename);
     for (std::int16_t c : d.Colors) f.WriteLn(std::to_string(c));
@@ -152,7 +150,6 @@ void WriteDefaults(const DefaultsRecord& d, std::string_view name) {
     f.WriteLn(name);
     f.WriteLn(d.AutoName);
     // Only a close after which every write succeeded replaces the old file; a failed
-    // write is reported and leaves the old file as it was.
+    // write leaves the old file as it was, and its result pending for the caller.
     f.Close();
-    CheckIo();
 }

@@ -9,6 +9,7 @@
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/test_session.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ TEST_F(DefaultsFileTest, FileThatCannotBeCreatedShowsTheDosTextAndKeepsTheOldFil
     tree_.File("KEEP.DEF", "old");
     Typed("x");  // the key that dismisses the message
     WriteDefaults(Defaults, "D:\\NO DIR\\KEEP.DEF");
+    EXPECT_TRUE(CheckIo()) << "the failure is left for the caller to show";
     EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23);
     EXPECT_EQ(HostFile("KEEP.DEF"), "old");
     EXPECT_EQ(Dump(Defaults), Dump(BuiltInDefaults()));

@@ -8,6 +8,7 @@
 #include "settings_menu/settings_screens.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace {

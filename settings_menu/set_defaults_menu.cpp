@@ -13,6 +13,8 @@
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/mem_indicator.h"
+#include "ui/messages.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -90,10 +92,16 @@ void SetDefaultsMenu(DefaultsRecord& settings) {
             case 'M': RunOverSavedArea([&] { MaskEditor(settings); }); break;
             case 'N': AskName("Enter Automatic Disk Name desired : ", 5, settings.AutoName); break;
             case 'P': RunOverSavedArea([&] { PrintLayoutEditor(settings.PrintSet); }); break;
-            case 'R': ReadDefaults(settings, settings.DefFile); break;
+            case 'R':
+                if (ReadDefaults(settings, settings.DefFile)) InstallPalette(settings.Colors);
+                break;
             case 'S': settings.AutoSort = !settings.AutoSort; break;
             case 'T': settings.TitleScreen = !settings.TitleScreen; break;
-            case 'W': WriteDefaults(settings, settings.DefFile); break;
+            case 'W':
+                ClearMenuLines();
+                WriteDefaults(settings, settings.DefFile);
+                CheckIo();
+                break;
             case key::Esc: return;
             default: break;
         }

@@ -11,8 +11,11 @@
 #include "ui/keys.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
+#include "ui/palette.h"
+#include "ui/reading_progress.h"
 #include "ui/toolkit.h"
 #include "update/update_screen.h"
+#include "update/volume_dialogs.h"
 
 namespace {
 
@@ -62,7 +65,8 @@ void ChangeLabel(ReaderState& reader, const Str80& source) {
     if (CheckIo()) return;
     CatalogNode* temp = NewNode();
     reader.PathMode = false;
-    if (VolumeLabel label; IdentifyVolume(reader, temp, label)) LabelPrompt(reader, temp, label);
+    ReadingProgress report;
+    if (VolumeLabel label; IdentifyVolume(reader, temp, label, report)) LabelPrompt(reader, temp, label);
     DeleteSubtree(temp);
     plat::dos::ChDir(back.view());
     plat::dos::IoResult();

@@ -15,6 +15,7 @@
 #include "tests/support/test_session.h"
 #include "ui/box_text.h"
 #include "update/update_screen.h"
+#include "update/volume_dialogs.h"
 
 namespace {
 

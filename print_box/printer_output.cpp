@@ -1,6 +1,6 @@
 // Guarded output: every character of a listing goes through a listing sink, which
 // looks for Esc at each write and holds the listing while the printer is not ready.
-#include "print/listing_sink.h"
+#include "print_box/printer_output.h"
 
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
