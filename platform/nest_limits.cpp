@@ -21,7 +21,7 @@ std::optional<std::uint64_t> ParseLimit(const char* value, std::uint64_t max, st
     for (const char* p = value; *p != '\0'; ++p) {
         if (*p < '0' || *p > '9') return std::nullopt;
         const auto digit = static_cast<std::uint64_t>(*p - '0');
-        if (number > (max - digit) / 10) return std::nullopt;
+        if (digit > max || number > (max - digit) / 10) return std::nullopt;
         number = number * 10 + digit;
     }
     return number;
