@@ -139,4 +139,13 @@ grep -qP '^DAMAGED\tDAMAGED:\\CUTIMG.ZIP\\KEEN1.IMG\t.*\t\*\*\* CORRUPTED ARCHIV
   { cat out >&2; fail "the damaged image has no damage note"; }
 grep -qF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG\README.TXT' out || fail "what the damaged image gave was not kept"
 
+# --- listed, not entered, without a word -------------------------------------------
+status 0 add PLAIN.CAT "$fixtures/plain" --label PLAIN --quiet
+[ ! -s err ] || { cat err >&2; fail "members not entered were spoken of"; }
+status 0 list PLAIN.CAT
+for member in 'ENC.ZIP\KEEN1.IMG' 'BZIP2.ZIP\KEEN1.IMG' 'NODISK.ZIP\DATA.IMG'; do
+  grep -qF 'PLAIN:\'"$member"$'\t' out || fail "$member was not listed"
+  grep -qF 'PLAIN:\'"$member"'\' out && fail "$member was entered"
+done
+
 echo "nest test passed"
