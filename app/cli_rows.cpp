@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/archive_kind.h"
-#include "archive/nest.h"
+#include "archive/entered_name.h"
 #include "catalog/catalog_node.h"
 #include "platform/cp437.h"
 
@@ -53,7 +53,7 @@ std::string Utf8(std::string_view cp437) { return plat::Cp437ToUtf8(cp437); }
 
 // A path component names an archive or an entered image by its extension.
 bool NamesContainer(std::string_view name) {
-    return arch::ArchiveKindOf(name).has_value() || arch::IsImageName(name);
+    return arch::ArchiveKindOf(name).has_value() || arch::EnteredAsOf(name).has_value();
 }
 
 // An archive node's path ends in the name of an archive file or of an entered image; a

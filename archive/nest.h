@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "archive/archive_kind.h"
+#include "archive/entered_name.h"
 #include "platform/nest_limits.h"
 #include "platform/pstring.h"
 
@@ -31,16 +32,6 @@ struct NotEntered {
         if (count++ == 0) first = path;
     }
 };
-
-// What a name as catalogued makes a member (or a file on a volume) when entered: an
-// archive of a kind Dexlo lists, or a disk image (.IMG, .IMA, .DSK, .VFD, .IMD,
-// .VHD, .ISO); none for other names. Any case.
-struct EnteredAs {
-    bool image = false;
-    ArchiveKind kind = ArchiveKind::Zip;  // when not an image
-};
-std::optional<EnteredAs> EnteredAsOf(std::string_view name);
-bool IsImageName(std::string_view name);
 
 class Nest {
 public:

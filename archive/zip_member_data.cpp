@@ -64,8 +64,8 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
     if (!source_.ReadAt(place_.localHeader, local, got) || got != local.size() ||
         !HasBytesAt(Bytes(local), 0, kLocalSignature))
         return Unpacked::NotUnpacked;
-    std::uint64_t pos = place_.localHeader + kLocalHeaderSize + Le16(&local[kLocOffNameLength]) +
-                        Le16(&local[kLocOffExtraLength]);
+    std::uint64_t pos =
+        place_.localHeader + kLocalHeaderSize + Le16(&local[kLocOffNameLength]) + Le16(&local[kLocOffExtraLength]);
     std::uint64_t left = place_.packed;
     Output output(out, limit);
     std::vector<std::uint8_t> input(kChunk);

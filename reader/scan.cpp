@@ -14,8 +14,8 @@
 #include "platform/nest_limits.h"
 #include "platform/video.h"
 #include "reader/masks.h"
-#include "settings/defaults.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -164,8 +164,9 @@ void ScanDirectory(CatalogNode* dirNode) {
 void ScanTree(CatalogNode* volume, const Str80& path) {
     TooDeep tooDeep;
     arch::Nest* self = nullptr;
-    arch::Nest nest(volume, plat::CurrentNestLimits(),
-                    [&](const Str80& imagePath) { ScanBranch(Branch{volume, tooDeep, *self, true}, imagePath); });
+    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
+        ScanBranch(Branch{volume, tooDeep, *self, true}, imagePath);
+    });
     self = &nest;
     ScanBranch(Branch{volume, tooDeep, nest}, path);
     // Once for the volume, after the rest of it has been read.
