@@ -8,7 +8,7 @@ namespace arch {
 
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr int kGzipWindow = 16 + MAX_WBITS;  // a gzip header and trailer, checked
 
 struct GzipInflater {

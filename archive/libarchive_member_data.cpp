@@ -5,7 +5,7 @@
 namespace arch {
 
 Unpacked LibarchiveMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
-    std::vector<std::uint8_t> block(64 * 1024);
+    std::vector<std::uint8_t> block(std::size_t{64} * 1024);
     std::uint64_t made = 0;
     for (;;) {
         const la_ssize_t n = archive_read_data(reader_, block.data(), block.size());

@@ -18,7 +18,7 @@ constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
 constexpr std::size_t kLocOffNameLength = 26;
 constexpr std::size_t kLocOffExtraLength = 28;
 constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 // Hands decoded bytes on, counting them against the limit and the CRC.
 class Output {
