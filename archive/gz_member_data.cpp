@@ -41,14 +41,15 @@ Unpacked GzMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
             inf.zs.next_out = decoded.data();
             inf.zs.avail_out = static_cast<uInt>(decoded.size());
             r = inflate(&inf.zs, Z_NO_FLUSH);
-            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
-                broken = true;
-                break;
-            }
+            // What came out before an error is kept.
             const std::size_t n = decoded.size() - inf.zs.avail_out;
             if (n > limit - made) return Unpacked::TooLarge;
             made += n;
             if (!out.Append(decoded.data(), n)) return Unpacked::Damaged;
+            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+                broken = true;
+                break;
+            }
             if (r == Z_BUF_ERROR) break;
         }
     }

@@ -35,8 +35,9 @@ struct NotEntered {
 
 class Nest {
 public:
-    // Scans the medium now in the current drive into the volume, under path.
-    using ScanImage = std::function<void(const Str80& path)>;
+    // Scans the medium now in the current drive into the volume, under path; false
+    // when damage kept a directory from being read to its end.
+    using ScanImage = std::function<bool(const Str80& path)>;
 
     Nest(CatalogNode* volume, const plat::NestLimits& limits, ScanImage scan)
         : volume_(volume), limits_(limits), scan_(std::move(scan)) {}
@@ -45,7 +46,7 @@ public:
     bool MayEnter() const { return level_ < limits_.depth; }
     const plat::NestLimits& Limits() const { return limits_; }
     CatalogNode* Volume() const { return volume_; }
-    void Scan(const Str80& path) { scan_(path); }
+    bool Scan(const Str80& path) { return scan_(path); }
 
     // One level deeper while it lives.
     class Level {

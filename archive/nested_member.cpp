@@ -35,15 +35,21 @@ private:
     plat::MemberBuffer& buffer_;
 };
 
-// Scans the medium image holds under path; false when it holds none.
-bool ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
+enum class ImageRead { NoMedium, Whole, Damaged };
+
+// Scans the medium image holds under path.
+ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
     std::unique_ptr<plat::Drive> drive;
-    if (plat::OpenEnteredImage(std::move(image), drive) != 0) return false;
+    if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
     Nest::Level deeper(nest);
     plat::dos::EnteredMedium entered(std::move(drive));
-    nest.Scan(path);
+    const bool whole = nest.Scan(path);
     plat::dos::IoResult();  // nothing of the image's reading stays pending for the volume
-    return true;
+    return whole ? ImageRead::Whole : ImageRead::Damaged;
+}
+
+void NoteDamage(CatalogNode* entry) {
+    if (entry->Comment().empty()) SetComment(entry, kCorruptedArchive);
 }
 
 // The member's path below the volume's root, when it fits a directory path.
@@ -80,14 +86,17 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     if (unpacked == Unpacked::NotUnpacked) return;
 
     bool read = false;
+    bool damaged = unpacked == Unpacked::Damaged;
     if (!as->image) {
         BufferSource source(*buffer);
         read = ListEnteredArchive(as->kind, source, nest, Str80(archivePath), entry, progress);
     } else {
-        read = ScanImage(nest, buffer, *path);
+        const ImageRead image = ScanImage(nest, buffer, *path);
+        read = image != ImageRead::NoMedium;
+        damaged = damaged || image == ImageRead::Damaged;
     }
     // What a broken member gave is kept, and the member says it is damaged.
-    if (read && unpacked == Unpacked::Damaged && entry->Comment().empty()) SetComment(entry, kCorruptedArchive);
+    if (read && damaged) NoteDamage(entry);
 }
 
 void EnterImageFile(Nest& nest, const Str80& path, CatalogNode* entry) {
@@ -96,7 +105,7 @@ void EnterImageFile(Nest& nest, const Str80& path, CatalogNode* entry) {
     if (!entered) return;
     std::shared_ptr<plat::fat::ImageIo> image;
     if (plat::OpenImageFile(entry->Name.view(), image) != 0) return;
-    ScanImage(nest, std::move(image), *entered);
+    if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) NoteDamage(entry);
 }
 
 }  // namespace arch

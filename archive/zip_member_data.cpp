@@ -93,11 +93,9 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
             zs.next_out = decoded.data();
             zs.avail_out = static_cast<uInt>(decoded.size());
             const int r = inflate(&zs, Z_NO_FLUSH);
-            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
-                failed = true;
-                break;
-            }
-            if (!output.Put(decoded.data(), decoded.size() - zs.avail_out)) {
+            // What came out before an error is kept.
+            if (!output.Put(decoded.data(), decoded.size() - zs.avail_out) ||
+                (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)) {
                 failed = true;
                 break;
             }

@@ -51,6 +51,11 @@ struct Branch {
     TooDeep& tooDeep;
     arch::Nest& nest;
     bool inImage = false;
+    bool* damaged = nullptr;  // inside an image: set when a directory could not be read
+
+    void Damage() const {
+        if (damaged != nullptr) *damaged = true;
+    }
 };
 
 // The DOS path of the subdirectory name of the current directory, when that path
@@ -85,6 +90,7 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
             CheckIo();
+            branch.Damage();
         } else {
             plat::dos::IoResult();
         }
@@ -103,7 +109,7 @@ void ScanBranch(const Branch& branch, const Str80& path) {
     SetComment(dirNode, path.view());
     plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
     InsertChild(dirNode, branch.volume);
-    ScanDirectory(dirNode);
+    if (!ScanDirectory(dirNode)) branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
@@ -122,7 +128,7 @@ void ScanBranch(const Branch& branch, const Str80& path) {
 
 }  // namespace
 
-void ScanDirectory(CatalogNode* dirNode) {
+bool ScanDirectory(CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -158,14 +164,18 @@ void ScanDirectory(CatalogNode* dirNode) {
         result != plat::dos::err::FileNotFound) {
         plat::dos::SetIoResult(result);
         CheckIo();
+        return false;
     }
+    return true;
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {
     TooDeep tooDeep;
     arch::Nest* self = nullptr;
     arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
-        ScanBranch(Branch{volume, tooDeep, *self, true}, imagePath);
+        bool damaged = false;
+        ScanBranch(Branch{volume, tooDeep, *self, true, &damaged}, imagePath);
+        return !damaged;
     });
     self = &nest;
     ScanBranch(Branch{volume, tooDeep, nest}, path);
