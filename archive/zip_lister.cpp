@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
 #include "archive/zip_member_data.h"
+#include "archive/zip_name.h"
 
 namespace arch {
 
@@ -22,6 +24,7 @@ namespace {
 //  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
 //
 // The next header starts 46 + n + e + c bytes further on.
+constexpr std::size_t kCenOffMadeBy = 4;
 constexpr std::size_t kCenOffFlags = 8;
 constexpr std::size_t kCenOffMethod = 10;
 constexpr std::size_t kCenOffDate = 14;
@@ -72,20 +75,20 @@ void ApplyZip64(Bytes extra, Zip64Fields& f) {
 }
 
 // The member of the header at off (its fixed part and name inside dir), and where its
-// data lies.
-Member CentralMember(Bytes dir, std::uint64_t off, ZipMemberPlace& place, bool& decoded) {
+// data lies; name holds the member's name in CP437, which the member points to.
+Member CentralMember(Bytes dir, std::uint64_t off, std::string& name, ZipMemberPlace& place, bool& decoded) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const std::uint16_t nameLength = Le16(h + kCenOffNameLength);
+    const Bytes extra = BytesAt(dir, off + kCentralHeaderSize + nameLength, Le16(h + kCenOffExtraLength));
     Member m;
-    m.name = TextAt(dir, off + kCentralHeaderSize, nameLength);
+    name = ZipMemberName(
+        {TextAt(dir, off + kCentralHeaderSize, nameLength), Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra});
+    m.name = name;
     m.date = Le16(h + kCenOffDate);
     m.attr = h[kCenOffAttr];
     Zip64Fields f{Le32(h + kCenOffOriginalSize), Le32(h + kCenOffPackedSize), Le32(h + kCenOffLocalHeader)};
-    if (f.original == kSizeInZip64 || f.packed == kSizeInZip64 || f.localHeader == kSizeInZip64) {
-        const std::uint64_t extraAt = off + kCentralHeaderSize + nameLength;
-        // Without a ZIP64 block the sizes are the ones the header states.
-        ApplyZip64(BytesAt(dir, extraAt, Le16(h + kCenOffExtraLength)), f);
-    }
+    // Without a ZIP64 block the sizes are the ones the header states.
+    if (f.original == kSizeInZip64 || f.packed == kSizeInZip64 || f.localHeader == kSizeInZip64) ApplyZip64(extra, f);
     m.size = f.original;
     place = ZipMemberPlace{f.localHeader, f.packed, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)};
     decoded = (Le16(h + kCenOffFlags) & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(place.method);
@@ -109,6 +112,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
 
     const Bytes dir(buffer);
     std::uint64_t off = 0;
+    std::string name;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
         if (!Fits(dir, off, kCentralHeaderSize) ||
@@ -116,7 +120,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
             return ListResult::Damaged;
         ZipMemberPlace place;
         bool decoded = false;
-        Member member = CentralMember(dir, off, place, decoded);
+        Member member = CentralMember(dir, off, name, place, decoded);
         place.localHeader += cd->prefix;
         ZipMemberData data(source, place);
         if (decoded) member.data = &data;
