@@ -148,10 +148,6 @@ private:
     std::optional<MemberList> members_;
 };
 
-}  // namespace
-
-namespace {
-
 // What a listing ended as, for the caller's messages.
 enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory };
 

@@ -1,7 +1,9 @@
 // The catalog's side of archive listing: the directory scan hands each archive entry
 // here, with the archive's directory current. The archive is opened through the DOS
 // layer, listed by its kind's lister, and becomes an archive node with member nodes,
-// under the memory reserves and with the messages and damage notes of its kind.
+// under the memory reserves and with the messages and damage notes of its kind. Its
+// members that are images or archives themselves are entered through the nest
+// (archive/nest.h).
 #pragma once
 
 #include "archive/archive_kind.h"
