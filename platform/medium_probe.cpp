@@ -19,7 +19,7 @@ int ProbePartitions(const std::shared_ptr<ImageIo>& disk, std::optional<int> par
     if (!ReadPartitionTable(*disk, table)) return code::UnknownMedia;
     for (const Partition& p : table) {
         if (partition && p.number != *partition) continue;
-        if (IsExtendedType(p.type)) continue;
+        if (IsExtendedType(p.type) || !p.inImage) continue;
         std::shared_ptr<ImageIo> volume = MakeSliceImage(disk, p.Offset(), p.Bytes());
         if (!HoldsFat(*volume)) continue;
         out = Medium{MediumKind::Fat, std::move(volume)};

@@ -1,5 +1,6 @@
 #include "platform/partition_table.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
@@ -72,14 +73,15 @@ bool ReadPartitionTable(ImageIo& io, std::vector<Partition>& out) {
         RawEntry e = EntryAt(mbr, i);
         if (e.status != 0x00 && e.status != 0x80) return false;
         if (e.type == 0) continue;
-        if (e.first == 0 || !Inside(e.first, e.count, 1, diskSectors - 1)) return false;
-        primary.push_back({i + 1, e.type, e.first, e.count});
+        if (e.first == 0 || e.count == 0) return false;
+        // An image cut short still gives the partitions that lie in it.
+        primary.push_back({i + 1, e.type, e.first, e.count, Inside(e.first, e.count, 1, diskSectors - 1)});
     }
-    if (primary.empty()) return false;
+    if (std::none_of(primary.begin(), primary.end(), [](const Partition& p) { return p.inImage; })) return false;
     out = primary;
     int number = kFirstLogicalNumber;
     for (const Partition& p : primary) {
-        if (IsExtendedType(p.type)) ReadLogical(io, p, number, out);
+        if (IsExtendedType(p.type) && p.inImage) ReadLogical(io, p, number, out);
     }
     return true;
 }

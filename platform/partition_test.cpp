@@ -110,7 +110,8 @@ TEST(Partitions, OnlySaneTablesAreRead) {
         {"no signature", 510, {0x55, 0x55}, "error 157"},
         {"status byte not 00h or 80h", 446, {0x12}, "error 157"},
         {"partition 1 starts at sector 0", 446 + 8, {0, 0, 0, 0}, "error 157"},
-        {"partition 1 ends past the image", 446 + 12, {0, 0, 1, 0}, "error 157"},
+        {"partition 1 ends past the image: the next FAT one is read", 446 + 12, {0, 0, 1, 0}, "LOGICAL    "},
+        {"partition 1 of 0 sectors", 446 + 12, {0, 0, 0, 0}, "error 157"},
         {"partition 1 empty: the next FAT one is read", 446 + 4, {0}, "LOGICAL    "},
     };
     TempDir t;
@@ -119,6 +120,20 @@ TEST(Partitions, OnlySaneTablesAreRead) {
         Patch(img, c.at, c.bytes);
         EXPECT_EQ(LabelOf(*plat::MakeDrive(img)), c.label) << c.what;
     }
+}
+
+// An image cut short, or a table naming more disk than the file holds: each
+// partition that lies in the file is read, one that does not is no medium.
+TEST(Partitions, AnEntryPastTheEndRefusesOnlyItsOwnPartition) {
+    TempDir t;
+    std::string img = t.Copy("disk.img");
+    // Slot 3 (empty) made a FAT12 partition from sector 3000, 5000 sectors long.
+    Patch(img, 446 + 2 * 16, {0, 0, 0, 0, 0x01, 0, 0, 0, 0xB8, 0x0B, 0, 0, 0x88, 0x13, 0, 0});
+    const struct {
+        const char* spec;
+        const char* label;
+    } cases[] = {{"", "PRIMARY    "}, {":1", "PRIMARY    "}, {":5", "LOGICAL    "}, {":3", "error 157"}};
+    for (const auto& c : cases) EXPECT_EQ(LabelOf(*plat::MakeDrive(img + c.spec)), c.label) << c.spec;
 }
 
 TEST(Partitions, LoopingChainOfLogicalPartitionsEnds) {
