@@ -119,6 +119,22 @@ TEST(Iso, DosNamesOfDirectoryRecords) {
     for (const auto& c : cases) EXPECT_EQ(plat::iso::DosName(c.iso).view(), c.dos) << c.iso;
 }
 
+TEST(Iso, NamesThatShrinkToOneDosNameGetAliases) {
+    // clash.iso: the file DATA.SET1.TXT, then the directory DATA.SET2 holding INNER.TXT.
+    auto d = plat::MakeImageDrive(Fixture("clash.iso"));
+    std::vector<plat::DirEntry> root;
+    ASSERT_EQ(d->List({}, root), 0);
+    ASSERT_EQ(root.size(), 2u);
+    EXPECT_EQ(root[0].name.str(), "DATA.SET");
+    EXPECT_EQ(root[1].name.str(), "DATA~1.SET");
+    EXPECT_TRUE(root[1].attr & 0x10);
+    std::string s;
+    EXPECT_EQ(ReadWhole(*d, {}, "DATA.SET", s), 0);
+    EXPECT_EQ(s, "set one\r\n");
+    EXPECT_EQ(ReadWhole(*d, {"DATA~1.SET"}, "INNER.TXT", s), 0);
+    EXPECT_EQ(s, "set two\r\n");
+}
+
 TEST(Iso, VolumeIdentifierIsTheLabelAndTheDiscCannotBeWritten) {
     auto d = plat::MakeImageDrive(Fixture("cdrom.iso"));
     Str11 label;
