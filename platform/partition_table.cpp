@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/fat_image.h"
+#include "platform/gpt_table.h"
 
 namespace plat::fat {
 namespace {
@@ -12,7 +13,8 @@ namespace {
 constexpr std::size_t kEntriesOffset = 446, kEntryBytes = 16, kSignatureOffset = 510;
 constexpr std::size_t kStatus = 0, kType = 4, kFirstSector = 8, kSectorCount = 12;
 constexpr int kFirstLogicalNumber = 5;
-constexpr int kMaxLogical = 128;  // a longer chain is damage
+constexpr std::uint8_t kGptProtective = 0xEE;  // the disk holds a GUID partition table
+constexpr int kMaxLogical = 128;               // a longer chain is damage
 
 using Sector = std::array<std::uint8_t, kMbrSectorBytes>;
 
@@ -67,6 +69,10 @@ bool ReadPartitionTable(ImageIo& io, std::vector<Partition>& out) {
     out.clear();
     Sector mbr{};
     if (!ReadSector(io, 0, mbr) || !HasSignature(mbr)) return false;
+    bool gpt = false;
+    for (int i = 0; i < 4; ++i) gpt = gpt || EntryAt(mbr, i).type == kGptProtective;
+    // A GPT too damaged to read leaves the MBR's own entries (a hybrid MBR's).
+    if (gpt && ReadGptTable(io, out)) return true;
     std::uint64_t diskSectors = io.Size() / kMbrSectorBytes;
     std::vector<Partition> primary;
     for (int i = 0; i < 4; ++i) {

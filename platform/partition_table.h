@@ -12,6 +12,8 @@
 // records, each laid out as the MBR: entry 0 is a logical partition, its first sector
 // counted from that record; entry 1 links the next record, counted from the start of
 // the extended partition (a type of 0 ends the chain).
+// An MBR with an entry of type EEh (protective or hybrid) stands for a GUID partition
+// table, which is read instead (platform/gpt_table.h).
 #pragma once
 
 #include <cstdint>

@@ -153,6 +153,70 @@ TEST(Partitions, LoopingChainOfLogicalPartitionsEnds) {
     EXPECT_EQ(LabelOf(*plat::MakeDrive(img + ":6")), "LOGIC32    ");
 }
 
+// "N start size" of each partition sfdisk -d lists.
+std::vector<std::string> SfdiskPartitions(const std::string& img) {
+    std::string dump = Shell("sfdisk -d '" + img + "'");
+    std::regex line(R"(img(\d+) : start= *(\d+), size= *(\d+))");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(dump.begin(), dump.end(), line), end; it != end; ++it)
+        out.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+    return out;
+}
+
+std::vector<std::string> OurPartitions(const std::string& img) {
+    auto io = plat::fat::MakeMemoryImage(ReadHostFile(img), false);
+    std::vector<plat::fat::Partition> table;
+    std::vector<std::string> out;
+    if (!plat::fat::ReadPartitionTable(*io, table)) return out;
+    for (const plat::fat::Partition& p : table)
+        out.push_back(std::to_string(p.number) + " " + std::to_string(p.firstSector) + " " +
+                      std::to_string(p.sectorCount));
+    return out;
+}
+
+// gpt.img (sfdisk): FAT partitions 1 (GPTONE, sector 64) and 3 (GPTTHREE, sector 640),
+// slot 2 unused.
+constexpr std::uint64_t kGptOne = 64 * 512, kGptThree = 640 * 512;
+
+TEST(Gpt, NumberedAsSfdiskNumbersThem) {
+    EXPECT_EQ(OurPartitions(Fixture("gpt.img")), (std::vector<std::string>{"1 64 512", "3 640 1024"}));
+    if (!HaveTool("sfdisk")) GTEST_SKIP() << "sfdisk not installed";
+    EXPECT_EQ(OurPartitions(Fixture("gpt.img")), SfdiskPartitions(Fixture("gpt.img")));
+}
+
+TEST(Gpt, PartitionsMatchMtoolsAtTheirOffsets) {
+    if (!HaveTool("mdir") || !HaveTool("mtype")) GTEST_SKIP() << "mtools not installed";
+    std::string img = Fixture("gpt.img");
+    CompareWithMtools(*plat::MakeDrive(img + ":1"), img + "@@" + std::to_string(kGptOne));
+    CompareWithMtools(*plat::MakeDrive(img + ":3"), img + "@@" + std::to_string(kGptThree));
+}
+
+// Sector 0 and the GPT headers of gpt.img patched: a hybrid MBR (an MBR entry 2 for the
+// region of GPT partition 3 beside the protective one), and damaged headers.
+TEST(Gpt, HybridMbrIsReadAsGptAndDamagedHeadersFallBack) {
+    const std::vector<unsigned char> hybrid = {0, 0, 0, 0, 0x01, 0, 0, 0, 0x80, 0x02, 0, 0, 0x00, 0x04, 0, 0};
+    const std::uint64_t backup = 2047 * 512;
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::uint64_t, std::vector<unsigned char>>> patches;
+        std::vector<std::pair<const char*, const char*>> labels;  // ":N" and its label
+    } cases[] = {
+        {"as made", {}, {{"", "GPTONE     "}, {":1", "GPTONE     "}, {":2", "error 157"}, {":3", "GPTTHREE   "}}},
+        {"hybrid MBR", {{446 + 16, hybrid}}, {{":2", "error 157"}, {":3", "GPTTHREE   "}}},
+        {"primary header spoilt: the backup is read", {{512 + 16, {0, 0, 0, 0}}}, {{":3", "GPTTHREE   "}}},
+        {"both headers spoilt: the hybrid MBR's own entries",
+         {{446 + 16, hybrid}, {512 + 16, {0, 0, 0, 0}}, {backup + 16, {0, 0, 0, 0}}},
+         {{":2", "GPTTHREE   "}, {":3", "error 157"}}},
+    };
+    TempDir t;
+    for (const auto& c : cases) {
+        std::string img = t.Copy("gpt.img");
+        for (const auto& [at, bytes] : c.patches) Patch(img, at, bytes);
+        for (const auto& [spec, label] : c.labels)
+            EXPECT_EQ(LabelOf(*plat::MakeDrive(img + spec)), label) << c.what << " " << spec;
+    }
+}
+
 TEST(Vhd, FixedDiskIsReadAsItsRawImage) {
     if (!HaveTool("mdir")) GTEST_SKIP() << "mtools not installed";
     CompareWithMtools(*plat::MakeDrive(Fixture("tiny.vhd")), Fixture("tiny.img"));
