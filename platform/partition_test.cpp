@@ -7,6 +7,8 @@
 #include "platform/drive.h"
 #include "platform/fat_test_util.h"
 #include "platform/partition_table.h"
+#include "platform/vhd_dynamic.h"
+#include "platform/vhd_footer.h"
 
 namespace {
 
@@ -235,6 +237,88 @@ TEST(Vhd, PartitionedDiskInAVhd) {
     disk[disk.size() - 512 + 64] ^= 1;
     WriteHostFile(img, disk);
     EXPECT_EQ(LabelOf(*plat::MakeDrive(img + ":6")), "LOGIC32    ");
+}
+
+// dynamic.vhd: disk.img as a dynamic VHD made by qemu-img; compared with what
+// qemu-img gives converting it back.
+TEST(Vhd, DynamicDiskMatchesItsConversionBack) {
+    if (!HaveTool("qemu-img") || !HaveTool("mdir")) GTEST_SKIP() << "qemu-utils or mtools not installed";
+    TempDir t;
+    std::string raw = t.File("back.img");
+    Shell("qemu-img convert -f vpc -O raw '" + Fixture("dynamic.vhd") + "' '" + raw + "'");
+    std::string vhd = Fixture("dynamic.vhd");
+    CompareWithMtools(*plat::MakeDrive(vhd + ":1"), raw + "@@" + std::to_string(kPrimary));
+    CompareWithMtools(*plat::MakeDrive(vhd + ":5"), raw + "@@" + std::to_string(kLogical));
+    EXPECT_EQ(LabelOf(*plat::MakeDrive(vhd + ":6")), "LOGIC32    ");
+}
+
+// Blocks never written read as zeros: a disk of mostly nothing, made sparse by
+// qemu-img, decoded byte for byte.
+TEST(Vhd, DynamicDiskReadsUnwrittenBlocksAsZeros) {
+    if (!HaveTool("qemu-img")) GTEST_SKIP() << "qemu-utils not installed";
+    TempDir t;
+    std::vector<unsigned char> disk = ReadHostFile(Fixture("disk.img"));
+    disk.resize(7 << 20, 0);
+    for (std::size_t i = 0; i < 512; ++i) disk[disk.size() - 512 + i] = static_cast<unsigned char>(i * 7);
+    WriteHostFile(t.File("sparse.img"), disk);
+    Shell("qemu-img convert -f raw -O vpc -o subformat=dynamic '" + t.File("sparse.img") + "' '" + t.File("s.vhd") +
+          "'");
+    ASSERT_LT(fs::file_size(t.File("s.vhd")), disk.size());  // some blocks left out
+    std::shared_ptr<plat::fat::ImageIo> file = plat::fat::MakeMemoryImage(ReadHostFile(t.File("s.vhd")), false);
+    std::optional<plat::fat::VhdFooter> footer = plat::fat::ReadVhdFooter(*file);
+    ASSERT_TRUE(footer);
+    std::shared_ptr<plat::fat::ImageIo> decoded;
+    ASSERT_EQ(plat::fat::OpenDynamicVhd(file, *footer, decoded), 0);
+    ASSERT_GE(decoded->Size(), disk.size());  // rounded up to a whole geometry
+    std::vector<unsigned char> back(static_cast<std::size_t>(decoded->Size()));
+    ASSERT_EQ(decoded->ReadAt(0, back.data(), back.size()), 0);
+    EXPECT_TRUE(std::equal(disk.begin(), disk.end(), back.begin()));
+    EXPECT_TRUE(std::all_of(back.begin() + static_cast<std::ptrdiff_t>(disk.size()), back.end(),
+                            [](unsigned char b) { return b == 0; }));
+}
+
+// The footer (at the end and its copy at the start) patched: a differencing disk, whose
+// parent is not read; a footer at the end cut off; a damaged dynamic disk header.
+TEST(Vhd, DifferencingAndDamagedDynamicDisks) {
+    std::vector<unsigned char> good = ReadHostFile(Fixture("dynamic.vhd"));
+    auto setType = [](std::vector<unsigned char>& b, std::size_t at, unsigned char type) {
+        b[at + 63] = type;
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < 512; ++i)
+            if (i < 64 || i >= 68) sum += b[at + i];
+        sum = ~sum;
+        for (int i = 0; i < 4; ++i)
+            b[at + 64 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(sum >> (24 - 8 * i));
+    };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* label;  // of partition 5
+    } cases[] = {
+        {"differencing", [&](auto& b) { setType(b, 0, 4), setType(b, b.size() - 512, 4); }, "error 157"},
+        {"the footer at the end cut off: the copy at the start", [](auto& b) { b.resize(b.size() - 512); },
+         "LOGICAL    "},
+        {"the dynamic header's checksum wrong", [](auto& b) { b[512 + 36] ^= 1; }, "error 157"},
+    };
+    TempDir t;
+    for (const auto& c : cases) {
+        std::vector<unsigned char> b = good;
+        c.damage(b);
+        std::string img = t.File("d.vhd");
+        WriteHostFile(img, b);
+        EXPECT_EQ(LabelOf(*plat::MakeDrive(img + ":5")), c.label) << c.what;
+    }
+}
+
+TEST(Vhd, LabelIsWrittenIntoADynamicDisk) {
+    TempDir t;
+    std::string img = t.Copy("dynamic.vhd");
+    ASSERT_EQ(plat::MakeDrive(img + ":5")->SetLabel("SPARSE"), 0);
+    EXPECT_EQ(LabelOf(*plat::MakeDrive(img + ":5")), "SPARSE     ");
+    if (!HaveTool("qemu-img") || !HaveTool("mlabel")) return;
+    Shell("qemu-img convert -f vpc -O raw '" + img + "' '" + t.File("back.img") + "'");
+    EXPECT_EQ(Shell("mlabel -s -i '" + t.File("back.img") + "@@" + std::to_string(kLogical) + "' ::"),
+              " Volume label is SPARSE     \n");
 }
 
 }  // namespace
