@@ -7,7 +7,7 @@
 namespace arch {
 namespace {
 
-constexpr std::size_t kInputBlock = 64 * 1024;
+constexpr std::size_t kInputBlock = std::size_t{64} << 10;
 constexpr int kGzipWindow = 16 + MAX_WBITS;  // a gzip header and trailer around raw deflate
 
 }  // namespace
@@ -59,7 +59,7 @@ std::size_t GunzipSource::Inflate(std::span<std::uint8_t> out) {
 bool GunzipSource::ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) {
     got = 0;
     if (pos < outPos_) Restart();
-    std::array<std::uint8_t, 16 * 1024> skip{};
+    std::array<std::uint8_t, std::size_t{16} << 10> skip{};
     while (outPos_ < pos && !ended_) {
         const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(pos - outPos_, skip.size()));
         if (Inflate(std::span(skip).first(step)) == 0) break;

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    std::vector<std::uint8_t> bin(16 * plat::cd::kRawBytes, 0);
+    std::vector<std::uint8_t> bin(std::size_t{16} * plat::cd::kRawBytes, 0);
     for (std::size_t i = 1; i < 11; ++i) bin[i] = 0xFF;
     bin[15] = (data[0] & 1) ? 2 : 1;
     bin.insert(bin.end(), data + 1, data + size);

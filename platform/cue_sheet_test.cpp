@@ -22,7 +22,7 @@ const SheetCase kSheets[] = {
     {"after audio in the same file, its pregap in audio-sized frames",
      "FILE \"D.BIN\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 MODE2/2352\nINDEX 00 00:02:00\nINDEX 01 "
      "00:04:00\nTRACK 03 AUDIO\nINDEX 01 01:00:00\n",
-     true, "D.BIN", 300 * 2352, (4500 - 300) * 2352ull},
+     true, "D.BIN", 300ull * 2352, (4500ull - 300) * 2352},
     {"in a file of its own after an audio file",
      "FILE \"1.WAV\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"2.BIN\" BINARY\nTRACK 02 MODE1/2352\nINDEX 01 "
      "00:00:00\n",

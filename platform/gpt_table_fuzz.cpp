@@ -43,7 +43,8 @@ void FixSums(std::vector<std::uint8_t>& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> disk(data, data + size);
-    if (disk.size() < 3 * 512) disk.resize(3 * 512, 0);
+    constexpr std::size_t kThreeSectors = std::size_t{3} * 512;
+    if (disk.size() < kThreeSectors) disk.resize(kThreeSectors, 0);
     disk[446 + 4] = 0xEE;
     disk[510] = 0x55;
     disk[511] = 0xAA;

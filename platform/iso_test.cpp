@@ -138,7 +138,7 @@ TEST(Iso, CdImagesWithoutADiscAreNoMedium) {
         {"a BIN cut before its volume descriptor",
          [&] {
              std::vector<unsigned char> b = ReadHostFile(Fixture("cdrom1.bin"));
-             b.resize(16 * 2352);
+             b.resize(std::size_t{16} * 2352);
              WriteHostFile(t.File("cut.bin"), b);
              return t.File("cut.bin");
          }(),

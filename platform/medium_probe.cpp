@@ -17,7 +17,7 @@ namespace plat::fat {
 namespace {
 
 // Larger files are no CUE sheet: 99 tracks take a few KiB.
-constexpr std::uint64_t kMaxCueBytes = 64 * 1024;
+constexpr std::uint64_t kMaxCueBytes = std::uint64_t{64} << 10;
 
 bool HoldsFat(ImageIo& io) {
     Geometry g;

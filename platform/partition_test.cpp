@@ -178,7 +178,7 @@ std::vector<std::string> OurPartitions(const std::string& img) {
 
 // gpt.img (sfdisk): FAT partitions 1 (GPTONE, sector 64) and 3 (GPTTHREE, sector 640),
 // slot 2 unused.
-constexpr std::uint64_t kGptOne = 64 * 512, kGptThree = 640 * 512;
+constexpr std::uint64_t kGptOne = 64ull * 512, kGptThree = 640ull * 512;
 
 TEST(Gpt, NumberedAsSfdiskNumbersThem) {
     EXPECT_EQ(OurPartitions(Fixture("gpt.img")), (std::vector<std::string>{"1 64 512", "3 640 1024"}));
@@ -197,7 +197,7 @@ TEST(Gpt, PartitionsMatchMtoolsAtTheirOffsets) {
 // region of GPT partition 3 beside the protective one), and damaged headers.
 TEST(Gpt, HybridMbrIsReadAsGptAndDamagedHeadersFallBack) {
     const std::vector<unsigned char> hybrid = {0, 0, 0, 0, 0x01, 0, 0, 0, 0x80, 0x02, 0, 0, 0x00, 0x04, 0, 0};
-    const std::uint64_t backup = 2047 * 512;
+    const std::uint64_t backup = 2047ull * 512;
     const struct {
         const char* what;
         std::vector<std::pair<std::uint64_t, std::vector<unsigned char>>> patches;
