@@ -4,6 +4,7 @@
 // by group, the numbers of the files to write.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,8 +12,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "platform/pstring.h"
 
 // What two files must share to be copies of each other; the name always, as stored.
 enum class DuplicateKey { Name, NameSize, NameSizeDate };
@@ -48,22 +47,39 @@ public:
     void Visit(const DuplicateSelection& selection, const std::function<void(std::uint32_t, std::uint32_t)>& write);
 
 private:
+    // The name's 12 bytes big-endian, zero-padded, and its length last: comparing the
+    // two numbers compares the names byte by byte, a shorter prefix first.
+    struct Name {
+        std::uint64_t high = 0, low = 0;
+        auto operator<=>(const Name&) const = default;
+        std::size_t size() const { return low & 0xFF; }
+        unsigned char operator[](std::size_t i) const {
+            return static_cast<unsigned char>(i < 8 ? high >> (56 - 8 * i) : low >> (56 - 8 * (i - 8)));
+        }
+    };
     struct File {
-        Str12 name;
-        std::uint16_t date = 0;
+        Name name;
+        std::uint64_t size = 0;
         std::uint32_t directory = 0;
         std::uint32_t number = 0;
-        std::uint64_t size = 0;
+        std::uint32_t rank = 0;  // the directory's, while sorting
+        std::uint16_t date = 0;
     };
     struct Directory {
         std::uint32_t volume = 0;
         std::string path;
+        // Its place among the paths in order, and the last place of a path it begins
+        // (with the "\\" after each), so that most paths compare by two numbers.
+        std::uint32_t rank = 0, lastUnder = 0;
     };
     struct Group {
         std::size_t first = 0, count = 0;
         std::uint64_t sum = 0;
     };
 
+    void RankDirectories();
+    void Sort();
+    bool Nested(const File& a, const File& b) const;
     int CompareKeys(const File& a, const File& b) const;
     bool Before(const File& a, const File& b) const;
     std::uint32_t VolumeOf(const File& f) const { return directories_[f.directory].volume; }
