@@ -40,7 +40,8 @@ void AddDupesCommand(CLI::App& app, DupesOptions& options) {
         ->add_option_function<std::string>(
             "--by", [&options](const std::string& text) { options.by = kKeys.at(text); },
             "what copies share: name, name,size (the default) or name,size,date")
-        ->check(CLI::IsMember({"name", "name,size", "name,size,date"}));
+        ->check(CLI::IsMember({"name", "name,size", "name,size,date"}))
+        ->option_text("KEY");
     CLI::Option* volume = dupes->add_option_function<std::string>(
         "--volume", [&options](const std::string& text) { options.volume = text; },
         "only the groups that hold a file of the volume LABEL");
@@ -50,8 +51,9 @@ void AddDupesCommand(CLI::App& app, DupesOptions& options) {
     dupes
         ->add_option_function<std::string>(
             "--format", [&options](const std::string& text) { options.format = *ParseCliFormat(text); },
-            "output format (tsv)")
-        ->check(CLI::IsMember({"tsv", "csv", "json"}));
+            "output format (default tsv)")
+        ->check(CLI::IsMember({"tsv", "csv", "json"}))
+        ->option_text("tsv|csv|json");
 }
 
 CliStatus RunDupes(const DupesOptions& options, std::ostream& out, std::ostream& err) {
