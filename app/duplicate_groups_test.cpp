@@ -28,11 +28,11 @@ std::string Groups(DuplicateGroups& groups, const std::vector<std::string>& path
 struct Shelf {
     std::vector<std::string> paths;
     void Fill(DuplicateGroups& g) {
-        auto dir = [&](std::uint32_t volume, std::string path) {
+        auto dir = [&](std::uint32_t volume, const std::string& path) {
             g.EnterDirectory(volume, path);
             current = path;
         };
-        auto file = [&](std::string name, std::uint64_t size, std::uint16_t date) {
+        auto file = [&](const std::string& name, std::uint64_t size, std::uint16_t date) {
             g.AddFile(name, size, date);
             paths.push_back(current + "\\" + name);
         };
