@@ -92,5 +92,6 @@ CliStatus RunDupes(const DupesOptions& options, std::ostream& out, std::ostream&
     groups.Visit(selection, [&](std::uint32_t group, std::uint32_t file) {
         if (out) writer.Write(group, EntryRowOf(*files[file]));
     });
+    writer.Flush();
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
 }

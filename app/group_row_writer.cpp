@@ -1,33 +1,38 @@
 #include "app/group_row_writer.h"
 
 #include <ostream>
-#include <string>
 #include <string_view>
 
 namespace {
 
-// The CSV header's first column, ahead of the header the row writer writes.
-std::ostream& WithGroupHeader(std::ostream& out, CliFormat format) {
-    if (format == CliFormat::Csv) out << "group,";
-    return out;
-}
+constexpr std::size_t kBlock = 1 << 16;
 
 }  // namespace
 
 GroupRowWriter::GroupRowWriter(std::ostream& out, CliFormat format)
-    : out_(out),
-      format_(format),
-      writer_(format == CliFormat::Json ? object_ : WithGroupHeader(out, format), format, true) {}
+    : out_(out), format_(format), writer_(row_, format, true) {
+    if (format_ == CliFormat::Csv) pending_ = "group," + row_.str();  // the header's first column
+}
 
 void GroupRowWriter::Write(std::uint32_t group, const CliRow& row) {
     ++rows_;
-    if (format_ != CliFormat::Json) {
-        out_ << group << (format_ == CliFormat::Csv ? ',' : '\t');
-        writer_.Write(row);
-        return;
-    }
-    object_.str({});
+    row_.str({});
     writer_.Write(row);
-    const std::string object = object_.str();
-    out_ << "{\"group\":" << group << ',' << std::string_view(object).substr(1);
+    const std::string text = row_.str();
+    if (format_ == CliFormat::Json) {
+        pending_ += "{\"group\":";
+        pending_ += std::to_string(group);
+        pending_ += ',';
+        pending_ += std::string_view(text).substr(1);
+    } else {
+        pending_ += std::to_string(group);
+        pending_ += format_ == CliFormat::Csv ? ',' : '\t';
+        pending_ += text;
+    }
+    if (pending_.size() >= kBlock) Flush();
+}
+
+void GroupRowWriter::Flush() {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
 }
