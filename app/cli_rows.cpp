@@ -179,6 +179,11 @@ void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bo
     }
 }
 
+CliRow EntryRowOf(const CatalogNode& entry) {
+    const CatalogNode& container = *entry.Parent();
+    return EntryRow(*container.Parent(), container, IsArchiveNode(container), entry);
+}
+
 std::optional<CliFormat> ParseCliFormat(std::string_view text) {
     if (text == "tsv") return CliFormat::Tsv;
     if (text == "csv") return CliFormat::Csv;

@@ -114,7 +114,7 @@ std::string HelpText() {
            "  --help            show this text and exit\n"
            "  --version         show the version and exit\n"
            "\n"
-           "Without the screen: dexlo list|find|export|add CATALOG ... (see dexlo help);\n"
+           "Without the screen: dexlo list|find|export|add|dupes CATALOG ... (see dexlo help);\n"
            "a catalog named like a subcommand is given as dexlo -- list.\n"
            "\n"
            "Environment:\n"
