@@ -181,7 +181,7 @@ void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bo
 
 CliRow EntryRowOf(const CatalogNode& entry) {
     const CatalogNode& container = *entry.Parent();
-    return EntryRow(*container.Parent(), container, IsArchiveNode(container), entry);
+    return EntryRow(*container.Parent(), container, InnermostArchive(CommentText(&container)), entry);
 }
 
 std::optional<CliFormat> ParseCliFormat(std::string_view text) {
