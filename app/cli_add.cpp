@@ -94,7 +94,8 @@ public:
             }
         }
         if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
-        if (options_.writeLabels && (unlabelled || !options_.label.empty()))
+        // A root read only in part is not written to.
+        if (options_.writeLabels && (unlabelled || !options_.label.empty()) && !session_.Reader.RootDamaged)
             if (std::optional<std::string_view> failed = WriteLabel(volume->Name.view())) ShowError(*failed);
         PrefixPaths(volume);
         InsertChild(volume, session_.Catalog.Root);

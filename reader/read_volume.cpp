@@ -31,6 +31,13 @@ bool Failed(Progress& progress) {
     return true;
 }
 
+// The root of the current drive gives at least one entry before any fault.
+bool RootGivesEntries() {
+    constexpr std::uint8_t kAnyEntry = plat::dos::attr::Hidden | plat::dos::attr::System | plat::dos::attr::Directory;
+    plat::dos::SearchRec rec;
+    return plat::dos::FindFirst("\\*.*", kAnyEntry, rec) == 0;
+}
+
 }  // namespace
 
 VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source, ReadReport& report) {
@@ -60,6 +67,7 @@ VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& sou
 }
 
 bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found, Progress& progress) {
+    reader.RootDamaged = false;
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
@@ -67,10 +75,14 @@ bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found
         label.assign(reinterpret_cast<const char*>(dta.data() + plat::dos::fcb::Name), plat::dos::fcb::NameLen);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
     } else if (int code = plat::dos::LastFcbError(); code != plat::dos::err::NoMoreFiles) {
-        // A root that cannot be read is not a disk without a label.
-        plat::dos::SetIoResult(code);
-        progress.DiskError();
-        return false;
+        // A root that cannot be read is not a disk without a label; one read in part
+        // is, and the scan keeps that part and reports its error.
+        if (reader.PathMode || !RootGivesEntries()) {
+            plat::dos::SetIoResult(code);
+            progress.DiskError();
+            return false;
+        }
+        reader.RootDamaged = true;
     }
     if (!reader.PathMode) {
         volume->Size = FreeSpace();

@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "archive/archive_adapter.h"
+#include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/nest_limits.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 
 namespace {
 
@@ -27,27 +30,47 @@ struct TooDeep {
     std::string first;  // the DOS path of the first one
 };
 
+// Where one branch of the scan is: the volume, the catalog's path of the directory,
+// and the nest of images and archives the volume is read into. Inside an entered
+// image the path limit counts from the volume's root, through the image's path.
+struct Branch {
+    ReaderState& reader;
+    Progress& progress;
+    CatalogNode* volume;
+    TooDeep& tooDeep;
+    arch::Nest& nest;
+    bool inImage = false;
+    bool* damaged = nullptr;  // inside an image: set when a directory could not be read
+
+    void Damage() const {
+        if (damaged != nullptr) *damaged = true;
+    }
+};
+
 // The DOS path of the subdirectory name of the current directory, when that path
 // would be longer than a drive's directory path may be.
-std::optional<std::string> TooDeepPath(std::string_view name) {
+std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, std::string_view name) {
+    if (branch.inImage) {
+        if (path.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
+        return path.str() + "\\" + std::string(name);
+    }
     Str80 current;
     plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
     std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
     if (dir == "\\") dir = {};
     if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
-    std::string path(current.view());
-    if (!dir.empty()) path += '\\';
-    path += name;
-    return path;
+    std::string deep(current.view());
+    if (!dir.empty()) deep += '\\';
+    deep += name;
+    return deep;
 }
 
-void ScanBranch(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
+void ScanBranch(const Branch& branch, const Str80& path);
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path,
-                      const CatalogNode& child, TooDeep& tooDeep) {
-    if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
-        if (tooDeep.count++ == 0) tooDeep.first = *deep;
+void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
+    if (std::optional<std::string> deep = TooDeepPath(branch, path, child.Name.view())) {
+        if (branch.tooDeep.count++ == 0) branch.tooDeep.first = *deep;
         return;
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
@@ -55,7 +78,8 @@ void ScanSubdirectory(ReaderState& reader, Progress& progress, CatalogNode* volu
     // A damaged directory is worth a word; the others are skipped silently.
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
-            progress.DiskError();
+            branch.progress.DiskError();
+            branch.Damage();
         } else {
             plat::dos::IoResult();
         }
@@ -64,31 +88,35 @@ void ScanSubdirectory(ReaderState& reader, Progress& progress, CatalogNode* volu
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(reader, progress, volume, sub, tooDeep);
+    ScanBranch(branch, sub);
     plat::dos::ChDir("..");
     plat::dos::IoResult();
 }
 
-void ScanBranch(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
+void ScanBranch(const Branch& branch, const Str80& path) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
-    progress.Directory(path.view());
-    InsertChild(dirNode, volume);
-    ScanDirectory(reader, progress, dirNode);
+    branch.progress.Directory(path.view());
+    InsertChild(dirNode, branch.volume);
+    if (!ScanDirectory(branch.reader, branch.progress, dirNode)) branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(reader, progress, volume, path, *child, tooDeep);
+            ScanSubdirectory(branch, path, *child);
             continue;
         }
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *reader.Settings))
-            arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
+        if (!branch.reader.Settings->ArchiveRead) continue;
+        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
+            arch::ReadArchiveDirectory(*kind, branch.volume, path, child, branch.progress, &branch.nest);
+        } else {
+            arch::EnterImageFile(branch.nest, path, child);
+        }
     }
 }
 
 }  // namespace
 
-void ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode) {
+bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -124,13 +152,23 @@ void ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode
         result != plat::dos::err::FileNotFound) {
         plat::dos::SetIoResult(result);
         progress.DiskError();
+        return false;
     }
+    return true;
 }
 
 void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path) {
     TooDeep tooDeep;
-    ScanBranch(reader, progress, volume, path, tooDeep);
+    arch::Nest* self = nullptr;
+    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
+        bool damaged = false;
+        ScanBranch(Branch{reader, progress, volume, tooDeep, *self, true, &damaged}, imagePath);
+        return !damaged;
+    });
+    self = &nest;
+    ScanBranch(Branch{reader, progress, volume, tooDeep, nest}, path);
     // Once for the volume, after the rest of it has been read.
     if (tooDeep.count > 0)
         progress.Notice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
+    nest.SendNotices(progress);
 }

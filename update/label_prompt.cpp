@@ -33,13 +33,16 @@ VolumeLabel LabelPrompt(ReaderState& reader, CatalogNode* volume, const VolumeLa
     if (typed.empty()) label = GenerateLabel(reader);
 
     WriteAttr(41, 14, label.view(), WindowAttr());
-    WriteAttr(19, 16, "Write label to disk? (Y/N)", WindowAttr());
-    char key;
-    do {
-        key = UpCaseChar(GetKey());
-    } while (key != 'Y' && key != 'N' && key != key::Esc);
-    if (key == key::Esc) return std::nullopt;
-    if (key == 'Y') ShowLabelWrite(label.view());
+    // A root read only in part is not written to: the label is the catalog's alone.
+    if (!reader.RootDamaged) {
+        WriteAttr(19, 16, "Write label to disk? (Y/N)", WindowAttr());
+        char key;
+        do {
+            key = UpCaseChar(GetKey());
+        } while (key != 'Y' && key != 'N' && key != key::Esc);
+        if (key == key::Esc) return std::nullopt;
+        if (key == 'Y') ShowLabelWrite(label.view());
+    }
     volume->Name = label;
     return Str80(label.view().substr(0, label.size() - 1));
 }
