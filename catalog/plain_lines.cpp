@@ -60,12 +60,13 @@ bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& 
 }
 
 // Passes the line end at p (CR, LF or CR LF); null when there is none, or when a CR
-// ends the buffer and an LF may follow it in the part not yet read.
-const char* PassLineEnd(const char* p, const char* end, bool sourceEnded) {
+// ends the buffer (an LF may follow it in the part not yet read, or the file may end
+// there, which cuts the line short).
+const char* PassLineEnd(const char* p, const char* end) {
     if (p == end || *p == TextCursor::kCtrlZ) return nullptr;
     if (*p == '\n') return p + 1;
     if (p + 1 < end) return p[1] == '\n' ? p + 2 : p + 1;
-    return sourceEnded ? p + 1 : nullptr;
+    return nullptr;
 }
 
 // The first CR, LF or ^Z from p on, or end.
@@ -90,9 +91,9 @@ const char* FindTextEnd(const char* p, const char* end) {
 
 // Digit limits: what the field reads give exactly (a size of up to 15 digits is a
 // whole double; other forms go to the field reads).
-const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f, std::string_view& name) {
+const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name) {
     const char* lineEnd = FindTextEnd(p, end);
-    const char* next = PassLineEnd(lineEnd, end, sourceEnded);
+    const char* next = PassLineEnd(lineEnd, end);
     bool negAttr, negSize, negDate;
     std::uint64_t a, s, d;
     if (next == nullptr || !TakeNumber(p, lineEnd, 18, negAttr, a) || !TakeNumber(p, lineEnd, 15, negSize, s) ||
@@ -108,9 +109,9 @@ const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, En
     return next;
 }
 
-const char* ParsePlainComment(const char* p, const char* end, bool sourceEnded, std::string_view& text) {
+const char* ParsePlainComment(const char* p, const char* end, std::string_view& text) {
     const char* lineEnd = FindTextEnd(p, end);
-    const char* next = PassLineEnd(lineEnd, end, sourceEnded);
+    const char* next = PassLineEnd(lineEnd, end);
     if (next != nullptr) text = std::string_view(p, std::min(kCommentChars, static_cast<std::size_t>(lineEnd - p)));
     return next;
 }

@@ -116,7 +116,7 @@ status 2 list
 status 2 find CAT.CAT --after 1999-02-30
 status 2 find CAT.CAT --bogus
 status 2 export CAT.CAT
-status 2 export CAT.CAT --format tsv
+status 2 export CAT.CAT --format xml
 status 2 list NOSUCH.CAT
 DEXLO_HEAP=lots status 2 list CAT.CAT
 status 2 help nothing
