@@ -23,9 +23,10 @@ int WriteStdout(std::string_view bytes) {
 }
 
 int CloseStdout() {
-    std::cout.flush();
-    int error = std::fflush(stdout) != 0 ? errno : 0;
-    if (std::cout.fail() && error == 0) error = EIO;
+    errno = 0;
+    std::cout.flush();  // through the C stream, whose flush sets errno
+    int error = std::cout.fail() ? (errno != 0 ? errno : EIO) : 0;
+    if (std::fflush(stdout) != 0 && error == 0) error = errno;
     if (close(STDOUT_FILENO) != 0 && error == 0 && errno != EBADF) error = errno;
     return error;
 }
