@@ -72,16 +72,59 @@ char* Put(char* w, std::string_view text) {
     return w + text.size();
 }
 
-char* PutGlyphs(char* w, std::string_view cp437, const GlyphTable& table) {
-    for (char c : cp437) {
-        const Glyph& g = table[static_cast<unsigned char>(c)];
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kTops = kOnes << 7;
+
+// The bytes of v that are c, as the top bit of each (exact for the first one; a
+// borrow may mark later bytes too, which only sends them the slow way).
+constexpr std::uint64_t BytesEqual(std::uint64_t v, unsigned char c) {
+    std::uint64_t x = v ^ (kOnes * c);
+    return (x - kOnes) & ~x & kTops;
+}
+// Whether any of eight bytes is not printable ASCII (blank to tilde), which CP437 and
+// UTF-8 share; or, for JSON, a quote or a backslash.
+template <bool kJson>
+constexpr bool AnyOther(std::uint64_t v) {
+    std::uint64_t other = ((v - kOnes * 0x20) | v | (v + kOnes)) & kTops;
+    if constexpr (kJson) other |= BytesEqual(v, '"') | BytesEqual(v, '\\');
+    return other != 0;
+}
+
+// Eight bytes at a time while they are plain ASCII, else one byte through its glyph.
+template <bool kJson>
+char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
+    const char* p = cp437.data();
+    const char* end = p + cp437.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            if (!AnyOther<kJson>(v)) {
+                std::memcpy(w, p, 8);
+                w += 8;
+                p += 8;
+                continue;
+            }
+        }
+        // A plain byte is copied as it is, so that the next write does not wait for
+        // the table.
+        const auto c = static_cast<unsigned char>(*p++);
+        if (c - 0x20u < 0x5Fu && (!kJson || (c != '"' && c != '\\'))) {
+            *w++ = static_cast<char>(c);
+            continue;
+        }
+        const Glyph& g = table[c];
         std::memcpy(w, &g, sizeof g);
         w += g.size;
     }
     return w;
 }
 
-bool NeedsCsvQuotes(std::string_view text) { return text.find_first_of(",\"") != std::string_view::npos; }
+bool NeedsCsvQuotes(std::string_view text) {
+    for (char c : text)
+        if (c == ',' || c == '"') return true;
+    return false;
+}
 
 char* PutCsvQuoted(char* w, std::string_view cp437, const GlyphTable& table) {
     for (char c : cp437) {
@@ -108,8 +151,17 @@ char* PutSizeDigits(char* w, double size) {
     return std::to_chars(w, w + 400, size, std::chars_format::fixed, 0).ptr;
 }
 
+// As DecodeDosDate, kept here so that it is inlined in every row.
+std::optional<CliDate> DateOf(std::uint16_t packed) {
+    const int year = 1980 + (packed >> 9), month = (packed >> 5) & 0x0F, day = packed & 0x1F;
+    static constexpr int kDays[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month]) return std::nullopt;
+    if (month == 2 && day == 29 && !((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return std::nullopt;
+    return CliDate{year, month, day};
+}
+
 char* PutDate(char* w, std::uint16_t packed) {
-    const std::optional<CliDate> d = DecodeDosDate(packed);
+    const std::optional<CliDate> d = DateOf(packed);
     if (!d) return w;
     auto two = [&](int v) {
         *w++ = static_cast<char>('0' + v / 10);
@@ -130,6 +182,29 @@ char* PutAttributes(char* w, std::uint8_t attr) {
     for (auto [bit, letter] : kLetters)
         if ((attr & bit) != 0) *w++ = letter;
     return w;
+}
+
+char* PutJsonText(char* w, std::string_view key, const TextField& f, const GlyphTable& t) {
+    w = Put(w, key);
+    w = PutText<true>(w, f.head, t);
+    if (f.joined) w = Put(w, "\\\\");
+    w = PutText<true>(w, f.tail, t);
+    *w++ = '"';
+    return w;
+}
+
+char* PutField(char* w, const TextField& f, const GlyphTable& t, bool csv) {
+    if (csv && (NeedsCsvQuotes(f.head) || NeedsCsvQuotes(f.tail))) {
+        *w++ = '"';
+        w = PutCsvQuoted(w, f.head, t);
+        if (f.joined) *w++ = '\\';
+        w = PutCsvQuoted(w, f.tail, t);
+        *w++ = '"';
+        return w;
+    }
+    w = PutText<false>(w, f.head, t);
+    if (f.joined) *w++ = '\\';
+    return PutText<false>(w, f.tail, t);
 }
 
 bool HasSize(const RowText& row) { return row.size && std::isfinite(*row.size); }
@@ -171,64 +246,44 @@ char* RowFormat::PutRow(char* w, const RowText& row) const {
 
     if (format_ == CliFormat::Json) {
         const GlyphTable& t = tables.json;
-        auto text = [&](std::string_view key, const TextField& f) {
-            w = Put(w, key);
-            w = PutGlyphs(w, f.head, t);
-            if (f.joined) w = Put(w, "\\\\");
-            w = PutGlyphs(w, f.tail, t);
-            *w++ = '"';
-        };
         *w++ = '{';
         if (withKind_) {
             w = Put(w, "\"kind\":\"");
             w = Put(w, kind);
             w = Put(w, "\",");
         }
-        text("\"volume\":\"", TextField(volume));
-        text(",\"path\":\"", path);
-        text(",\"name\":\"", TextField(name));
+        w = PutJsonText(w, "\"volume\":\"", TextField(volume), t);
+        w = PutJsonText(w, ",\"path\":\"", path, t);
+        w = PutJsonText(w, ",\"name\":\"", TextField(name), t);
         w = Put(w, ",\"size\":");
         w = HasSize(row) ? PutSizeDigits(w, *row.size) : Put(w, "null");
         w = Put(w, ",\"date\":");
-        if (DecodeDosDate(row.date)) {
-            *w++ = '"';
-            w = PutDate(w, row.date);
+        *w = '"';
+        if (char* dated = PutDate(w + 1, row.date); dated != w + 1) {
+            w = dated;
             *w++ = '"';
         } else {
             w = Put(w, "null");
         }
         w = Put(w, ",\"attributes\":\"");
         w = PutAttributes(w, row.attr);
-        text("\",\"archive\":\"", archive);
-        text(",\"comment\":\"", TextField(comment));
+        w = PutJsonText(w, "\",\"archive\":\"", archive, t);
+        w = PutJsonText(w, ",\"comment\":\"", TextField(comment), t);
         return Put(w, "}\n");
     }
 
     const bool csv = format_ == CliFormat::Csv;
     const char separator = csv ? ',' : '\t';
     const GlyphTable& t = tables.utf8;
-    auto text = [&](const TextField& f) {
-        if (csv && (NeedsCsvQuotes(f.head) || NeedsCsvQuotes(f.tail))) {
-            *w++ = '"';
-            w = PutCsvQuoted(w, f.head, t);
-            if (f.joined) *w++ = '\\';
-            w = PutCsvQuoted(w, f.tail, t);
-            *w++ = '"';
-        } else {
-            w = PutGlyphs(w, f.head, t);
-            if (f.joined) *w++ = '\\';
-            w = PutGlyphs(w, f.tail, t);
-        }
-    };
     if (withKind_) {
         w = Put(w, kind);
         *w++ = separator;
     }
-    text(TextField(volume));
+    w = PutField(w, TextField(volume), t, csv);
     *w++ = separator;
-    text(path);
+    w = PutField(w, path, t, csv);
     *w++ = separator;
-    text(TextField(name));
+    w = PutField(w, TextField(name), t, csv);
     *w++ = separator;
     if (HasSize(row)) w = PutSizeDigits(w, *row.size);
     *w++ = separator;
@@ -236,8 +291,8 @@ char* RowFormat::PutRow(char* w, const RowText& row) const {
     *w++ = separator;
     w = PutAttributes(w, row.attr);
     *w++ = separator;
-    text(archive);
+    w = PutField(w, archive, t, csv);
     *w++ = separator;
-    text(TextField(comment));
+    w = PutField(w, TextField(comment), t, csv);
     return csv ? Put(w, "\r\n") : Put(w, "\n");
 }

@@ -446,7 +446,7 @@ TEST_F(CatalogCommandsTest, BackupNames) {
 // A backup that cannot be made calls the Write off: the file is not written over.
 TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
     HostWrite("BAD.CAT", CrLf({"24 5 0 FTTV:"}));
-    Typed("t:\\bad.cat\r");
+    Typed("t:\\bad.cat\rx");  // x: the notice that the file is cut short
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     tree_.Dir("BAD.BAK");  // a directory in the way
     Catalog.Modified = true;

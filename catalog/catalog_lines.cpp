@@ -18,7 +18,7 @@ constexpr std::size_t kLookAhead = 4096;
 
 }  // namespace
 
-CatalogLineReader::CatalogLineReader(ByteSource& in) : text_(in), more_{true} {}
+CatalogLineReader::CatalogLineReader(ByteSource& in) : text_(in), more_{1} {}
 
 bool CatalogLineReader::ReadEntry(CatalogLine& line) {
     std::string_view buffered = text_.Buffered(kLookAhead);
@@ -64,7 +64,7 @@ bool CatalogLineReader::ReadComment(CatalogLine& line) {
 }
 
 bool CatalogLineReader::Next(CatalogLine& line) {
-    while (!more_.empty() && !more_.back()) more_.pop_back();
+    while (!more_.empty() && more_.back() == 0) more_.pop_back();
     if (more_.empty() || cutShort_ || text_.Code() != 0) return false;
     if (text_.SeekEof()) {
         // An empty file is an empty catalog; any other end here comes too soon.
@@ -80,8 +80,8 @@ bool CatalogLineReader::Next(CatalogLine& line) {
         return false;
     }
     ++nodes_;
-    more_.back() = line.fields.hasNext;
+    more_.back() = line.fields.hasNext ? 1 : 0;
     if (line.fields.hasComment && !ReadComment(line)) return true;  // the node stays, without its comment
-    if (line.fields.hasChild) more_.push_back(true);
+    if (line.fields.hasChild) more_.push_back(1);
     return true;
 }

@@ -49,7 +49,7 @@ private:
     bool ReadComment(CatalogLine& line);
 
     TextCursor text_;
-    std::vector<bool> more_;  // per level: the next flag of the node read last there
+    std::vector<std::uint8_t> more_;  // per level: the next flag of the node read last there
     bool complete_ = true;
     bool cutShort_ = false;
     std::int64_t nodes_ = 0;

@@ -59,6 +59,30 @@ bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& 
            static_cast<unsigned char>(*p) <= ' ';
 }
 
+// The size as the writer lays it out, right-aligned in 8 characters between blanks
+// (" ----1234 "), at p: eight bytes read as one word. False, having taken nothing, for
+// any other form, which TakeNumber then reads.
+bool TakeAlignedSize(const char*& p, const char* lineEnd, std::uint64_t& magnitude) {
+    if (lineEnd - p < 10 || p[0] != ' ' || p[9] != ' ') return false;
+    const std::uint64_t v = Load(p + 1);
+    // Exact per byte (no carry crosses a byte): the top bit of each byte that is not a
+    // blank, and of each that is not a digit.
+    const std::uint64_t blanks = v ^ (kOnes * ' '), digits = v ^ (kOnes * '0');
+    const std::uint64_t notBlank = (((blanks & ~kTops) + ~kTops) | blanks) & kTops;
+    const std::uint64_t notDigit = (((digits & ~kTops) + kOnes * (0x80 - 10)) | digits) & kTops;
+    if ((notBlank & notDigit) != 0 || notBlank == 0) return false;
+    const int leading = std::countr_zero(notBlank) / 8;  // blanks first, then only digits
+    if (notBlank != kTops << (8 * leading)) return false;
+    std::uint64_t n = (v | (kOnes * 0x10)) - kOnes * '0';  // blanks read as zeros
+    n = n * 10 + (n >> 8);
+    n = (((n & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((n >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    magnitude = n;
+    p += 9;
+    return true;
+}
+
 // Passes the line end at p (CR, LF or CR LF); null when there is none, or when a CR
 // ends the buffer (an LF may follow it in the part not yet read, or the file may end
 // there, which cuts the line short).
@@ -96,9 +120,14 @@ const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std:
     const char* next = PassLineEnd(lineEnd, end);
     bool negAttr, negSize, negDate;
     std::uint64_t a, s, d;
-    if (next == nullptr || !TakeNumber(p, lineEnd, 18, negAttr, a) || !TakeNumber(p, lineEnd, 15, negSize, s) ||
-        !TakeNumber(p, lineEnd, 18, negDate, d) || lineEnd - p < 4)
+    if (next == nullptr || !TakeNumber(p, lineEnd, 18, negAttr, a)) return nullptr;
+    if constexpr (kWordSteps) {
+        negSize = false;
+        if (!TakeAlignedSize(p, lineEnd, s) && !TakeNumber(p, lineEnd, 15, negSize, s)) return nullptr;
+    } else if (!TakeNumber(p, lineEnd, 15, negSize, s)) {
         return nullptr;
+    }
+    if (!TakeNumber(p, lineEnd, 18, negDate, d) || lineEnd - p < 4) return nullptr;
     f.attr = negAttr ? -static_cast<std::int64_t>(a) : static_cast<std::int64_t>(a);
     f.size = negSize ? -static_cast<double>(s) : static_cast<double>(s);
     f.date = negDate ? -static_cast<std::int64_t>(d) : static_cast<std::int64_t>(d);
