@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -75,6 +76,24 @@ TEST(RowFormatTest, KindsAndMissingFields) {
     EXPECT_EQ(std::string(header, RowFormat(CliFormat::Csv, true).PutHeader(header)),
               "kind,volume,path,name,size,date,attributes,archive,comment\r\n");
     EXPECT_EQ(RowFormat(CliFormat::Tsv, true).PutHeader(header), header);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows' own date decoding agrees with DecodeDosDate on every packed value.
+TEST(RowFormatTest, EveryPackedDate) {
+    const RowFormat tsv(CliFormat::Tsv, false);
+    for (unsigned packed = 0; packed <= 0xFFFF; ++packed) {
+        RowText row;
+        row.date = static_cast<std::uint16_t>(packed);
+        const std::string line = tsv.Row(row);
+        const std::optional<CliDate> d = DecodeDosDate(row.date);
+        char want[16] = "";
+        if (d) std::snprintf(want, sizeof want, "%04d-%02d-%02d", d->year, d->month, d->day);
+        ASSERT_EQ(line, std::string("\t\t\t\t") + want + "\t\t\t\n") << packed;
+    }
 }
 
 }  // namespace

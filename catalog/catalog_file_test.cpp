@@ -232,6 +232,42 @@ TEST_F(CatalogFileTest, EntryLinesReadAlikeWithEitherLineEnd) {
     }
 }
 
+// A size right-aligned in eight characters is read as one word; every other form of
+// the field must read as the field reads would read it.
+TEST_F(CatalogFileTest, SizeFieldsInEveryForm) {
+    struct Case {
+        const char* field;
+        double size;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"       0", 0, false},
+        {"       7", 7, false},
+        {"12345678", 12345678, false},
+        {" 1234567", 1234567, false},
+        {"    0012", 12, false},
+        {"      -1", -1, false},
+        {"    +123", 123, false},
+        {"     1.5", 1.5, false},
+        {"1234567890", 1234567890, false},
+        {"    12!4", 0, true},
+        {"   \x80"
+         "12",
+         0, true},
+        {"  :12345", 0, true},
+        {"\t1234567", 1234567, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        NewCatalog(Catalog, Defaults.CatFilename);
+        ReadText(std::string("32 ") + c.field + " 4753 FFFA\r\n");
+        EXPECT_EQ(read_.code != 0, c.bad);
+        if (c.bad) continue;
+        ASSERT_NE(Catalog.Root->Child(), nullptr);
+        EXPECT_EQ(Catalog.Root->Child()->Size, c.size);
+    }
+}
+
 // What the reader counts as read whole: the tree complete and nothing left behind it.
 TEST_F(CatalogFileTest, WholeOnlyWhenNothingIsLeftUnread) {
     struct Case {
