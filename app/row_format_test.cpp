@@ -87,6 +87,7 @@ TEST(RowFormatTest, EveryPackedDate) {
     const RowFormat tsv(CliFormat::Tsv, false);
     for (unsigned packed = 0; packed <= 0xFFFF; ++packed) {
         RowText row;
+        row.kind = NodeKind::Volume;
         row.date = static_cast<std::uint16_t>(packed);
         const std::string line = tsv.Row(row);
         const std::optional<CliDate> d = DecodeDosDate(row.date);
