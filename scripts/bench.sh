@@ -13,3 +13,5 @@ for src in "$here"/bench/*_bench.cpp; do
 done
 echo "=== cli_bench"
 "$here/bench/cli_bench.sh" "$here/build-bench/dexlo"
+echo "=== stream_bench"
+"$here/bench/stream_bench.sh" "$here/build-bench/dexlo"
