@@ -24,9 +24,9 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
             break;
         }
         if (!lines.Next(line)) break;
+        if (line.depth == kEntryDepth && visitor.wanted && !visitor.wanted(line, label)) continue;
         RowText row;
         if (line.depth == kEntryDepth) {
-            if (visitor.wanted && !visitor.wanted(line, label)) continue;
             row.kind = NodeKind::Entry;
             row.volume = label;
             row.directory = directory;
