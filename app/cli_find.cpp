@@ -1,10 +1,11 @@
 // dexlo find CATALOG [criteria]: the entries of the whole catalog that meet every
-// criterion given. Masks read as the View's Find reads them: upper-cased, matching the
-// whole name or comment.
+// criterion given. Masks read as the View's Find reads them, matching the whole name
+// or comment: a name mask folded as DOS folds names, a comment mask upper-cased.
 #include "app/cli_commands.h"
 #include "app/cli_row_command.h"
 #include "platform/cp437.h"
 #include "reader/masks.h"
+#include "reader/name_mask.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct Criteria {
 };
 
 bool Meets(const CatalogLine& e, const Criteria& c) {
-    if (!c.name.empty() && !WildMatch(e.name.view(), c.name.view())) return false;
+    if (!c.name.empty() && !NameMatches(e.name.view(), c.name.view())) return false;
     if (!c.comment.empty() && !WildMatch(UpperCase(e.comment).view(), c.comment.view())) return false;
     const FindOptions& o = c.options;
     const double size = e.fields.size;
