@@ -13,10 +13,11 @@ namespace {
 struct Criteria {
     Str80 name, comment;
     const FindOptions& options;
+    NameMask nameMask{name.view()};  // the name mask folded once, for every entry
 };
 
 bool Meets(const CatalogLine& e, const Criteria& c) {
-    if (!c.name.empty() && !NameMatches(e.name.view(), c.name.view())) return false;
+    if (!c.name.empty() && !c.nameMask.Matches(e.name.view())) return false;
     if (!c.comment.empty() && !WildMatch(UpperCase(e.comment).view(), c.comment.view())) return false;
     const FindOptions& o = c.options;
     const double size = e.fields.size;
