@@ -16,7 +16,8 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
     RowsRead result;
     // The volume and the directory node being read: their texts outlive their lines.
     std::string label, directory;
-    bool inArchive = false;
+    bool isArchive = false;
+    std::string_view archive;  // the innermost archive of the directory node: a part of it
     CatalogLine line;
     for (;;) {
         if (plat::StopRequested()) {
@@ -34,19 +35,21 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
             if (line.fields.size >= 0) row.size = line.fields.size;
             row.date = static_cast<std::uint16_t>(line.fields.date & 0xFFFF);
             row.attr = static_cast<std::uint8_t>(line.fields.attr & 0xFF);
-            row.inArchive = inArchive;
+            row.archive = archive;
             row.comment = line.comment;
         } else if (line.depth == kDirectoryDepth) {
             directory.assign(line.comment);
-            inArchive = IsArchivePath(directory);
+            isArchive = IsArchivePath(directory);
+            archive = InnermostArchive(directory);
             if (!visitor.containers) continue;
-            row.kind = inArchive ? NodeKind::Archive : NodeKind::Directory;
+            row.kind = isArchive ? NodeKind::Archive : NodeKind::Directory;
             row.volume = label;
             row.directory = directory;
         } else if (line.depth == kVolumeDepth) {
             label.assign(Label(line.name.view()));
             directory.clear();
-            inArchive = false;
+            isArchive = false;
+            archive = {};
             if (!visitor.containers) continue;
             row.kind = NodeKind::Volume;
             row.volume = row.name = label;
@@ -78,7 +81,12 @@ RowText EntryRow(const CatalogNode& volume, const CatalogNode& directory, const 
     if (entry.Size >= 0) row.size = entry.Size;
     row.date = entry.Date;
     row.attr = entry.Attr;
-    row.inArchive = IsArchivePath(row.directory);
+    row.archive = InnermostArchive(row.directory);
     row.comment = entry.Comment();
     return row;
+}
+
+RowText EntryRowOf(const CatalogNode& entry) {
+    const CatalogNode& directory = *entry.Parent();
+    return EntryRow(*directory.Parent(), directory, entry);
 }

@@ -91,7 +91,9 @@ public:
             }
         }
         if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
-        if (options_.writeLabels && (unlabelled || !options_.label.empty())) WriteLabel(volume->Name.view());
+        // A root read only in part is not written to.
+        if (options_.writeLabels && (unlabelled || !options_.label.empty()) && !Reader.RootDamaged)
+            WriteLabel(volume->Name.view());
         PrefixPaths(volume);
         InsertChild(volume, Catalog.Root);
         Catalog.Modified = true;

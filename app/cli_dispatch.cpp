@@ -12,6 +12,7 @@
 #include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
+#include "app/cli_dupes.h"
 #include "app/dexlo.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr std::string_view kSubcommands[] = {"list", "find", "export", "add", "help"};
+constexpr std::string_view kSubcommands[] = {"list", "find", "export", "add", "dupes", "help"};
 
 // --format, one of choices; format keeps its value when the option is not given.
 CLI::Option* AddFormat(CLI::App& sub, CliFormat& format, std::vector<std::string> choices) {
@@ -50,6 +51,7 @@ struct Parsed {
     FindOptions find;
     ExportOptions exportOptions;
     AddOptions add;
+    DupesOptions dupes;
     std::string helpTopic;
     std::string badSize;  // the size option whose value is no size, if any
 };
@@ -69,7 +71,8 @@ void AddByteSize(CLI::App& sub, const std::string& name, std::optional<double>& 
 }
 
 void Describe(CLI::App& app, Parsed& p) {
-    app.description("Dexlo without the screen: list, search, export and add to a catalog file.");
+    app.description(
+        "Dexlo without the screen: list, search, export and add to a catalog file, and find its duplicates.");
     app.footer(
         "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error or\n"
         "output that cannot be written, 3 unreadable or damaged catalog or source (the\n"
@@ -110,8 +113,10 @@ void Describe(CLI::App& app, Parsed& p) {
     add->add_flag("--quiet", p.add.quiet, "no progress on stderr");
     add->add_flag("--descriptions", p.add.descriptions, "comments from DESCRIPT.ION files");
 
+    AddDupesCommand(app, p.dupes);
+
     CLI::App* help = app.add_subcommand("help", "describe a subcommand");
-    help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export or add");
+    help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export, add or dupes");
 }
 
 }  // namespace
@@ -174,6 +179,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
         p.add.progressBar = plat::StderrIsTerminal();
         status = RunAdd(p.add, out, err);
     }
+    if (verb == "dupes") status = RunDupes(p.dupes, out, err);
     SetMessageListener({});
     return ExitCode(status);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "archive/archive_kind.h"
+#include "archive/entered_name.h"
 #include "catalog/catalog_node.h"
 
 namespace {
@@ -12,6 +13,11 @@ bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int DaysIn(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && Leap(year) ? 29 : kDays[month - 1];
+}
+
+// A path component names an archive or an entered image by its extension.
+bool NamesContainer(std::string_view name) {
+    return arch::ArchiveKindOf(name).has_value() || arch::EnteredAsOf(name).has_value();
 }
 
 }  // namespace
@@ -26,7 +32,19 @@ std::string_view Label(const CatalogNode& volume) { return Label(volume.Name.vie
 bool IsArchivePath(std::string_view path) {
     std::size_t cut = path.find_last_of("\\:");
     if (cut == std::string_view::npos || path[cut] == ':') return false;
-    return arch::ArchiveKindOf(path.substr(cut + 1)).has_value();
+    return NamesContainer(path.substr(cut + 1));
+}
+
+std::string_view InnermostArchive(std::string_view path) {
+    std::size_t end = path.size();
+    const std::size_t root = path.find(':');
+    while (end != std::string_view::npos && end > root + 1) {
+        const std::size_t cut = path.find_last_of('\\', end - 1);
+        if (cut == std::string_view::npos || cut <= root) break;
+        if (NamesContainer(path.substr(cut + 1, end - cut - 1))) return path.substr(0, end);
+        end = cut;
+    }
+    return {};
 }
 
 std::optional<CliDate> DecodeDosDate(std::uint16_t packed) {

@@ -23,9 +23,14 @@ std::optional<CliDate> ParseCliDate(std::string_view text);
 std::string_view Label(std::string_view volumeName);
 std::string_view Label(const CatalogNode& volume);
 // Whether a directory node's path names an archive: it ends in the name of an archive
-// file. A directory's does not (a directory named like an archive is read as a
-// directory: its node has a subdirectory entry of that name beside it).
+// file or of an entered image. A directory's does not (a directory named like an
+// archive is read as a directory: its node has a subdirectory entry of that name
+// beside it).
 bool IsArchivePath(std::string_view path);
+// The path up to the innermost archive or entered image a directory node lies in
+// (itself included): the archive column of its entries; empty for a directory of the
+// volume itself.
+std::string_view InnermostArchive(std::string_view path);
 
 enum class CliFormat { Tsv, Csv, Json };
 // "tsv", "csv", "json"; none for any other.

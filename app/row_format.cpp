@@ -241,7 +241,7 @@ char* RowFormat::PutRow(char* w, const RowText& row) const {
     TextField path;
     if (row.kind == NodeKind::Entry) path = TextField(directory, name, true);
     if (row.kind == NodeKind::Directory || row.kind == NodeKind::Archive) path = TextField(directory);
-    const TextField archive(row.kind == NodeKind::Entry && row.inArchive ? directory : std::string_view{});
+    const TextField archive(row.kind == NodeKind::Entry ? row.archive.substr(0, kTextChars) : std::string_view{});
     const std::string_view kind = kKindNames[static_cast<int>(row.kind)];
 
     if (format_ == CliFormat::Json) {

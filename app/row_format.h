@@ -30,11 +30,11 @@ struct RowText {
     std::optional<double> size;  // none for a subdirectory and a directory or archive node
     std::uint16_t date = 0;      // DOS packed; none when its month or day is 0
     std::uint8_t attr = 0;
-    bool inArchive = false;  // an entry whose directory node is an archive
+    std::string_view archive;  // an entry's: the innermost archive or entered image it is in
     std::string_view comment;
 };
 // An entry's path is directory\name; a directory or archive node's its directory; a
-// volume's is empty. An entry in an archive shows the directory as its archive.
+// volume's is empty. Only an entry shows its archive.
 
 // The most bytes one row or header takes.
 constexpr std::size_t kRowRoom = 4096;

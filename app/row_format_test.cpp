@@ -68,7 +68,7 @@ TEST(RowFormatTest, KindsAndMissingFields) {
               "\"date\":null,\"attributes\":\"\",\"archive\":\"\",\"comment\":\"\"}\n");
     RowText member = Entry("M.C", 9);
     member.directory = "V:\\A.ZIP";
-    member.inArchive = true;
+    member.archive = member.directory;
     member.size.reset();
     member.date = 0;
     EXPECT_EQ(RowFormat(CliFormat::Tsv, false).Row(member), "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");

@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "archive/archive_adapter.h"
+#include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/nest_limits.h"
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -40,26 +43,45 @@ struct TooDeep {
     std::string first;  // the DOS path of the first one
 };
 
+// Where one branch of the scan is: the volume, the catalog's path of the directory,
+// and the nest of images and archives the volume is read into. Inside an entered
+// image the path limit counts from the volume's root, through the image's path.
+struct Branch {
+    CatalogNode* volume;
+    TooDeep& tooDeep;
+    arch::Nest& nest;
+    bool inImage = false;
+    bool* damaged = nullptr;  // inside an image: set when a directory could not be read
+
+    void Damage() const {
+        if (damaged != nullptr) *damaged = true;
+    }
+};
+
 // The DOS path of the subdirectory name of the current directory, when that path
 // would be longer than a drive's directory path may be.
-std::optional<std::string> TooDeepPath(std::string_view name) {
+std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, std::string_view name) {
+    if (branch.inImage) {
+        if (path.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
+        return path.str() + "\\" + std::string(name);
+    }
     Str80 current;
     plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
     std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
     if (dir == "\\") dir = {};
     if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
-    std::string path(current.view());
-    if (!dir.empty()) path += '\\';
-    path += name;
-    return path;
+    std::string deep(current.view());
+    if (!dir.empty()) deep += '\\';
+    deep += name;
+    return deep;
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
+void ScanBranch(const Branch& branch, const Str80& path);
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode& child, TooDeep& tooDeep) {
-    if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
-        if (tooDeep.count++ == 0) tooDeep.first = *deep;
+void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
+    if (std::optional<std::string> deep = TooDeepPath(branch, path, child.Name.view())) {
+        if (branch.tooDeep.count++ == 0) branch.tooDeep.first = *deep;
         return;
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
@@ -68,6 +90,7 @@ void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode&
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
             CheckIo();
+            branch.Damage();
         } else {
             plat::dos::IoResult();
         }
@@ -76,33 +99,36 @@ void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode&
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(volume, sub, tooDeep);
+    ScanBranch(branch, sub);
     plat::dos::ChDir("..");
     plat::dos::IoResult();
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
+void ScanBranch(const Branch& branch, const Str80& path) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
     plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
-    InsertChild(dirNode, volume);
-    ScanDirectory(dirNode);
+    InsertChild(dirNode, branch.volume);
+    if (!ScanDirectory(dirNode)) branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(volume, path, *child, tooDeep);
+            ScanSubdirectory(branch, path, *child);
             continue;
         }
+        if (!Reader.Settings->ArchiveRead) continue;
         if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *Reader.Settings)) {
             ScanProgress progress;
-            arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
+            arch::ReadArchiveDirectory(*kind, branch.volume, path, child, progress, &branch.nest);
+        } else {
+            arch::EnterImageFile(branch.nest, path, child);
         }
     }
 }
 
 }  // namespace
 
-void ScanDirectory(CatalogNode* dirNode) {
+bool ScanDirectory(CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -138,13 +164,23 @@ void ScanDirectory(CatalogNode* dirNode) {
         result != plat::dos::err::FileNotFound) {
         plat::dos::SetIoResult(result);
         CheckIo();
+        return false;
     }
+    return true;
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {
     TooDeep tooDeep;
-    ScanBranch(volume, path, tooDeep);
+    arch::Nest* self = nullptr;
+    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
+        bool damaged = false;
+        ScanBranch(Branch{volume, tooDeep, *self, true, &damaged}, imagePath);
+        return !damaged;
+    });
+    self = &nest;
+    ScanBranch(Branch{volume, tooDeep, nest}, path);
     // Once for the volume, after the rest of it has been read.
     if (tooDeep.count > 0)
         ShowAbortNotice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
+    nest.ShowNotices();
 }

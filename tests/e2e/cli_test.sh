@@ -123,6 +123,28 @@ status 0 add --quiet --update --descriptions CAT3.CAT images/d.img
 status 0 find CAT3.CAT --name GAME.ZIP
 [ "$(cut -f8 out)" = 'Typed by hand' ] || fail "a typed comment did not win over FILE_ID.DIZ: $(cat out)"
 
+# --- an unlabelled FAT32 root read in part: its entries kept, the error said, the label
+# made up for it not written into the damaged image ------------------------------------
+cp "$here/../../platform/fixtures/fat32.img" images/root.img
+chmod u+w images/root.img
+python3 - images/root.img <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+bps, spc, res, fats = struct.unpack_from('<HBHB', b, 11)
+fat_size, root = struct.unpack_from('<I', b, 36)[0], struct.unpack_from('<I', b, 44)[0]
+at = (res + fats * fat_size) * bps + (root - 2) * spc * bps
+for slot in range(spc * bps // 32):  # the root's one cluster full of files, the label gone
+    b[at + slot * 32:at + slot * 32 + 32] = ('PAD%d' % slot).ljust(11).encode() + b'\x20' + bytes(20)
+struct.pack_into('<I', b, res * bps + root * 4, root)  # its chain looping back to itself
+open(sys.argv[1], 'wb').write(b)
+PY
+cp images/root.img root.keep
+status 0 add --write-labels CAT4.CAT images/root.img
+grep -q 'images/root.img: DISK READ ERROR' err || fail "the damaged root is not reported: $(cat err)"
+cmp -s images/root.img root.keep || fail "a label was written into a damaged root"
+status 0 list CAT4.CAT DISK001
+[ "$(wc -l <out)" = 16 ] || fail "the root's entries were not kept: $(cat out)"
+
 # --- ZIP members with UTF-8 names: as unzip lists them, CP437 in the catalog ---------
 # (the names of at most 12 characters that CP437 holds, in NFC as unzip's are not
 # always; the others are cut or get "_" and are checked by the unit tests)
