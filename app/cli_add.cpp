@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/signals.h"
 #include "reader/descriptions.h"
 #include "reader/reader.h"
 #include "ui/messages.h"
@@ -130,6 +131,9 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
         err << "dexlo add: " << load.message << "\n";
         return load.status;
     }
+    // A signal stops add at the next volume, or in the load or the save; the caller
+    // then ends the program by it, with the catalog file as it was.
+    if (plat::StopRequested()) return CliStatus::Done;
     const AddProgressStyle style = options.quiet         ? AddProgressStyle::Quiet
                                    : options.progressBar ? AddProgressStyle::Bar
                                                          : AddProgressStyle::Lines;
@@ -138,7 +142,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState();
     bool allRead = true;
-    for (std::size_t i = 0; i < options.sources.size(); ++i) {
+    for (std::size_t i = 0; i < options.sources.size() && !plat::StopRequested(); ++i) {
         progress.Reading(i + 1, options.sources[i]);
         SourceOutcome o = adder.Add(options.sources[i]);
         allRead = allRead && o.read;
@@ -147,11 +151,13 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     }
     progress.Finish();
     plat::dos::UnmountDrive(kSourceDrive);
+    if (plat::StopRequested()) return CliStatus::Done;
     if (!allRead) {
         err << "dexlo add: not every source could be read; " << options.catalog << " is left as it was\n";
         return CliStatus::Damaged;
     }
     if (std::string error = SaveCatalogFile(Catalog, options.catalog); !error.empty()) {
+        if (plat::StopRequested()) return CliStatus::Done;
         err << "dexlo add: " << error << "\n";
         return CliStatus::Usage;
     }

@@ -1,6 +1,8 @@
 // Parses a subcommand's options with CLI11 (the one place its exceptions are caught),
 // brings the machine up without a terminal, reads DEXLO.DEF as the screen does, and
-// runs the subcommand.
+// runs the subcommand. At the end the standard output is closed, so that a write that
+// failed late is seen (status 2), and a signal that asked the subcommand to stop ends
+// the program by that signal.
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
@@ -14,6 +16,9 @@
 #include "app/dexlo.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/host_file.h"
+#include "platform/signals.h"
+#include "platform/standard_output.h"
 #include "platform/system.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
@@ -69,8 +74,9 @@ void Describe(CLI::App& app, Parsed& p) {
     app.description(
         "Dexlo without the screen: list, search, export and add to a catalog file, and find its duplicates.");
     app.footer(
-        "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error,\n"
-        "3 unreadable or damaged catalog or source (the catalog file is left as it was).");
+        "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error or\n"
+        "output that cannot be written, 3 unreadable or damaged catalog or source (the\n"
+        "catalog file is left as it was), 128+N ended by signal N (INT, HUP, TERM, QUIT).");
     app.require_subcommand(1);
 
     CLI::App* list =
@@ -95,7 +101,7 @@ void Describe(CLI::App& app, Parsed& p) {
 
     CLI::App* exp = app.add_subcommand("export", "every node of the catalog, volumes and directories included");
     exp->add_option("CATALOG", p.exportOptions.catalog, "the catalog file")->required();
-    AddFormat(*exp, p.exportOptions.format, {"csv", "json"})->required();
+    AddFormat(*exp, p.exportOptions.format, {"tsv", "csv", "json"})->required();
 
     CLI::App* add =
         app.add_subcommand("add", "read each SOURCE (disk image, IMAGE:N partition, directory) as one volume");
@@ -121,7 +127,9 @@ bool IsSubcommand(std::string_view word) {
     return false;
 }
 
-int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string& verb) {
     CLI::App app("", "dexlo");
     Parsed p;
     Describe(app, p);
@@ -135,7 +143,7 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "dexlo: " << e.what() << " (see dexlo help " << argv[1] << ")\n";
         return ExitCode(CliStatus::Usage);
     }
-    const std::string verb = app.get_subcommands().front()->get_name();
+    verb = app.get_subcommands().front()->get_name();
     if (!p.badSize.empty()) {
         err << "dexlo " << verb << ": " << p.badSize << ": " << kByteSizeNeeded << "\n";
         return ExitCode(CliStatus::Usage);
@@ -162,20 +170,33 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
     ReadDefaults(Defaults.DefFile);
+    StdoutSink rows;
     CliStatus status = CliStatus::Usage;
-    if (verb == "list") status = RunList(p.list, out, err);
-    if (verb == "find") status = RunFind(p.find, out, err);
-    if (verb == "export") status = RunExport(p.exportOptions, out, err);
+    if (verb == "list") status = RunList(p.list, rows, err);
+    if (verb == "find") status = RunFind(p.find, rows, err);
+    if (verb == "export") status = RunExport(p.exportOptions, rows, err);
     if (verb == "add") {
         p.add.progressBar = plat::StderrIsTerminal();
         status = RunAdd(p.add, out, err);
     }
     if (verb == "dupes") status = RunDupes(p.dupes, out, err);
     SetMessageListener({});
-    out.flush();
-    if (!out) {  // a full disk or a closed pipe: what was written is not the answer
-        err << "dexlo " << verb << ": the output cannot be written\n";
-        return ExitCode(CliStatus::Usage);
-    }
     return ExitCode(status);
+}
+
+}  // namespace
+
+int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::string verb = argv[1];
+    int code = Run(argc, argv, out, err, verb);
+    if (int error = plat::CloseStdout(); error != 0 && code != ExitCode(CliStatus::Usage)) {
+        if (!plat::IsClosedPipe(error)) err << "dexlo " << verb << ": write error: " << plat::ErrorText(error) << "\n";
+        code = ExitCode(CliStatus::Usage);
+    }
+    if (std::optional<int> sig = plat::PendingSignal()) {
+        err.flush();
+        plat::RemoveTempFiles();
+        plat::ReRaise(*sig);
+    }
+    return code;
 }

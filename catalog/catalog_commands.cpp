@@ -114,6 +114,15 @@ bool ReplaceChangedFile(const CatalogState& catalog) {
     return key == 'Y';
 }
 
+// Told after a Read that kept a catalog it could not read whole, before a Write can
+// save the loss: the file by its name, or by its last part when the whole would not
+// fit the row.
+std::string CutShortNotice(std::string_view name) {
+    constexpr std::string_view kNotice = " is cut short: what was read is kept";
+    if (name.size() + kNotice.size() > 80) name.remove_prefix(name.find_last_of(":\\/") + 1);
+    return std::string(name) + std::string(kNotice);
+}
+
 // Keeps a catalog file that could not be read whole as its .BAK copy before it is
 // written over; false (after the message) when the copy failed.
 bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& now) {
@@ -249,6 +258,7 @@ bool ConfirmSaveChanges(CatalogState& catalog, int x, int y) {
 
 void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) {
     catalog.LowMem = false;
+    bool keptCut = false;  // kept though not read whole: told once the box is gone
     if (ConfirmSaveChanges(catalog, x, y)) {
         StartNewCatalog(catalog, newName);
         std::optional<ReadAttempt> read;  // the file read, or the new one accepted
@@ -271,8 +281,10 @@ void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) 
         if (read) {
             KnownFiles().Remember(read->file);
             if (read->result && !read->result->whole) KnownFiles().NoteUnreadable(read->file);
+            keptCut = read->result && read->result->Usable() && !read->result->whole;
         }
     }
     plat::dos::IoResult();
     ClearBox(x, y);
+    if (keptCut) ShowError(CutShortNotice(catalog.Name.view()));
 }

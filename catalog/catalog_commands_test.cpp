@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -359,8 +360,9 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
         std::int64_t memory = 0;
     };
     const Case cases[] = {
-        {"truncated", CrLf({"24 5 0 FTTV:", "0 0 0 FFT"}), ""},
-        {"^Z inside", CrLf({"24 5 0 FFFV:"}) + "\x1a" + CrLf({"24 5 0 FFFW:"}), ""},
+        {"truncated", CrLf({"24 5 0 FTTV:", "0 0 0 FFT"}), "x"},
+        {"^Z inside", CrLf({"24 5 0 FFFV:"}) + "\x1a" + CrLf({"24 5 0 FFFW:"}), "x"},
+        {"cut in its last line", "24 5 0 FTTV:\r\n0 0 0 FF", "x"},
         {"a bad number", CrLf({"24 5 0 FTTV:", "0 0 zero TFT"}), "x"},
         {"too big for the heap", CrLf({"24 5 0 FTFV:", "24 5 0 FTFW:", "24 5 0 FFFX:"}), "x",
          322 + 3 * plat::kNodeBytes},
@@ -394,6 +396,36 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
     }
 }
 
+// A catalog kept though not read whole is told after the Read box, before a Write
+// can save the loss; a long name by its last part.
+TEST_F(CatalogCommandsTest, ACatalogCutShortIsToldAfterTheReadBox) {
+    const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF";
+    std::filesystem::create_directories(tree_ / deep);
+    struct Case {
+        std::string file, keys, notice;
+    };
+    const Case cases[] = {
+        {"CUT.CAT", "t:\\cut.cat\r", "T:\\CUT.CAT is cut short: what was read is kept"},
+        {deep + "/CUT.CAT", "\r", "CUT.CAT is cut short: what was read is kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        HostWrite(c.file, "24 5 0 FFTV:\r\n0 0 0 TFT\r\nV:\r\n32 1 1 FFFA.T");
+        std::string name = "T:\\" + c.file;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        Defaults.CatFilename = name;
+        Typed(c.keys);
+        Check([&] {
+            std::string row = Row(23);
+            EXPECT_NE(row.find(c.notice), std::string::npos) << row;
+        });
+        Typed("x");
+        ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(Dump(Catalog.Root), "V:(24,5,0){(0,0,0)\"V:\"}");
+    }
+}
+
 TEST_F(CatalogCommandsTest, AWholeCatalogIsNotKept) {
     LoadExample();
     Catalog.Modified = true;
@@ -414,7 +446,7 @@ TEST_F(CatalogCommandsTest, BackupNames) {
 // A backup that cannot be made calls the Write off: the file is not written over.
 TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
     HostWrite("BAD.CAT", CrLf({"24 5 0 FTTV:"}));
-    Typed("t:\\bad.cat\r");
+    Typed("t:\\bad.cat\rx");  // x: the notice that the file is cut short
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     tree_.Dir("BAD.BAK");  // a directory in the way
     Catalog.Modified = true;
