@@ -4,8 +4,8 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
-#include "catalog/catalog_writer.h"
 #include "platform/dos.h"
 #include "platform/host_file.h"
 
@@ -25,22 +25,6 @@ public:
         int code = file_.Read(buf, BlockOf(max), n);
         got = n;
         return code;
-    }
-
-private:
-    plat::FileHandle& file_;
-};
-
-class HandleSink final : public ByteSink {
-public:
-    explicit HandleSink(plat::FileHandle& file) : file_(file) {}
-    int Write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            std::uint32_t count = BlockOf(bytes.size());
-            if (int code = file_.Write(bytes.data(), count); code != 0) return code;
-            bytes.remove_prefix(count);
-        }
-        return 0;
     }
 
 private:
@@ -72,13 +56,8 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
 }
 
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {
-    std::unique_ptr<plat::FileHandle> file;
-    if (int code = plat::ReplaceHostFile(path, file); code != 0)
-        return path + ": cannot be written (" + DosError(code) + ")";
-    HandleSink sink(*file);
-    if (WriteResult r = WriteCatalogText(catalog.Root, sink, NoProgress()); r.code != 0)
-        return path + ": cannot be written (" + DosError(r.code) + "); the old file is kept";
-    if (int code = file->Close(); code != 0)
-        return path + ": cannot be written (" + DosError(code) + "); the old file is kept";
+    const SaveResult saved = SaveCatalog(
+        catalog.Root, [&](auto& out) { return plat::ReplaceHostFile(path, out); }, NoProgress());
+    if (!saved.Saved()) return path + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
     return {};
 }

@@ -6,8 +6,7 @@
 
 #include "app/app_state.h"
 #include "catalog/catalog_commands.h"
-#include "catalog/catalog_writer.h"
-#include "catalog/dos_file_stream.h"
+#include "catalog/catalog_save.h"
 #include "catalog/progress.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
@@ -18,20 +17,12 @@ namespace {
 
 constexpr std::string_view kExtension = ".RCV";
 
-// Writes the whole catalog to name through the catalog writer; the old file of that
-// name is replaced only by a close after which every write succeeded.
+// Writes the whole catalog to name; the old file of that name is replaced only by a
+// close after which every write succeeded.
 bool WriteCatalogAs(std::string_view name) {
-    plat::dos::DosFile file;
-    if (file.Create(name) != 0) {
-        plat::dos::IoResult();
-        return false;
-    }
-    DosFileSink sink(file);
-    if (WriteCatalogText(Catalog.Root, sink, NoProgress()).code != 0)
-        return false;  // dropped unclosed: the old file stays
-    bool closed = file.Close() == 0;
-    plat::dos::IoResult();
-    return closed;
+    return SaveCatalog(
+               Catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(name, out); }, NoProgress())
+        .Saved();
 }
 
 // When a file was last written, as DOS gives it (date, then time); nothing when the

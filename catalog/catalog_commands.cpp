@@ -10,8 +10,8 @@
 #include "catalog/catalog_backup.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
-#include "catalog/catalog_writer.h"
 #include "catalog/dos_file_stream.h"
 #include "catalog/known_catalog_files.h"
 #include "platform/dos.h"
@@ -128,23 +128,14 @@ bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& n
     return true;
 }
 
-// Writes the whole tree. The old file is replaced only by a Close after which every
-// write succeeded; after any error the new file is dropped (the old one stays) and
-// the catalog keeps its Modified mark.
+// Writes the whole tree. After any error the old file stays and the catalog keeps its
+// Modified mark.
 WriteOutcome WriteCatalogFile(CatalogState& catalog) {
-    plat::dos::DosFile file;
-    if (file.Create(catalog.Name) != 0) {
-        CheckIo();
-        return WriteOutcome::Failed;
-    }
-    DosFileSink sink(file);
     MemFreeProgress progress;
-    if (WriteResult r = WriteCatalogText(catalog.Root, sink, progress); r.code != 0) {
-        ShowIoError(r.code);
-        return WriteOutcome::Failed;  // the file is dropped unclosed
-    }
-    if (file.Close() != 0) {
-        CheckIo();
+    const SaveResult saved = SaveCatalog(
+        catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(catalog.Name.view(), out); }, progress);
+    if (!saved.Saved()) {
+        ShowIoError(saved.code);
         return WriteOutcome::Failed;
     }
     catalog.Modified = false;
