@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <set>
 
 #include "platform/host_dir_table.h"
 #include "platform/host_errors.h"
+#include "platform/stale_temps.h"
 
 namespace plat {
 namespace {
@@ -185,7 +187,9 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
     std::optional<Ownership> owner;
     struct stat old {};
     if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) owner = Ownership{old.st_uid, old.st_gid};
-    std::string temp = DirOf(target) + "/" + std::string(kTempPrefix) + "XXXXXX";
+    const std::string dir = DirOf(target);
+    RemoveStaleTemps(dir, static_cast<std::int64_t>(time(nullptr)));
+    std::string temp = dir + "/" + TempNamePrefix() + "XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return DosCodeFromErrno(errno, HostOp::Write);
     out = std::make_unique<HostFile>(fd, std::move(temp), target, mode, owner, std::move(dirsToForget));

@@ -28,7 +28,7 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
 // file keeps an old one's permissions (a new one gets 0666 less the umask).
 int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
 
-// How the temporary files' names begin.
+// How the temporary files' names begin (then "HOST-PID-XXXXXX").
 constexpr std::string_view kTempPrefix = ".dexlo-";
 
 // Removes every temporary file still being written (the program ends after a signal,
