@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/cli_stderr_text.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
@@ -37,20 +38,21 @@ std::string DosError(int code) { return "DOS error " + std::to_string(code); }
 
 CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool missingIsEmpty) {
     NewCatalog(catalog, path.substr(0, 80));
+    const std::string shown = ShownOnStderr(path);
     std::unique_ptr<plat::FileHandle> file;
     int code = plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file);
     if (code == 2 || code == 3) {
         if (missingIsEmpty) return {};
-        return {CliStatus::Usage, path + ": no such catalog file"};
+        return {CliStatus::Usage, shown + ": no such catalog file"};
     }
-    if (code != 0) return {CliStatus::Damaged, path + ": cannot be read (" + DosError(code) + ")"};
+    if (code != 0) return {CliStatus::Damaged, shown + ": cannot be read (" + DosError(code) + ")"};
     HandleSource source(*file);
     ReadResult r = ReadCatalogText(source, catalog.Root, NoProgress());
     file->Close();
-    std::string where = path + ": line " + std::to_string(r.line) + ": ";
+    std::string where = shown + ": line " + std::to_string(r.line) + ": ";
     if (r.code == 106) return {CliStatus::Damaged, where + "improper numeric format"};
     if (r.code != 0) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
-    if (r.lowMemory) return {CliStatus::Damaged, path + ": not enough memory to read this catalog (DEXLO_HEAP)"};
+    if (r.lowMemory) return {CliStatus::Damaged, shown + ": not enough memory to read this catalog (DEXLO_HEAP)"};
     if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
     return {};
 }
@@ -58,6 +60,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {
     const SaveResult saved = SaveCatalog(
         catalog.Root, [&](auto& out) { return plat::ReplaceHostFile(path, out); }, NoProgress());
-    if (!saved.Saved()) return path + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
+    if (!saved.Saved())
+        return ShownOnStderr(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
     return {};
 }

@@ -9,6 +9,7 @@
 
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
+#include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -87,6 +88,7 @@ void Describe(CLI::App& app, Parsed& p) {
     add->add_flag("--write-labels", p.add.writeLabels, "write a generated label into its image");
     add->add_flag("--quiet", p.add.quiet, "no progress on stderr");
     add->add_flag("--descriptions", p.add.descriptions, "comments from DESCRIPT.ION files");
+    add->add_flag("--no-wait", p.add.noWait, "exit with status 2 at once when another program writes the catalog");
 
     CLI::App* help = app.add_subcommand("help", "describe a subcommand");
     help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export or add");
@@ -111,7 +113,7 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << sub->help(sub == &app ? "" : "dexlo");
         return ExitCode(CliStatus::Done);
     } catch (const CLI::ParseError& e) {
-        err << "dexlo: " << e.what() << " (see dexlo help " << argv[1] << ")\n";
+        err << "dexlo: " << ShownOnStderr(e.what()) << " (see dexlo help " << argv[1] << ")\n";
         return ExitCode(CliStatus::Usage);
     }
     const std::string verb = app.get_subcommands().front()->get_name();

@@ -14,6 +14,9 @@
 namespace plat {
 namespace {
 
+constexpr int kHolderLooks = 20;
+constexpr useconds_t kHolderPauseUs = 5000;
+
 FlockCall& FlockBackEnd() {
     static FlockCall call = nullptr;
     return call;
@@ -128,10 +131,14 @@ LockState FileLock::Take(bool wait) {
 
 std::optional<LockHolder> FileLock::Holder() const {
     if (fd_ < 0) return std::nullopt;
-    char buf[512];
-    ssize_t n = pread(fd_, buf, sizeof buf - 1, 0);
-    if (n <= 0) return std::nullopt;
-    return ParseLockHolder(std::string(buf, static_cast<std::size_t>(n)));
+    // A holder that has just taken the lock may not have written its name yet.
+    for (int look = 0; look < kHolderLooks; ++look) {
+        if (look > 0) usleep(kHolderPauseUs);
+        char buf[512];
+        ssize_t n = pread(fd_, buf, sizeof buf - 1, 0);
+        if (n > 0) return ParseLockHolder(std::string(buf, static_cast<std::size_t>(n)));
+    }
+    return std::nullopt;
 }
 
 void FileLock::Release() {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <set>
@@ -200,9 +201,20 @@ int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out)
     mode_t mask = umask(022);
     umask(mask);
     mode_t mode = 0666 & ~mask;
+    std::string path = target;
     struct stat old {};
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
-    return CreateHostFile(target, mode, {}, out);
+    if (stat(target.c_str(), &old) == 0) {
+        // As on a host drive: a file without write permission (even for root) or
+        // anything but a regular file is refused, and through a link the file it
+        // points at is replaced while the link stays.
+        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return dos::err::AccessDenied;
+        mode = old.st_mode & 07777;
+        if (char* real = realpath(target.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    return CreateHostFile(path, mode, {}, out);
 }
 
 void RemoveTempFiles() {

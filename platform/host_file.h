@@ -25,7 +25,9 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
                    std::unique_ptr<FileHandle>& out);
 
 // CreateHostFile for a file named by a host path (the subcommands' catalog): the new
-// file keeps an old one's permissions (a new one gets 0666 less the umask).
+// file keeps an old one's permissions (a new one gets 0666 less the umask). As on a
+// host drive, an old file without write permission is refused with 5, and a link
+// stays: the file it points at is replaced.
 int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
 
 // How the temporary files' names begin (then "HOST-PID-XXXXXX").
