@@ -26,6 +26,7 @@ struct LockHolder {
     long pid = 0;
     std::string host;
     std::string program;  // "dexlo" or "dexlo add"
+    bool operator==(const LockHolder&) const = default;
 };
 // "PID HOST PROGRAM" read back; nothing when the text is not of that form.
 std::optional<LockHolder> ParseLockHolder(const std::string& text);
