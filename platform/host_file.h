@@ -30,6 +30,13 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
 // stays: the file it points at is replaced.
 int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
 
+// CreateHostFile for a file that must replace no other (recovery files of runs that
+// may end together): the Close gives it the first of names that no file has (an
+// atomic rename or link that fails when the name is taken), and only when all are
+// taken does it replace otherwise. A new file's permissions: 0666 less the umask.
+int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
+                            std::unique_ptr<FileHandle>& out);
+
 // How the temporary files' names begin (then "HOST-PID-XXXXXX").
 constexpr std::string_view kTempPrefix = ".dexlo-";
 
