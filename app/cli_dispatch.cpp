@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #include "app/cli_commands.h"
@@ -94,6 +95,30 @@ void Describe(CLI::App& app, Parsed& p) {
     help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export or add");
 }
 
+int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream& err) {
+    std::string error;
+    if (!plat::StartScreenlessMachine(error)) {
+        err << "dexlo " << verb << ": " << error << "\n";
+        return ExitCode(CliStatus::Usage);
+    }
+    plat::SetConsole(std::make_unique<ScreenlessConsole>());
+    SetMessageListener(
+        [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
+    SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
+    ReadDefaults(Defaults.DefFile);
+    CliStatus status = CliStatus::Usage;
+    if (verb == "list") status = RunList(p.list, out, err);
+    if (verb == "find") status = RunFind(p.find, out, err);
+    if (verb == "export") status = RunExport(p.exportOptions, out, err);
+    if (verb == "add") {
+        p.add.progressBar = plat::StderrIsTerminal();
+        status = RunAdd(p.add, out, err);
+    }
+    SetMessageListener({});
+    out.flush();
+    return ExitCode(status);
+}
+
 }  // namespace
 
 bool IsSubcommand(std::string_view word) {
@@ -129,25 +154,13 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << app.get_subcommand(p.helpTopic)->help("dexlo");
         return ExitCode(CliStatus::Done);
     }
-    std::string error;
-    if (!plat::StartScreenlessMachine(error)) {
-        err << "dexlo " << verb << ": " << error << "\n";
-        return ExitCode(CliStatus::Usage);
+    // Memory the system refuses ends the subcommand with its own message; what it was
+    // writing is dropped on the way out (a save's temporary file goes with its handle).
+    try {
+        return RunVerb(verb, p, out, err);
+    } catch (const std::bad_alloc&) {
+        SetMessageListener({});
+        err << "dexlo " << verb << ": out of memory\n";
+        return ExitCode(CliStatus::Damaged);
     }
-    plat::SetConsole(std::make_unique<ScreenlessConsole>());
-    SetMessageListener(
-        [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
-    SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
-    ReadDefaults(Defaults.DefFile);
-    CliStatus status = CliStatus::Usage;
-    if (verb == "list") status = RunList(p.list, out, err);
-    if (verb == "find") status = RunFind(p.find, out, err);
-    if (verb == "export") status = RunExport(p.exportOptions, out, err);
-    if (verb == "add") {
-        p.add.progressBar = plat::StderrIsTerminal();
-        status = RunAdd(p.add, out, err);
-    }
-    SetMessageListener({});
-    out.flush();
-    return ExitCode(status);
 }
