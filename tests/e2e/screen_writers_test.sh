@@ -14,7 +14,7 @@ unset DEXLO_DRIVES DEXLO_HEAP
 
 source "$here/tmux_driver.sh"
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; stop_tmux; rm -rf "$work"' EXIT
+trap 'stop_tmux; rm -rf "$work"' EXIT
 cp "$src/platform/fixtures/label360.img" "$work/a.img"   # labelled DEXLO TEST
 mformat -C -f 160 -v SECOND -i "$work/b.img" ::
 mformat -C -f 160 -v THIRD -i "$work/c.img" ::
@@ -37,7 +37,8 @@ key Enter
 wait_for "Unreadable catalog kept as CATALOG.BAK"
 
 (cd "$work" && "$DEXLO" add CATALOG.CAT b.img > add.out 2> add.err; echo $? > add.status) &
-until_true "add to wait for the screen" grep -q "^dexlo add: waiting for CATALOG.CAT (dexlo, pid [0-9]* on " "$work/add.err"
+waiting_add() { grep -qs "^dexlo add: waiting for CATALOG.CAT (dexlo, pid [0-9]* on " "$work/add.err"; }
+until_true "add to wait for the screen" waiting_add
 [ ! -e "$work/add.status" ] || fail "add did not wait: $(cat "$work/add.err")"
 key x
 wait_for "View  Update"
@@ -52,8 +53,8 @@ key a Enter; wait_for "U: Update"; key u
 wait_for "Last Vol. Read: DEXLO TEST"
 key Escape; wait_for "View  Update"
 printf '4242 otherhost dexlo add\n' > "$work/CATALOG.LCK"
-flock "$work/CATALOG.LCK" sleep 30 & holder=$!
-sleep 0.3
+exec 9<> "$work/CATALOG.LCK"
+flock -x 9   # this shell holds the lock
 key w; wait_for "Write Catalog to disk"
 key Enter
 wait_for "CATALOG.CAT was changed by another program. Replace it? (Y/N)"   # by the add
@@ -62,6 +63,8 @@ expect_row 23 "CATALOG.CAT is being written by dexlo add (pid 4242 on otherhost)
 expect_row 24 "Waiting...  <ESC> to cancel"
 tm send-keys -t "$E2E_SESSION" Escape
 wait_for "View  Update"
-kill $holder
+exec 9>&-
 cmp -s "$work/CATALOG.CAT" "$work/KEEP.CAT" || fail "the Write called off wrote the catalog"
+key Escape; wait_for "do you wish to save it"; key n
+wait_for "EXIT TO DOS"; key y; wait_exit
 echo "screen writers: all passed"
