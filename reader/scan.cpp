@@ -33,55 +33,77 @@ public:
     }
 };
 
-// The directories of one volume that were listed but not entered because their DOS
-// path would pass the path limit.
-struct TooDeep {
+// Directories of one volume that were listed but not entered, of one kind.
+struct Skipped {
     long long count = 0;
     std::string first;  // the DOS path of the first one
+
+    void Note(const std::string& path) {
+        if (count++ == 0) first = path;
+    }
 };
 
-// The DOS path of the subdirectory name of the current directory, when that path
-// would be longer than a drive's directory path may be.
-std::optional<std::string> TooDeepPath(std::string_view name) {
+// What the scan of one volume did not enter: directories whose DOS path would pass
+// the path limit, and real directories the user may not read.
+struct NotEntered {
+    Skipped tooDeep, unreadable;
+};
+
+// The DOS path of the subdirectory name of the current directory, and the length of
+// its directory part.
+std::string SubdirectoryPath(std::string_view name, std::size_t& dirLength) {
     Str80 current;
     plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
     std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
     if (dir == "\\") dir = {};
-    if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
     std::string path(current.view());
     if (!dir.empty()) path += '\\';
     path += name;
+    dirLength = dir.size() + 1 + name.size();
     return path;
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
+// The DOS path of the subdirectory name of the current directory, when that path
+// would be longer than a drive's directory path may be.
+std::optional<std::string> TooDeepPath(std::string_view name) {
+    std::size_t length = 0;
+    std::string path = SubdirectoryPath(name, length);
+    if (length <= plat::dos::kMaxDirPath) return std::nullopt;
+    return path;
+}
+
+void ScanBranch(CatalogNode* volume, const Str80& path, NotEntered& notEntered);
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode& child, TooDeep& tooDeep) {
+void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode& child, NotEntered& notEntered) {
     if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
-        if (tooDeep.count++ == 0) tooDeep.first = *deep;
+        notEntered.tooDeep.Note(*deep);
         return;
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
-    // damaged disk) is skipped instead of reading the parent again.
-    // A damaged directory is worth a word; the others are skipped silently.
+    // damaged disk, no permission) is skipped instead of reading the parent again.
+    // A damaged directory is worth a word, one the user may not read is counted for
+    // the volume's notice; links and pseudo file systems are skipped silently.
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
             CheckIo();
         } else {
             plat::dos::IoResult();
+            std::size_t length = 0;
+            if (plat::dos::UnreadableDirectory(child.Name.view()))
+                notEntered.unreadable.Note(SubdirectoryPath(child.Name.view(), length));
         }
         return;
     }
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(volume, sub, tooDeep);
+    ScanBranch(volume, sub, notEntered);
     plat::dos::ChDir("..");
     plat::dos::IoResult();
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
+void ScanBranch(CatalogNode* volume, const Str80& path, NotEntered& notEntered) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
     plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
@@ -90,7 +112,7 @@ void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(volume, path, *child, tooDeep);
+            ScanSubdirectory(volume, path, *child, notEntered);
             continue;
         }
         if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *Reader.Settings)) {
@@ -142,9 +164,14 @@ void ScanDirectory(CatalogNode* dirNode) {
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {
-    TooDeep tooDeep;
-    ScanBranch(volume, path, tooDeep);
+    NotEntered notEntered;
+    ScanBranch(volume, path, notEntered);
     // Once for the volume, after the rest of it has been read.
-    if (tooDeep.count > 0)
-        ShowAbortNotice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
+    const Skipped& deep = notEntered.tooDeep;
+    if (deep.count > 0)
+        ShowAbortNotice(std::to_string(deep.count) + " directories too deep to catalog, first: " + deep.first);
+    const Skipped& unreadable = notEntered.unreadable;
+    if (unreadable.count > 0)
+        ShowAbortNotice(std::to_string(unreadable.count) +
+                        " directories could not be read, first: " + unreadable.first);
 }
