@@ -161,7 +161,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     ResetReaderState();
     bool allRead = true;
     for (std::size_t i = 0; i < options.sources.size(); ++i) {
-        progress.Reading(i + 1, options.sources[i]);
+        progress.Reading(i + 1, ShownOnStderr(options.sources[i]));
         allRead = adder.Read(options.sources[i]) && allRead;
     }
     plat::dos::UnmountDrive(kSourceDrive);
@@ -183,7 +183,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     for (std::size_t i = 0; i < adder.Count(); ++i) {
         Placed placed = adder.Place(i);
         if (!placed.note.empty()) adder.Say(placed.note);
-        progress.Read(i + 1, options.sources[i], placed.label, placed.entries);
+        progress.Read(i + 1, ShownOnStderr(options.sources[i]), placed.label, placed.entries);
     }
     plat::dos::UnmountDrive(kSourceDrive);
     progress.Finish();

@@ -73,6 +73,10 @@ chmod u+w real/L.CAT
 status 3 add S.CAT $'a\e]0;X\a'
 ! grep -q $'\e' err || fail "an escape reached stderr"
 grep -q 'a_]0;X_' err || fail "the name is not shown with _: $(cat err)"
+mkdir $'dir\e[31m'
+status 0 add X.CAT $'dir\e[31m'
+! grep -q $'\e' err || fail "an escape reached stderr from the progress line"
+grep -q 'from dir_\[31m' err || fail "progress: $(cat err)"
 status 2 list $'N\x01.CAT'
 grep -q 'N_.CAT' err || fail "list: $(cat err)"
 echo "cli writers: all passed"
