@@ -84,7 +84,10 @@ std::optional<std::uint64_t> CgroupMemoryLimit() {
     std::optional<std::uint64_t> smallest;
     // The group's own limit and those of the groups above it.
     for (std::string path = cgroup->path;;) {
-        if (std::optional<std::string> text = FileText(root + (path == "/" ? "" : path) + file))
+        std::string limitFile = root;
+        if (path != "/") limitFile += path;
+        limitFile += file;
+        if (std::optional<std::string> text = FileText(limitFile))
             if (std::optional<std::uint64_t> limit = ParseMemoryLimit(*text))
                 smallest = smallest ? std::min(*smallest, *limit) : *limit;
         if (path.empty() || path == "/") break;

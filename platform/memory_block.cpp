@@ -24,12 +24,11 @@ void* AllocateBlock(std::size_t bytes, std::size_t align) {
     const std::size_t span = size + align;
     void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + align - 1) & ~(std::uintptr_t{align} - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    const std::uintptr_t end = aligned + size;
-    if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-    void* block = reinterpret_cast<void*>(aligned);
+    auto* base = static_cast<char*>(mapped);
+    const std::size_t lead = (align - (reinterpret_cast<std::uintptr_t>(base) & (align - 1))) & (align - 1);
+    char* block = base + lead;
+    if (lead > 0) munmap(base, lead);
+    if (const std::size_t tail = span - lead - size; tail > 0) munmap(block + size, tail);
     // Only advice: without huge pages the block works the same.
     madvise(block, size, MADV_HUGEPAGE);
     return block;
