@@ -53,7 +53,8 @@ void Describe(CLI::App& app, Parsed& p) {
     app.description("Dexlo without the screen: list, search, export and add to a catalog file.");
     app.footer(
         "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error,\n"
-        "3 unreadable or damaged catalog or source (the catalog file is left as it was).");
+        "3 unreadable or damaged catalog or source, or out of memory (the catalog file is left\n"
+        "as it was).");
     app.require_subcommand(1);
 
     CLI::App* list =
