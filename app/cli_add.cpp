@@ -3,6 +3,7 @@
 // questions that screen asks (a label for an unlabelled disk, update or relabel on a
 // clash) are answered by the options. The catalog file is written once, after the
 // last source, and only when every source could be read.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "app/cli_catalog_file.h"
 #include "app/cli_catalog_lock.h"
 #include "app/cli_commands.h"
+#include "app/cli_console.h"
 #include "app/cli_stderr_text.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "reader/descriptions.h"
@@ -43,6 +46,7 @@ struct ReadSource {
     std::string source;
     CatalogNode* volume = nullptr;  // owned until placed
     bool unlabelled = false;
+    bool rootDamaged = false;  // its root was read only in part
 };
 
 // What placing one volume gave.
@@ -67,12 +71,22 @@ public:
         if (!Mount(source)) return false;
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
+        // The bar counts the files as they are read, not only when a volume ends: a
+        // directory's entries join the tree only once it has been read whole, so the
+        // nodes made so far are counted.
+        auto* console = dynamic_cast<ScreenlessConsole*>(&plat::CurrentConsole());
+        const std::int64_t before = NodeArena::Live();
+        if (console != nullptr)
+            console->Watch([&] {
+                progress_.Counting(ShownOnStderr(source), std::max<std::int64_t>(0, NodeArena::Live() - before - 1));
+            });
         const VolumeRead read = ReadVolume(volume, drive);
+        if (console != nullptr) console->Watch(nullptr);
         if (!read.Read) {
             DeleteSubtree(volume);
             return false;
         }
-        read_.push_back({source, volume, !read.Label});
+        read_.push_back({source, volume, !read.Label, Reader.RootDamaged});
         return true;
     }
 
@@ -98,7 +112,8 @@ public:
                 placed.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
             }
         }
-        const bool writeLabel = options_.writeLabels && (r.unlabelled || !options_.label.empty());
+        // A root read only in part is not written to.
+        const bool writeLabel = options_.writeLabels && (r.unlabelled || !options_.label.empty()) && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
         if ((options_.descriptions || writeLabel) && Mount(r.source)) {
             if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");

@@ -9,7 +9,7 @@ set -euo pipefail
 DEXLO=${1:?usage: cli_test.sh DEXLO_BINARY}
 here="$(cd "$(dirname "$0")" && pwd)"
 expected="$here/expected/cli"
-for tool in mformat mcopy mmd mlabel zip; do
+for tool in mformat mcopy mmd mlabel zip unzip python3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
@@ -111,9 +111,66 @@ status 0 add --quiet --update --descriptions CAT3.CAT images/d.img
 status 0 find CAT3.CAT --name GAME.ZIP
 [ "$(cut -f8 out)" = 'Typed by hand' ] || fail "a typed comment did not win over FILE_ID.DIZ: $(cat out)"
 
+# --- an unlabelled FAT32 root read in part: its entries kept, the error said, the label
+# made up for it not written into the damaged image ------------------------------------
+cp "$here/../../platform/fixtures/fat32.img" images/root.img
+chmod u+w images/root.img
+python3 - images/root.img <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+bps, spc, res, fats = struct.unpack_from('<HBHB', b, 11)
+fat_size, root = struct.unpack_from('<I', b, 36)[0], struct.unpack_from('<I', b, 44)[0]
+at = (res + fats * fat_size) * bps + (root - 2) * spc * bps
+for slot in range(spc * bps // 32):  # the root's one cluster full of files, the label gone
+    b[at + slot * 32:at + slot * 32 + 32] = ('PAD%d' % slot).ljust(11).encode() + b'\x20' + bytes(20)
+struct.pack_into('<I', b, res * bps + root * 4, root)  # its chain looping back to itself
+open(sys.argv[1], 'wb').write(b)
+PY
+cp images/root.img root.keep
+status 0 add --write-labels CAT4.CAT images/root.img
+grep -q 'images/root.img: DISK READ ERROR' err || fail "the damaged root is not reported: $(cat err)"
+cmp -s images/root.img root.keep || fail "a label was written into a damaged root"
+status 0 list CAT4.CAT DISK001
+[ "$(wc -l <out)" = 16 ] || fail "the root's entries were not kept: $(cat out)"
+
+# --- ZIP members with UTF-8 names: as unzip lists them, CP437 in the catalog ---------
+# (the names of at most 12 characters that CP437 holds, in NFC as unzip's are not
+# always; the others are cut or get "_" and are checked by the unit tests)
+mkdir -p zips
+cp "$here/../../archive/fixtures/UTF8PY.ZIP" "$here/../../archive/fixtures/UTF8IZ.ZIP" zips/
+status 0 add --quiet ZIPS.CAT zips
+status 0 export ZIPS.CAT --format json
+for z in UTF8PY UTF8IZ; do
+  LC_ALL=C.UTF-8 unzip -Z1 "zips/$z.ZIP" > "$z.names"
+  python3 - "$z" <<'PY' || fail "$z.ZIP: the names are not those unzip lists"
+import json, sys, unicodedata
+z = sys.argv[1]
+listed = [unicodedata.normalize("NFC", n) for n in open(z + ".names", encoding="utf-8").read().splitlines()]
+fits = []
+for n in listed:
+    try:
+        n.encode("cp437")
+        if len(n) <= 12:
+            fits.append(n)
+    except UnicodeEncodeError:
+        pass
+got = [r["name"] for r in map(json.loads, open("out", encoding="utf-8")) if r["archive"].endswith(z + ".ZIP")]
+missing = [n for n in fits if n not in got]
+catalog = open("ZIPS.CAT", "rb").read()
+not_cp437 = [n for n in fits if (n + "\r\n").encode("cp437") not in catalog]
+if not fits or missing or not_cp437:
+    sys.exit(f"{z}: listed {listed}, exported {got}, missing {missing}, not CP437 in the catalog {not_cp437}")
+PY
+done
+
 # --- usage and environment: 2 ------------------------------------------------------
 status 2 list
 status 2 find CAT.CAT --after 1999-02-30
+for option in --min-size --max-size; do
+  status 2 find CAT.CAT "$option" -1
+  [ "$(cat err)" = "dexlo find: $option: a size in bytes, 0 or more" ] || fail "$option -1: $(cat err)"
+done
+status 0 find CAT.CAT --min-size 1.5 --max-size 1e3
 status 2 find CAT.CAT --bogus
 status 2 export CAT.CAT
 status 2 export CAT.CAT --format tsv
