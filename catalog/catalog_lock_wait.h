@@ -15,5 +15,5 @@ std::unique_ptr<plat::FileLock> CatalogLockFor(std::string_view catalogName);
 enum class LockWait { Taken, Cancelled };
 
 // Takes lock, waiting while another holds it. Taken also when the file system gives
-// no locks: then the Write goes on as it would without them.
+// no locks or no lock file can be made: then the Write goes on as it would without.
 LockWait WaitForCatalogLock(plat::FileLock& lock, std::string_view catalogName);

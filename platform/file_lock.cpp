@@ -113,7 +113,7 @@ LockState FileLock::Take(bool wait) {
         fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         // Another user's lock file may be one this user can only read: flock still works.
         if (fd_ < 0 && errno == EACCES) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ < 0) return LockState::NoLocks;
+        if (fd_ < 0) return LockState::NoFile;
     }
     for (;;) {
         if (CallFlock(fd_, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) break;

@@ -34,7 +34,8 @@ std::optional<LockHolder> ParseLockHolder(const std::string& text);
 enum class LockState {
     Held,     // this run holds it
     Busy,     // another holds it
-    NoLocks,  // the file system gives no locks (or no lock file can be made there)
+    NoLocks,  // the file system gives no locks
+    NoFile,   // no lock file can be made there (a read-only directory): the write will say why
 };
 
 // One catalog's lock, released by Release or by destruction.
