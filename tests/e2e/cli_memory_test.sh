@@ -22,6 +22,8 @@ awk 'BEGIN {
 cp BIG.CAT BIG.KEEP
 mformat -C -f 160 -v ONE -i one.img ::
 limit=100000  # KiB
+# A sanitizer build reserves far more address space than any such limit allows.
+(ulimit -v $limit; exec "$DEXLO" --version) > /dev/null 2>&1 || { echo "dexlo does not start under ulimit -v"; exit 77; }
 
 got=0
 (ulimit -v $limit; exec "$DEXLO" list BIG.CAT) > /dev/null 2> err || got=$?
