@@ -11,6 +11,7 @@
 #include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
+#include "app/cli_dupes.h"
 #include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
 #include "platform/console.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr std::string_view kSubcommands[] = {"list", "find", "export", "add", "help"};
+constexpr std::string_view kSubcommands[] = {"list", "find", "export", "add", "dupes", "help"};
 
 // --format, one of choices; format keeps its value when the option is not given.
 CLI::Option* AddFormat(CLI::App& sub, CliFormat& format, std::vector<std::string> choices) {
@@ -47,6 +48,7 @@ struct Parsed {
     FindOptions find;
     ExportOptions exportOptions;
     AddOptions add;
+    DupesOptions dupes;
     std::string helpTopic;
     std::string badSize;  // the size option whose value is no size, if any
 };
@@ -66,7 +68,8 @@ void AddByteSize(CLI::App& sub, const std::string& name, std::optional<double>& 
 }
 
 void Describe(CLI::App& app, Parsed& p) {
-    app.description("Dexlo without the screen: list, search, export and add to a catalog file.");
+    app.description(
+        "Dexlo without the screen: list, search, export and add to a catalog file, and find its duplicates.");
     app.footer(
         "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error,\n"
         "3 unreadable or damaged catalog or source, or out of memory (the catalog file is left\n"
@@ -108,8 +111,10 @@ void Describe(CLI::App& app, Parsed& p) {
     add->add_flag("--descriptions", p.add.descriptions, "comments from DESCRIPT.ION files");
     add->add_flag("--no-wait", p.add.noWait, "exit with status 2 at once when another program writes the catalog");
 
+    AddDupesCommand(app, p.dupes);
+
     CLI::App* help = app.add_subcommand("help", "describe a subcommand");
-    help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export or add");
+    help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export, add or dupes");
 }
 
 int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream& err) {
@@ -131,8 +136,13 @@ int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream&
         p.add.progressBar = plat::StderrIsTerminal();
         status = RunAdd(p.add, out, err);
     }
+    if (verb == "dupes") status = RunDupes(p.dupes, out, err);
     SetMessageListener({});
     out.flush();
+    if (!out) {  // a full disk or a closed pipe: what was written is not the answer
+        err << "dexlo " << verb << ": the output cannot be written\n";
+        return ExitCode(CliStatus::Usage);
+    }
     return ExitCode(status);
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/archive_kind.h"
+#include "archive/entered_name.h"
 #include "catalog/catalog_node.h"
 #include "platform/cp437.h"
 
@@ -50,17 +51,37 @@ std::string AttributeText(std::uint8_t attr) {
 
 std::string Utf8(std::string_view cp437) { return plat::Cp437ToUtf8(cp437); }
 
-// An archive node's path ends in the name of an archive file; a directory's does not
-// (a directory named like an archive is read as a directory: its node has a
-// subdirectory entry of that name beside it).
+// A path component names an archive or an entered image by its extension.
+bool NamesContainer(std::string_view name) {
+    return arch::ArchiveKindOf(name).has_value() || arch::EnteredAsOf(name).has_value();
+}
+
+// An archive node's path ends in the name of an archive file or of an entered image; a
+// directory's does not (a directory named like an archive is read as a directory: its
+// node has a subdirectory entry of that name beside it).
 bool IsArchiveNode(const CatalogNode& container) {
     std::string_view path = CommentText(&container);
     std::size_t cut = path.find_last_of("\\:");
     if (cut == std::string_view::npos || path[cut] == ':') return false;
-    return arch::ArchiveKindOf(path.substr(cut + 1)).has_value();
+    return NamesContainer(path.substr(cut + 1));
 }
 
-CliRow EntryRow(const CatalogNode& volume, const CatalogNode& container, bool inArchive, const CatalogNode& entry) {
+// The path up to the innermost archive or entered image a container lies in (itself
+// included); empty for a directory of the volume itself.
+std::string_view InnermostArchive(std::string_view path) {
+    std::size_t end = path.size();
+    const std::size_t root = path.find(':');
+    while (end != std::string_view::npos && end > root + 1) {
+        const std::size_t cut = path.find_last_of('\\', end - 1);
+        if (cut == std::string_view::npos || cut <= root) break;
+        if (NamesContainer(path.substr(cut + 1, end - cut - 1))) return path.substr(0, end);
+        end = cut;
+    }
+    return {};
+}
+
+CliRow EntryRow(const CatalogNode& volume, const CatalogNode& container, std::string_view archive,
+                const CatalogNode& entry) {
     CliRow row;
     row.kind = NodeKind::Entry;
     row.volume = Utf8(Label(volume));
@@ -72,7 +93,7 @@ CliRow EntryRow(const CatalogNode& volume, const CatalogNode& container, bool in
     if (entry.Size >= 0) row.size = entry.Size;
     row.date = DecodeDosDate(entry.Date);
     row.attributes = AttributeText(entry.Attr);
-    if (inArchive) row.archive = Utf8(CommentText(&container));
+    row.archive = Utf8(archive);
     row.comment = Utf8(entry.Comment());
     row.node = &entry;
     row.volumeNode = &volume;
@@ -141,7 +162,8 @@ void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bo
             visit(row);
         }
         for (const CatalogNode* container = volume->Child(); container != nullptr; container = container->Next()) {
-            bool archive = IsArchiveNode(*container);
+            const bool archive = IsArchiveNode(*container);
+            const std::string_view innermost = InnermostArchive(CommentText(container));
             if (!entriesOnly) {
                 CliRow row;
                 row.kind = archive ? NodeKind::Archive : NodeKind::Directory;
@@ -152,9 +174,14 @@ void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bo
                 visit(row);
             }
             for (const CatalogNode* entry = container->Child(); entry != nullptr; entry = entry->Next())
-                if (!wanted || wanted(*entry)) visit(EntryRow(*volume, *container, archive, *entry));
+                if (!wanted || wanted(*entry)) visit(EntryRow(*volume, *container, innermost, *entry));
         }
     }
+}
+
+CliRow EntryRowOf(const CatalogNode& entry) {
+    const CatalogNode& container = *entry.Parent();
+    return EntryRow(*container.Parent(), container, InnermostArchive(CommentText(&container)), entry);
 }
 
 std::optional<CliFormat> ParseCliFormat(std::string_view text) {

@@ -45,6 +45,9 @@ void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<vo
 void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bool(const CatalogNode&)>& wanted,
                const std::function<void(const CliRow&)>& visit);
 
+// The row VisitRows makes of an entry of a directory or archive node under a volume.
+CliRow EntryRowOf(const CatalogNode& entry);
+
 // A volume's label as the catalog holds it ("LABEL:"), without the colon.
 std::string_view Label(const CatalogNode& volume);
 

@@ -10,6 +10,7 @@
 
 #include "archive/dos_attr.h"
 #include "archive/gunzip_source.h"
+#include "archive/libarchive_member_data.h"
 #include "archive/libarchive_source.h"
 #include "archive/member_name.h"
 #include "archive/rar4_dos_attr.h"
@@ -93,6 +94,8 @@ ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
         std::uint16_t time = 0;
         plat::DosDateTime(archive_entry_mtime(e), m.date, time);
         m.attr = AttrOf(a.get(), e, cursor);
+        LibarchiveMemberData data(a.get());
+        if (archive_entry_filetype(e) == AE_IFREG && archive_entry_is_encrypted(e) == 0) m.data = &data;
         if (!sink.Add(m)) return ListResult::Stopped;
         ++listed;
         if (archive_read_data_skip(a.get()) < ARCHIVE_WARN) return ListResult::Damaged;

@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "platform/heap_limits.h"
+#include "platform/nest_limits.h"
 #include "platform/terminal_console.h"
 #include "platform/video.h"
 
@@ -70,7 +71,7 @@ bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
 
 bool StartMachine(const CommandLine& cl, std::string& error) {
     if (!TerminalUsable(error)) return false;
-    if (!HeapFromEnvironment(error)) return false;
+    if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
     if (!DrivesFromSettings(cl, error)) return false;
     std::string printer = cl.printer;
     if (printer.empty()) {
@@ -87,7 +88,7 @@ bool StartMachine(const CommandLine& cl, std::string& error) {
 }
 
 bool StartScreenlessMachine(std::string& error) {
-    if (!HeapFromEnvironment(error)) return false;
+    if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
     if (!DrivesFromSettings(CommandLine{}, error)) return false;
     ResetVideo();
     SetConsole(std::make_unique<HeadlessConsole>());

@@ -37,7 +37,9 @@ void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings);
 
 // Directory scan.
 void ScanTree(CatalogNode* volume, const Str80& path);
-void ScanDirectory(CatalogNode* dirNode);
+// The entries of the current directory under dirNode; false when damage ended the
+// directory (and was reported).
+bool ScanDirectory(CatalogNode* dirNode);
 
 // Volume labels. The extended FCB that searches for the label of the current drive.
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;

@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "archive/archive_adapter.h"
+#include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/nest_limits.h"
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -49,35 +52,54 @@ struct NotEntered {
     Skipped tooDeep, unreadable;
 };
 
-// The DOS path of the subdirectory name of the current directory, and the length of
-// its directory part.
-std::string SubdirectoryPath(std::string_view name, std::size_t& dirLength) {
+// Where one branch of the scan is: the volume, the catalog's path of the directory,
+// and the nest of images and archives the volume is read into. Inside an entered
+// image the path limit counts from the volume's root, through the image's path.
+struct Branch {
+    CatalogNode* volume;
+    NotEntered& notEntered;
+    arch::Nest& nest;
+    bool inImage = false;
+    bool* damaged = nullptr;  // inside an image: set when a directory could not be read
+
+    void Damage() const {
+        if (damaged != nullptr) *damaged = true;
+    }
+};
+
+// The DOS path of the subdirectory name of the current directory.
+std::string SubdirectoryPath(std::string_view name) {
     Str80 current;
     plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
-    std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
-    if (dir == "\\") dir = {};
     std::string path(current.view());
-    if (!dir.empty()) path += '\\';
-    path += name;
-    dirLength = dir.size() + 1 + name.size();
-    return path;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path + std::string(name);
 }
 
 // The DOS path of the subdirectory name of the current directory, when that path
 // would be longer than a drive's directory path may be.
-std::optional<std::string> TooDeepPath(std::string_view name) {
-    std::size_t length = 0;
-    std::string path = SubdirectoryPath(name, length);
-    if (length <= plat::dos::kMaxDirPath) return std::nullopt;
-    return path;
+std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, std::string_view name) {
+    if (branch.inImage) {
+        if (path.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
+        return path.str() + "\\" + std::string(name);
+    }
+    Str80 current;
+    plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
+    std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
+    if (dir == "\\") dir = {};
+    if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
+    std::string deep(current.view());
+    if (!dir.empty()) deep += '\\';
+    deep += name;
+    return deep;
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, NotEntered& notEntered);
+void ScanBranch(const Branch& branch, const Str80& path);
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode& child, NotEntered& notEntered) {
-    if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
-        notEntered.tooDeep.Note(*deep);
+void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
+    if (std::optional<std::string> deep = TooDeepPath(branch, path, child.Name.view())) {
+        branch.notEntered.tooDeep.Note(*deep);
         return;
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
@@ -87,44 +109,47 @@ void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode&
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
             CheckIo();
+            branch.Damage();
         } else {
             plat::dos::IoResult();
-            std::size_t length = 0;
             if (plat::dos::UnreadableDirectory(child.Name.view()))
-                notEntered.unreadable.Note(SubdirectoryPath(child.Name.view(), length));
+                branch.notEntered.unreadable.Note(SubdirectoryPath(child.Name.view()));
         }
         return;
     }
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(volume, sub, notEntered);
+    ScanBranch(branch, sub);
     plat::dos::ChDir("..");
     plat::dos::IoResult();
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, NotEntered& notEntered) {
+void ScanBranch(const Branch& branch, const Str80& path) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
     plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
-    InsertChild(dirNode, volume);
-    ScanDirectory(dirNode);
+    InsertChild(dirNode, branch.volume);
+    if (!ScanDirectory(dirNode)) branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(volume, path, *child, notEntered);
+            ScanSubdirectory(branch, path, *child);
             continue;
         }
+        if (!Reader.Settings->ArchiveRead) continue;
         if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *Reader.Settings)) {
             ScanProgress progress;
-            arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
+            arch::ReadArchiveDirectory(*kind, branch.volume, path, child, progress, &branch.nest);
+        } else {
+            arch::EnterImageFile(branch.nest, path, child);
         }
     }
 }
 
 }  // namespace
 
-void ScanDirectory(CatalogNode* dirNode) {
+bool ScanDirectory(CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -160,12 +185,21 @@ void ScanDirectory(CatalogNode* dirNode) {
         result != plat::dos::err::FileNotFound) {
         plat::dos::SetIoResult(result);
         CheckIo();
+        return false;
     }
+    return true;
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {
     NotEntered notEntered;
-    ScanBranch(volume, path, notEntered);
+    arch::Nest* self = nullptr;
+    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
+        bool damaged = false;
+        ScanBranch(Branch{volume, notEntered, *self, true, &damaged}, imagePath);
+        return !damaged;
+    });
+    self = &nest;
+    ScanBranch(Branch{volume, notEntered, nest}, path);
     // Once for the volume, after the rest of it has been read.
     const Skipped& deep = notEntered.tooDeep;
     if (deep.count > 0)
@@ -174,4 +208,5 @@ void ScanTree(CatalogNode* volume, const Str80& path) {
     if (unreadable.count > 0)
         ShowAbortNotice(std::to_string(unreadable.count) +
                         " directories could not be read, first: " + unreadable.first);
+    nest.ShowNotices();
 }
