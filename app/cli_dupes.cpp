@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/catalog_rows.h"
 #include "app/cli_catalog_file.h"
 #include "app/group_row_writer.h"
 #include "catalog/catalog_node.h"

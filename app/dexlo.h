@@ -7,7 +7,8 @@ struct CatalogState;
 struct Session;
 
 // The whole run on the console that is installed (the terminal for the real
-// program, the headless one in tests); returns the exit code, always 0.
+// program, the headless one in tests); returns the exit code: 0, or kOutOfMemoryStatus
+// when memory the system refused ended it (app/signal_exit.h).
 int RunDexlo();
 // The same run on session, made by the caller.
 int RunDexlo(Session& session);

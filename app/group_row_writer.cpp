@@ -10,15 +10,16 @@ constexpr std::size_t kBlock = 1 << 16;
 }  // namespace
 
 GroupRowWriter::GroupRowWriter(std::ostream& out, CliFormat format)
-    : out_(out), format_(format), writer_(row_, format, true) {
-    if (format_ == CliFormat::Csv) pending_ = "group," + row_.str();  // the header's first column
+    : out_(out), format_(format), rowFormat_(format, true) {
+    if (format_ == CliFormat::Csv) {  // the header, with the group's column first
+        char header[kRowRoom];
+        pending_ = "group," + std::string(header, rowFormat_.PutHeader(header));
+    }
 }
 
-void GroupRowWriter::Write(std::uint32_t group, const CliRow& row) {
+void GroupRowWriter::Write(std::uint32_t group, const RowText& row) {
     ++rows_;
-    row_.str({});
-    writer_.Write(row);
-    const std::string text = row_.str();
+    const std::string text = rowFormat_.Row(row);
     if (format_ == CliFormat::Json) {
         pending_ += "{\"group\":";
         pending_ += std::to_string(group);

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <sstream>
 #include <string>
 
-#include "app/cli_rows.h"
+#include "app/row_format.h"
 
 class GroupRowWriter {
 public:
@@ -16,7 +15,7 @@ public:
     GroupRowWriter(const GroupRowWriter&) = delete;
     GroupRowWriter& operator=(const GroupRowWriter&) = delete;
 
-    void Write(std::uint32_t group, const CliRow& row);
+    void Write(std::uint32_t group, const RowText& row);
     // Hands the rows written so far to the output stream.
     void Flush();
     std::int64_t Rows() const { return rows_; }
@@ -24,8 +23,7 @@ public:
 private:
     std::ostream& out_;
     CliFormat format_;
-    std::ostringstream row_;  // one row as the row writer makes it
-    RowWriter writer_;
+    RowFormat rowFormat_;  // rows as export writes them
     std::string pending_;  // rows for out_, handed over in large blocks
     std::int64_t rows_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/signal_exit.h"
 
+#include <new>
 #include <string_view>
 
 #include "app/recovery_file.h"
@@ -10,19 +11,33 @@
 
 namespace {
 
-[[noreturn]] void LeaveOnSignal(const CatalogState& catalog, int sig, std::string_view homeDir) {
-    plat::LeaveTerminal();
-    // A scan may have left another directory current; the catalog's name is taken
-    // from the one it was read or written in.
+// Keeps what the run had not saved and removes the saves it cut short; the catalog's
+// name is taken from the directory it was read or written in (a scan may have left
+// another one current). Short of memory even for that, the changes are lost.
+void KeepUnsavedWork(const CatalogState& catalog, std::string_view homeDir) {
     plat::dos::IoResult();
     plat::dos::ChDir(homeDir);
     plat::dos::IoResult();
-    if (catalog.Modified && catalog.Root != nullptr) KeepUnsavedChanges(catalog);
-    plat::RemoveTempFiles();  // saves that were cut short
+    try {
+        if (catalog.Modified && catalog.Root != nullptr) KeepUnsavedChanges(catalog);
+    } catch (const std::bad_alloc&) {
+    }
+    plat::RemoveTempFiles();
+}
+
+[[noreturn]] void LeaveOnSignal(const CatalogState& catalog, int sig, std::string_view homeDir) {
+    plat::LeaveTerminal();
+    KeepUnsavedWork(catalog, homeDir);
     plat::EndAfterSignal(sig);
 }
 
 }  // namespace
+
+int LeaveOutOfMemory(const CatalogState& catalog, std::string_view homeDir) {
+    plat::LeaveTerminal();
+    KeepUnsavedWork(catalog, homeDir);
+    return kOutOfMemoryStatus;
+}
 
 void ArmSignalExit(const CatalogState& catalog) {
     Str80 home;

@@ -1,9 +1,12 @@
+#include <new>
 #include "app/dexlo.h"
 #include "app/recovery_file.h"
+
 #include "app/session.h"
 #include "app/signal_exit.h"
 #include "catalog/catalog_node.h"
 #include "catalog_dialogs/catalog_commands.h"
+#include "platform/dos.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "reader/reader.h"
@@ -49,11 +52,17 @@ void ShutDown(const StartScreen& found) {
 }
 
 int RunDexlo(Session& session) {
-    const StartScreen found = SaveStartScreen();
-    StartUp(session);
-    MainMenu(session);
-    ShutDown(found);
-    return 0;
+    Str80 home;
+    plat::dos::GetDir(0, home);
+    try {
+        const StartScreen found = SaveStartScreen();
+        StartUp(session);
+        MainMenu(session);
+        ShutDown(found);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return LeaveOutOfMemory(session.Catalog, home.view());
+    }
 }
 
 int RunDexlo() {

@@ -7,9 +7,11 @@
 
 namespace {
 
-// Volumes are always listed, whatever the masks.
-bool Listed(const DefaultsRecord& settings, const CatalogNode* node) {
-    return node->Attr == kVolumeAttr || FileWanted(node->Name.view(), settings);
+// Volumes are always listed, whatever the masks; without a mask switch on, every node
+// is (the test is asked once a list, not once a node: lists may hold millions).
+bool MasksOn(const DefaultsRecord& settings) { return settings.IncludeSwitch || settings.ExcludeSwitch; }
+bool Listed(const DefaultsRecord& settings, const CatalogNode* node, bool masks) {
+    return !masks || node->Attr == kVolumeAttr || FileWanted(node->Name.view(), settings);
 }
 
 // Allocates the block of an empty list of count places, or shows the memory message.
@@ -21,15 +23,17 @@ EntryListPtr NewList(std::int64_t count) {
     }
     auto list = std::make_unique<EntryList>();
     list->Charge = plat::HeapCharge(ListBlockBytes(count));
-    if (count > 0) list->Entries = std::make_unique<CatalogNode*[]>(static_cast<std::size_t>(count));
+    // Only the first Count places are ever read, each after it was filled.
+    if (count > 0) list->Entries = std::make_unique_for_overwrite<CatalogNode*[]>(static_cast<std::size_t>(count));
     return list;
 }
 
 // Stores the listed children of node from position list.Count + 1 on, up to the
 // block's size; returns false when the block is full.
-bool FillFrom(const DefaultsRecord& settings, EntryList& list, std::int64_t capacity, const CatalogNode* node) {
+bool FillFrom(const DefaultsRecord& settings, EntryList& list, std::int64_t capacity, const CatalogNode* node,
+              bool masks) {
     for (CatalogNode* c = node->Child(); c != nullptr; c = c->Next()) {
-        if (!Listed(settings, c)) continue;
+        if (!Listed(settings, c, masks)) continue;
         if (list.Count >= capacity) return false;
         list[++list.Count] = c;
     }
@@ -40,9 +44,10 @@ bool FillFrom(const DefaultsRecord& settings, EntryList& list, std::int64_t capa
 
 std::int64_t CountEntries(const DefaultsRecord& settings, const CatalogNode* node) {
     if (node == nullptr) return 0;
+    const bool masks = MasksOn(settings);
     std::int64_t n = 0;
     for (const CatalogNode* c = node->Child(); c != nullptr; c = c->Next())
-        if (Listed(settings, c)) ++n;
+        if (Listed(settings, c, masks)) ++n;
     return n;
 }
 
@@ -51,7 +56,7 @@ std::int64_t CountEntries(const DefaultsRecord& settings, const CatalogNode* nod
 // ever nil.
 EntryListPtr ListEntries(const DefaultsRecord& settings, const CatalogNode* node, std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (list && node != nullptr) FillFrom(settings, *list, count, node);
+    if (list && node != nullptr) FillFrom(settings, *list, count, node, MasksOn(settings));
     return list;
 }
 
@@ -66,8 +71,9 @@ std::int64_t CountAllEntries(const DefaultsRecord& settings, const CatalogNode* 
 EntryListPtr ListAllEntries(const DefaultsRecord& settings, const CatalogNode* root, std::int64_t count) {
     EntryListPtr list = NewList(count);
     if (!list || root == nullptr) return list;
+    const bool masks = MasksOn(settings);
     for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
-            if (!FillFrom(settings, *list, count, dir)) return list;
+            if (!FillFrom(settings, *list, count, dir, masks)) return list;
     return list;
 }

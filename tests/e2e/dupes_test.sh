@@ -93,7 +93,7 @@ status 0 dupes --help;     grep -q -- '--unique' out || fail "dupes --help"
 # A failed write of the output is no success, for any subcommand.
 if [ -w /dev/full ]; then
   got=0; "$DEXLO" dupes CAT.CAT >/dev/full 2>err || got=$?
-  [ "$got" = 2 ] && grep -q 'cannot be written' err || fail "a write error gave status $got: $(cat err)"
+  [ "$got" = 2 ] && grep -q 'write error: No space left on device' err || fail "a write error gave status $got: $(cat err)"
   got=0; "$DEXLO" list CAT.CAT >/dev/full 2>err || got=$?
   [ "$got" = 2 ] || fail "list to a full disk gave status $got"
 fi
