@@ -179,7 +179,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
         p.add.progressBar = plat::StderrIsTerminal();
         status = RunAdd(p.add, out, err);
     }
-    if (verb == "dupes") status = RunDupes(p.dupes, out, err);
+    if (verb == "dupes") status = RunDupes(p.dupes, rows, err);
     SetMessageListener({});
     return ExitCode(status);
 }
