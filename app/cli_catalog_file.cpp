@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include "app/cli_stderr_text.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
-#include "catalog/catalog_writer.h"
 #include "platform/dos.h"
 #include "platform/host_file.h"
 #include "platform/signals.h"
@@ -32,22 +33,6 @@ private:
     plat::FileHandle& file_;
 };
 
-class HandleSink final : public ByteSink {
-public:
-    explicit HandleSink(plat::FileHandle& file) : file_(file) {}
-    int Write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            std::uint32_t count = BlockOf(bytes.size());
-            if (int code = file_.Write(bytes.data(), count); code != 0) return code;
-            bytes.remove_prefix(count);
-        }
-        return 0;
-    }
-
-private:
-    plat::FileHandle& file_;
-};
-
 // A subcommand's read or write stops at the node where a signal asked it to.
 class StopOnSignal final : public Progress {
 public:
@@ -63,10 +48,11 @@ struct ReadEnd {
     std::int64_t line = 0;
 };
 CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
-    std::string where = path + ": line " + std::to_string(r.line) + ": ";
+    const std::string shown = ShownOnStderr(path);
+    std::string where = shown + ": line " + std::to_string(r.line) + ": ";
     if (r.code == 106) return {CliStatus::Damaged, where + "improper numeric format"};
     if (r.code != 0) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
-    if (r.lowMemory) return {CliStatus::Damaged, path + ": not enough memory to read this catalog (DEXLO_HEAP)"};
+    if (r.lowMemory) return {CliStatus::Damaged, shown + ": not enough memory to read this catalog (DEXLO_HEAP)"};
     if (r.cutShort) return {CliStatus::Damaged, where + "the catalog is cut short"};
     if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
     return {};
@@ -77,9 +63,9 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
     int code = plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file);
     if (code == 2 || code == 3) {
         if (missingIsEmpty) return {};
-        return {CliStatus::Usage, path + ": no such catalog file"};
+        return {CliStatus::Usage, ShownOnStderr(path) + ": no such catalog file"};
     }
-    if (code != 0) return {CliStatus::Damaged, path + ": cannot be read (" + DosError(code) + ")"};
+    if (code != 0) return {CliStatus::Damaged, ShownOnStderr(path) + ": cannot be read (" + DosError(code) + ")"};
     return {};
 }
 
@@ -108,15 +94,11 @@ CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visit
 }
 
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {
-    std::unique_ptr<plat::FileHandle> file;
-    if (int code = plat::ReplaceHostFile(path, file); code != 0)
-        return path + ": cannot be written (" + DosError(code) + ")";
-    HandleSink sink(*file);
     StopOnSignal progress;
-    WriteResult r = WriteCatalogText(catalog.Root, sink, progress);
-    if (r.stopped) return path + ": stopped; the old file is kept";  // dropped unclosed
-    if (r.code != 0) return path + ": cannot be written (" + DosError(r.code) + "); the old file is kept";
-    if (int code = file->Close(); code != 0)
-        return path + ": cannot be written (" + DosError(code) + "); the old file is kept";
+    const SaveResult saved = SaveCatalog(
+        catalog.Root, [&](auto& out) { return plat::ReplaceHostFile(path, out); }, progress);
+    if (saved.stopped) return ShownOnStderr(path) + ": stopped; the old file is kept";
+    if (!saved.Saved())
+        return ShownOnStderr(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
     return {};
 }

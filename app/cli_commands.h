@@ -42,6 +42,7 @@ struct AddOptions {
     bool writeLabels = false;
     bool quiet = false;
     bool descriptions = false;
+    bool noWait = false;       // a catalog another writer holds is refused at once
     bool progressBar = false;  // stderr is a terminal: a bar instead of lines
 };
 CliStatus RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);

@@ -7,12 +7,14 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
 #include "app/cli_dupes.h"
+#include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -75,8 +77,9 @@ void Describe(CLI::App& app, Parsed& p) {
         "Dexlo without the screen: list, search, export and add to a catalog file, and find its duplicates.");
     app.footer(
         "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error or\n"
-        "output that cannot be written, 3 unreadable or damaged catalog or source (the\n"
-        "catalog file is left as it was), 128+N ended by signal N (INT, HUP, TERM, QUIT).");
+        "output that cannot be written, 3 unreadable or damaged catalog or source, or out of\n"
+        "memory (the catalog file is left as it was), 128+N ended by signal N (INT, HUP,\n"
+        "TERM, QUIT).");
     app.require_subcommand(1);
 
     CLI::App* list =
@@ -112,6 +115,7 @@ void Describe(CLI::App& app, Parsed& p) {
     add->add_flag("--write-labels", p.add.writeLabels, "write a generated label into its image");
     add->add_flag("--quiet", p.add.quiet, "no progress on stderr");
     add->add_flag("--descriptions", p.add.descriptions, "comments from DESCRIPT.ION files");
+    add->add_flag("--no-wait", p.add.noWait, "exit with status 2 at once when another program writes the catalog");
 
     AddDupesCommand(app, p.dupes);
 
@@ -129,37 +133,7 @@ bool IsSubcommand(std::string_view word) {
 
 namespace {
 
-int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string& verb) {
-    CLI::App app("", "dexlo");
-    Parsed p;
-    Describe(app, p);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        CLI::App* sub = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
-        out << sub->help(sub == &app ? "" : "dexlo");
-        return ExitCode(CliStatus::Done);
-    } catch (const CLI::ParseError& e) {
-        err << "dexlo: " << e.what() << " (see dexlo help " << argv[1] << ")\n";
-        return ExitCode(CliStatus::Usage);
-    }
-    verb = app.get_subcommands().front()->get_name();
-    if (!p.badSize.empty()) {
-        err << "dexlo " << verb << ": " << p.badSize << ": " << kByteSizeNeeded << "\n";
-        return ExitCode(CliStatus::Usage);
-    }
-    if (verb == "help") {
-        if (p.helpTopic.empty()) {
-            out << app.help();
-            return ExitCode(CliStatus::Done);
-        }
-        if (!IsSubcommand(p.helpTopic)) {
-            err << "dexlo help: no subcommand " << p.helpTopic << "\n";
-            return ExitCode(CliStatus::Usage);
-        }
-        out << app.get_subcommand(p.helpTopic)->help("dexlo");
-        return ExitCode(CliStatus::Done);
-    }
+int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!plat::StartScreenlessMachine(error)) {
         err << "dexlo " << verb << ": " << error << "\n";
@@ -182,6 +156,48 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
     if (verb == "dupes") status = RunDupes(p.dupes, rows, err);
     SetMessageListener({});
     return ExitCode(status);
+}
+
+int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string& verb) {
+    CLI::App app("", "dexlo");
+    Parsed p;
+    Describe(app, p);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        CLI::App* sub = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
+        out << sub->help(sub == &app ? "" : "dexlo");
+        return ExitCode(CliStatus::Done);
+    } catch (const CLI::ParseError& e) {
+        err << "dexlo: " << ShownOnStderr(e.what()) << " (see dexlo help " << ShownOnStderr(argv[1]) << ")\n";
+        return ExitCode(CliStatus::Usage);
+    }
+    verb = app.get_subcommands().front()->get_name();
+    if (!p.badSize.empty()) {
+        err << "dexlo " << verb << ": " << ShownOnStderr(p.badSize) << ": " << kByteSizeNeeded << "\n";
+        return ExitCode(CliStatus::Usage);
+    }
+    if (verb == "help") {
+        if (p.helpTopic.empty()) {
+            out << app.help();
+            return ExitCode(CliStatus::Done);
+        }
+        if (!IsSubcommand(p.helpTopic)) {
+            err << "dexlo help: no subcommand " << ShownOnStderr(p.helpTopic) << "\n";
+            return ExitCode(CliStatus::Usage);
+        }
+        out << app.get_subcommand(p.helpTopic)->help("dexlo");
+        return ExitCode(CliStatus::Done);
+    }
+    // Memory the system refuses ends the subcommand with its own message; what it was
+    // writing is dropped on the way out (a save's temporary file goes with its handle).
+    try {
+        return RunVerb(verb, p, out, err);
+    } catch (const std::bad_alloc&) {
+        SetMessageListener({});
+        err << "dexlo " << verb << ": out of memory\n";
+        return ExitCode(CliStatus::Damaged);
+    }
 }
 
 }  // namespace

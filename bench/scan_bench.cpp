@@ -36,8 +36,8 @@ struct Tree {
             fs::path dir = fs::path(root) / ((longNames ? "Directory number " : "D") + std::to_string(d));
             fs::create_directories(dir);
             for (int f = 0; f < filesPerDir; ++f)
-                std::ofstream(dir / ((longNames ? "Long File Name " : "F") + std::to_string(f) +
-                                     (longNames ? ".text" : ".TXT")))
+                std::ofstream(
+                    dir / ((longNames ? "Long File Name " : "F") + std::to_string(f) + (longNames ? ".text" : ".TXT")))
                     << f;
         }
         std::ofstream(fs::path(root) / ".done");
@@ -93,9 +93,7 @@ void BM_ScanVsFind(benchmark::State& state, int dirs, int files, bool longNames)
 // 200,000 files in 2,000 directories, with DOS names and with long ones; one directory
 // of 50,000 files.
 BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100, 2000, 100, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100_long, 2000, 100, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100_long, 2000, 100, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScanVsFind, dir_1x50000, 1, 50000, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Update of a volume of 100,000 entries, every entry with a comment to carry over.

@@ -4,14 +4,16 @@
 // and a file that could not be read whole is first kept as a .BAK copy.
 #include "catalog/catalog_commands.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "catalog/catalog_backup.h"
+#include "catalog/catalog_lock_wait.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
-#include "catalog/catalog_writer.h"
 #include "catalog/dos_file_stream.h"
 #include "catalog/known_catalog_files.h"
 #include "platform/dos.h"
@@ -137,23 +139,35 @@ bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& n
     return true;
 }
 
-// Writes the whole tree. The old file is replaced only by a Close after which every
-// write succeeded; after any error the new file is dropped (the old one stays) and
-// the catalog keeps its Modified mark.
+// Asks about a file another program changed, then takes the lock and looks again
+// under it: a file changed meanwhile is asked about again, with the lock released
+// while the question waits. False when the Write is called off.
+bool LockForWrite(CatalogState& catalog, plat::FileLock* lock, std::optional<plat::FileIdentity>& now) {
+    std::optional<plat::FileIdentity> approved;  // the changed file the user agreed to replace
+    bool locked = lock == nullptr;
+    for (;;) {
+        now = CatalogFileNow(catalog);
+        if (now && KnownFiles().ChangedByOthers(*now) && now != approved) {
+            if (lock != nullptr) lock->Release();
+            locked = lock == nullptr;
+            if (!ReplaceChangedFile(catalog)) return false;
+            approved = now;
+            continue;
+        }
+        if (locked) return true;
+        if (WaitForCatalogLock(*lock, catalog.Name.view()) == LockWait::Cancelled) return false;
+        locked = true;
+    }
+}
+
+// Writes the whole tree. After any error the old file stays and the catalog keeps its
+// Modified mark.
 WriteOutcome WriteCatalogFile(CatalogState& catalog) {
-    plat::dos::DosFile file;
-    if (file.Create(catalog.Name) != 0) {
-        CheckIo();
-        return WriteOutcome::Failed;
-    }
-    DosFileSink sink(file);
     MemFreeProgress progress;
-    if (WriteResult r = WriteCatalogText(catalog.Root, sink, progress); r.code != 0) {
-        ShowIoError(r.code);
-        return WriteOutcome::Failed;  // the file is dropped unclosed
-    }
-    if (file.Close() != 0) {
-        CheckIo();
+    const SaveResult saved = SaveCatalog(
+        catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(catalog.Name.view(), out); }, progress);
+    if (!saved.Saved()) {
+        ShowIoError(saved.code);
         return WriteOutcome::Failed;
     }
     catalog.Modified = false;
@@ -207,8 +221,9 @@ WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y) {
                      "│ Enter catalog name (default= ", catalog.Name.view(), name)) {
         if (!name.empty()) catalog.Name = name;
         plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
-        std::optional<plat::FileIdentity> now = CatalogFileNow(catalog);
-        if (now && KnownFiles().ChangedByOthers(*now) && !ReplaceChangedFile(catalog)) {
+        std::unique_ptr<plat::FileLock> lock = CatalogLockFor(catalog.Name.view());
+        std::optional<plat::FileIdentity> now;
+        if (!LockForWrite(catalog, lock.get(), now)) {
             outcome = WriteOutcome::Cancelled;
         } else if (now && !KeepUnreadableFile(catalog, *now)) {
             outcome = WriteOutcome::Failed;

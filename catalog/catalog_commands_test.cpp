@@ -1,6 +1,8 @@
+#include <sys/file.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -8,8 +10,10 @@
 
 #include "catalog/catalog_backup.h"
 #include "catalog/catalog_test_fixture.h"
+#include "platform/file_lock.h"
 #include "platform/video.h"
 #include "ui/box_text.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -213,8 +217,8 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_EQ(outcome, WriteOutcome::Failed);
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(HostRead("OLD.CAT"), kExampleCatalog);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 1)
-        << "no partial file is left beside it";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 2)
+        << "no partial file is left beside it and its lock file";
 }
 
 TEST_F(CatalogCommandsTest, SavePromptWithoutChangesOnlyClears) {
@@ -456,6 +460,59 @@ TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
     EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
     EXPECT_EQ(HostRead("BAD.CAT"), CrLf({"24 5 0 FTTV:"}));
     EXPECT_TRUE(Catalog.Modified);
+}
+
+// While another program holds the catalog's lock file, Write waits and says who
+// holds it; Esc calls the Write off as Esc in the Write box does.
+TEST_F(CatalogCommandsTest, WriteWaitsWhileAnotherHoldsTheLockAndEscCancels) {
+    LoadExample();
+    Catalog.Modified = true;
+    HostWrite("EXAMPLE.LCK", "");
+    plat::FileLock other(tree_ / "EXAMPLE.LCK", "dexlo add");
+    ASSERT_EQ(other.Try(), plat::LockState::Held);
+    const std::string before = HostRead("EXAMPLE.CAT");
+    Typed("\r");
+    console_->PushAt(std::chrono::milliseconds(5000), "\x1b");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Cancelled);
+    EXPECT_EQ(HostRead("EXAMPLE.CAT"), before);
+    EXPECT_TRUE(Catalog.Modified);
+    EXPECT_EQ(KeysLeft(), 0u);
+    ExpectBoxCleared();
+}
+
+// Rows 23 and 24 while Write waits; once the holder lets go the file is written and
+// the lock released.
+TEST_F(CatalogCommandsTest, WriteGoesOnOnceTheLockIsFree) {
+    LoadExample();
+    Catalog.Modified = true;
+    HostWrite("EXAMPLE.LCK", "4242 far.example.org dexlo add\n");
+    static int looks;
+    static std::string row23, row24;
+    looks = 0;
+    row23.clear();
+    row24.clear();
+    plat::SetFlockForTests([](int, int operation) {
+        if ((operation & LOCK_UN) != 0) return 0;
+        if (++looks < 4) {
+            if (looks == 3) {
+                row23 = plat::ScreenRow(23);
+                row24 = plat::ScreenRow(24);
+            }
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        return 0;
+    });
+    Typed("\r");
+    const WriteOutcome outcome = WriteCatalog(Catalog, kX, kY);
+    plat::SetFlockForTests(nullptr);
+    EXPECT_EQ(outcome, WriteOutcome::Written);
+    EXPECT_FALSE(Catalog.Modified);
+    EXPECT_EQ(
+        row23,
+        std::string(CentredMessage("T:\\EXAMPLE.CAT is being written by dexlo add (pid 4242 on far.example.org)")));
+    EXPECT_EQ(row24.substr(19, 27), "Waiting...  <ESC> to cancel");
+    EXPECT_NE(HostRead("EXAMPLE.LCK").find(" dexlo\n"), std::string::npos) << "the screen named as holder";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
+#include "platform/heap_limits.h"
 #include "platform/nest_limits.h"
 #include "platform/terminal_console.h"
 #include "platform/video.h"
@@ -24,7 +25,7 @@ constexpr std::int64_t kMaxHeap = 2147483647;  // MemAvail is a signed 32-bit co
 bool HeapFromEnvironment(std::string& error) {
     const char* value = std::getenv("DEXLO_HEAP");
     if (value == nullptr || *value == '\0') {
-        SetHeapBudget(kDefaultHeapBudget);
+        SetHeapBudget(DefaultHeapBudget(AddressSpaceLeft(), CgroupMemoryLimit()));
         return true;
     }
     std::int64_t bytes = 0;

@@ -36,11 +36,20 @@ public:
     }
 };
 
-// The directories of one volume that were listed but not entered because their DOS
-// path would pass the path limit.
-struct TooDeep {
+// Directories of one volume that were listed but not entered, of one kind.
+struct Skipped {
     long long count = 0;
     std::string first;  // the DOS path of the first one
+
+    void Note(const std::string& path) {
+        if (count++ == 0) first = path;
+    }
+};
+
+// What the scan of one volume did not enter: directories whose DOS path would pass
+// the path limit, and real directories the user may not read.
+struct NotEntered {
+    Skipped tooDeep, unreadable;
 };
 
 // Where one branch of the scan is: the volume, the catalog's path of the directory,
@@ -48,7 +57,7 @@ struct TooDeep {
 // image the path limit counts from the volume's root, through the image's path.
 struct Branch {
     CatalogNode* volume;
-    TooDeep& tooDeep;
+    NotEntered& notEntered;
     arch::Nest& nest;
     bool inImage = false;
     bool* damaged = nullptr;  // inside an image: set when a directory could not be read
@@ -57,6 +66,15 @@ struct Branch {
         if (damaged != nullptr) *damaged = true;
     }
 };
+
+// The DOS path of the subdirectory name of the current directory.
+std::string SubdirectoryPath(std::string_view name) {
+    Str80 current;
+    plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
+    std::string path(current.view());
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path + std::string(name);
+}
 
 // The DOS path of the subdirectory name of the current directory, when that path
 // would be longer than a drive's directory path may be.
@@ -81,18 +99,21 @@ void ScanBranch(const Branch& branch, const Str80& path);
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
 void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
     if (std::optional<std::string> deep = TooDeepPath(branch, path, child.Name.view())) {
-        if (branch.tooDeep.count++ == 0) branch.tooDeep.first = *deep;
+        branch.notEntered.tooDeep.Note(*deep);
         return;
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
-    // damaged disk) is skipped instead of reading the parent again.
-    // A damaged directory is worth a word; the others are skipped silently.
+    // damaged disk, no permission) is skipped instead of reading the parent again.
+    // A damaged directory is worth a word, one the user may not read is counted for
+    // the volume's notice; links and pseudo file systems are skipped silently.
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
             CheckIo();
             branch.Damage();
         } else {
             plat::dos::IoResult();
+            if (plat::dos::UnreadableDirectory(child.Name.view()))
+                branch.notEntered.unreadable.Note(SubdirectoryPath(child.Name.view()));
         }
         return;
     }
@@ -170,17 +191,22 @@ bool ScanDirectory(CatalogNode* dirNode) {
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {
-    TooDeep tooDeep;
+    NotEntered notEntered;
     arch::Nest* self = nullptr;
     arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
         bool damaged = false;
-        ScanBranch(Branch{volume, tooDeep, *self, true, &damaged}, imagePath);
+        ScanBranch(Branch{volume, notEntered, *self, true, &damaged}, imagePath);
         return !damaged;
     });
     self = &nest;
-    ScanBranch(Branch{volume, tooDeep, nest}, path);
+    ScanBranch(Branch{volume, notEntered, nest}, path);
     // Once for the volume, after the rest of it has been read.
-    if (tooDeep.count > 0)
-        ShowAbortNotice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
+    const Skipped& deep = notEntered.tooDeep;
+    if (deep.count > 0)
+        ShowAbortNotice(std::to_string(deep.count) + " directories too deep to catalog, first: " + deep.first);
+    const Skipped& unreadable = notEntered.unreadable;
+    if (unreadable.count > 0)
+        ShowAbortNotice(std::to_string(unreadable.count) +
+                        " directories could not be read, first: " + unreadable.first);
     nest.ShowNotices();
 }
