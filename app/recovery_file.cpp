@@ -22,23 +22,18 @@ constexpr std::string_view kExtension = ".RCV";
 // name is replaced only by a close after which every write succeeded.
 bool WriteCatalogAs(std::string_view name) {
     plat::dos::DosFile file;
-    if (file.Create(name) != 0) {
-        plat::dos::IoResult();
-        return false;
-    }
+    if (Failed(file.Create(name))) return false;
     DosFileSink sink(file);
-    if (WriteCatalogText(Catalog.Root, sink, NoProgress()).code != 0)
+    if (Failed(WriteCatalogText(Catalog.Root, sink, NoProgress()).code))
         return false;  // dropped unclosed: the old file stays
-    bool closed = file.Close() == 0;
-    plat::dos::IoResult();
-    return closed;
+    return !Failed(file.Close());
 }
 
 // When a file was last written, as DOS gives it (date, then time); nothing when the
 // file is not there.
 std::optional<std::uint32_t> WrittenAt(std::string_view name) {
     plat::dos::SearchRec rec;
-    if (plat::dos::FindFirst(name, 0, rec) != 0) return std::nullopt;
+    if (Failed(plat::dos::FindFirst(name, 0, rec))) return std::nullopt;
     return static_cast<std::uint32_t>(rec.Date) << 16 | rec.Time;
 }
 

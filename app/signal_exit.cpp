@@ -14,9 +14,7 @@ namespace {
     plat::LeaveTerminal();
     // A scan may have left another directory current; the catalog's name is taken
     // from the one it was read or written in.
-    plat::dos::IoResult();
-    plat::dos::ChDir(homeDir);
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir(homeDir);  // where it was gone, the name is tried from here
     if (Catalog.Modified && Catalog.Root != nullptr) KeepUnsavedChanges();
     plat::RemoveTempFiles();  // saves that were cut short
     plat::EndAfterSignal(sig);
@@ -26,6 +24,6 @@ namespace {
 
 void ArmSignalExit() {
     Str80 home;
-    plat::dos::GetDir(0, home);
+    (void)plat::dos::GetDir(0, home);  // the current drive is mounted
     plat::SetSignalExit([home](int sig) { LeaveOnSignal(sig, home.view()); });
 }

@@ -37,12 +37,6 @@ public:
     void Step() override { ShowMemFree(); }
 };
 
-// The message for a DOS error, as CheckIo shows it.
-void ShowIoError(int code) {
-    plat::dos::SetIoResult(code);
-    CheckIo();
-}
-
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
 void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current) {
@@ -91,7 +85,7 @@ void ClearBox(int x, int y) { ClearArea(x, y, x + 45, y + 6, ScreenBackground); 
 // The catalog file as it is on disk now; nullopt when its name leads nowhere.
 std::optional<plat::FileIdentity> CatalogFileNow(const CatalogState& catalog) {
     plat::FileIdentity now;
-    if (plat::IdentifyFile(catalog.Name, now) != 0) return std::nullopt;
+    if (Failed(plat::IdentifyFile(catalog.Name, now))) return std::nullopt;
     return now;
 }
 
@@ -119,8 +113,8 @@ bool ReplaceChangedFile(const CatalogState& catalog) {
 bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& now) {
     if (!KnownFiles().Unreadable(now)) return true;
     std::string backup = BackupName(catalog.Name.view());
-    if (int code = CopyDosFile(catalog.Name.view(), backup); code != 0) {
-        ShowIoError(code);
+    if (plat::dos::Result r = CopyDosFile(catalog.Name.view(), backup); Failed(r)) {
+        CheckIo(r);
         return false;
     }
     KnownFiles().NoteKept(now);
@@ -133,20 +127,12 @@ bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& n
 // the catalog keeps its Modified mark.
 WriteOutcome WriteCatalogFile(CatalogState& catalog) {
     plat::dos::DosFile file;
-    if (file.Create(catalog.Name) != 0) {
-        CheckIo();
-        return WriteOutcome::Failed;
-    }
+    if (CheckIo(file.Create(catalog.Name))) return WriteOutcome::Failed;
     DosFileSink sink(file);
     MemFreeProgress progress;
-    if (WriteResult r = WriteCatalogText(catalog.Root, sink, progress); r.code != 0) {
-        ShowIoError(r.code);
+    if (CheckIo(WriteCatalogText(catalog.Root, sink, progress).code))
         return WriteOutcome::Failed;  // the file is dropped unclosed
-    }
-    if (file.Close() != 0) {
-        CheckIo();
-        return WriteOutcome::Failed;
-    }
+    if (CheckIo(file.Close())) return WriteOutcome::Failed;
     catalog.Modified = false;
     if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog))
         KnownFiles().Remember(*now);
@@ -168,17 +154,13 @@ ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
     ReadAttempt attempt;
     if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog)) attempt.file = *now;
     plat::dos::DosFile file;
-    if (file.Open(catalog.Name) != 0) {
-        plat::dos::IoResult();
-        return attempt;
-    }
+    if (Failed(file.Open(catalog.Name))) return attempt;
     WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
     DosFileSource source(file);
     MemFreeProgress progress;
     attempt.result = ReadCatalogText(source, catalog.Root, progress);
-    file.Close();
-    plat::dos::IoResult();  // a close after reading cannot lose anything
-    if (attempt.result->code != 0) ShowIoError(attempt.result->code);
+    (void)file.Close();  // a close after reading cannot lose anything
+    CheckIo(attempt.result->code);
     if (attempt.result->lowMemory) ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
     return attempt;
 }
@@ -273,6 +255,5 @@ void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) 
             if (read->result && !read->result->whole) KnownFiles().NoteUnreadable(read->file);
         }
     }
-    plat::dos::IoResult();
     ClearBox(x, y);
 }

@@ -76,7 +76,7 @@ ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress& progre
     std::int64_t available = plat::MemAvail();
     while (!levels.empty()) {
         Level& level = levels.back();
-        bool stop = !level.more || text.Code() != 0 || result.lowMemory;
+        bool stop = !level.more || Failed(text.Code()) || result.lowMemory;
         if (!stop && text.SeekEof()) {
             stop = true;
             // An empty file is an empty catalog; any other end here comes too soon.
@@ -102,12 +102,12 @@ ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress& progre
             level.parent->SetChild(node);
         level.last = node;
         level.more = f.hasNext;
-        if (text.Code() != 0) continue;
+        if (Failed(text.Code())) continue;
         if (f.hasComment) {
             ReadComment(text, node);
             available -= plat::kCommentBytes;
         }
-        if (f.hasChild && text.Code() == 0) levels.push_back({node, nullptr, true});
+        if (f.hasChild && !Failed(text.Code())) levels.push_back({node, nullptr, true});
     }
     progress.Step();
     result.code = text.Code();

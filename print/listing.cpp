@@ -155,17 +155,13 @@ void PrintToPrinter(const EntryList& list) {
 void WriteListingFile(const EntryList& list) {
     ShowAbortHint();
     plat::dos::TextFile file;
-    file.Create(PrintState.ListingFileName.view());
-    if (CheckIo()) return;
+    if (CheckIo(file.Create(PrintState.ListingFileName.view()))) return;
     ListingFileSink sink(file);
     WriteListing(list, sink);
     if (!file.IsOpen()) return;
-    file.Close();
+    plat::dos::Result closed = file.Close();
     // A failure at the close is shown unless a failed write has been shown already.
-    if (sink.WriteFailed())
-        plat::dos::IoResult();
-    else
-        CheckIo();
+    if (!sink.WriteFailed()) CheckIo(closed);
 }
 
 }  // namespace

@@ -33,11 +33,7 @@ bool SendToPrinter(std::string_view s) {
 
 bool ListingFileSink::Write(std::string_view s, bool lineEnd) {
     plat::Pump();
-    if (lineEnd)
-        file_.WriteLn(s);
-    else
-        file_.Write(s);
-    if (CheckIo()) {
+    if (CheckIo(lineEnd ? file_.WriteLn(s) : file_.Write(s))) {
         writeFailed_ = true;
         return false;
     }

@@ -92,8 +92,8 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
 
     CatalogNode* volume = NewNode();
     VolumeRead read = ReadVolume(volume, source);
-    Str80 scanRoot;  // where the scan started: its paths are relative to it
-    plat::dos::GetDir(0, scanRoot);
+    Str80 scanRoot;                        // where the scan started: its paths are relative to it
+    (void)plat::dos::GetDir(0, scanRoot);  // the current drive is mounted
     if (!read.Read) {
         DeleteSubtree(volume);
     } else {
@@ -121,16 +121,16 @@ void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
 
 VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
     Reader.Catalog->LowMem = false;
+    plat::dos::Result entered = plat::dos::Result::Ok;
     if (Reader.PathMode) {
-        if (CheckIo()) return {};
         // An empty path reads the current directory as it is.
-        if (!source.empty()) plat::dos::ChDir(source.view());
+        if (!source.empty()) entered = plat::dos::ChDir(source.view());
     } else {
         Str80 root = source;
         root += ":\\";
-        plat::dos::ChDir(root.view());
+        entered = plat::dos::ChDir(root.view());
     }
-    if (CheckIo()) return {};
+    if (CheckIo(entered)) return {};
 
     VolumeLabel label;
     if (!IdentifyVolume(volume, label)) return {};
@@ -154,13 +154,12 @@ bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
-    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
+    if (plat::dos::Result r = plat::dos::FcbSearchFirst(fcb.data(), dta.data()); r == plat::dos::Result::Ok) {
         label.assign(reinterpret_cast<const char*>(dta.data() + plat::dos::fcb::Name), plat::dos::fcb::NameLen);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
-    } else if (int code = plat::dos::LastFcbError(); code != plat::dos::err::NoMoreFiles) {
+    } else if (r != plat::dos::Result::NoMoreFiles) {
         // A root that cannot be read is not a disk without a label.
-        plat::dos::SetIoResult(code);
-        CheckIo();
+        CheckIo(r);
         return false;
     }
     if (!Reader.PathMode) {
@@ -183,8 +182,9 @@ bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
 double FreeSpace() {
     std::uint32_t sectorsPerCluster = 0, bytesPerSector = 0;
     std::uint64_t freeClusters = 0;
-    plat::dos::GetAllocInfo(0, sectorsPerCluster, bytesPerSector);
-    plat::dos::GetFreeClusters(0, freeClusters);
+    // A drive that cannot tell leaves the figures at 0: no free space.
+    (void)plat::dos::GetAllocInfo(0, sectorsPerCluster, bytesPerSector);
+    (void)plat::dos::GetFreeClusters(0, freeClusters);
     return static_cast<double>(sectorsPerCluster) * static_cast<double>(bytesPerSector) *
            static_cast<double>(freeClusters);
 }

@@ -44,7 +44,7 @@ struct TooDeep {
 // would be longer than a drive's directory path may be.
 std::optional<std::string> TooDeepPath(std::string_view name) {
     Str80 current;
-    plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
+    (void)plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"; the current drive is mounted
     std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
     if (dir == "\\") dir = {};
     if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
@@ -65,20 +65,15 @@ void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode&
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
     // damaged disk) is skipped instead of reading the parent again.
     // A damaged directory is worth a word; the others are skipped silently.
-    if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
-        if (code >= plat::dos::err::ReadError) {
-            CheckIo();
-        } else {
-            plat::dos::IoResult();
-        }
+    if (plat::dos::Result r = plat::dos::ChDir(child.Name.view()); Failed(r)) {
+        if (plat::dos::Number(r) >= plat::dos::Number(plat::dos::Result::ReadError)) CheckIo(r);
         return;
     }
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
     ScanBranch(volume, sub, tooDeep);
-    plat::dos::ChDir("..");
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir("..");  // back from a directory just entered
 }
 
 void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
@@ -106,9 +101,9 @@ void ScanDirectory(CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
-    int result = plat::dos::FindFirst(Reader.SearchPattern.view(), kSearchAttr, rec);
+    plat::dos::Result result = plat::dos::FindFirst(Reader.SearchPattern.view(), kSearchAttr, rec);
     bool reserveBreak = false;
-    while (result == 0) {
+    while (result == plat::dos::Result::Ok) {
         if (ReserveReached()) {
             reserveBreak = true;
             break;
@@ -134,11 +129,8 @@ void ScanDirectory(CatalogNode* dirNode) {
     if (ReserveReached()) Reader.Catalog->LowMem = true;
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
-    if (!reserveBreak && result != 0 && result != plat::dos::err::NoMoreFiles &&
-        result != plat::dos::err::FileNotFound) {
-        plat::dos::SetIoResult(result);
-        CheckIo();
-    }
+    if (!reserveBreak && result != plat::dos::Result::NoMoreFiles && result != plat::dos::Result::FileNotFound)
+        CheckIo(result);
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {

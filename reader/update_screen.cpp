@@ -58,14 +58,12 @@ void ChangeLabel(const Str80& source) {
     back += ":";
     Str80 root = source;
     root += ":\\";
-    plat::dos::ChDir(root.view());
-    if (CheckIo()) return;
+    if (CheckIo(plat::dos::ChDir(root.view()))) return;
     CatalogNode* temp = NewNode();
     Reader.PathMode = false;
     if (VolumeLabel label; IdentifyVolume(temp, label)) LabelPrompt(temp, label);
     DeleteSubtree(temp);
-    plat::dos::ChDir(back.view());
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir(back.view());  // the drive that was current a moment ago
 }
 
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -76,8 +74,7 @@ void UpdateScreen(CatalogState& catalog, const DefaultsRecord& settings) {
     UseReaderSession(catalog, settings);
     ShowMemFree();
     Str80 saved;
-    plat::dos::GetDir(0, saved);
-    plat::dos::IoResult();
+    (void)plat::dos::GetDir(0, saved);  // the current drive is mounted
     Str80 source;
     DrawUpdateBox();
 
@@ -101,7 +98,6 @@ void UpdateScreen(CatalogState& catalog, const DefaultsRecord& settings) {
         }
     } while (!(key == key::Esc && !plat::KeyPressed()));
 
-    plat::dos::ChDir(saved.view());
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir(saved.view());  // back where the screen started, when it is still there
     ClearArea(10, 4, 70, 20, ScreenBackground);
 }

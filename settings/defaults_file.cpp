@@ -45,7 +45,7 @@ bool ParseInteger(std::string_view s, std::int16_t& value) {
 // holding control characters (a binary file): the reading stops there.
 bool NextLine(TextFile& f, std::string& line) {
     if (f.Eof()) return false;
-    if (f.ReadUpTo(255, line) != 0 || f.ReadLn() != 0) return false;
+    if (Failed(f.ReadUpTo(255, line)) || Failed(f.ReadLn())) return false;
     for (char c : line)
         if (static_cast<unsigned char>(c) < 32 && c != '\t') return false;
     return true;
@@ -123,38 +123,37 @@ std::string LayoutLine(const PrintField& f) {
 
 void ReadDefaults(std::string_view name) {
     TextFile f;
-    if (f.Open(name) != 0) {
-        plat::dos::IoResult();
-        return;
-    }
+    if (Failed(f.Open(name))) return;
     ReadAllLines(f);
     InstallPalette(Defaults.Colors);
-    // A short or damaged file is not reported; nothing of it may stay pending.
-    plat::dos::IoResult();
-    f.Close();
-    plat::dos::IoResult();
+    // A short or damaged file is not reported.
+    (void)f.Close();
 }
 
 void WriteDefaults(std::string_view name) {
     ClearMenuLines();
     TextFile f;
-    f.Create(name);
-    if (CheckIo()) return;
+    if (CheckIo(f.Create(name))) return;
 
-    f.WriteLn(Defaults.CatFilename);
-    for (std::int16_t c : Defaults.Colors) f.WriteLn(std::to_string(c));
+    // The lines stop at the first failed write.
+    plat::dos::Result r = plat::dos::Result::Ok;
+    auto line = [&](std::string_view s) {
+        if (!Failed(r)) r = f.WriteLn(s);
+    };
+    line(Defaults.CatFilename);
+    for (std::int16_t c : Defaults.Colors) line(std::to_string(c));
     for (bool s : {Defaults.TitleScreen, Defaults.AutoSort, Defaults.ArchiveRead, Defaults.IncludeSwitch,
                    Defaults.ExcludeSwitch})
-        f.WriteLn(s ? "1" : "0");
-    for (const PrintField& row : Defaults.PrintSet) f.WriteLn(LayoutLine(row));
+        line(s ? "1" : "0");
+    for (const PrintField& row : Defaults.PrintSet) line(LayoutLine(row));
     for (std::size_t i = 0; i < kMasksPerList; ++i) {
-        f.WriteLn(Defaults.MaskSet.Exclude[i]);
-        f.WriteLn(Defaults.MaskSet.Include[i]);
+        line(Defaults.MaskSet.Exclude[i]);
+        line(Defaults.MaskSet.Include[i]);
     }
-    f.WriteLn(name);
-    f.WriteLn(Defaults.AutoName);
+    line(name);
+    line(Defaults.AutoName);
     // Only a close after which every write succeeded replaces the old file; a failed
-    // write is reported and leaves the old file as it was.
-    f.Close();
-    CheckIo();
+    // write is reported and leaves the old file as it was (the file is dropped unclosed).
+    if (!Failed(r)) r = f.Close();
+    CheckIo(r);
 }

@@ -86,9 +86,8 @@ void ShowNoMemory() { ShowError(kNoMemory); }
 
 void AbortNoMemory() { ShowAbortNotice(kNoMemory); }
 
-bool CheckIo() {
-    int code = plat::dos::IoResult();
-    if (code == 0) return false;
-    ShowMessage(UpperCase(Centred(IoErrorText(code))), kCorrectPrompt);
+bool CheckIo(plat::dos::Result result) {
+    if (!Failed(result)) return false;
+    ShowMessage(UpperCase(Centred(IoErrorText(plat::dos::Number(result)))), kCorrectPrompt);
     return true;
 }
