@@ -96,7 +96,6 @@ TEST_F(StartUpTest, DefaultsFileIsReadBeforeTheTitleScreen) {
     Defaults.TitleScreen = false;
     Defaults.CatFilename = "SAVED.CAT";
     WriteDefaults("DEXLO.DEF");
-    ASSERT_EQ(plat::dos::IoResult(), 0);
     Defaults = BuiltInDefaults();
     Check([&] {
         EXPECT_TRUE(ReadDialogShown()) << "no title screen: the first wait is the Read dialog";

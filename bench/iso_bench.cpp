@@ -107,8 +107,7 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         plat::dos::ResetDrives();
         plat::dos::MountDrive('R', kIso.string());
-        plat::dos::ChDir("R:\\");
-        plat::dos::IoResult();
+        (void)plat::dos::ChDir("R:\\");
         CatalogNode* volume = NewNode();
         volume->Name = "BENCHDISC:";
         ScanTree(volume, Str80());

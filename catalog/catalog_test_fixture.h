@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         plat::dos::MountDrive('T', tree_.path());
-        plat::dos::IoResult();
         Defaults.CatFilename = "T:\\CATALOG.CAT";
         NewCatalog(Catalog, Defaults.CatFilename);
     }
@@ -35,7 +34,6 @@ protected:
         DeleteSubtree(Catalog.Root);
         Catalog.Root = nullptr;
         plat::dos::ResetDrives();
-        plat::dos::IoResult();
     }
 
     // Host side of drive T:.

@@ -144,10 +144,9 @@ TEST(Iso, VolumeIdentifierIsTheLabelAndTheDiscCannotBeWritten) {
     fcb[6] = dos::attr::VolumeId;
     fcb[7] = 18;
     std::memset(fcb.data() + 8, '?', 11);
-    ASSERT_EQ(dos::FcbSearchFirst(fcb.data(), dta.data()), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbSearchFirst(fcb.data(), dta.data())), 0);
     std::memcpy(dta.data() + 24, "NEW        ", 11);
-    EXPECT_EQ(dos::FcbRename(dta.data()), 0xFF);
-    EXPECT_EQ(dos::LastFcbError(), 150);
+    EXPECT_EQ(plat::dos::Number(dos::FcbRename(dta.data())), 150);
     dos::ResetDrives();
 }
 
@@ -155,18 +154,17 @@ TEST(Iso, ArchivesAreReadThroughTheDosFileLayer) {
     if (!HaveTool("isoinfo")) GTEST_SKIP() << "isoinfo (genisoimage) not installed";
     namespace dos = plat::dos;
     dos::ResetDrives();
-    dos::IoResult();
     ASSERT_TRUE(dos::MountDrive('R', Fixture("cdrom.iso")));
     dos::DosFile f;
-    ASSERT_EQ(f.Open("R:\\SUB\\ARCHIVE.ZIP"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("R:\\SUB\\ARCHIVE.ZIP")), 0);
     std::uint64_t size = 0;
-    ASSERT_EQ(f.FileSize(size), 0);
+    ASSERT_EQ(plat::dos::Number(f.FileSize(size)), 0);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::uint32_t got = 0;
-    ASSERT_EQ(f.Seek(0), 0);
-    ASSERT_EQ(f.BlockRead(bytes.data(), static_cast<std::uint32_t>(size), got), 0);
+    ASSERT_EQ(plat::dos::Number(f.Seek(0)), 0);
+    ASSERT_EQ(plat::dos::Number(f.BlockRead(bytes.data(), static_cast<std::uint32_t>(size), got)), 0);
     EXPECT_EQ(got, size);
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
     EXPECT_EQ(bytes, Shell("isoinfo -i '" + Fixture("cdrom.iso") + "' -x '/SUB/ARCHIVE.ZIP;1'"));
     dos::ResetDrives();
 }
