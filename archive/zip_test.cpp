@@ -86,7 +86,7 @@ TEST_F(ArchiveTest, Zip64Of70000MembersAndA5GiBMemberListsWithoutANote) {
     std::vector<Zip64Entry> entries{{"BIG.DAT", kBig, static_cast<std::uint16_t>(DosDate(2020, 1, 2)), 0}};
     for (std::uint64_t i = 0; i < 70000; ++i)
         entries.push_back({"M" + std::to_string(100000 + i), 1, 0, kBig + 100 + 40 * i});
-    const std::uint64_t cdOffset = kBig + 100 + 40 * 70000;
+    const std::uint64_t cdOffset = kBig + 100 + std::uint64_t{40} * 70000;
     std::ofstream(HostPath("HUGE.ZIP"), std::ios::binary).close();
     std::filesystem::resize_file(HostPath("HUGE.ZIP"), cdOffset);
     std::ofstream(HostPath("HUGE.ZIP"), std::ios::binary | std::ios::app) << Zip64Tail(entries, cdOffset);
@@ -169,6 +169,7 @@ TEST_F(ArchiveTest, ZipNeedsMoreThan5100BytesAfterLoading) {
 
 TEST_F(ArchiveTest, ZipStopsListingAt81BytesFree) {
     std::vector<RawZipEntry> many;
+    many.reserve(many.size() + 200);
     for (int i = 0; i < 200; ++i) many.push_back({"M" + std::to_string(1000 + i), 1, 0, 0});
     WriteFile("MANY.ZIP", ZipBytes(many));
     const std::int64_t directory = 200 * 51 + 20;

@@ -173,7 +173,7 @@ TEST_F(CatalogFileTest, ReaderStopsWhenMemoryRunsLow) {
 TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
     constexpr int kDepth = 200'000;
     std::string bytes;
-    bytes.reserve(kDepth * 22);
+    bytes.reserve(static_cast<std::size_t>(kDepth) * 22);
     for (int i = 0; i < kDepth - 1; ++i) bytes += (i % 2 ? "0        0 0 FFTD\r\n" : "0        0 0 TFTD\r\nc\r\n");
     bytes += "0        0 0 FFFLAST\r\n";
     ReadText(bytes);

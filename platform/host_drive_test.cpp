@@ -97,7 +97,7 @@ TEST_F(DosDrive, DatesSizesAndSpecialFiles) {
     std::string sockPath = tree / "s.sck";
     if (sockPath.size() < sizeof addr.sun_path) {
         std::copy(sockPath.begin(), sockPath.end(), addr.sun_path);
-        bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        (void)bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);  // no socket: none is listed
     }
     ASSERT_EQ(symlink("loop.lnk", (tree / "loop.lnk").c_str()), 0);
     ASSERT_EQ(symlink("old.txt", (tree / "link.txt").c_str()), 0);

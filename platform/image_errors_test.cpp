@@ -55,7 +55,7 @@ TEST_F(ImageErrors, FileThatHoldsNoMediumIsUnknownMediaType) {
         std::vector<unsigned char> bytes;
     } cases[] = {
         {"a.zip", zip},
-        {"zeros.img", std::vector<unsigned char>(64 * 1024, 0)},
+        {"zeros.img", std::vector<unsigned char>(std::size_t{64} * 1024, 0)},
         {"short.img", std::vector<unsigned char>(300, 0xF6)},
         {"empty.img", {}},
         {"disc.iso", iso},
@@ -83,7 +83,7 @@ TEST_F(ImageErrors, DirectoryReadToADamageGivesItsEntriesThenTheError) {
     ASSERT_EQ(d->Lookup({}, "MANY", many), 0);
     std::vector<unsigned char> b = ReadHostFile(cut);
     unsigned first = 0;
-    for (std::size_t at = 3 * 512; at < 7 * 512; at += 32)
+    for (std::size_t at = std::size_t{3} * 512; at < std::size_t{7} * 512; at += 32)
         if (std::memcmp(b.data() + at, "MANY       ", 11) == 0) first = Le16At(b, at + 26);
     ASSERT_GE(first, 2u);
     unsigned second = Le16At(b, 512 + first + first / 2) >> ((first & 1) * 4) & 0xFFF;
@@ -108,7 +108,7 @@ TEST_F(ImageErrors, DirectoryReadToADamageGivesItsEntriesThenTheError) {
 
 TEST_F(ImageErrors, FailedLabelSearchIsAnErrorNotNoLabel) {
     std::string cut = t_.Copy("label360.img", "cut.img");
-    fs::resize_file(cut, 5 * 512);  // the root starts at sector 5
+    fs::resize_file(cut, std::uintmax_t{5} * 512);  // the root starts at sector 5
     ASSERT_TRUE(dos::MountDrive('A', cut));
     ASSERT_TRUE(dos::MountDrive('B', t_.Copy("blank160.img")));
     EXPECT_EQ(LabelSearch(1), "error 161");

@@ -75,6 +75,7 @@ TEST(Iso, ListingsMatchIsoinfo) {
         std::vector<DirEntry> got;
         ASSERT_EQ(d->List(dir, got), 0) << path;
         std::vector<IsoLine> ours;
+        ours.reserve(got.size());
         for (const DirEntry& e : got) ours.push_back(AsIsoLine(e));
         EXPECT_EQ(ours, lines) << path;
     }
@@ -172,7 +173,7 @@ TEST(Iso, ArchivesAreReadThroughTheDosFileLayer) {
 // The offset of a root directory record of cdrom.iso by its recorded name.
 std::size_t RecordOf(const std::vector<unsigned char>& iso, const std::string& name) {
     std::string b(iso.begin(), iso.end());
-    std::size_t at = b.find(name, 16 * 2048);
+    std::size_t at = b.find(name, std::size_t{16} * 2048);
     EXPECT_NE(at, std::string::npos) << name;
     return at - 33;
 }
@@ -214,7 +215,7 @@ TEST(Iso, DamagedDiscsGiveDiskErrorsAndKeepWhatWasRead) {
     }
     // A file whose data lies past the end of the image.
     std::vector<unsigned char> b = good;
-    b.resize(b.size() - 2048 * 3);
+    b.resize(b.size() - std::size_t{2048} * 3);
     std::string img = t.File("short.iso");
     WriteHostFile(img, b);
     std::string s;

@@ -14,7 +14,7 @@
 namespace plat::dos {
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 constexpr int kEnd = -1;
 constexpr char kCtrlZ = 26;
 

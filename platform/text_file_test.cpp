@@ -37,7 +37,9 @@ TEST_F(DosDrive, ReadsNumbersCharsAndLinesAsPascalDoes) {
     // An entry line as the catalog holds it, once with CR LF and once with LF alone.
     for (const char* eol : {"\r\n", "\n"}) {
         std::string e = eol;
-        tree.File("cat.txt", "24  1213952 -5 FFTDISK001:" + e + "0        0 0 TTT" + e + e + "  \t" + e);
+        std::string text = "24  1213952 -5 FFTDISK001:";
+        for (std::string_view part : {e, std::string("0        0 0 TTT"), e, e, std::string("  \t"), e}) text += part;
+        tree.File("cat.txt", text);
         TextFile f;
         ASSERT_EQ(plat::dos::Number(f.Open("D:\\CAT.TXT")), 0);
         std::int64_t attr = 0, date = 0;

@@ -131,7 +131,7 @@ TEST_F(LineEditorTest, PasteIsTypedInWhole) {
         {"a full field keeps what typing keeps", "", 5, "", "abcdefgh", "abcdh", 4, 0},
         {"no control character acts", "", 12, "",
          std::string("a\rb\x1b"
-                     "c\x01",
+                     "c\x01\0",
                      7),
          "abc", 3, 0},
     };

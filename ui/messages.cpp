@@ -45,7 +45,7 @@ constexpr IoText kIoTexts[] = {
 // Blanks on both sides until the text fills 79 or 80 columns.
 Str80 Centred(std::string_view msg) {
     std::string s(Str80(msg).view());
-    while (s.size() < 79) s = " " + s + " ";
+    while (s.size() < 79) s.insert(0, 1, ' ').push_back(' ');
     return Str80(s);
 }
 
