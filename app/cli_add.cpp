@@ -3,14 +3,17 @@
 // questions that screen asks (a label for an unlabelled disk, update or relabel on a
 // clash) are answered by the options. The catalog file is written once, after the
 // last source, and only when every source could be read.
+#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "app/cli_add_progress.h"
 #include "app/cli_catalog_file.h"
 #include "app/cli_commands.h"
+#include "app/cli_console.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "reader/descriptions.h"
@@ -57,7 +60,16 @@ public:
         }
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
+        // The bar counts the files as they are read, not only when a volume ends: a
+        // directory's entries join the tree only once it has been read whole, so the
+        // nodes made so far are counted.
+        auto* console = dynamic_cast<ScreenlessConsole*>(&plat::CurrentConsole());
+        const std::int64_t before = NodeArena::Live();
+        if (console != nullptr)
+            console->Watch(
+                [&] { progress_.Counting(source, std::max<std::int64_t>(0, NodeArena::Live() - before - 1)); });
         const VolumeRead read = ReadVolume(volume, drive);
+        if (console != nullptr) console->Watch(nullptr);
         if (!read.Read) {
             DeleteSubtree(volume);
             return outcome;

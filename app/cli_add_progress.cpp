@@ -11,6 +11,10 @@ void AddProgress::Reading(std::size_t, const std::string& source) {
     if (style_ == AddProgressStyle::Bar) Draw(source);
 }
 
+void AddProgress::Counting(const std::string& source, std::int64_t entries) {
+    if (style_ == AddProgressStyle::Bar) Draw(source, entries);
+}
+
 void AddProgress::Read(std::size_t index, const std::string& source, const std::string& label, std::int64_t entries) {
     ++volumes_;
     files_ += entries;
@@ -32,11 +36,11 @@ void AddProgress::Finish() {
     err_.flush();
 }
 
-void AddProgress::Draw(const std::string& source) {
+void AddProgress::Draw(const std::string& source, std::int64_t reading) {
     const std::size_t filled = sources_ == 0 ? kGauge : volumes_ * kGauge / sources_;
     std::string line = "[" + std::string(filled, '#') + std::string(kGauge - filled, '.') + "] " +
                        std::to_string(volumes_) + "/" + std::to_string(sources_) + " volumes, " +
-                       std::to_string(files_) + " files  " + source;
+                       std::to_string(files_ + reading) + " files  " + source;
     if (line.size() > kBarWidth) line.resize(kBarWidth);
     const std::size_t width = line.size();
     if (width < drawn_) line.append(drawn_ - width, ' ');  // blanks over the longer line before

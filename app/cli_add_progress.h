@@ -20,6 +20,8 @@ public:
 
     // Source number index (from 1) is about to be read.
     void Reading(std::size_t index, const std::string& source);
+    // So far entries entries of it were read (the bar is redrawn with them).
+    void Counting(const std::string& source, std::int64_t entries);
     // It was read as label with entries entries.
     void Read(std::size_t index, const std::string& source, const std::string& label, std::int64_t entries);
     // A message, on a line of its own (also when quiet).
@@ -28,7 +30,7 @@ public:
     void Finish();
 
 private:
-    void Draw(const std::string& source);
+    void Draw(const std::string& source, std::int64_t reading = 0);
     void ClearBar();
 
     AddProgressStyle style_;

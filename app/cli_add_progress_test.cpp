@@ -34,6 +34,18 @@ TEST(AddProgress, EachStyleWritesItsOwnWay) {
                   std::string(b1.size(), ' ') + "\r" + "dexlo add: b: note\n" + "\r" + b2 + "\n");
 }
 
+TEST(AddProgress, TheBarCountsTheFilesOfTheVolumeBeingRead) {
+    std::ostringstream err;
+    AddProgress progress(AddProgressStyle::Bar, 2, err);
+    progress.Read(1, "a", "A", 30);
+    progress.Counting("b", 1200);
+    EXPECT_NE(err.str().rfind("\r[##########..........] 1/2 volumes, 1230 files  b"), std::string::npos) << err.str();
+    std::ostringstream lines;
+    AddProgress quietly(AddProgressStyle::Lines, 2, lines);
+    quietly.Counting("b", 1200);
+    EXPECT_EQ(lines.str(), "") << "lines are written per volume only";
+}
+
 TEST(AddProgress, TheBarFitsAnEightyColumnLine) {
     std::ostringstream err;
     AddProgress progress(AddProgressStyle::Bar, 1, err);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
 #include "app/dexlo.h"
@@ -45,7 +46,22 @@ struct Parsed {
     ExportOptions exportOptions;
     AddOptions add;
     std::string helpTopic;
+    std::string badSize;  // the size option whose value is no size, if any
 };
+
+// A size option: its value is checked here, so that a bad one gets a short message of
+// its own instead of CLI11's account of the bounds.
+void AddByteSize(CLI::App& sub, const std::string& name, std::optional<double>& size, std::string& bad,
+                 const std::string& what) {
+    sub.add_option_function<std::string>(
+           name,
+           [&size, &bad, name](const std::string& text) {
+               size = ParseByteSize(text);
+               if (!size && bad.empty()) bad = name;
+           },
+           what)
+        ->type_name("N");
+}
 
 void Describe(CLI::App& app, Parsed& p) {
     app.description("Dexlo without the screen: list, search, export and add to a catalog file.");
@@ -64,8 +80,8 @@ void Describe(CLI::App& app, Parsed& p) {
     find->add_option("CATALOG", p.find.catalog, "the catalog file")->required();
     find->add_option("--name", p.find.nameMask, "a file-name mask (*.TXT)");
     find->add_option("--comment", p.find.commentMask, "a comment mask (*GAME*)");
-    find->add_option("--min-size", p.find.minSize, "at least N bytes")->check(CLI::NonNegativeNumber);
-    find->add_option("--max-size", p.find.maxSize, "at most N bytes")->check(CLI::NonNegativeNumber);
+    AddByteSize(*find, "--min-size", p.find.minSize, p.badSize, "at least N bytes");
+    AddByteSize(*find, "--max-size", p.find.maxSize, p.badSize, "at most N bytes");
     find->add_option_function<std::string>(
             "--after", [&p](const std::string& t) { p.find.after = ParseCliDate(t); }, "dated on or after DATE")
         ->check(DateValidator());
@@ -115,6 +131,10 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return ExitCode(CliStatus::Usage);
     }
     const std::string verb = app.get_subcommands().front()->get_name();
+    if (!p.badSize.empty()) {
+        err << "dexlo " << verb << ": " << p.badSize << ": " << kByteSizeNeeded << "\n";
+        return ExitCode(CliStatus::Usage);
+    }
     if (verb == "help") {
         if (p.helpTopic.empty()) {
             out << app.help();

@@ -1,6 +1,6 @@
 // dexlo find CATALOG [criteria]: the entries of the whole catalog that meet every
-// criterion given. Masks read as the View's Find reads them: upper-cased, matching the
-// whole name or comment.
+// criterion given. Masks read as the View's Find reads them, matching the whole name
+// or comment: a name mask folded as DOS folds names, a comment mask upper-cased.
 #include <ostream>
 
 #include "app/cli_catalog_file.h"
@@ -9,6 +9,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/cp437.h"
 #include "reader/masks.h"
+#include "reader/name_mask.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Criteria {
 };
 
 bool Meets(const CatalogNode& e, const Criteria& c) {
-    if (!c.name.empty() && !WildMatch(e.Name.view(), c.name.view())) return false;
+    if (!c.name.empty() && !NameMatches(e.Name.view(), c.name.view())) return false;
     if (!c.comment.empty() && !WildMatch(UpperCase(e.Comment()).view(), c.comment.view())) return false;
     const FindOptions& o = c.options;
     if (o.minSize || o.maxSize) {

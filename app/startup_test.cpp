@@ -28,6 +28,7 @@ TEST_F(StartUpTest, TitleScreenThenReadDialogThenMenuThenShutdown) {
         EXPECT_EQ(Text(25, 3, 5), "\xc9\xcd\xcd\xcd\xbb");
         EXPECT_EQ(Text(25, 7, 5), "\xc8\xcd\xcd\xcd\xbc");
         EXPECT_EQ(Text(3, 17, 7), "Notice:");
+        EXPECT_EQ(Text(3, 18, 75), "        file with size and date, and the members of the archives on them.  ");
         EXPECT_EQ(AttrAt(3, 17), 14);
         EXPECT_EQ(AttrAt(9, 17), 14);
         EXPECT_EQ(AttrAt(12, 17), 10);

@@ -24,7 +24,7 @@ const Letter kName[] = {
 
 const char* const kNotice[] = {
     "Notice: Dexlo catalogs your disks: labels, free space, every directory and",
-    "        file with size and date, and the members of ARC, ZIP and LZH archives.",
+    "        file with size and date, and the members of the archives on them.",
     "        Browse the catalog, comment entries, search, sort and print listings.",
     "        Disks are only read, except for a new label you agree to write.",
 };

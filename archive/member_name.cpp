@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/latin_compose.h"
 
 namespace arch {
 
@@ -31,19 +32,41 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
     return std::pair{ch, len};
 }
 
-}  // namespace
-
-std::string Cp437Name(std::string_view stored) {
+// The characters of a UTF-8 name in CP437; none when strict and the name is not
+// UTF-8, else "_" for each byte that is not.
+std::optional<std::string> Convert(std::string_view text, bool strict) {
     std::string out;
-    for (std::size_t i = 0; i < stored.size();) {
-        const auto decoded = DecodeUtf8(stored, i);
-        if (!decoded) return std::string(stored);
-        const auto [ch, len] = *decoded;
+    for (std::size_t i = 0; i < text.size();) {
+        auto decoded = DecodeUtf8(text, i);
+        if (!decoded) {
+            if (strict) return std::nullopt;
+            out += '_';
+            ++i;
+            continue;
+        }
+        auto [ch, len] = *decoded;
+        i += len;
+        if (i < text.size()) {
+            if (const auto mark = DecodeUtf8(text, i)) {
+                if (const char32_t letter = plat::ComposeLatin(ch, mark->first); letter != 0) {
+                    ch = letter;
+                    i += mark->second;
+                }
+            }
+        }
         const int code = ch < 0x80 ? static_cast<int>(ch) : plat::UnicodeToCp437(ch);
         out += code < 0 ? '_' : static_cast<char>(code);
-        i += len;
     }
     return out;
 }
+
+}  // namespace
+
+std::string Cp437Name(std::string_view stored) {
+    std::optional<std::string> name = Convert(stored, true);
+    return name ? std::move(*name) : std::string(stored);
+}
+
+std::string Cp437NameFromUtf8(std::string_view utf8) { return *Convert(utf8, false); }
 
 }  // namespace arch

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
+#include "archive/zip_name.h"
 
 namespace arch {
 
@@ -21,6 +23,8 @@ namespace {
 //  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
 //
 // The next header starts 46 + n + e + c bytes further on.
+constexpr std::size_t kCenOffMadeBy = 4;
+constexpr std::size_t kCenOffFlags = 8;
 constexpr std::size_t kCenOffDate = 14;
 constexpr std::size_t kCenOffOriginalSize = 24;
 constexpr std::size_t kCenOffNameLength = 28;
@@ -48,20 +52,21 @@ std::optional<std::uint64_t> Zip64OriginalSize(Bytes extra) {
     return std::nullopt;
 }
 
-// The member of the header at off (its fixed part and name inside dir).
-Member CentralMember(Bytes dir, std::uint64_t off) {
+// The member of the header at off (its fixed part and name inside dir); name holds
+// the member's name in CP437, which the member points to.
+Member CentralMember(Bytes dir, std::uint64_t off, std::string& name) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const std::uint16_t nameLength = Le16(h + kCenOffNameLength);
+    const Bytes extra = BytesAt(dir, off + kCentralHeaderSize + nameLength, Le16(h + kCenOffExtraLength));
     Member m;
-    m.name = TextAt(dir, off + kCentralHeaderSize, nameLength);
+    name = ZipMemberName(
+        {TextAt(dir, off + kCentralHeaderSize, nameLength), Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra});
+    m.name = name;
     m.size = Le32(h + kCenOffOriginalSize);
     m.date = Le16(h + kCenOffDate);
     m.attr = h[kCenOffAttr];
-    if (m.size == kSizeInZip64) {
-        const std::uint64_t extraAt = off + kCentralHeaderSize + nameLength;
-        // Without a ZIP64 block the size is the one the header states.
-        m.size = Zip64OriginalSize(BytesAt(dir, extraAt, Le16(h + kCenOffExtraLength))).value_or(m.size);
-    }
+    // Without a ZIP64 block the size is the one the header states.
+    if (m.size == kSizeInZip64) m.size = Zip64OriginalSize(extra).value_or(m.size);
     return m;
 }
 
@@ -82,12 +87,13 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
 
     const Bytes dir(buffer);
     std::uint64_t off = 0;
+    std::string name;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
         if (!Fits(dir, off, kCentralHeaderSize) ||
             !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
             return ListResult::Damaged;
-        if (!sink.Add(CentralMember(dir, off))) return ListResult::Stopped;
+        if (!sink.Add(CentralMember(dir, off, name))) return ListResult::Stopped;
         const std::uint8_t* h = &dir[off];
         off += kCentralHeaderSize + std::uint64_t{Le16(h + kCenOffNameLength)} + Le16(h + kCenOffExtraLength) +
                Le16(h + kCenOffCommentLength);

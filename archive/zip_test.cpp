@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -69,6 +70,45 @@ INSTANTIATE_TEST_SUITE_P(
                               "\\OUTER.ZIP"},
                       ZipCase{"X.ZIP", false, {}, ""}),
     FileStemName());
+
+// Names as the archive says they are stored, in CP437 before the cut to 12.
+TEST_F(ArchiveTest, ZipNamesInUtf8BecomeCp437) {
+    struct NameCase {
+        const char* file;
+        std::vector<std::string> names;  // sorted
+    };
+    const NameCase cases[] = {
+        // flag bit 11; a decomposed é; € that CP437 lacks; a cut behind Ö
+        {"UTF8PY.ZIP",
+         {"5_.txt", "M\x81ller.txt", "caf\x82.txt",
+          "ma\xa4"
+          "ana",
+          "readme.txt",
+          "\x8erger_\x81"
+          "ber_\x99"}},
+        // no mark, made on Unix: the bytes are UTF-8
+        {"UTF8IZ.ZIP",
+         {"Gr\x94\xe1"
+          "e.dat",
+          "M\x81ller.txt",
+          "ma\xa4"
+          "ana"}},
+        // a Unicode Path field is taken only when its CRC fits the stored name
+        {"UPATH.ZIP",
+         {"ma\xa4"
+          "ana",
+          "olds.txt"}},
+    };
+    for (const NameCase& c : cases) {
+        Read(ArchiveKind::Zip, c.file);
+        auto archives = Archives();
+        ASSERT_FALSE(archives.empty()) << c.file;
+        std::vector<std::string> names;
+        for (const Member& m : Members(archives.front())) names.push_back(m.name);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << c.file;
+    }
+}
 
 TEST_F(ArchiveTest, ReadOnlyZipIsListed) {
     MakeReadOnly("TINY.ZIP");

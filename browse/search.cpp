@@ -10,8 +10,10 @@
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
+#include "platform/cp437_names.h"
 #include "platform/video.h"
 #include "reader/masks.h"
+#include "reader/name_mask.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/number_text.h"
@@ -30,7 +32,7 @@ void WaitForEsc(int col) {
 
 bool Hit(const CatalogNode& e, SearchKind kind) {
     switch (kind) {
-        case SearchKind::Filenames: return WildMatch(e.Name.view(), Browse.SearchString.view());
+        case SearchKind::Filenames: return NameMatches(e.Name.view(), Browse.SearchString.view());
         case SearchKind::Comments: {
             Str80 comment = UpperCase(CommentText(&e));
             return WildMatch(comment.view(), Browse.SearchString.view());
@@ -91,7 +93,9 @@ long long FindCommand(EntryList& list, long long sel) {
         WriteAt(1, 24, "enter search string: ");
         Browse.SearchString.clear();
         if (EditLine(Browse.SearchString, 39, MenuColors()) == EditEnd::Esc) Browse.SearchString = kEscText;
-        Browse.SearchString = UpperCase(Browse.SearchString.view());
+        // Shown as it is compared: a name mask folded as names are.
+        Browse.SearchString = kind == SearchKind::Filenames ? Str80(plat::names::DosUpper(Browse.SearchString.view()))
+                                                            : UpperCase(Browse.SearchString.view());
         return SearchList(list, 0, kind);
     }
     WriteAt(1, 24, "enter Free Space required: ");

@@ -58,15 +58,26 @@ TEST_F(SearchTest, FindFilenamesThenNextFind) {
     EXPECT_EQ(Browse.LastSearchKind, SearchKind::Filenames);
     EXPECT_EQ(Text(1, 23, 30), "searching filenames for: *.ZIP");
     EXPECT_EQ(SearchList(*files_, 1, SearchKind::Filenames), 3);
+    EXPECT_EQ(SearchList(*files_, 3, SearchKind::Filenames), 4) << "d.zip is found in any case";
     Check([&] {
         EXPECT_EQ(Text(1, 23, 16), "*.ZIP not found.");
         EXPECT_EQ(Text(54, 24, 23), "press <ESC> to continue");
     });
     Typed("x" + kEsc);
-    EXPECT_EQ(SearchList(*files_, 3, SearchKind::Filenames), 3) << "d.zip keeps its small letters";
+    EXPECT_EQ(SearchList(*files_, 4, SearchKind::Filenames), 4);
     EXPECT_EQ(KeysLeft(), 0u);
-    Browse.SearchString = "*";
-    EXPECT_EQ(SearchList(*files_, 3, SearchKind::Filenames), 4) << "a mask without letters finds it";
+}
+
+// Letters with accents fold as DOS folds names: é typed finds É stored, and the
+// mask is shown folded.
+TEST_F(SearchTest, FindFoldsAccentedLettersAsNamesAre) {
+    AddFile(dir_, "CAF\x90.TXT");
+    files_ = ChildList(dir_);
+    Typed("f*\x82*" + kEnter);
+    const long long found = FindCommand(*files_, 0);
+    ASSERT_GT(found, 0);
+    EXPECT_EQ((*files_)[found]->Name.view(), "CAF\x90.TXT");
+    EXPECT_EQ(Browse.SearchString.view(), "*\x90*");
 }
 
 TEST_F(SearchTest, FindCommentsMatchesTheWholeUpperCasedComment) {
@@ -146,9 +157,11 @@ TEST_F(SearchTest, FindAndNextFromTheViewScreen) {
     Typed("n");
     Check([&] { EXPECT_EQ(BarLine(1, 1), 2); });
     Typed("n");
+    Check([&] { EXPECT_EQ(BarLine(1, 1), 3) << "d.zip, in any case"; });
+    Typed("n");
     Check([&] { EXPECT_TRUE(OnRow(23, "*.ZIP not found.")); });
     Typed(kEsc);
-    Check([&] { EXPECT_EQ(BarLine(1, 1), 2) << "the selection stays"; });
+    Check([&] { EXPECT_EQ(BarLine(1, 1), 3) << "the selection stays"; });
     Typed(kEsc);
     BrowseList(*files_, 1);
 }

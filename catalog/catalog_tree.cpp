@@ -110,14 +110,35 @@ std::string_view VolumeNameOf(std::string_view path) {
     return path.substr(0, (second == std::string_view::npos ? first : second) + 1);
 }
 
+namespace {
+
+CatalogNode* DirNodeIn(CatalogNode* volume, std::string_view path) {
+    if (volume == nullptr) return nullptr;
+    for (CatalogNode* c = volume->Child(); c != nullptr; c = c->Next())
+        if (c->HasComment() && c->Comment() == path) return c;
+    return nullptr;
+}
+
+// A volume read from a typed path of 12 characters has no room left for its colon
+// (D:\SUBDIR\AB): its directories' paths begin with its name and a backslash, or are
+// the name itself.
+CatalogNode* VolumeStarting(const CatalogNode* root, std::string_view path) {
+    for (CatalogNode* v = root->Child(); v != nullptr; v = v->Next()) {
+        std::string_view name = v->Name.view();
+        if (!name.empty() && name.back() != ':' && path.starts_with(name) &&
+            (path.size() == name.size() || path[name.size()] == '\\'))
+            return v;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path) {
     Str80 p = path;
     std::string_view s = p.view();
-    CatalogNode* vol = FindChild(VolumeNameOf(s), const_cast<CatalogNode*>(root));
-    if (vol == nullptr) return nullptr;
-    for (CatalogNode* c = vol->Child(); c != nullptr; c = c->Next())
-        if (c->HasComment() && c->Comment() == s) return c;
-    return nullptr;
+    if (CatalogNode* dir = DirNodeIn(FindChild(VolumeNameOf(s), const_cast<CatalogNode*>(root)), s)) return dir;
+    return root != nullptr ? DirNodeIn(VolumeStarting(root, s), s) : nullptr;
 }
 
 void NewCatalog(CatalogState& catalog, std::string_view name) {

@@ -93,14 +93,26 @@ TEST_F(CatalogTreeTest, FindDirNodeByPath) {
     CatalogNode* tree = Add(Catalog.Root, "C:\\DATA:");
     CatalogNode* sub = Add(tree, "", "C:\\DATA:\\SUB");
     Add(Catalog.Root, "C:");  // must not catch C:\DATA: paths
+    // a typed path of 12 characters leaves no room for the colon
+    CatalogNode* full = Add(Catalog.Root, "D:\\SUBDIR\\AB");
+    CatalogNode* fullTop = Add(full, "", "D:\\SUBDIR\\AB");
+    CatalogNode* fullSub = Add(full, "", "D:\\SUBDIR\\AB\\SUB");
 
     struct Case {
         const char* path;
         CatalogNode* expected;
     };
     const Case cases[] = {
-        {"DISK001:\\UTIL", util},    {"DISK001:", top},    {"C:\\DATA:\\SUB", sub}, {"DISK001:\\util", nullptr},
-        {"DISK002:\\UTIL", nullptr}, {"NOCOLON", nullptr}, {"", nullptr},
+        {"DISK001:\\UTIL", util},
+        {"DISK001:", top},
+        {"C:\\DATA:\\SUB", sub},
+        {"DISK001:\\util", nullptr},
+        {"DISK002:\\UTIL", nullptr},
+        {"NOCOLON", nullptr},
+        {"", nullptr},
+        {"D:\\SUBDIR\\AB", fullTop},
+        {"D:\\SUBDIR\\AB\\SUB", fullSub},
+        {"D:\\SUBDIR\\ABC", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(FindDirNode(Catalog.Root, c.path), c.expected) << c.path;
 }

@@ -35,6 +35,8 @@ public:
     static void Give(CatalogNode* node);
 
     static CatalogNode* At(NodeIndex index);
+    // Nodes taken and not given back.
+    static std::int64_t Live() { return live_; }
     static NodeIndex IndexOf(const CatalogNode* node) {
         if (node == nullptr) return 0;
         auto address = reinterpret_cast<std::uintptr_t>(node);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/cursor_shape.h"
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
 
@@ -134,12 +135,13 @@ void StayOnMainScreen() {
 
 // The main screen still shows what the shell printed before the start, while ncurses
 // takes it for cleared: it is cleared, so that no row keeps the shell's text. And
-// pastes are to come bracketed from now on.
+// pastes are to come bracketed from now on, and the cursor is an underline.
 void TakeOverMainScreen() {
     std::string out;
     EmitCap(out, "sgr0");
     EmitCap(out, "clear");
     EmitBracketedPaste(out, true);
+    out += UnderlineCursorCode();
     WriteAll(out);
 }
 
@@ -378,6 +380,7 @@ void TerminalConsole::Suspend() {
     EmitBracketedPaste(out, false);
     EmitMove(out, cursorRow_ - 1, cursorCol_ - 1);
     EmitCap(out, "cnorm");
+    out += DefaultCursorCode();
     WriteAll(out);
     suspended_ = true;
 }
@@ -396,6 +399,7 @@ void TerminalConsole::Resume() {
     }
     std::string paste;
     EmitBracketedPaste(paste, true);
+    paste += UnderlineCursorCode();
     WriteAll(paste);
     Repaint();
 }
@@ -423,6 +427,7 @@ void TerminalConsole::Stop() {
         }
         EmitMove(out, 0, 0);
         EmitCap(out, "cnorm");
+        if (!suspended_) out += DefaultCursorCode();
         std::fflush(stdout);
         WriteAll(out);
         delscreen(screen_);

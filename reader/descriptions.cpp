@@ -6,6 +6,7 @@
 #include "archive/archive_kind.h"
 #include "archive/description_member.h"
 #include "catalog/catalog_node.h"
+#include "platform/cp437_names.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "ui/toolkit.h"
@@ -20,8 +21,12 @@ std::string CleanDescription(std::string_view text) {
     std::size_t end = text.find('\x04');
     if (end != std::string_view::npos) text = text.substr(0, end);
     std::string clean;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 32 && c != '\x7f') clean += c;
+    for (char c : text) {
+        if (c == '\t')
+            clean += ' ';  // a tab spaces words apart
+        else if (static_cast<unsigned char>(c) >= 32 && c != '\x7f')
+            clean += c;
+    }
     std::size_t first = clean.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
@@ -43,7 +48,7 @@ FileDescription ParseLine(std::string_view line) {
         d.name = line.substr(0, blank);
         rest = line.substr(blank);
     }
-    d.name = UpperCase(d.name).str();
+    d.name = plat::names::DosUpper(d.name);  // as DOS folds names: café.txt is CAFÉ.TXT
     d.description = CleanDescription(rest);
     return d;
 }
@@ -138,7 +143,7 @@ void TakeDescriptions(CatalogNode* volume, std::string_view scanRoot) {
                 byName.emplace(d.name, std::move(d.description));
         for (CatalogNode* e = dir->Child(); e != nullptr; e = e->Next()) {
             if (e->HasComment()) continue;  // a comment the user typed wins
-            auto found = byName.find(std::string(e->Name.view()));
+            auto found = byName.find(plat::names::DosUpper(e->Name.view()));
             if (found != byName.end()) {
                 SetComment(e, found->second);
             } else if (std::string diz = ArchiveDescription(scanRoot, dir, *e); !diz.empty()) {

@@ -21,7 +21,9 @@ TEST(DescriptIon, LinesGiveNamesAndDescriptions) {
         // 4DOS keeps its own data after ^D; control characters are dropped.
         {"A.TXT Text\x04\xc2"
          "more\nB.TXT Tab\there\n",
-         {{"A.TXT", "Text"}, {"B.TXT", "Tabhere"}}},
+         {{"A.TXT", "Text"}, {"B.TXT", "Tab here"}}},
+        // names fold as DOS folds them: é is É
+        {"caf\x82.txt Menu\n", {{"CAF\x90.TXT", "Menu"}}},
         // No description, no name, an unclosed quote, text after ^Z: skipped.
         {"LONELY.TXT\n\n   \n\"open.txt desc\nC.TXT ok\r\n\x1a"
          "D.TXT gone\n",

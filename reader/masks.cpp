@@ -1,5 +1,6 @@
 #include "reader/masks.h"
 
+#include "reader/name_mask.h"
 #include "settings/defaults.h"
 
 bool WildMatch(std::string_view name, std::string_view mask) {
@@ -44,7 +45,7 @@ bool WildMatch(std::string_view name, std::string_view mask) {
 namespace {
 bool AnyMaskMatches(std::string_view name, const std::array<Str12, kMasksPerList>& masks) {
     for (const Str12& mask : masks)
-        if (!mask.empty() && WildMatch(name, mask)) return true;
+        if (!mask.empty() && NameMatches(name, mask.view())) return true;
     return false;
 }
 }  // namespace

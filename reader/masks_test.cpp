@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader/name_mask.h"
 #include "settings/defaults.h"
 
 namespace {
@@ -26,6 +27,22 @@ TEST(WildMatch, Cases) {
     for (const auto& c : cases) EXPECT_EQ(WildMatch(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
 }
 
+// Mask and name are both folded by the upper-case table of DOS names.
+TEST(NameMatches, FoldsBothSides) {
+    const MatchCase cases[] = {
+        {"readme.txt", "*.TXT", true},
+        {"README.TXT", "*.txt", true},
+        {"CAF\x90.TXT", "*\x82*", true},     // é finds É
+        {"caf\x82.txt", "CAF\x90.*", true},  // and É finds é
+        {"M\x81LLER", "M\x9aLLER", true},    // ü Ü
+        {"\x85", "A", true},                 // à folds to A, as DOS folds it
+        {"CAFE.TXT", "*\x82*", false},       // é is no E
+        {"\x91", "\x92", true},              // æ Æ
+        {"\xe1", "\xe1", true},              // ß has no capital
+    };
+    for (const auto& c : cases) EXPECT_EQ(NameMatches(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+}
+
 class MaskTest : public ::testing::Test {
 protected:
     void SetUp() override { Defaults = BuiltInDefaults(); }
@@ -37,6 +54,7 @@ TEST_F(MaskTest, ExcludeListSkipsMatches) {
     Defaults.ExcludeSwitch = true;
     Defaults.MaskSet.Exclude[2] = "*.BAK";
     EXPECT_FALSE(FileWanted("A.BAK", Defaults));
+    EXPECT_FALSE(FileWanted("old.bak", Defaults)) << "an archive member's stored case";
     EXPECT_TRUE(FileWanted("A.TXT", Defaults));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/line_editor.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -98,8 +99,9 @@ void Backspace(Edit& e) {
     }
 }
 
-// The characters a key inserts; any other does nothing.
-bool Inserted(unsigned char c) { return c >= 32 && c <= 129; }
+// The characters a key inserts: every CP437 character but the control codes and 127
+// (extended keys come apart, as 0 and a scan code); any other key does nothing.
+bool Inserted(unsigned char c) { return c >= 32 && c != 127; }
 
 // Always insert mode: what is pushed off the end of a row moves on, and what is
 // pushed off the end of the field is lost.
@@ -172,15 +174,33 @@ std::optional<EditEnd> EndingKey(char ch) {
     }
 }
 
-// GetKey for a text field: typed keys waiting are type-ahead and dropped, as GetKey
-// drops them, but a paste is no type-ahead: its characters are typed in one by one.
-plat::FieldKey GetFieldKey() {
-    while (plat::FieldKeyWaiting()) {
-        plat::FieldKey k = plat::ReadFieldKey();
-        if (k.pasted) return k;
-    }
-    return plat::ReadFieldKey();
+// The last cell of the field holds a character: an insert would push it out.
+bool Full(const Edit& e) {
+    const int room = e.TwoRows() ? std::min(e.maxLen, 2 * kRow) : std::min(e.maxLen, kRow);
+    const std::size_t used = e.text.find_last_not_of(' ') + 1;  // npos + 1 is 0
+    return static_cast<int>(used) >= room;
 }
+
+// GetKey for a text field. Typed keys already waiting when the field opens came with
+// the key that opened it: they are type-ahead and dropped, as GetKey drops them. From
+// then on every key is the field's own: a terminal or an SSH link often delivers
+// several keys, or a whole typed path, in one piece. A paste is never type-ahead.
+class FieldKeys {
+public:
+    plat::FieldKey Next() {
+        if (first_) {
+            first_ = false;
+            while (plat::FieldKeyWaiting()) {
+                plat::FieldKey k = plat::ReadFieldKey();
+                if (k.pasted) return k;
+            }
+        }
+        return plat::ReadFieldKey();
+    }
+
+private:
+    bool first_ = true;
+};
 
 }  // namespace
 
@@ -192,15 +212,18 @@ EditEnd EditLine(Str80& text, int maxLen, std::uint8_t attr) {
     e.c0 = plat::CursorCol();
     e.r0 = plat::CursorRow();
     std::optional<EditEnd> end;
+    FieldKeys keys;
     do {
         e.line1 = e.Chars(1, kRow);
         e.line2 = e.Chars(kRow + 1, 2 * kRow);
         Draw(e);
-        plat::FieldKey typed = GetFieldKey();
+        plat::FieldKey typed = keys.Next();
         char ch = typed.ch;
         auto c = static_cast<unsigned char>(ch);
         if (typed.pasted) {
-            if (Inserted(c)) Insert(e, ch);  // as typed; a paste never ends the edit
+            // A paste never ends the edit, and it fills the field without pushing out
+            // what is in it: the rest of a paste too long for the field is dropped.
+            if (Inserted(c) && !Full(e)) Insert(e, ch);
         } else if (ch == key::Extended) {
             end = ExtendedKey(e, static_cast<std::uint8_t>(plat::ReadKey()));
         } else if (ch == key::Backspace) {

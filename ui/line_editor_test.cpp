@@ -84,11 +84,9 @@ TEST_F(LineEditorTest, KeyScripts) {
         {"up goes to row 1", a40 + "xy", 90, kEnd + kUp + kEnter, a40 + "xy", EditEnd::Enter, 2, 0},
         {"left stops at start", "AB", 12, kLeft + kLeft + "Z" + kEnter, "ZAB", EditEnd::Enter, 1, 0},
         {"right stops at last cell", "", 3, kRight + kRight + kRight + kRight + kEnter, "   ", EditEnd::Enter, 2, 0},
-        {"control and high characters ignored", "", 12,
-         "\t\x82"
-         "\x81" +
-             kEnter,
-         "\x81", EditEnd::Enter, 1, 0},
+        {"control characters and 127 ignored", "", 12, "\t\x7f\x1f" + kEnter, "", EditEnd::Enter, 0, 0},
+        {"every CP437 character from 128 inserted", "", 12, "caf\x82 \x9a\xab\x80\xa0\xff" + kEnter,
+         "caf\x82 \x9a\xab\x80\xa0\xff", EditEnd::Enter, 10, 0},
         {"unknown extended key ignored", "AB", 12, ExtKey(scan::F1) + kEnter, "AB", EditEnd::Enter, 0, 0},
         {"full comment loses its end", a80, 90, "#" + kEnter, "#" + a80.substr(0, 79), EditEnd::Enter, 1, 0},
         {"full row 2 loses its end", a80, 90, kDown + "#" + kEnter, a40 + "#" + a80.substr(40, 39), EditEnd::Enter, 1,
@@ -114,6 +112,27 @@ TEST_F(LineEditorTest, TypeAheadIsDiscarded) {
     EXPECT_EQ(text, "AB");
 }
 
+// Keys that arrive together while the field waits are all the field's; those after
+// the key that ends it are left for whatever waits next.
+TEST_F(LineEditorTest, KeysArrivingTogetherAreAllTyped) {
+    Keys("XYZ");  // came with the key that opened the field: type-ahead
+    console_->PushBurst("d:\\");
+    console_->PushBurst("sub" + kEnter + "qq");
+    plat::GotoXY(kCol, kRow);
+    Str80 text;
+    EXPECT_EQ(EditLine(text, 12, 0x07), EditEnd::Enter);
+    EXPECT_EQ(text, "d:\\sub");
+    EXPECT_EQ(KeysLeft(), 2u);
+}
+
+TEST_F(LineEditorTest, TypingAtAFullFieldStillPushesOut) {
+    console_->PushBurst("ABCDEF" + kEnter);
+    plat::GotoXY(kCol, kRow);
+    Str80 text;
+    EditLine(text, 3, 0x07);
+    EXPECT_EQ(text, "ABF");
+}
+
 TEST_F(LineEditorTest, PasteIsTypedInWhole) {
     struct PasteCase {
         const char* what;
@@ -128,7 +147,10 @@ TEST_F(LineEditorTest, PasteIsTypedInWhole) {
         {"into an empty field", "", 40, "", "hello world", "hello world", 11, 0},
         {"at the cursor", "AB", 12, kRight, "xyz", "AxyzB", 4, 0},
         {"flows to the second row", "", 90, "", a50, a50, 10, 1},
-        {"a full field keeps what typing keeps", "", 5, "", "abcdefgh", "abcdh", 4, 0},
+        {"a paste stops where the field is full", "", 5, "", "abcdefgh", "abcde", 4, 0},
+        {"a long path in the path prompt", "", 12, "", "D:\\SOME\\PATH\\DEEPER\\MORE", "D:\\SOME\\PATH", 11, 0},
+        {"a paste pushes nothing out", "XY", 5, "", "abcdef", "abcXY", 3, 0},
+        {"a paste fills both rows of a comment", "", 90, "", Alphabet(85), Alphabet(80), 39, 1},
         {"no control character acts", "", 12, "",
          std::string("a\rb\x1b"
                      "c\x01\0",

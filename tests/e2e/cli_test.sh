@@ -9,7 +9,7 @@ set -euo pipefail
 DEXLO=${1:?usage: cli_test.sh DEXLO_BINARY}
 here="$(cd "$(dirname "$0")" && pwd)"
 expected="$here/expected/cli"
-for tool in mformat mcopy mmd mlabel zip; do
+for tool in mformat mcopy mmd mlabel zip unzip python3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
@@ -111,9 +111,44 @@ status 0 add --quiet --update --descriptions CAT3.CAT images/d.img
 status 0 find CAT3.CAT --name GAME.ZIP
 [ "$(cut -f8 out)" = 'Typed by hand' ] || fail "a typed comment did not win over FILE_ID.DIZ: $(cat out)"
 
+# --- ZIP members with UTF-8 names: as unzip lists them, CP437 in the catalog ---------
+# (the names of at most 12 characters that CP437 holds, in NFC as unzip's are not
+# always; the others are cut or get "_" and are checked by the unit tests)
+mkdir -p zips
+cp "$here/../../archive/fixtures/UTF8PY.ZIP" "$here/../../archive/fixtures/UTF8IZ.ZIP" zips/
+status 0 add --quiet ZIPS.CAT zips
+status 0 export ZIPS.CAT --format json
+for z in UTF8PY UTF8IZ; do
+  LC_ALL=C.UTF-8 unzip -Z1 "zips/$z.ZIP" > "$z.names"
+  python3 - "$z" <<'PY' || fail "$z.ZIP: the names are not those unzip lists"
+import json, sys, unicodedata
+z = sys.argv[1]
+listed = [unicodedata.normalize("NFC", n) for n in open(z + ".names", encoding="utf-8").read().splitlines()]
+fits = []
+for n in listed:
+    try:
+        n.encode("cp437")
+        if len(n) <= 12:
+            fits.append(n)
+    except UnicodeEncodeError:
+        pass
+got = [r["name"] for r in map(json.loads, open("out", encoding="utf-8")) if r["archive"].endswith(z + ".ZIP")]
+missing = [n for n in fits if n not in got]
+catalog = open("ZIPS.CAT", "rb").read()
+not_cp437 = [n for n in fits if (n + "\r\n").encode("cp437") not in catalog]
+if not fits or missing or not_cp437:
+    sys.exit(f"{z}: listed {listed}, exported {got}, missing {missing}, not CP437 in the catalog {not_cp437}")
+PY
+done
+
 # --- usage and environment: 2 ------------------------------------------------------
 status 2 list
 status 2 find CAT.CAT --after 1999-02-30
+for option in --min-size --max-size; do
+  status 2 find CAT.CAT "$option" -1
+  [ "$(cat err)" = "dexlo find: $option: a size in bytes, 0 or more" ] || fail "$option -1: $(cat err)"
+done
+status 0 find CAT.CAT --min-size 1.5 --max-size 1e3
 status 2 find CAT.CAT --bogus
 status 2 export CAT.CAT
 status 2 export CAT.CAT --format tsv

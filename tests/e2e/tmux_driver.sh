@@ -88,6 +88,14 @@ type_text() {
   done
 }
 
+# send_text TEXT: sends the characters of TEXT in one write once dexlo waits, as a
+# fast typist over SSH or an unbracketed paste delivers them.
+send_text() {
+  wait_idle
+  E2E_SENT=$(key_waits)
+  tm send-keys -t "$E2E_SESSION" -l -- "$1"
+}
+
 # paste_text TEXT: pastes TEXT as a terminal does (bracketed, since dexlo asks for it).
 paste_text() {
   wait_idle

@@ -1,0 +1,52 @@
+#include "archive/zip_name.h"
+
+#include <zlib.h>
+
+#include <optional>
+
+#include "archive/member_name.h"
+
+namespace arch {
+namespace {
+
+constexpr std::uint16_t kUtf8Flag = 1u << 11;
+constexpr int kHostUnix = 3, kHostOsX = 19;
+
+// The Unicode Path extra field: ID 7075h, a data size, a version (1), the CRC-32 of
+// the header's stored name, and the name in UTF-8. A field whose CRC differs was
+// written for another name (the archive was renamed in by a tool that knew no UTF-8)
+// and is not used.
+constexpr std::uint16_t kUnicodePathId = 0x7075;
+constexpr std::size_t kExtraBlockHead = 4;
+constexpr std::size_t kUnicodePathHead = 5;
+
+std::optional<std::string_view> UnicodePath(std::string_view stored, Bytes extra) {
+    std::size_t off = 0;
+    while (Fits(extra, off, kExtraBlockHead)) {
+        const std::uint16_t id = Le16(&extra[off]);
+        const std::size_t length = Le16(&extra[off + 2]);
+        const std::size_t data = off + kExtraBlockHead;
+        if (!Fits(extra, data, length)) break;
+        if (id == kUnicodePathId && length >= kUnicodePathHead && extra[data] == 1) {
+            const auto crc = static_cast<std::uint32_t>(crc32(
+                crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
+            if (crc != Le32(&extra[data + 1])) return std::nullopt;
+            return TextAt(extra, data + kUnicodePathHead, length - kUnicodePathHead);
+        }
+        off = data + length;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string ZipMemberName(const ZipStoredName& name) {
+    if ((name.flags & kUtf8Flag) != 0) return Cp437NameFromUtf8(name.stored);
+    if (const std::optional<std::string_view> unicode = UnicodePath(name.stored, name.extra))
+        return Cp437NameFromUtf8(*unicode);
+    const int host = name.madeBy >> 8;
+    if (host == kHostUnix || host == kHostOsX) return Cp437Name(name.stored);
+    return std::string(name.stored);
+}
+
+}  // namespace arch

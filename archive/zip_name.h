@@ -1,0 +1,27 @@
+// A ZIP member's name as the archive says it is stored: UTF-8 when flag bit 11 is set
+// or a Unicode Path extra field (7075h) vouches for the stored name by its CRC-32;
+// else, from a DOS or Windows host, the bytes of the DOS code page the archive was
+// made with; from a Unix host (Info-ZIP under a UTF-8 locale marks nothing) UTF-8
+// when the bytes are UTF-8, as unzip shows them there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "archive/le_bytes.h"
+
+namespace arch {
+
+// What a central directory header tells of its name.
+struct ZipStoredName {
+    std::string_view stored;
+    std::uint16_t madeBy = 0;  // "version made by": the host system in its high byte
+    std::uint16_t flags = 0;
+    Bytes extra;
+};
+
+// The name in CP437.
+std::string ZipMemberName(const ZipStoredName& name);
+
+}  // namespace arch

@@ -1,0 +1,40 @@
+#include "reader/name_mask.h"
+
+#include <array>
+#include <string>
+
+#include "platform/cp437_names.h"
+#include "reader/masks.h"
+
+namespace {
+
+// The folded copy of a text: in place for the short ones (names, masks), so that a
+// search over a million entries allocates nothing.
+class Folded {
+public:
+    explicit Folded(std::string_view s) {
+        if (s.size() <= small_.size()) {
+            for (std::size_t i = 0; i < s.size(); ++i)
+                small_[i] = static_cast<char>(plat::names::DosUpper(static_cast<unsigned char>(s[i])));
+            view_ = std::string_view(small_.data(), s.size());
+        } else {
+            large_ = plat::names::DosUpper(s);
+            view_ = large_;
+        }
+    }
+    Folded(const Folded&) = delete;
+    Folded& operator=(const Folded&) = delete;
+    std::string_view view() const { return view_; }
+
+private:
+    std::array<char, 96> small_{};
+    std::string large_;
+    std::string_view view_;
+};
+
+}  // namespace
+
+bool NameMatches(std::string_view name, std::string_view mask) {
+    const Folded n(name), m(mask);
+    return WildMatch(n.view(), m.view());
+}
