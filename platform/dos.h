@@ -112,12 +112,12 @@ struct SearchRec {
 // attr: the search attributes; plain files are always found, hidden (02h), system
 // (04h) and directory (10h) entries only when asked for; the label (08h) is never
 // found here. Below a drive's root "." and ".." come first, then the entries in the
-// byte order of their host names. Returns 0, or 18 (nothing (more) found), 2 (a name
-// without wildcards not found), 3 (path not found), 5, 15, 152, 157; FindNext gives
-// 18 after any failed FindFirst. The directory is read afresh by each FindFirst. A
-// directory that cannot be read to its end (a damaged image) gives the entries read
-// before the damage, then its disk error (100, 154, 158, 161 ...) where 18 would
-// come, once; a caller that stops at any result but 0 checks that last result.
+// byte order of their host names. Returns Ok, or 18 (NoMoreFiles: nothing (more)
+// found), 2 (a name without wildcards not found), 3 (path not found), 5, 15, 152, 157;
+// FindNext gives 18 after any failed FindFirst. The directory is read afresh by each
+// FindFirst. A directory that cannot be read to its end (a damaged image) gives the
+// entries read before the damage, then its disk error (100, 154, 158, 161 ...) where
+// 18 would come, once; a caller that stops at any result but Ok checks that last one.
 Result FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
 Result FindNext(SearchRec& rec);
 
