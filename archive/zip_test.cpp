@@ -79,25 +79,11 @@ TEST_F(ArchiveTest, ZipNamesInUtf8BecomeCp437) {
     };
     const NameCase cases[] = {
         // flag bit 11; a decomposed é; € that CP437 lacks; a cut behind Ö
-        {"UTF8PY.ZIP",
-         {"5_.txt", "M\x81ller.txt", "caf\x82.txt",
-          "ma\xa4"
-          "ana",
-          "readme.txt",
-          "\x8erger_\x81"
-          "ber_\x99"}},
+        {"UTF8PY.ZIP", {"5_.txt", "M\201ller.txt", "caf\202.txt", "ma\244ana", "readme.txt", "\216rger_\201ber_\231"}},
         // no mark, made on Unix: the bytes are UTF-8
-        {"UTF8IZ.ZIP",
-         {"Gr\x94\xe1"
-          "e.dat",
-          "M\x81ller.txt",
-          "ma\xa4"
-          "ana"}},
+        {"UTF8IZ.ZIP", {"Gr\224\341e.dat", "M\201ller.txt", "ma\244ana"}},
         // a Unicode Path field is taken only when its CRC fits the stored name
-        {"UPATH.ZIP",
-         {"ma\xa4"
-          "ana",
-          "olds.txt"}},
+        {"UPATH.ZIP", {"ma\244ana", "olds.txt"}},
     };
     for (const NameCase& c : cases) {
         Read(ArchiveKind::Zip, c.file);
