@@ -6,16 +6,20 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/cli_add_progress.h"
 #include "app/cli_catalog_file.h"
+#include "app/cli_catalog_lock.h"
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
+#include "app/cli_stderr_text.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/signals.h"
 #include "reader/descriptions.h"
 #include "reader/reader.h"
 #include "ui/messages.h"
@@ -37,9 +41,17 @@ std::string Shown(std::string_view label) {
     return plat::Cp437ToUtf8(label);
 }
 
-// What one source gave: read into the catalog, or not.
-struct SourceOutcome {
-    bool read = false;
+// A volume read from its source, not yet in the catalog: what depends on the catalog
+// (its label, an update, the labels written) is done under the catalog's lock.
+struct ReadSource {
+    std::string source;
+    CatalogNode* volume = nullptr;  // owned until placed
+    bool unlabelled = false;
+    bool rootDamaged = false;  // its root was read only in part
+};
+
+// What placing one volume gave.
+struct Placed {
     std::string label;  // UTF-8, without ":"
     std::int64_t entries = 0;
     std::string note;  // a relabel on a clash
@@ -48,16 +60,16 @@ struct SourceOutcome {
 class VolumeAdder {
 public:
     VolumeAdder(const AddOptions& options, AddProgress& progress) : options_(options), progress_(progress) {}
+    ~VolumeAdder() {
+        for (ReadSource& r : read_)
+            if (r.volume != nullptr) DeleteSubtree(r.volume);
+    }
+    VolumeAdder(const VolumeAdder&) = delete;
+    VolumeAdder& operator=(const VolumeAdder&) = delete;
 
-    SourceOutcome Add(const std::string& source) {
-        current_ = source;
-        SourceOutcome outcome;
-        std::string error;
-        plat::dos::UnmountDrive(kSourceDrive);
-        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + source, error)) {
-            Say(error);
-            return outcome;
-        }
+    // Reads source as one volume, kept for Place; false when it could not be read.
+    bool Read(const std::string& source) {
+        if (!Mount(source)) return false;
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
         // The bar counts the files as they are read, not only when a volume ends: a
@@ -66,18 +78,30 @@ public:
         auto* console = dynamic_cast<ScreenlessConsole*>(&plat::CurrentConsole());
         const std::int64_t before = NodeArena::Live();
         if (console != nullptr)
-            console->Watch(
-                [&] { progress_.Counting(source, std::max<std::int64_t>(0, NodeArena::Live() - before - 1)); });
+            console->Watch([&] {
+                progress_.Counting(ShownOnStderr(source), std::max<std::int64_t>(0, NodeArena::Live() - before - 1));
+            });
         const VolumeRead read = ReadVolume(volume, drive);
         if (console != nullptr) console->Watch(nullptr);
         if (!read.Read) {
             DeleteSubtree(volume);
-            return outcome;
+            return false;
         }
-        const bool unlabelled = !read.Label;
+        read_.push_back({source, volume, !read.Label, Reader.RootDamaged});
+        return true;
+    }
+
+    std::size_t Count() const { return read_.size(); }
+
+    // Puts the i-th volume read into the catalog, as the Update screen would have.
+    Placed Place(std::size_t i) {
+        ReadSource& r = read_[i];
+        current_ = r.source;
+        CatalogNode* volume = r.volume;
+        Placed placed;
         if (!options_.label.empty()) {
             volume->Name = UpperCase(plat::Utf8ToCp437(options_.label) + ":");
-        } else if (unlabelled) {
+        } else if (r.unlabelled) {
             volume->Name = GenerateLabel();
         }
         if (FindChild(volume->Name.view(), Catalog.Root) != nullptr) {
@@ -86,32 +110,50 @@ public:
             } else {
                 std::string was = Shown(volume->Name.view());
                 volume->Name = GenerateLabel();
-                outcome.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
+                placed.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
             }
         }
-        if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
-        if (options_.writeLabels && (unlabelled || !options_.label.empty())) WriteLabel(volume->Name.view());
+        // A root read only in part is not written to.
+        const bool writeLabel = options_.writeLabels && (r.unlabelled || !options_.label.empty()) && !r.rootDamaged;
+        // Descriptions and labels need the source in its drive again.
+        if ((options_.descriptions || writeLabel) && Mount(r.source)) {
+            if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
+            if (writeLabel) WriteLabel(volume->Name.view());
+        }
         PrefixPaths(volume);
         InsertChild(volume, Catalog.Root);
+        r.volume = nullptr;
         Catalog.Modified = true;
-        outcome.read = true;
-        outcome.label = Shown(volume->Name.view());
-        outcome.entries = CountEntries(*volume);
-        return outcome;
+        placed.label = Shown(volume->Name.view());
+        placed.entries = CountEntries(*volume);
+        return placed;
     }
 
     // A message the reading code showed, for the source being read.
-    void Say(const std::string& message) { progress_.Say("dexlo add: " + current_ + ": " + message); }
+    void Say(const std::string& message) { progress_.Say("dexlo add: " + ShownOnStderr(current_) + ": " + message); }
 
 private:
+    bool Mount(const std::string& source) {
+        current_ = source;
+        std::string error;
+        plat::dos::UnmountDrive(kSourceDrive);
+        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + source, error)) {
+            Say(error);
+            return false;
+        }
+        return true;
+    }
+
     const AddOptions& options_;
     AddProgress& progress_;
     std::string current_;
+    std::vector<ReadSource> read_;
 };
 
 }  // namespace
 
 CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
+    const std::string catalogShown = ShownOnStderr(options.catalog);
     if (!options.label.empty()) {
         if (options.sources.size() != 1) {
             err << "dexlo add: --label names the volume of a single source\n";
@@ -123,11 +165,9 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
             return CliStatus::Usage;
         }
     }
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, true);
-    if (load.status != CliStatus::Done) {
-        err << "dexlo add: " << load.message << "\n";
-        return load.status;
-    }
+    // The sources are read before the catalog is locked, so that another writer waits
+    // only for the catalog's own work.
+    NewCatalog(Catalog, options.catalog.substr(0, 80));
     const AddProgressStyle style = options.quiet         ? AddProgressStyle::Quiet
                                    : options.progressBar ? AddProgressStyle::Bar
                                                          : AddProgressStyle::Lines;
@@ -136,20 +176,40 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState();
     bool allRead = true;
-    for (std::size_t i = 0; i < options.sources.size(); ++i) {
-        progress.Reading(i + 1, options.sources[i]);
-        SourceOutcome o = adder.Add(options.sources[i]);
-        allRead = allRead && o.read;
-        if (!o.note.empty()) adder.Say(o.note);
-        if (o.read) progress.Read(i + 1, options.sources[i], o.label, o.entries);
+    // A signal stops add at the next volume, or in the load or the save; the caller
+    // then ends the program by it, with the catalog file as it was.
+    for (std::size_t i = 0; i < options.sources.size() && !plat::StopRequested(); ++i) {
+        progress.Reading(i + 1, ShownOnStderr(options.sources[i]));
+        allRead = adder.Read(options.sources[i]) && allRead;
     }
-    progress.Finish();
     plat::dos::UnmountDrive(kSourceDrive);
+    if (plat::StopRequested()) return CliStatus::Done;
     if (!allRead) {
-        err << "dexlo add: not every source could be read; " << options.catalog << " is left as it was\n";
+        progress.Finish();
+        err << "dexlo add: not every source could be read; " << catalogShown << " is left as it was\n";
         return CliStatus::Damaged;
     }
+
+    plat::FileLock lock = CatalogLockOf(options.catalog, "dexlo add");
+    if (CliStatus locked = TakeCatalogLock(lock, catalogShown, options.noWait, progress); locked != CliStatus::Done)
+        return locked;
+    if (plat::StopRequested()) return CliStatus::Done;
+    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, true);
+    if (load.status != CliStatus::Done) {
+        progress.Finish();
+        err << "dexlo add: " << load.message << "\n";
+        return load.status;
+    }
+    if (plat::StopRequested()) return CliStatus::Done;
+    for (std::size_t i = 0; i < adder.Count(); ++i) {
+        Placed placed = adder.Place(i);
+        if (!placed.note.empty()) adder.Say(placed.note);
+        progress.Read(i + 1, ShownOnStderr(options.sources[i]), placed.label, placed.entries);
+    }
+    plat::dos::UnmountDrive(kSourceDrive);
+    progress.Finish();
     if (std::string error = SaveCatalogFile(Catalog, options.catalog); !error.empty()) {
+        if (plat::StopRequested()) return CliStatus::Done;
         err << "dexlo add: " << error << "\n";
         return CliStatus::Usage;
     }

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "app/cli_stderr_text.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
-#include "catalog/catalog_writer.h"
 #include "platform/dos.h"
 #include "platform/host_file.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -31,55 +33,74 @@ private:
     plat::FileHandle& file_;
 };
 
-class HandleSink final : public ByteSink {
+// A subcommand's read or write stops at the node where a signal asked it to.
+class StopOnSignal final : public Progress {
 public:
-    explicit HandleSink(plat::FileHandle& file) : file_(file) {}
-    plat::dos::Result Write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            std::uint32_t count = BlockOf(bytes.size());
-            if (int code = file_.Write(bytes.data(), count); code != 0) return plat::dos::ResultOf(code);
-            bytes.remove_prefix(count);
-        }
-        return plat::dos::Result::Ok;
-    }
-
-private:
-    plat::FileHandle& file_;
+    bool Stopped() override { return plat::StopRequested(); }
 };
 
 std::string DosError(plat::dos::Result r) { return "DOS error " + std::to_string(plat::dos::Number(r)); }
+
+// What a read that did not end well tells its user; empty when it did.
+struct ReadEnd {
+    plat::dos::Result code = plat::dos::Result::Ok;
+    bool lowMemory = false, cutShort = false, whole = true;
+    std::int64_t line = 0;
+};
+CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
+    const std::string shown = ShownOnStderr(path);
+    std::string where = shown + ": line " + std::to_string(r.line) + ": ";
+    if (r.code == plat::dos::Result::BadNumber) return {CliStatus::Damaged, where + "improper numeric format"};
+    if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
+    if (r.lowMemory) return {CliStatus::Damaged, shown + ": not enough memory to read this catalog (DEXLO_HEAP)"};
+    if (r.cutShort) return {CliStatus::Damaged, where + "the catalog is cut short"};
+    if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
+    return {};
+}
+
+// Opens path for reading; a status other than Done when it cannot be.
+CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<plat::FileHandle>& file) {
+    using plat::dos::Result;
+    const Result opened = plat::dos::ResultOf(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file));
+    if (opened == Result::FileNotFound || opened == Result::PathNotFound) {
+        if (missingIsEmpty) return {};
+        return {CliStatus::Usage, ShownOnStderr(path) + ": no such catalog file"};
+    }
+    if (Failed(opened))
+        return {CliStatus::Damaged, ShownOnStderr(path) + ": cannot be read (" + DosError(opened) + ")"};
+    return {};
+}
 
 }  // namespace
 
 CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool missingIsEmpty) {
     NewCatalog(catalog, path.substr(0, 80));
     std::unique_ptr<plat::FileHandle> file;
-    using plat::dos::Result;
-    Result opened = plat::dos::ResultOf(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file));
-    if (opened == Result::FileNotFound || opened == Result::PathNotFound) {
-        if (missingIsEmpty) return {};
-        return {CliStatus::Usage, path + ": no such catalog file"};
-    }
-    if (Failed(opened)) return {CliStatus::Damaged, path + ": cannot be read (" + DosError(opened) + ")"};
+    if (CatalogLoad opened = Open(path, missingIsEmpty, file); file == nullptr) return opened;
     HandleSource source(*file);
-    ReadResult r = ReadCatalogText(source, catalog.Root, NoProgress());
+    StopOnSignal progress;
+    ReadResult r = ReadCatalogText(source, catalog.Root, progress);
     file->Close();
-    std::string where = path + ": line " + std::to_string(r.line) + ": ";
-    if (r.code == Result::BadNumber) return {CliStatus::Damaged, where + "improper numeric format"};
-    if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
-    if (r.lowMemory) return {CliStatus::Damaged, path + ": not enough memory to read this catalog (DEXLO_HEAP)"};
-    if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
-    return {};
+    if (r.stopped) return {};
+    return Judge(path, {r.code, r.lowMemory, r.cutShort, r.whole, r.line});
+}
+
+CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visitor) {
+    std::unique_ptr<plat::FileHandle> file;
+    if (CatalogLoad opened = Open(path, false, file); file == nullptr) return opened;
+    HandleSource source(*file);
+    RowsRead r = ReadCatalogRows(source, visitor);
+    file->Close();
+    if (r.stopped || r.cancelled) return {};
+    return Judge(path, {r.code, false, r.cutShort, r.whole, r.line});
 }
 
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {
-    std::unique_ptr<plat::FileHandle> file;
-    if (int code = plat::ReplaceHostFile(path, file); code != 0)
-        return path + ": cannot be written (" + DosError(plat::dos::ResultOf(code)) + ")";
-    HandleSink sink(*file);
-    if (WriteResult r = WriteCatalogText(catalog.Root, sink, NoProgress()); Failed(r.code))
-        return path + ": cannot be written (" + DosError(r.code) + "); the old file is kept";
-    if (int code = file->Close(); code != 0)
-        return path + ": cannot be written (" + DosError(plat::dos::ResultOf(code)) + "); the old file is kept";
+    StopOnSignal progress;
+    const SaveResult saved = SaveCatalog(
+        catalog.Root, [&](auto& out) { return plat::ReplaceHostFile(path, out); }, progress);
+    if (saved.stopped) return ShownOnStderr(path) + ": stopped; the old file is kept";
+    if (!saved.Saved())
+        return ShownOnStderr(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
     return {};
 }

@@ -1,9 +1,11 @@
 // The catalog file of a subcommand, named by a host path: read whole into a tree, or
-// refused with a reason, so that nothing works on half a catalog.
+// refused with a reason, so that nothing works on half a catalog; or read as a stream
+// of rows.
 #pragma once
 
 #include <string>
 
+#include "app/catalog_rows.h"
 #include "app/cli_status.h"
 
 struct CatalogState;
@@ -17,6 +19,13 @@ struct CatalogLoad {
 // says Usage, unless missingIsEmpty (add creates the file).
 CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool missingIsEmpty);
 
-// Writes the tree over path safely: the old file stays unless every write succeeded.
-// Empty on success, else the message.
+// Reads the file's rows as its lines come (app/catalog_rows.h), with no tree. Rows
+// before a damage found later are visited all the same; the load then says Damaged.
+// A stop request ends it with Done: the caller ends the program.
+CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visitor);
+
+// Writes the tree over path safely: the old file stays unless every write succeeded
+// (and a stop request before the end of the write stops it). Empty on success, else
+// the message. A stop request during a load ends it with Done: the caller ends the
+// program before it uses the tree.
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path);

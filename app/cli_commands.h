@@ -1,5 +1,6 @@
-// The subcommands that run without the screen. Each takes its parsed options and the
-// streams to write to, and returns its exit status; messages go to err.
+// The subcommands that run without the screen. Each takes its parsed options and
+// where to write, and returns its exit status; messages go to err. list, find and
+// export read the catalog file as a stream of rows and need no tree.
 #pragma once
 
 #include <iosfwd>
@@ -9,13 +10,14 @@
 
 #include "app/cli_rows.h"
 #include "app/cli_status.h"
+#include "app/output_buffer.h"
 
 struct ListOptions {
     std::string catalog;
     std::string volumeMask;  // empty: every volume
     CliFormat format = CliFormat::Tsv;
 };
-CliStatus RunList(const ListOptions& options, std::ostream& out, std::ostream& err);
+CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err);
 
 struct FindOptions {
     std::string catalog;
@@ -24,13 +26,13 @@ struct FindOptions {
     std::optional<CliDate> after, before;  // inclusive
     CliFormat format = CliFormat::Tsv;
 };
-CliStatus RunFind(const FindOptions& options, std::ostream& out, std::ostream& err);
+CliStatus RunFind(const FindOptions& options, OutputSink& out, std::ostream& err);
 
 struct ExportOptions {
     std::string catalog;
     CliFormat format = CliFormat::Csv;
 };
-CliStatus RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+CliStatus RunExport(const ExportOptions& options, OutputSink& out, std::ostream& err);
 
 struct AddOptions {
     std::string catalog;
@@ -40,6 +42,7 @@ struct AddOptions {
     bool writeLabels = false;
     bool quiet = false;
     bool descriptions = false;
+    bool noWait = false;       // a catalog another writer holds is refused at once
     bool progressBar = false;  // stderr is a terminal: a bar instead of lines
 };
 CliStatus RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);

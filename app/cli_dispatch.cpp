@@ -1,18 +1,26 @@
 // Parses a subcommand's options with CLI11 (the one place its exceptions are caught),
 // brings the machine up without a terminal, reads DEXLO.DEF as the screen does, and
-// runs the subcommand.
+// runs the subcommand. At the end the standard output is closed, so that a write that
+// failed late is seen (status 2), and a signal that asked the subcommand to stop ends
+// the program by that signal.
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
+#include "app/cli_dupes.h"
+#include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/host_file.h"
+#include "platform/signals.h"
+#include "platform/standard_output.h"
 #include "platform/system.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
@@ -20,7 +28,7 @@
 
 namespace {
 
-constexpr std::string_view kSubcommands[] = {"list", "find", "export", "add", "help"};
+constexpr std::string_view kSubcommands[] = {"list", "find", "export", "add", "dupes", "help"};
 
 // --format, one of choices; format keeps its value when the option is not given.
 CLI::Option* AddFormat(CLI::App& sub, CliFormat& format, std::vector<std::string> choices) {
@@ -45,6 +53,7 @@ struct Parsed {
     FindOptions find;
     ExportOptions exportOptions;
     AddOptions add;
+    DupesOptions dupes;
     std::string helpTopic;
     std::string badSize;  // the size option whose value is no size, if any
 };
@@ -64,10 +73,13 @@ void AddByteSize(CLI::App& sub, const std::string& name, std::optional<double>& 
 }
 
 void Describe(CLI::App& app, Parsed& p) {
-    app.description("Dexlo without the screen: list, search, export and add to a catalog file.");
+    app.description(
+        "Dexlo without the screen: list, search, export and add to a catalog file, and find its duplicates.");
     app.footer(
-        "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error,\n"
-        "3 unreadable or damaged catalog or source (the catalog file is left as it was).");
+        "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error or\n"
+        "output that cannot be written, 3 unreadable or damaged catalog or source, or out of\n"
+        "memory (the catalog file is left as it was), 128+N ended by signal N (INT, HUP,\n"
+        "TERM, QUIT).");
     app.require_subcommand(1);
 
     CLI::App* list =
@@ -92,7 +104,7 @@ void Describe(CLI::App& app, Parsed& p) {
 
     CLI::App* exp = app.add_subcommand("export", "every node of the catalog, volumes and directories included");
     exp->add_option("CATALOG", p.exportOptions.catalog, "the catalog file")->required();
-    AddFormat(*exp, p.exportOptions.format, {"csv", "json"})->required();
+    AddFormat(*exp, p.exportOptions.format, {"tsv", "csv", "json"})->required();
 
     CLI::App* add =
         app.add_subcommand("add", "read each SOURCE (disk image, IMAGE:N partition, directory) as one volume");
@@ -103,9 +115,12 @@ void Describe(CLI::App& app, Parsed& p) {
     add->add_flag("--write-labels", p.add.writeLabels, "write a generated label into its image");
     add->add_flag("--quiet", p.add.quiet, "no progress on stderr");
     add->add_flag("--descriptions", p.add.descriptions, "comments from DESCRIPT.ION files");
+    add->add_flag("--no-wait", p.add.noWait, "exit with status 2 at once when another program writes the catalog");
+
+    AddDupesCommand(app, p.dupes);
 
     CLI::App* help = app.add_subcommand("help", "describe a subcommand");
-    help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export or add");
+    help->add_option("SUBCOMMAND", p.helpTopic, "list, find, export, add or dupes");
 }
 
 }  // namespace
@@ -116,37 +131,9 @@ bool IsSubcommand(std::string_view word) {
     return false;
 }
 
-int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    CLI::App app("", "dexlo");
-    Parsed p;
-    Describe(app, p);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        CLI::App* sub = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
-        out << sub->help(sub == &app ? "" : "dexlo");
-        return ExitCode(CliStatus::Done);
-    } catch (const CLI::ParseError& e) {
-        err << "dexlo: " << e.what() << " (see dexlo help " << argv[1] << ")\n";
-        return ExitCode(CliStatus::Usage);
-    }
-    const std::string verb = app.get_subcommands().front()->get_name();
-    if (!p.badSize.empty()) {
-        err << "dexlo " << verb << ": " << p.badSize << ": " << kByteSizeNeeded << "\n";
-        return ExitCode(CliStatus::Usage);
-    }
-    if (verb == "help") {
-        if (p.helpTopic.empty()) {
-            out << app.help();
-            return ExitCode(CliStatus::Done);
-        }
-        if (!IsSubcommand(p.helpTopic)) {
-            err << "dexlo help: no subcommand " << p.helpTopic << "\n";
-            return ExitCode(CliStatus::Usage);
-        }
-        out << app.get_subcommand(p.helpTopic)->help("dexlo");
-        return ExitCode(CliStatus::Done);
-    }
+namespace {
+
+int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!plat::StartScreenlessMachine(error)) {
         err << "dexlo " << verb << ": " << error << "\n";
@@ -157,15 +144,75 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
     ReadDefaults(Defaults.DefFile);
+    StdoutSink rows;
     CliStatus status = CliStatus::Usage;
-    if (verb == "list") status = RunList(p.list, out, err);
-    if (verb == "find") status = RunFind(p.find, out, err);
-    if (verb == "export") status = RunExport(p.exportOptions, out, err);
+    if (verb == "list") status = RunList(p.list, rows, err);
+    if (verb == "find") status = RunFind(p.find, rows, err);
+    if (verb == "export") status = RunExport(p.exportOptions, rows, err);
     if (verb == "add") {
         p.add.progressBar = plat::StderrIsTerminal();
         status = RunAdd(p.add, out, err);
     }
+    if (verb == "dupes") status = RunDupes(p.dupes, out, err);
     SetMessageListener({});
-    out.flush();
     return ExitCode(status);
+}
+
+int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string& verb) {
+    CLI::App app("", "dexlo");
+    Parsed p;
+    Describe(app, p);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        CLI::App* sub = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
+        out << sub->help(sub == &app ? "" : "dexlo");
+        return ExitCode(CliStatus::Done);
+    } catch (const CLI::ParseError& e) {
+        err << "dexlo: " << ShownOnStderr(e.what()) << " (see dexlo help " << ShownOnStderr(argv[1]) << ")\n";
+        return ExitCode(CliStatus::Usage);
+    }
+    verb = app.get_subcommands().front()->get_name();
+    if (!p.badSize.empty()) {
+        err << "dexlo " << verb << ": " << ShownOnStderr(p.badSize) << ": " << kByteSizeNeeded << "\n";
+        return ExitCode(CliStatus::Usage);
+    }
+    if (verb == "help") {
+        if (p.helpTopic.empty()) {
+            out << app.help();
+            return ExitCode(CliStatus::Done);
+        }
+        if (!IsSubcommand(p.helpTopic)) {
+            err << "dexlo help: no subcommand " << ShownOnStderr(p.helpTopic) << "\n";
+            return ExitCode(CliStatus::Usage);
+        }
+        out << app.get_subcommand(p.helpTopic)->help("dexlo");
+        return ExitCode(CliStatus::Done);
+    }
+    // Memory the system refuses ends the subcommand with its own message; what it was
+    // writing is dropped on the way out (a save's temporary file goes with its handle).
+    try {
+        return RunVerb(verb, p, out, err);
+    } catch (const std::bad_alloc&) {
+        SetMessageListener({});
+        err << "dexlo " << verb << ": out of memory\n";
+        return ExitCode(CliStatus::Damaged);
+    }
+}
+
+}  // namespace
+
+int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::string verb = argv[1];
+    int code = Run(argc, argv, out, err, verb);
+    if (int error = plat::CloseStdout(); error != 0 && code != ExitCode(CliStatus::Usage)) {
+        if (!plat::IsClosedPipe(error)) err << "dexlo " << verb << ": write error: " << plat::ErrorText(error) << "\n";
+        code = ExitCode(CliStatus::Usage);
+    }
+    if (std::optional<int> sig = plat::PendingSignal()) {
+        err.flush();
+        plat::RemoveTempFiles();
+        plat::ReRaise(*sig);
+    }
+    return code;
 }

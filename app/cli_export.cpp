@@ -1,17 +1,7 @@
 // dexlo export CATALOG: every node of the catalog, volumes and directories included.
-#include <ostream>
-
-#include "app/cli_catalog_file.h"
 #include "app/cli_commands.h"
-#include "catalog/catalog_state.h"
+#include "app/cli_row_command.h"
 
-CliStatus RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, false);
-    if (load.status != CliStatus::Done) {
-        err << "dexlo export: " << load.message << "\n";
-        return load.status;
-    }
-    RowWriter writer(out, options.format, true);
-    VisitRows(Catalog.Root, false, [&](const CliRow& row) { writer.Write(row); });
-    return CliStatus::Done;
+CliStatus RunExport(const ExportOptions& options, OutputSink& out, std::ostream& err) {
+    return RunRowCommand({"export", options.catalog, options.format, true, {}}, out, err);
 }

@@ -1,23 +1,25 @@
 // dexlo list CATALOG [VOLUME-MASK]: every entry of the volumes the mask matches.
-#include <ostream>
+#include <string>
 
-#include "app/cli_catalog_file.h"
 #include "app/cli_commands.h"
-#include "catalog/catalog_state.h"
+#include "app/cli_row_command.h"
 #include "platform/cp437.h"
 #include "reader/masks.h"
 #include "ui/toolkit.h"
 
-CliStatus RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, false);
-    if (load.status != CliStatus::Done) {
-        err << "dexlo list: " << load.message << "\n";
-        return load.status;
-    }
+CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err) {
     const Str80 mask = UpperCase(plat::Utf8ToCp437(options.volumeMask));
-    RowWriter writer(out, options.format, false);
-    VisitRows(Catalog.Root, true, [&](const CliRow& row) {
-        if (mask.empty() || WildMatch(UpperCase(Label(*row.volumeNode)).view(), mask.view())) writer.Write(row);
-    });
-    return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
+    RowCommand command{"list", options.catalog, options.format, false, {}};
+    if (!mask.empty()) {
+        // The label changes once a volume: its match is kept until then.
+        command.wanted = [&mask, label = std::string(), matches = false](const CatalogLine&,
+                                                                         std::string_view now) mutable {
+            if (now != label) {
+                label = now;
+                matches = WildMatch(UpperCase(now).view(), mask.view());
+            }
+            return matches;
+        };
+    }
+    return RunRowCommand(command, out, err);
 }

@@ -1,12 +1,9 @@
-// Catalog nodes as rows of text for scripts: every text in UTF-8, dates as
-// YYYY-MM-DD, and one writer per output format.
+// What the rows of the subcommands are made of: node kinds, dates, output formats
+// (app/row_format.h writes the rows themselves).
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <iosfwd>
 #include <optional>
-#include <string>
 #include <string_view>
 
 struct CatalogNode;
@@ -22,46 +19,19 @@ std::optional<CliDate> DecodeDosDate(std::uint16_t packed);
 // "YYYY-MM-DD"; none when the text is not a real date of that form.
 std::optional<CliDate> ParseCliDate(std::string_view text);
 
-struct CliRow {
-    NodeKind kind = NodeKind::Entry;
-    std::string volume;  // the label, without its ":"
-    std::string path;    // an entry's full path; a directory's or archive's own path
-    std::string name;
-    std::optional<double> size;  // none for a subdirectory, a directory or archive node
-    std::optional<CliDate> date;
-    std::string attributes;  // letters of R H S V D A
-    std::string archive;     // an archive member's archive path
-    std::string comment;
-    const CatalogNode* node = nullptr;        // what the row shows, CP437 texts and all
-    const CatalogNode* volumeNode = nullptr;  // the volume it belongs to
-};
-
-// Calls visit for every node under root, depth first in the order of the catalog
-// file (a volume, then its directory and archive nodes, each followed by its entries);
-// entriesOnly leaves out the volumes and their directory and archive nodes.
-void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<void(const CliRow&)>& visit);
-// The same for the entries that wanted accepts, tested before their row is made (the
-// text conversion is the costly part of a row).
-void VisitRows(const CatalogNode* root, bool entriesOnly, const std::function<bool(const CatalogNode&)>& wanted,
-               const std::function<void(const CliRow&)>& visit);
-
 // A volume's label as the catalog holds it ("LABEL:"), without the colon.
+std::string_view Label(std::string_view volumeName);
 std::string_view Label(const CatalogNode& volume);
+// Whether a directory node's path names an archive: it ends in the name of an archive
+// file or of an entered image. A directory's does not (a directory named like an
+// archive is read as a directory: its node has a subdirectory entry of that name
+// beside it).
+bool IsArchivePath(std::string_view path);
+// The path up to the innermost archive or entered image a directory node lies in
+// (itself included): the archive column of its entries; empty for a directory of the
+// volume itself.
+std::string_view InnermostArchive(std::string_view path);
 
 enum class CliFormat { Tsv, Csv, Json };
 // "tsv", "csv", "json"; none for any other.
 std::optional<CliFormat> ParseCliFormat(std::string_view text);
-
-// Writes rows to out; withKind adds the node's kind as the first column (export).
-class RowWriter {
-public:
-    RowWriter(std::ostream& out, CliFormat format, bool withKind);
-    void Write(const CliRow& row);
-    std::int64_t Rows() const { return rows_; }
-
-private:
-    std::ostream& out_;
-    CliFormat format_;
-    bool withKind_;
-    std::int64_t rows_ = 0;
-};

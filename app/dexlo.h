@@ -2,7 +2,8 @@
 #pragma once
 
 // The whole run on the console that is installed (the terminal for the real
-// program, the headless one in tests); returns the exit code, always 0.
+// program, the headless one in tests); returns the exit code: 0, or kOutOfMemoryStatus
+// when memory the system refused ended it (app/signal_exit.h).
 int RunDexlo();
 
 // The switches and names every run starts with, before the defaults file (the screen

@@ -1,33 +1,28 @@
 #include "app/recovery_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "catalog/catalog_commands.h"
-#include "catalog/catalog_writer.h"
-#include "catalog/dos_file_stream.h"
+#include "catalog/catalog_lock_wait.h"
+#include "catalog/catalog_save.h"
 #include "catalog/progress.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "platform/host_file.h"
+#include "platform/host_path_of.h"
 #include "platform/keyboard.h"
 #include "ui/messages.h"
 
 namespace {
 
-constexpr std::string_view kExtension = ".RCV";
-
-// Writes the whole catalog to name through the catalog writer; the old file of that
-// name is replaced only by a close after which every write succeeded.
-bool WriteCatalogAs(std::string_view name) {
-    plat::dos::DosFile file;
-    if (Failed(file.Create(name))) return false;
-    DosFileSink sink(file);
-    if (Failed(WriteCatalogText(Catalog.Root, sink, NoProgress()).code))
-        return false;  // dropped unclosed: the old file stays
-    return !Failed(file.Close());
-}
+// Writes the whole catalog to a file make gives, put in place only by a close after
+// which every write succeeded.
+bool WriteCatalogWith(const MakeSaveFile& make) { return SaveCatalog(Catalog.Root, make, NoProgress()).Saved(); }
 
 // When a file was last written, as DOS gives it (date, then time); nothing when the
 // file is not there.
@@ -37,26 +32,63 @@ std::optional<std::uint32_t> WrittenAt(std::string_view name) {
     return static_cast<std::uint32_t>(rec.Date) << 16 | rec.Time;
 }
 
+// The recovery file that is replaced when every name is taken: the oldest (one older
+// than the catalog, whose changes were saved since, when there is one).
+Str80 ReplacedWhenAllTaken(std::string_view catalogName) {
+    Str80 oldest = RecoveryName(catalogName, 0);
+    std::optional<std::uint32_t> oldestAt;
+    for (int n = 0; n < kRecoveryFiles; ++n) {
+        const Str80 name = RecoveryName(catalogName, n);
+        const std::optional<std::uint32_t> at = WrittenAt(name.view());
+        if (at && (!oldestAt || *at < *oldestAt)) {
+            oldest = name;
+            oldestAt = at;
+        }
+    }
+    return oldest;
+}
+
 }  // namespace
 
-Str80 RecoveryName(std::string_view catalogName) {
+Str80 RecoveryName(std::string_view catalogName, int number) {
+    const std::string extension = number == 0 ? ".RCV" : ".RC" + std::to_string(number);
     std::size_t nameStart = catalogName.find_last_of("\\/:");
     nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
     std::size_t dot = catalogName.rfind('.');
     std::string_view stem = dot == std::string_view::npos || dot < nameStart ? catalogName : catalogName.substr(0, dot);
     // A stem too long for the extension is cut, never the extension.
-    return Str80(std::string(stem.substr(0, Str80::capacity - kExtension.size())) + std::string(kExtension));
+    return Str80(std::string(stem.substr(0, Str80::capacity - extension.size())) + extension);
 }
 
-bool KeepUnsavedChanges() { return WriteCatalogAs(RecoveryName(Catalog.Name.view()).view()); }
+bool KeepUnsavedChanges() {
+    const std::string_view catalogName = Catalog.Name.view();
+    std::unique_ptr<plat::FileLock> lock = CatalogLockFor(catalogName);
+    if (lock) lock->Try();  // written whether or not another holds it
+    const Str80 otherwise = ReplacedWhenAllTaken(catalogName);
+    std::vector<std::string> free;
+    std::optional<std::string> otherwiseHost = plat::HostPathOf(otherwise.view());
+    for (int n = 0; n < kRecoveryFiles && otherwiseHost; ++n) {
+        std::optional<std::string> host = plat::HostPathOf(RecoveryName(catalogName, n).view());
+        if (!host) break;
+        free.push_back(*host);
+    }
+    if (!otherwiseHost || free.size() != kRecoveryFiles)  // a disk image: its .RCV replaced
+        return WriteCatalogWith(
+            [&](auto& out) { return plat::dos::CreateFileHandle(RecoveryName(catalogName).view(), out); });
+    return WriteCatalogWith([&](auto& out) { return plat::CreateFirstFreeHostFile(free, *otherwiseHost, out); });
+}
 
 void ShowRecoveryNotice() {
-    Str80 kept = RecoveryName(Catalog.Name.view());
-    if (kept == Catalog.Name.view()) return;
-    std::optional<std::uint32_t> keptAt = WrittenAt(kept.view());
-    if (!keptAt) return;
-    std::optional<std::uint32_t> catalogAt = WrittenAt(Catalog.Name.view());
-    if (catalogAt && *catalogAt > *keptAt) return;  // written since: nothing is waiting
-    while (plat::KeyPressed()) plat::ReadKey();     // the key that left the title screen
-    ShowAbortNotice("Unsaved changes of " + Catalog.Name.str() + " were kept in " + kept.str());
+    const std::string_view catalogName = Catalog.Name.view();
+    const std::optional<std::uint32_t> catalogAt = WrittenAt(catalogName);
+    for (int n = 0; n < kRecoveryFiles; ++n) {
+        const Str80 kept = RecoveryName(catalogName, n);
+        if (kept == catalogName) continue;
+        const std::optional<std::uint32_t> keptAt = WrittenAt(kept.view());
+        if (!keptAt) continue;
+        if (catalogAt && *catalogAt > *keptAt) continue;  // written since: nothing is waiting
+        // The key that left the title screen, or the one that dismissed the notice before.
+        while (plat::KeyPressed()) plat::ReadKey();
+        ShowAbortNotice("Unsaved changes of " + Catalog.Name.str() + " were kept in " + kept.str());
+    }
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app/app_test_fixture.h"
+#include "catalog/catalog_state.h"
+#include "tests/support/catalog_nodes.h"
 
 namespace {
 
@@ -15,6 +17,54 @@ TEST(RecoveryName, TheCatalogsNameWithTheExtensionRcv) {
         {"D:\\A.B\\CAT", "D:\\A.B\\CAT.RCV"},   {"A:X.CAT", "A:X.RCV"}, {"X.", "X.RCV"},
         {long80, std::string(76, 'N') + ".RCV"}};
     for (const Case& c : cases) EXPECT_EQ(RecoveryName(c.catalog).str(), c.recovery) << c.catalog;
+    EXPECT_EQ(RecoveryName("D:\\CATS\\WORK.CAT", 1).str(), "D:\\CATS\\WORK.RC1");
+    EXPECT_EQ(RecoveryName("WORK", 9).str(), "WORK.RC9");
+    EXPECT_EQ(RecoveryName(long80, 3).str(), std::string(76, 'N') + ".RC3");
+}
+
+class KeepUnsavedChangesTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        NewCatalog(Catalog, "CATALOG.CAT");
+        InsertChild(MakeNode("RUN1:", 0x18, 0, 0), Catalog.Root);
+    }
+    // Keeps the catalog with one more volume, as the next run ending would.
+    void KeepAs(const std::string& volume) {
+        Catalog.Root->Child()->Name = volume;
+        ASSERT_TRUE(KeepUnsavedChanges());
+    }
+    void Age(const std::string& name, int seconds) {
+        std::filesystem::last_write_time(tmp_ / name,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    }
+};
+
+// Runs that end one after another each keep their own file; none replaces another's.
+TEST_F(KeepUnsavedChangesTest, EachRunTakesTheFirstFreeName) {
+    KeepAs("RUN1:");
+    KeepAs("RUN2:");
+    KeepAs("RUN3:");
+    EXPECT_NE(tmp_.Read("CATALOG.RCV").find("RUN1:"), std::string::npos);
+    EXPECT_NE(tmp_.Read("CATALOG.RC1").find("RUN2:"), std::string::npos);
+    EXPECT_NE(tmp_.Read("CATALOG.RC2").find("RUN3:"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(tmp_ / "CATALOG.LCK"));
+}
+
+// With every name taken, the oldest is replaced.
+TEST_F(KeepUnsavedChangesTest, AfterTheNinthTheOldestIsReplaced) {
+    for (int n = 0; n < kRecoveryFiles; ++n) {
+        const std::string name = RecoveryName("CATALOG.CAT", n).str();
+        tmp_.File(name, "run " + std::to_string(n));
+        Age(name, 600 - 10 * n);
+    }
+    Age("CATALOG.RC3", 1000);
+    KeepAs("NEWEST:");
+    EXPECT_NE(tmp_.Read("CATALOG.RC3").find("NEWEST:"), std::string::npos);
+    for (int n = 0; n < kRecoveryFiles; ++n)
+        if (n != 3) {
+            EXPECT_EQ(tmp_.Read(RecoveryName("CATALOG.CAT", n).str()), "run " + std::to_string(n));
+        }
 }
 
 class RecoveryNoticeTest : public AppTest {
@@ -34,18 +84,20 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         const char* param;   // the catalog named on the command line, or none
         int rcvAge, catAge;  // seconds from now; 1 for no such file
         const char* notice;  // empty: none
+        int number = 0;      // the recovery file's: .RCV or .RC1 to .RC9
     } cases[] = {
         {nullptr, 0, 1, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RCV"},
         {nullptr, 0, -60, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RCV"},
         {nullptr, -60, 0, ""},
         {nullptr, 1, 0, ""},
         {"work.cat", 0, 1, "Unsaved changes of WORK.CAT were kept in WORK.RCV"},
+        {nullptr, 0, 1, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RC1", 1},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(tmp_.path());
         std::filesystem::create_directory(tmp_.path());
         std::string stem = c.param ? "WORK" : "CATALOG";
-        if (c.rcvAge != 1) Touch(stem + ".RCV", c.rcvAge);
+        if (c.rcvAge != 1) Touch(RecoveryName(stem + ".CAT", c.number).str(), c.rcvAge);
         if (c.catAge != 1) Touch(stem + ".CAT", c.catAge);
         plat::SetParams(c.param ? std::vector<std::string>{c.param} : std::vector<std::string>{});
         Typed("x");  // the title screen
@@ -73,6 +125,24 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
         Catalog.Root = nullptr;
     }
+}
+
+// Two runs ended together: each file is announced, one notice after the other.
+TEST_F(RecoveryNoticeTest, EachRecoveryFileIsAnnounced) {
+    Touch("CATALOG.RCV", 0);
+    Touch("CATALOG.RC1", 0);
+    Typed("x");  // the title screen
+    std::string first, second;
+    Check([&] { first = Row(23); });
+    Typed(" ");
+    Check([&] { second = Row(23); });
+    Typed(" ");
+    Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
+    Typed(plat::kEsc);
+    StartUp();
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_NE(first.find("were kept in CATALOG.RCV"), std::string::npos) << first;
+    EXPECT_NE(second.find("were kept in CATALOG.RC1"), std::string::npos) << second;
 }
 
 }  // namespace

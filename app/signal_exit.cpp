@@ -1,5 +1,6 @@
 #include "app/signal_exit.h"
 
+#include <new>
 #include <string_view>
 
 #include "app/app_state.h"
@@ -10,17 +11,31 @@
 
 namespace {
 
+// Keeps what the run had not saved and removes the saves it cut short; the catalog's
+// name is taken from the directory it was read or written in (a scan may have left
+// another one current). Short of memory even for that, the changes are lost.
+void KeepUnsavedWork(std::string_view homeDir) {
+    (void)plat::dos::ChDir(homeDir);  // where it was gone, the name is tried from here
+    try {
+        if (Catalog.Modified && Catalog.Root != nullptr) KeepUnsavedChanges();
+    } catch (const std::bad_alloc&) {
+    }
+    plat::RemoveTempFiles();
+}
+
 [[noreturn]] void LeaveOnSignal(int sig, std::string_view homeDir) {
     plat::LeaveTerminal();
-    // A scan may have left another directory current; the catalog's name is taken
-    // from the one it was read or written in.
-    (void)plat::dos::ChDir(homeDir);  // where it was gone, the name is tried from here
-    if (Catalog.Modified && Catalog.Root != nullptr) KeepUnsavedChanges();
-    plat::RemoveTempFiles();  // saves that were cut short
+    KeepUnsavedWork(homeDir);
     plat::EndAfterSignal(sig);
 }
 
 }  // namespace
+
+int LeaveOutOfMemory(std::string_view homeDir) {
+    plat::LeaveTerminal();
+    KeepUnsavedWork(homeDir);
+    return kOutOfMemoryStatus;
+}
 
 void ArmSignalExit() {
     Str80 home;

@@ -1,8 +1,19 @@
-// What the program does when SIGHUP, SIGTERM or SIGQUIT reaches it: the terminal is
-// given back, unsaved changes go to the recovery file, no temporary file stays, and
-// the program ends with status 128 + the signal's number.
+// What the program does when SIGHUP, SIGTERM or SIGQUIT reaches it, or memory the
+// system refuses ends it: the terminal is given back, unsaved changes go to a
+// recovery file, and no temporary file stays. A signal ends the program with status
+// 128 + its number; no memory with kOutOfMemoryStatus.
 #pragma once
+
+#include <string_view>
+
+// The screen's exit status after memory ran out ("dexlo: out of memory" on stderr).
+constexpr int kOutOfMemoryStatus = 3;
 
 // Installs the exit with the platform (start-up). The current DOS directory now is
 // the one the catalog's name is taken from when the exit writes the recovery file.
 void ArmSignalExit();
+
+// After std::bad_alloc reached the top of the screen's run: gives the terminal back,
+// keeps the unsaved changes (homeDir: the directory of the catalog's name) when
+// memory is left for it, and returns kOutOfMemoryStatus.
+int LeaveOutOfMemory(std::string_view homeDir);

@@ -1,9 +1,12 @@
+#include <new>
+
 #include "app/app_state.h"
 #include "app/dexlo.h"
 #include "app/recovery_file.h"
 #include "app/signal_exit.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
+#include "platform/dos.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "reader/reader.h"
@@ -71,8 +74,14 @@ void ShutDown() {
 }
 
 int RunDexlo() {
-    StartUp();
-    MainMenu();
-    ShutDown();
-    return 0;
+    Str80 home;
+    (void)plat::dos::GetDir(0, home);  // the current drive is mounted
+    try {
+        StartUp();
+        MainMenu();
+        ShutDown();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return LeaveOutOfMemory(home.view());
+    }
 }

@@ -1,7 +1,13 @@
 #include "app/app_test_fixture.h"
 
+#include <filesystem>
+#include <new>
+
+#include "app/signal_exit.h"
+#include "catalog/catalog_state.h"
 #include "platform/video.h"
 #include "settings/defaults_file.h"
+#include "tests/support/catalog_nodes.h"
 
 namespace {
 
@@ -107,6 +113,23 @@ TEST_F(StartUpTest, DefaultsFileIsReadBeforeTheTitleScreen) {
     RunDexlo();
     EXPECT_FALSE(Defaults.TitleScreen);
     EXPECT_EQ(KeysLeft(), 0u);
+}
+
+// An allocation the system refuses, in the middle of the run: the terminal is given
+// back and the unsaved changes are kept in the recovery file.
+TEST_F(StartUpTest, MemoryTheSystemRefusesKeepsTheChangesAndEndsTheRun) {
+    Typed("w");  // the title screen
+    Typed("\r");
+    Typed("y");  // a new catalog
+    Check([&] {
+        InsertChild(MakeNode("KEPT:", 0x18, 0, 0), Catalog.Root);
+        Catalog.Modified = true;
+        throw std::bad_alloc();
+    });
+    Typed("v");
+    EXPECT_EQ(RunDexlo(), kOutOfMemoryStatus);
+    EXPECT_NE(tmp_.Read("CATALOG.RCV").find("KEPT:"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(tmp_ / "CATALOG.CAT"));
 }
 
 }  // namespace

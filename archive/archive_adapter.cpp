@@ -1,6 +1,8 @@
 #include "archive/archive_adapter.h"
 
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "archive/arc_lister.h"
@@ -11,6 +13,7 @@
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
 #include "archive/lzh_lister.h"
+#include "archive/nest.h"
 #include "archive/zip_lister.h"
 #include "archive/zoo_lister.h"
 #include "catalog/catalog_node.h"
@@ -80,8 +83,8 @@ Treatment TreatmentOf(ArchiveKind kind) {
 class NodeSink final : public MemberSink {
 public:
     NodeSink(const Treatment& treatment, CatalogNode* volume, const Str80& path, std::string_view name,
-             Progress& progress)
-        : treatment_(treatment), volume_(volume), path_(path), name_(name), progress_(progress) {}
+             Progress& progress, Nest* nest)
+        : treatment_(treatment), volume_(volume), path_(path), name_(name), progress_(progress), nest_(nest) {}
 
     // What the lister keeps counts against the heap while it lists, as the ZIP reader's
     // central directory always has.
@@ -102,8 +105,16 @@ public:
             outOfMemory_ = true;
             return false;
         }
-        members_->Add(NewMember(member.name, member.attr, member.size, member.date));
+        CatalogNode* node = NewMember(member.name, member.attr, member.size, member.date);
+        members_->Add(node);
         progress_.Step();
+        // One member of a name is entered: a second would give the same paths.
+        if (nest_ != nullptr && member.data != nullptr && entered_.insert(node->Name.str()).second) {
+            std::string own(path_.view());
+            own += '\\';
+            own += name_;
+            EnterMember(*nest_, *member.data, own, node, progress_);
+        }
         return true;
     }
 
@@ -127,6 +138,8 @@ private:
     const Str80& path_;
     std::string_view name_;
     Progress& progress_;
+    Nest* nest_;
+    std::set<std::string> entered_;
     bool begun_ = false;
     bool declined_ = false;
     bool outOfMemory_ = false;
@@ -135,12 +148,37 @@ private:
     std::optional<MemberList> members_;
 };
 
+// What a listing ended as, for the caller's messages.
+enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory };
+
+Listed ListInto(const Treatment& treatment, ByteSource& source, CatalogNode* volume, const Str80& path,
+                CatalogNode* entry, Progress& progress, Nest* nest) {
+    const std::string_view name = entry->Name.view();
+    NodeSink sink(treatment, volume, path, name, progress, nest);
+    std::optional<Nest::Level> level;
+    if (nest != nullptr) level.emplace(*nest);
+    const ListResult result = treatment.list(source, sink, name);
+    if (result == ListResult::Stopped) {
+        if (!sink.OutOfMemory()) return Listed::TurnedAway;  // too little memory to take it on
+        sink.LinkMembers();
+        return Listed::OutOfMemory;  // the members so far stay; no note
+    }
+    // A lister that gave up after listing members has met damage.
+    if (result == ListResult::Unreadable && !sink.HasArchive()) return Listed::Unreadable;
+    CatalogNode* archive = sink.Archive();
+    if (archive == nullptr) return Listed::TurnedAway;
+    sink.LinkMembers();
+    if (result != ListResult::Complete) SetComment(treatment.noteOnArchiveNode ? archive : entry, treatment.damageNote);
+    return Listed::Archive;
+}
+
 }  // namespace
 
 void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& path, CatalogNode* entry,
-                          Progress& progress) {
+                          Progress& progress, Nest* nest) {
     const Treatment treatment = TreatmentOf(kind);
     if (treatment.list == nullptr) return;
+    if (nest != nullptr && !nest->MayEnter()) return;
     const std::string_view name = entry->Name.view();
     auto turnAway = [&](bool dosError) {
         if (treatment.reportUnreadable)
@@ -156,21 +194,25 @@ void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& pa
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }
-
-    NodeSink sink(treatment, volume, path, name, progress);
-    const ListResult result = treatment.list(file, sink, name);
-    if (result == ListResult::Stopped) {
-        if (!sink.OutOfMemory()) return turnAway(false);  // too little memory to take it on
-        sink.LinkMembers();
-        AbortNoMemory();
-        return;  // the members so far stay; no note
+    switch (ListInto(treatment, file, volume, path, entry, progress, nest)) {
+        case Listed::Archive: return;
+        case Listed::OutOfMemory: AbortNoMemory(); return;
+        case Listed::Unreadable: return turnAway(file.ReadFailed());
+        case Listed::TurnedAway: return turnAway(false);
     }
-    // A lister that gave up after listing members has met damage.
-    if (result == ListResult::Unreadable && !sink.HasArchive()) return turnAway(file.ReadFailed());
-    CatalogNode* archive = sink.Archive();
-    if (archive == nullptr) return turnAway(false);
-    sink.LinkMembers();
-    if (result != ListResult::Complete) SetComment(treatment.noteOnArchiveNode ? archive : entry, treatment.damageNote);
+}
+
+bool ListEnteredArchive(ArchiveKind kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
+                        Progress& progress) {
+    const Treatment treatment = TreatmentOf(kind);
+    if (treatment.list == nullptr || plat::MemAvail() < treatment.openReserve) return false;
+    switch (ListInto(treatment, source, nest.Volume(), path, entry, progress, &nest)) {
+        case Listed::Archive: return true;
+        case Listed::OutOfMemory: AbortNoMemory(); return true;
+        case Listed::Unreadable:
+        case Listed::TurnedAway: return false;
+    }
+    return false;
 }
 
 }  // namespace arch

@@ -10,5 +10,7 @@ enum class ArchiveKind { Arc, Zip, Lzh, Arj, Zoo, Rar, SevenZip, Cab, Tar, Tgz, 
 
 // The kind a file name's extension names, or none.
 std::optional<ArchiveKind> ArchiveKindOf(std::string_view name);
+// The kind an extension (".ZIP", upper case) names exactly, or none.
+std::optional<ArchiveKind> ArchiveKindOfExtension(std::string_view ext);
 
 }  // namespace arch

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/dos_attr.h"
+#include "archive/gz_member_data.h"
 #include "archive/le_bytes.h"
 #include "archive/libarchive_lister.h"
 #include "archive/member_name.h"
@@ -203,6 +204,8 @@ ListResult ListGz(ByteSource& source, MemberSink& sink, std::string_view archive
     std::uint16_t time = 0;
     plat::DosDateTime(static_cast<std::time_t>(h.mtime), m.date, time);
     m.attr = kDosArchive;
+    GzMemberData data(source);
+    m.data = &data;
     return sink.Add(m) ? ListResult::Complete : ListResult::Stopped;
 }
 

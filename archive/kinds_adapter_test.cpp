@@ -65,23 +65,20 @@ TEST_P(KindsThroughTheAdapter, MakeTheMembersTheListerFinds) {
 
 const std::string kCorrupted = "*** CORRUPTED ARCHIVE ***";
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, KindsThroughTheAdapter,
-                         ::testing::Values(KindCase{"BASIC.ARJ", ArchiveKind::Arj, kNoNote},
-                                           KindCase{"CUT.ARJ", ArchiveKind::Arj, kCorrupted},
-                                           KindCase{"BASIC.ZOO", ArchiveKind::Zoo, kNoNote},
-                                           KindCase{"R4BASIC.RAR", ArchiveKind::Rar, kNoNote},
-                                           KindCase{"R5BASIC.RAR", ArchiveKind::Rar, kNoNote},
-                                           KindCase{"BASIC.7Z", ArchiveKind::SevenZip, kNoNote},
-                                           KindCase{"BASIC.CAB", ArchiveKind::Cab, kNoNote},
-                                           KindCase{"BASIC.TAR", ArchiveKind::Tar, kNoNote},
-                                           KindCase{"CUT.TAR", ArchiveKind::Tar, kCorrupted},
-                                           KindCase{"BASIC.TGZ", ArchiveKind::Tgz, kNoNote},
-                                           KindCase{"BEXE.GZ", ArchiveKind::Gz, kNoNote}),
-                         [](const auto& caseInfo) {
-                             std::string name = caseInfo.param.file;
-                             name[name.find('.')] = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, KindsThroughTheAdapter,
+    ::testing::Values(
+        KindCase{"BASIC.ARJ", ArchiveKind::Arj, kNoNote}, KindCase{"CUT.ARJ", ArchiveKind::Arj, kCorrupted},
+        KindCase{"BASIC.ZOO", ArchiveKind::Zoo, kNoNote}, KindCase{"R4BASIC.RAR", ArchiveKind::Rar, kNoNote},
+        KindCase{"R5BASIC.RAR", ArchiveKind::Rar, kNoNote}, KindCase{"BASIC.7Z", ArchiveKind::SevenZip, kNoNote},
+        KindCase{"BASIC.CAB", ArchiveKind::Cab, kNoNote}, KindCase{"BASIC.TAR", ArchiveKind::Tar, kNoNote},
+        KindCase{"CUT.TAR", ArchiveKind::Tar, kCorrupted}, KindCase{"BASIC.TGZ", ArchiveKind::Tgz, kNoNote},
+        KindCase{"NOTRAIL.TGZ", ArchiveKind::Tgz, kCorrupted}, KindCase{"BEXE.GZ", ArchiveKind::Gz, kNoNote}),
+    [](const auto& caseInfo) {
+        std::string name = caseInfo.param.file;
+        name[name.find('.')] = '_';
+        return name;
+    });
 
 TEST_F(ArchiveTest, AFileThatHoldsNoArchiveStaysAPlainFile) {
     tree_.File("JUNK.RAR", std::string(300, 'x'));

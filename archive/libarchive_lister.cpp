@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "archive/dos_attr.h"
+#include "archive/gunzip_source.h"
+#include "archive/libarchive_member_data.h"
 #include "archive/libarchive_source.h"
 #include "archive/member_name.h"
 #include "archive/rar4_dos_attr.h"
@@ -67,15 +69,13 @@ std::uint8_t AttrOf(archive* a, archive_entry* e, const SourceCursor& cursor) {
     return attr;
 }
 
-}  // namespace
-
-ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
+// Lists source, counting the members given in listed.
+ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
     Utf8NamesForThisThread utf8Names;
     SourceCursor cursor(source);
     ArchivePtr a = OpenLibarchiveReader(cursor, LibarchiveFormats::Listed);
     if (!a) return ListResult::Unreadable;
 
-    std::size_t listed = 0;
     std::string name;
     for (;;) {
         archive_entry* e = nullptr;
@@ -94,10 +94,27 @@ ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
         std::uint16_t time = 0;
         plat::DosDateTime(archive_entry_mtime(e), m.date, time);
         m.attr = AttrOf(a.get(), e, cursor);
+        LibarchiveMemberData data(a.get());
+        if (archive_entry_filetype(e) == AE_IFREG && archive_entry_is_encrypted(e) == 0) m.data = &data;
         if (!sink.Add(m)) return ListResult::Stopped;
         ++listed;
         if (archive_read_data_skip(a.get()) < ARCHIVE_WARN) return ListResult::Damaged;
     }
+}
+
+}  // namespace
+
+ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
+    std::size_t listed = 0;
+    const ListResult r = ListFrom(source, sink, listed);
+    if (listed > 0 || r != ListResult::Unreadable || !LooksGzip(source)) return r;
+    // libarchive takes a gzip stream that is damaged anywhere in its first block (an
+    // archive of a few KiB without its trailer) for no archive: the members the stream
+    // gives before the damage are listed, and the archive is damaged.
+    GunzipSource inflated(source);
+    const ListResult again = ListFrom(inflated, sink, listed);
+    if (again == ListResult::Complete && inflated.Damaged()) return ListResult::Damaged;
+    return again;
 }
 
 }  // namespace arch

@@ -38,6 +38,7 @@ const KindCase kKindCases[] = {
     {"CUT.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA, kB}},
     {"BADSUM.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA}},
     {"BASIC.TGZ", ListResult::Complete, {kSubSlash, kSubFile, kA, kB, kRo, kCafe}},
+    {"NOTRAIL.TGZ", ListResult::Damaged, {kSubSlash, kSubFile, kA, kB, kRo, kCafe}},  // as GNU tar lists it
     {"X.GZ", ListResult::Unreadable, {}},
     {"BASIC.ARJ", ListResult::Unreadable, {}},  // a kind not enabled
 };

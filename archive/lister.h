@@ -11,6 +11,8 @@
 
 namespace arch {
 
+class MemberData;
+
 // The archive's bytes. Archives of several GiB list, so offsets and sizes are 64-bit.
 class ByteSource {
 public:
@@ -45,6 +47,9 @@ struct Member {
     std::uint64_t size = 0;  // original (uncompressed) size
     std::uint16_t date = 0;  // DOS packed date
     std::uint8_t attr = 0;   // DOS attribute byte
+    // Its data, while the sink holds the member, when the lister can decode it (not
+    // encrypted, a method Dexlo decodes); none otherwise.
+    MemberData* data = nullptr;
 };
 
 // Takes the members one by one; false asks the lister to stop (memory ran low).

@@ -23,9 +23,9 @@ namespace {
 //  +------+------+-------------+----------+----------+------+------+------+-------+----+--------+------+----
 //
 // "sum" is the sum of the "size" bytes after the first two. Level 0 may end in an
-// extension area. Level 1 ends in an OS byte and the size of the first extension
-// header (2), and its packed size counts the extension headers that follow the header,
-// before the data. The next header starts at position + 2 + size + packed size.
+// extension area, or with the name (no CRC, in the oldest archives). Level 1 ends in an OS byte and the size of the
+// first extension header (2), and its packed size counts the extension headers that follow the header, before the data.
+// The next header starts at position + 2 + size + packed size.
 constexpr std::size_t kOffHeaderSize = 0;
 constexpr std::size_t kOffChecksum = 1;
 constexpr std::size_t kOffPackedSize = 7;
@@ -181,7 +181,8 @@ LzhHeader ReadLevel0Or1(HeaderBytes& bytes, std::uint64_t pos, Bytes fixed) {
     const bool level1 = fixed[kOffLevel] == 1;
     const std::size_t headerSize = 2 + std::size_t{fixed[kOffHeaderSize]};
     const std::size_t nameLength = fixed[kOffNameLength];
-    if (kOffName + nameLength + kCrcSize + (level1 ? kLevel1Tail : 0) > headerSize) return out;
+    // Level 0 headers of the first LHarc end with the name, without the data's CRC.
+    if (kOffName + nameLength + (level1 ? kCrcSize + kLevel1Tail : 0) > headerSize) return out;
     const std::optional<Bytes> h = bytes.At(pos, headerSize);
     if (!h || h->size() < headerSize) return out;  // the end of the file cuts it short
 

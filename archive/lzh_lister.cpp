@@ -4,6 +4,7 @@
 
 #include "archive/header_walk.h"
 #include "archive/lzh_header.h"
+#include "archive/lzh_member_data.h"
 
 namespace arch {
 
@@ -13,13 +14,15 @@ constexpr std::size_t kOffHeaderSize = 0;
 constexpr std::size_t kOffMethodL = 3;  // "l" of "-lhN-"
 constexpr std::size_t kOffMethodH = 4;  // "h"
 constexpr std::size_t kMaxName = 12;
+constexpr std::size_t kOffMethod = 2;  // "-lhN-", at the same place in every level
+constexpr std::size_t kMethodLength = 5;
 
 // The stop rule. A name longer than 12 characters (a path, a Unix link's
 // "name|target") was once the sign of a header that is not one; now it is listed when
 // the header's checksum or CRC vouches for it. A long name without that stops the walk,
 // except on the first header, which is listed all the same and leaves the archive
 // noted as damaged.
-WalkStep ReadStep(HeaderBytes& bytes, LzhHeader& header, std::uint64_t pos) {
+WalkStep ReadStep(HeaderBytes& bytes, LzhHeader& header, LzhMemberData& data, std::uint64_t pos) {
     WalkStep step;
     header = ReadLzhHeader(bytes, pos);
     if (header.is == LzhHeader::Is::End) step.kind = WalkStep::Kind::End;
@@ -31,6 +34,14 @@ WalkStep ReadStep(HeaderBytes& bytes, LzhHeader& header, std::uint64_t pos) {
     step.kind = WalkStep::Kind::Member;
     step.member = Member{header.name, header.size, header.date, header.attr};
     step.next = header.next;
+    if (const std::optional<Bytes> head = bytes.At(pos, kOffMethod + kMethodLength);
+        head && head->size() == kOffMethod + kMethodLength) {
+        const std::string_view method(reinterpret_cast<const char*>(head->data() + kOffMethod), kMethodLength);
+        if (LzhMemberData::MethodDecoded(method)) {
+            data.Place(pos, header.next);
+            step.member.data = &data;
+        }
+    }
     return step;
 }
 
@@ -45,7 +56,8 @@ ListResult ListLzh(ByteSource& source, MemberSink& sink) {
         return ListResult::Unreadable;
     if (!sink.Begin(0)) return ListResult::Stopped;
     LzhHeader header;  // holds the member's name while the sink takes it
-    return WalkHeaders(sink, [&](std::uint64_t pos) { return ReadStep(bytes, header, pos); });
+    LzhMemberData data(source);
+    return WalkHeaders(sink, [&](std::uint64_t pos) { return ReadStep(bytes, header, data, pos); });
 }
 
 }  // namespace arch

@@ -220,6 +220,28 @@ TEST(LzhLister, SizesOver4GiBFromTheExtensionHeader) {
     }
 }
 
+// The oldest level-0 headers end with the name: no CRC of the data follows it.
+std::string WithoutCrc(std::string header) {
+    const std::size_t nameEnd = 22 + static_cast<std::uint8_t>(header[21]);
+    header.erase(nameEnd, 2);
+    header[0] = static_cast<char>(header[0] - 2);
+    std::uint8_t sum = 0;
+    for (std::size_t i = 2; i < nameEnd; ++i)
+        sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(header[i]));
+    header[1] = static_cast<char>(sum);
+    return header;
+}
+
+TEST(LzhLister, LevelZeroHeaderWithoutCrcIsListed) {
+    const std::string bytes =
+        WithoutCrc(LzhBytes({{"OLD.TXT", 3, 3, DosDate(1989, 1, 2)}}, false)) + LzhBytes({{"NEXT.TXT", 1, 1, 0}});
+    const Listing l = ListBytes(arch::ListLzh, bytes);
+    EXPECT_EQ(l.result, ListResult::Complete);
+    ASSERT_EQ(l.members.size(), 2u);
+    EXPECT_EQ(l.members[0].name, "OLD.TXT");
+    EXPECT_EQ(l.members[1].name, "NEXT.TXT");
+}
+
 TEST(LzhLister, HeadersThatDoNotHoldTogetherStopTheWalk) {
     const std::string first = LzhBytes({{"A.TXT", 1, 1, 0}}, false);
     const std::string second = LzhLevelBytes({{.level = 2, .name = "B.TXT", .packed = 1}});

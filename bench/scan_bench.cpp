@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 
 namespace {
 
@@ -23,15 +24,21 @@ namespace fs = std::filesystem;
 
 struct Tree {
     std::string root;
-    Tree(int dirs, int filesPerDir) {
-        root = (fs::temp_directory_path() / ("dexlo-bench-" + std::to_string(dirs) + "x" + std::to_string(filesPerDir)))
+    // longNames: host names that are no DOS names ("Long File Name 12.text"), so that
+    // every one takes an alias.
+    Tree(int dirs, int filesPerDir, bool longNames = false) {
+        root = (fs::temp_directory_path() / ("dexlo-bench-" + std::to_string(dirs) + "x" + std::to_string(filesPerDir) +
+                                             (longNames ? "-long" : "")))
                    .string();
         if (fs::exists(root / fs::path(".done"))) return;
         fs::remove_all(root);
         for (int d = 0; d < dirs; ++d) {
-            fs::path dir = fs::path(root) / ("D" + std::to_string(d));
+            fs::path dir = fs::path(root) / ((longNames ? "Directory number " : "D") + std::to_string(d));
             fs::create_directories(dir);
-            for (int f = 0; f < filesPerDir; ++f) std::ofstream(dir / ("F" + std::to_string(f) + ".TXT")) << f;
+            for (int f = 0; f < filesPerDir; ++f)
+                std::ofstream(
+                    dir / ((longNames ? "Long File Name " : "F") + std::to_string(f) + (longNames ? ".text" : ".TXT")))
+                    << f;
         }
         std::ofstream(fs::path(root) / ".done");
     }
@@ -50,7 +57,9 @@ CatalogNode* ScanInto(const std::string& hostRoot) {
 void Setup() {
     plat::UseHeadless();
     plat::SetHeapBudget(1LL << 40);
+    Defaults = BuiltInDefaults();
     if (!Catalog.Root) NewCatalog(Catalog, "CATALOG.CAT");
+    UseReaderSession(Catalog, Defaults);  // the scan reads its masks from the session
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -58,11 +67,11 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Each iteration scans the tree and runs find over it; the counters give both times
-// and their ratio (the target is a ratio of at most 2).
-void BM_ScanVsFind(benchmark::State& state, int dirs, int files) {
+// and their ratio (the target is a ratio of at most 1.1).
+void BM_ScanVsFind(benchmark::State& state, int dirs, int files, bool longNames) {
     Setup();
-    Tree tree(dirs, files);
-    std::string cmd = "find '" + tree.root + "' -printf '%s %T@ %f\\n' > /dev/null";
+    Tree tree(dirs, files, longNames);
+    std::string cmd = "LC_ALL=C find '" + tree.root + "' -printf '%p %s %T@\\n' > /dev/null";
     double scan = 0, find = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -80,9 +89,11 @@ void BM_ScanVsFind(benchmark::State& state, int dirs, int files) {
     state.counters["ratio"] = find > 0 ? scan / find : 0;
 }
 
-// 100,000 entries in 1,000 directories; one directory of 50,000 files.
-BENCHMARK_CAPTURE(BM_ScanVsFind, tree_1000x100, 1000, 100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScanVsFind, dir_1x50000, 1, 50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 200,000 files in 2,000 directories, with DOS names and with long ones; one directory
+// of 50,000 files.
+BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100, 2000, 100, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100_long, 2000, 100, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanVsFind, dir_1x50000, 1, 50000, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Update of a volume of 100,000 entries, every entry with a comment to carry over.
 void BM_UpdateVolume(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "archive/archive_kind.h"
+#include "archive/entered_name.h"
 #include "browse/browse_state.h"
 #include "browse/dos_shell.h"
 #include "browse/erase.h"
@@ -49,9 +50,11 @@ ListRedraw BrowseChild(const CatalogNode* node, int level) {
     return ListRedraw::Page;
 }
 
-// A directory, or an archive of any kind: both are entered.
+// A directory, an archive of any kind or an image (an entered member, in any case):
+// all are entered.
 bool HoldsEntries(const CatalogNode& e) {
-    return (e.Attr & kDirAttr) != 0 || arch::ArchiveKindOf(e.Name.view()).has_value();
+    return (e.Attr & kDirAttr) != 0 || arch::ArchiveKindOf(e.Name.view()).has_value() ||
+           arch::EnteredAsOf(e.Name.view()).has_value();
 }
 
 ListRedraw DisplayDir(const CatalogNode& e, int level) {

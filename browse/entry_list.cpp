@@ -4,13 +4,16 @@
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "reader/masks.h"
+#include "settings/defaults.h"
 #include "ui/messages.h"
 
 namespace {
 
-// Volumes are always listed, whatever the masks.
-bool Listed(const CatalogNode* node) {
-    return node->Attr == kVolumeAttr || FileWanted(node->Name.view(), *Browse.Settings);
+// Volumes are always listed, whatever the masks; without a mask switch on, every node
+// is (the test is asked once a list, not once a node: lists may hold millions).
+bool MasksOn() { return Browse.Settings->IncludeSwitch || Browse.Settings->ExcludeSwitch; }
+bool Listed(const CatalogNode* node, bool masks) {
+    return !masks || node->Attr == kVolumeAttr || FileWanted(node->Name.view(), *Browse.Settings);
 }
 
 // Allocates the block of an empty list of count places, or shows the memory message.
@@ -22,15 +25,16 @@ EntryListPtr NewList(std::int64_t count) {
     }
     auto list = std::make_unique<EntryList>();
     list->Charge = plat::HeapCharge(ListBlockBytes(count));
-    if (count > 0) list->Entries = std::make_unique<CatalogNode*[]>(static_cast<std::size_t>(count));
+    // Only the first Count places are ever read, each after it was filled.
+    if (count > 0) list->Entries = std::make_unique_for_overwrite<CatalogNode*[]>(static_cast<std::size_t>(count));
     return list;
 }
 
 // Stores the listed children of node from position list.Count + 1 on, up to the
 // block's size; returns false when the block is full.
-bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
+bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node, bool masks) {
     for (CatalogNode* c = node->Child(); c != nullptr; c = c->Next()) {
-        if (!Listed(c)) continue;
+        if (!Listed(c, masks)) continue;
         if (list.Count >= capacity) return false;
         list[++list.Count] = c;
     }
@@ -41,9 +45,10 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node) {
 
 std::int64_t CountEntries(const CatalogNode* node) {
     if (node == nullptr) return 0;
+    const bool masks = MasksOn();
     std::int64_t n = 0;
     for (const CatalogNode* c = node->Child(); c != nullptr; c = c->Next())
-        if (Listed(c)) ++n;
+        if (Listed(c, masks)) ++n;
     return n;
 }
 
@@ -52,7 +57,7 @@ std::int64_t CountEntries(const CatalogNode* node) {
 // ever nil.
 EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (list && node != nullptr) FillFrom(*list, count, node);
+    if (list && node != nullptr) FillFrom(*list, count, node, MasksOn());
     return list;
 }
 
@@ -67,8 +72,9 @@ std::int64_t CountAllEntries() {
 EntryListPtr ListAllEntries(std::int64_t count) {
     EntryListPtr list = NewList(count);
     if (!list || Browse.Catalog->Root == nullptr) return list;
+    const bool masks = MasksOn();
     for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
-            if (!FillFrom(*list, count, dir)) return list;
+            if (!FillFrom(*list, count, dir, masks)) return list;
     return list;
 }

@@ -4,14 +4,16 @@
 // and a file that could not be read whole is first kept as a .BAK copy.
 #include "catalog/catalog_commands.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "catalog/catalog_backup.h"
+#include "catalog/catalog_lock_wait.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
-#include "catalog/catalog_writer.h"
 #include "catalog/dos_file_stream.h"
 #include "catalog/known_catalog_files.h"
 #include "platform/dos.h"
@@ -108,6 +110,15 @@ bool ReplaceChangedFile(const CatalogState& catalog) {
     return key == 'Y';
 }
 
+// Told after a Read that kept a catalog it could not read whole, before a Write can
+// save the loss: the file by its name, or by its last part when the whole would not
+// fit the row.
+std::string CutShortNotice(std::string_view name) {
+    constexpr std::string_view kNotice = " is cut short: what was read is kept";
+    if (name.size() + kNotice.size() > 80) name.remove_prefix(name.find_last_of(":\\/") + 1);
+    return std::string(name) + std::string(kNotice);
+}
+
 // Keeps a catalog file that could not be read whole as its .BAK copy before it is
 // written over; false (after the message) when the copy failed.
 bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& now) {
@@ -122,17 +133,37 @@ bool KeepUnreadableFile(const CatalogState& catalog, const plat::FileIdentity& n
     return true;
 }
 
-// Writes the whole tree. The old file is replaced only by a Close after which every
-// write succeeded; after any error the new file is dropped (the old one stays) and
-// the catalog keeps its Modified mark.
+// Asks about a file another program changed, then takes the lock and looks again
+// under it: a file changed meanwhile is asked about again, with the lock released
+// while the question waits. False when the Write is called off.
+bool LockForWrite(CatalogState& catalog, plat::FileLock* lock, std::optional<plat::FileIdentity>& now) {
+    std::optional<plat::FileIdentity> approved;  // the changed file the user agreed to replace
+    bool locked = lock == nullptr;
+    for (;;) {
+        now = CatalogFileNow(catalog);
+        if (now && KnownFiles().ChangedByOthers(*now) && now != approved) {
+            if (lock != nullptr) lock->Release();
+            locked = lock == nullptr;
+            if (!ReplaceChangedFile(catalog)) return false;
+            approved = now;
+            continue;
+        }
+        if (locked) return true;
+        if (WaitForCatalogLock(*lock, catalog.Name.view()) == LockWait::Cancelled) return false;
+        locked = true;
+    }
+}
+
+// Writes the whole tree. After any error the old file stays and the catalog keeps its
+// Modified mark.
 WriteOutcome WriteCatalogFile(CatalogState& catalog) {
-    plat::dos::DosFile file;
-    if (CheckIo(file.Create(catalog.Name))) return WriteOutcome::Failed;
-    DosFileSink sink(file);
     MemFreeProgress progress;
-    if (CheckIo(WriteCatalogText(catalog.Root, sink, progress).code))
-        return WriteOutcome::Failed;  // the file is dropped unclosed
-    if (CheckIo(file.Close())) return WriteOutcome::Failed;
+    const SaveResult saved = SaveCatalog(
+        catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(catalog.Name.view(), out); }, progress);
+    if (!saved.Saved()) {
+        CheckIo(saved.code);
+        return WriteOutcome::Failed;
+    }
     catalog.Modified = false;
     if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog))
         KnownFiles().Remember(*now);
@@ -180,8 +211,9 @@ WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y) {
                      "│ Enter catalog name (default= ", catalog.Name.view(), name)) {
         if (!name.empty()) catalog.Name = name;
         plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
-        std::optional<plat::FileIdentity> now = CatalogFileNow(catalog);
-        if (now && KnownFiles().ChangedByOthers(*now) && !ReplaceChangedFile(catalog)) {
+        std::unique_ptr<plat::FileLock> lock = CatalogLockFor(catalog.Name.view());
+        std::optional<plat::FileIdentity> now;
+        if (!LockForWrite(catalog, lock.get(), now)) {
             outcome = WriteOutcome::Cancelled;
         } else if (now && !KeepUnreadableFile(catalog, *now)) {
             outcome = WriteOutcome::Failed;
@@ -231,6 +263,7 @@ bool ConfirmSaveChanges(CatalogState& catalog, int x, int y) {
 
 void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) {
     catalog.LowMem = false;
+    bool keptCut = false;  // kept though not read whole: told once the box is gone
     if (ConfirmSaveChanges(catalog, x, y)) {
         StartNewCatalog(catalog, newName);
         std::optional<ReadAttempt> read;  // the file read, or the new one accepted
@@ -253,7 +286,9 @@ void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) 
         if (read) {
             KnownFiles().Remember(read->file);
             if (read->result && !read->result->whole) KnownFiles().NoteUnreadable(read->file);
+            keptCut = read->result && read->result->Usable() && !read->result->whole;
         }
     }
     ClearBox(x, y);
+    if (keptCut) ShowError(CutShortNotice(catalog.Name.view()));
 }

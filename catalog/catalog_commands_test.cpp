@@ -1,5 +1,8 @@
+#include <sys/file.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -7,8 +10,10 @@
 
 #include "catalog/catalog_backup.h"
 #include "catalog/catalog_test_fixture.h"
+#include "platform/file_lock.h"
 #include "platform/video.h"
 #include "ui/box_text.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -212,8 +217,8 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_EQ(outcome, WriteOutcome::Failed);
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(HostRead("OLD.CAT"), kExampleCatalog);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 1)
-        << "no partial file is left beside it";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 2)
+        << "no partial file is left beside it and its lock file";
 }
 
 TEST_F(CatalogCommandsTest, SavePromptWithoutChangesOnlyClears) {
@@ -359,8 +364,9 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
         std::int64_t memory = 0;
     };
     const Case cases[] = {
-        {"truncated", CrLf({"24 5 0 FTTV:", "0 0 0 FFT"}), ""},
-        {"^Z inside", CrLf({"24 5 0 FFFV:"}) + "\x1a" + CrLf({"24 5 0 FFFW:"}), ""},
+        {"truncated", CrLf({"24 5 0 FTTV:", "0 0 0 FFT"}), "x"},
+        {"^Z inside", CrLf({"24 5 0 FFFV:"}) + "\x1a" + CrLf({"24 5 0 FFFW:"}), "x"},
+        {"cut in its last line", "24 5 0 FTTV:\r\n0 0 0 FF", "x"},
         {"a bad number", CrLf({"24 5 0 FTTV:", "0 0 zero TFT"}), "x"},
         {"too big for the heap", CrLf({"24 5 0 FTFV:", "24 5 0 FTFW:", "24 5 0 FFFX:"}), "x",
          322 + 3 * plat::kNodeBytes},
@@ -394,6 +400,36 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
     }
 }
 
+// A catalog kept though not read whole is told after the Read box, before a Write
+// can save the loss; a long name by its last part.
+TEST_F(CatalogCommandsTest, ACatalogCutShortIsToldAfterTheReadBox) {
+    const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF";
+    std::filesystem::create_directories(tree_ / deep);
+    struct Case {
+        std::string file, keys, notice;
+    };
+    const Case cases[] = {
+        {"CUT.CAT", "t:\\cut.cat\r", "T:\\CUT.CAT is cut short: what was read is kept"},
+        {deep + "/CUT.CAT", "\r", "CUT.CAT is cut short: what was read is kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        HostWrite(c.file, "24 5 0 FFTV:\r\n0 0 0 TFT\r\nV:\r\n32 1 1 FFFA.T");
+        std::string name = "T:\\" + c.file;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        Defaults.CatFilename = name;
+        Typed(c.keys);
+        Check([&] {
+            std::string row = Row(23);
+            EXPECT_NE(row.find(c.notice), std::string::npos) << row;
+        });
+        Typed("x");
+        ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(Dump(Catalog.Root), "V:(24,5,0){(0,0,0)\"V:\"}");
+    }
+}
+
 TEST_F(CatalogCommandsTest, AWholeCatalogIsNotKept) {
     LoadExample();
     Catalog.Modified = true;
@@ -414,7 +450,7 @@ TEST_F(CatalogCommandsTest, BackupNames) {
 // A backup that cannot be made calls the Write off: the file is not written over.
 TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
     HostWrite("BAD.CAT", CrLf({"24 5 0 FTTV:"}));
-    Typed("t:\\bad.cat\r");
+    Typed("t:\\bad.cat\rx");  // x: the notice that the file is cut short
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     tree_.Dir("BAD.BAK");  // a directory in the way
     Catalog.Modified = true;
@@ -424,6 +460,59 @@ TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
     EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
     EXPECT_EQ(HostRead("BAD.CAT"), CrLf({"24 5 0 FTTV:"}));
     EXPECT_TRUE(Catalog.Modified);
+}
+
+// While another program holds the catalog's lock file, Write waits and says who
+// holds it; Esc calls the Write off as Esc in the Write box does.
+TEST_F(CatalogCommandsTest, WriteWaitsWhileAnotherHoldsTheLockAndEscCancels) {
+    LoadExample();
+    Catalog.Modified = true;
+    HostWrite("EXAMPLE.LCK", "");
+    plat::FileLock other(tree_ / "EXAMPLE.LCK", "dexlo add");
+    ASSERT_EQ(other.Try(), plat::LockState::Held);
+    const std::string before = HostRead("EXAMPLE.CAT");
+    Typed("\r");
+    console_->PushAt(std::chrono::milliseconds(5000), "\x1b");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Cancelled);
+    EXPECT_EQ(HostRead("EXAMPLE.CAT"), before);
+    EXPECT_TRUE(Catalog.Modified);
+    EXPECT_EQ(KeysLeft(), 0u);
+    ExpectBoxCleared();
+}
+
+// Rows 23 and 24 while Write waits; once the holder lets go the file is written and
+// the lock released.
+TEST_F(CatalogCommandsTest, WriteGoesOnOnceTheLockIsFree) {
+    LoadExample();
+    Catalog.Modified = true;
+    HostWrite("EXAMPLE.LCK", "4242 far.example.org dexlo add\n");
+    static int looks;
+    static std::string row23, row24;
+    looks = 0;
+    row23.clear();
+    row24.clear();
+    plat::SetFlockForTests([](int, int operation) {
+        if ((operation & LOCK_UN) != 0) return 0;
+        if (++looks < 4) {
+            if (looks == 3) {
+                row23 = plat::ScreenRow(23);
+                row24 = plat::ScreenRow(24);
+            }
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        return 0;
+    });
+    Typed("\r");
+    const WriteOutcome outcome = WriteCatalog(Catalog, kX, kY);
+    plat::SetFlockForTests(nullptr);
+    EXPECT_EQ(outcome, WriteOutcome::Written);
+    EXPECT_FALSE(Catalog.Modified);
+    EXPECT_EQ(
+        row23,
+        std::string(CentredMessage("T:\\EXAMPLE.CAT is being written by dexlo add (pid 4242 on far.example.org)")));
+    EXPECT_EQ(row24.substr(19, 27), "Waiting...  <ESC> to cancel");
+    EXPECT_NE(HostRead("EXAMPLE.LCK").find(" dexlo\n"), std::string::npos) << "the screen named as holder";
 }
 
 }  // namespace

@@ -113,16 +113,14 @@ TEST_F(CatalogFileTest, HandEditedFiles) {
          "A(32,1,2)\"" + std::string(80, 'c') + "\""},
         {"LF alone ends a line", "24 5 0 FFTV:\n0 0 0 TFT\nV:\n32 7 1 FFFA.TXT\n",
          "V:(24,5,0){(0,0,0)\"V:\"{A.TXT(32,7,1)}}"},
-        {"CR is never in a name or comment", "32 1 2 TTFA\r\r\n\r\n32 1 2 TFFB\rnote\r",
+        {"CR is never in a name or comment", "32 1 2 TTFA\r\r\n\r\n32 1 2 TFFB\rnote\r\n",
          "A(32,1,2)\"\" B(32,1,2)\"note\""},
         {"any white space between numbers", "  32\t\t 1   2 FFFA\r\n", "A(32,1,2)"},
         {"numbers on separate lines", "32\r\n1\r\n2 FFFA\r\n", "A(32,1,2)"},
         {"attribute keeps its low byte", CrLf({"280 1 2 FFFA"}), "A(24,1,2)"},
         {"any separator after the date", CrLf({"32 1 2\tFFFA"}), "A(32,1,2)"},
         {"only a capital T sets a flag", CrLf({"32 1 2 tttA", "32 1 2 FFFB"}), "A(32,1,2)"},
-        {"line ends after the date", CrLf({"32 1 2", "32 1 3 FFFB"}), "(32,1,2)"},
         {"truncated: the flags promise more", CrLf({"24 5 0 FTTV:", "0 0 0 FTF"}), "V:(24,5,0){(0,0,0)}"},
-        {"truncated inside a comment line", "32 1 2 TFFA", "A(32,1,2)\"\""},
         {"^Z ends the text",
          "32 1 2 FTFA\r\n\x1a"
          "32 1 2 FFFB\r\n",
@@ -188,9 +186,8 @@ TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
 }
 
 // Entry lines in the layout the writer gives them are parsed in place; every other layout
-// goes field by field. A line read as the last one of a file without its line end
-// always goes field by field, so both ways must agree on every line.
-TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
+// goes field by field, and both must agree on every line, whichever line end it has.
+TEST_F(CatalogFileTest, EntryLinesReadAlikeWithEitherLineEnd) {
     struct Case {
         std::string line;
         bool bad;  // error 106
@@ -211,12 +208,9 @@ TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
         {"32 1 2\tFFFTAB", false},
         {"\x01 32\t1\x02 2 FFF", false},
         {"32 1\x7f 2 FFFA", true},
-        {"32 1 2 FF", false},
-        {"32 1 2", false},
         {"32 1x 2 FFFA", true},
         {"32 1 2 FFF\xe4\xf6\xfc", false},
         {"  32 1 2 FFFLEADING", false},
-        {"32 1 2 F\rFF", false},
         {"32 1 2 FFFA\x1a"
          "B",
          false},
@@ -228,13 +222,49 @@ TEST_F(CatalogFileTest, EntryLinesReadAlikeWithAndWithoutTheirLineEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 40));
         std::string dumps[2];
-        for (int withEnd = 0; withEnd < 2; ++withEnd) {
+        for (int crlf = 0; crlf < 2; ++crlf) {
             NewCatalog(Catalog, Defaults.CatFilename);
-            ReadText(c.line + (withEnd ? "\r\n" : ""));
+            ReadText(c.line + (crlf ? "\r\n" : "\n"));
             EXPECT_EQ(Failed(read_.code), c.bad);
-            dumps[withEnd] = Dump(Catalog.Root);
+            dumps[crlf] = Dump(Catalog.Root);
         }
         EXPECT_EQ(dumps[1], dumps[0]);
+    }
+}
+
+// A size right-aligned in eight characters is read as one word; every other form of
+// the field must read as the field reads would read it.
+TEST_F(CatalogFileTest, SizeFieldsInEveryForm) {
+    struct Case {
+        const char* field;
+        double size;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"       0", 0, false},
+        {"       7", 7, false},
+        {"12345678", 12345678, false},
+        {" 1234567", 1234567, false},
+        {"    0012", 12, false},
+        {"      -1", -1, false},
+        {"    +123", 123, false},
+        {"     1.5", 1.5, false},
+        {"1234567890", 1234567890, false},
+        {"    12!4", 0, true},
+        {"   \x80"
+         "12",
+         0, true},
+        {"  :12345", 0, true},
+        {"\t1234567", 1234567, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        NewCatalog(Catalog, Defaults.CatFilename);
+        ReadText(std::string("32 ") + c.field + " 4753 FFFA\r\n");
+        EXPECT_EQ(Failed(read_.code), c.bad);
+        if (c.bad) continue;
+        ASSERT_NE(Catalog.Root->Child(), nullptr);
+        EXPECT_EQ(Catalog.Root->Child()->Size, c.size);
     }
 }
 
@@ -252,7 +282,7 @@ TEST_F(CatalogFileTest, WholeOnlyWhenNothingIsLeftUnread) {
         {"blank lines after it", kExampleCatalog + "\r\n  \r\n", true},
         {"^Z at the very end", kExampleCatalog + "\x1a", true},
         {"LF only", "24 5 0 FFTV:\n0 0 0 TFT\nV:\n32 7 1 FFFA.TXT\n", true},
-        {"no line end at the end", "24 5 0 FFFV:", true},
+        {"no line end at the end", "24 5 0 FFFV:", false},
         {"a child promised, none there", CrLf({"24 5 0 FFTV:"}), false},
         {"a sibling promised, none there", CrLf({"24 5 0 FTFV:"}), false},
         {"truncated in a directory", CrLf({"24 5 0 FFTV:", "0 0 0 FTT", "32 1 2 FTFA"}), false},
@@ -265,6 +295,41 @@ TEST_F(CatalogFileTest, WholeOnlyWhenNothingIsLeftUnread) {
         NewCatalog(Catalog, Defaults.CatFilename);
         ReadText(c.bytes);
         EXPECT_EQ(read_.whole, c.whole);
+    }
+}
+
+// A file cut inside its last line, or an entry line that ends before its flags, is cut
+// short: a cut entry line makes no node, a cut comment line is dropped, and the file is
+// not read whole. A ^Z after the last line end cuts nothing.
+TEST_F(CatalogFileTest, LinesCutShort) {
+    const std::string whole = CrLf({"24 5 0 FFTV:", "0 0 0 TFT", "V:", "32 7 1 TTFA.TXT", "note", "32 8 1 FFFSUB"});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool cut;
+        std::string tree;
+    };
+    const std::string v = "V:(24,5,0){(0,0,0)\"V:\"{";
+    const Case cases[] = {
+        {"whole", whole, false, v + "A.TXT(32,7,1)\"note\" SUB(32,8,1)}}"},
+        {"whole, then ^Z", whole + "\x1a", false, v + "A.TXT(32,7,1)\"note\" SUB(32,8,1)}}"},
+        {"no LF", whole.substr(0, whole.size() - 2), true, v + "A.TXT(32,7,1)\"note\"}}"},
+        {"a CR alone", whole.substr(0, whole.size() - 1), true, v + "A.TXT(32,7,1)\"note\"}}"},
+        {"inside the name", whole.substr(0, whole.size() - 4), true, v + "A.TXT(32,7,1)\"note\"}}"},
+        {"inside the flags", whole.substr(0, whole.size() - 6), true, v + "A.TXT(32,7,1)\"note\"}}"},
+        {"inside a number", whole.substr(0, whole.size() - 12), true, v + "A.TXT(32,7,1)\"note\"}}"},
+        {"^Z inside the last line", whole.substr(0, whole.size() - 4) + "\x1a", true, v + "A.TXT(32,7,1)\"note\"}}"},
+        {"inside a comment", whole.substr(0, whole.find("note") + 2), true, v + "A.TXT(32,7,1)}}"},
+        {"an entry line without flags", CrLf({"32 1 2 FTFA", "32 1 3", "32 1 4 FFFC"}), true, "A(32,1,2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewCatalog(Catalog, Defaults.CatFilename);
+        ReadText(c.bytes);
+        EXPECT_EQ(plat::dos::Number(read_.code), 0);
+        EXPECT_EQ(read_.cutShort, c.cut);
+        EXPECT_EQ(read_.whole, !c.cut);
+        EXPECT_EQ(Dump(Catalog.Root), c.tree);
     }
 }
 

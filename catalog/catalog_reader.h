@@ -23,11 +23,14 @@ struct ReadResult {
     // blanks and line ends follows it. A file read otherwise is damaged, truncated or
     // holds more than was read.
     bool whole = false;
+    // A line was cut short (catalog/catalog_lines.h): what came before it was read.
+    bool cutShort = false;
+    bool stopped = false;    // the progress asked to stop (Progress::Stopped)
     std::int64_t line = 0;   // the line reading stopped in, from 1
     std::int64_t nodes = 0;  // nodes made
 
     // The catalog may be kept: no error and enough memory (it may still be truncated).
-    bool Usable() const { return !Failed(code) && !lowMemory; }
+    bool Usable() const { return !Failed(code) && !lowMemory && !stopped; }
 };
 
 // Reads the file's nodes into parent, after any children it has. Progress steps every

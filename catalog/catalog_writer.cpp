@@ -106,6 +106,10 @@ WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& p
     std::vector<const CatalogNode*> pending{root != nullptr ? root->Child() : nullptr};
     std::int64_t nodes = 0;
     while (!pending.empty() && !Failed(result.code)) {
+        if (progress.Stopped()) {
+            result.stopped = true;
+            break;
+        }
         const CatalogNode* c = pending.back();
         if (c == nullptr) {
             pending.pop_back();
@@ -128,7 +132,7 @@ WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& p
         if (static_cast<std::size_t>(w - block.get()) >= blockBytes) flush();
         if (++nodes % kNodesPerStep == 0) progress.Step();
     }
-    if (w != block.get()) flush();
+    if (w != block.get() && !result.stopped) flush();
     progress.Step();
     return result;
 }

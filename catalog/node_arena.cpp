@@ -20,7 +20,7 @@ CatalogNode* NodeArena::TakeAgain() {
     return new (place) CatalogNode{};
 }
 
-void NodeArena::BlockFree::operator()(std::byte* p) const { plat::FreeBlock(p, kBlockAlign); }
+void NodeArena::BlockFree::operator()(std::byte* p) const { plat::FreeBlock(p, kBlockBytes); }
 
 void NodeArena::Give(CatalogNode* node) {
     NodeIndex index = IndexOf(node);

@@ -59,13 +59,38 @@ bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& 
            static_cast<unsigned char>(*p) <= ' ';
 }
 
+// The size as the writer lays it out, right-aligned in 8 characters between blanks
+// (" ----1234 "), at p: eight bytes read as one word. False, having taken nothing, for
+// any other form, which TakeNumber then reads.
+bool TakeAlignedSize(const char*& p, const char* lineEnd, std::uint64_t& magnitude) {
+    if (lineEnd - p < 10 || p[0] != ' ' || p[9] != ' ') return false;
+    const std::uint64_t v = Load(p + 1);
+    // Exact per byte (no carry crosses a byte): the top bit of each byte that is not a
+    // blank, and of each that is not a digit.
+    const std::uint64_t blanks = v ^ (kOnes * ' '), digits = v ^ (kOnes * '0');
+    const std::uint64_t notBlank = (((blanks & ~kTops) + ~kTops) | blanks) & kTops;
+    const std::uint64_t notDigit = (((digits & ~kTops) + kOnes * (0x80 - 10)) | digits) & kTops;
+    if ((notBlank & notDigit) != 0 || notBlank == 0) return false;
+    const int leading = std::countr_zero(notBlank) / 8;  // blanks first, then only digits
+    if (notBlank != kTops << (8 * leading)) return false;
+    std::uint64_t n = (v | (kOnes * 0x10)) - kOnes * '0';  // blanks read as zeros
+    n = n * 10 + (n >> 8);
+    n = (((n & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((n >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    magnitude = n;
+    p += 9;
+    return true;
+}
+
 // Passes the line end at p (CR, LF or CR LF); null when there is none, or when a CR
-// ends the buffer and an LF may follow it in the part not yet read.
-const char* PassLineEnd(const char* p, const char* end, bool sourceEnded) {
+// ends the buffer (an LF may follow it in the part not yet read, or the file may end
+// there, which cuts the line short).
+const char* PassLineEnd(const char* p, const char* end) {
     if (p == end || *p == TextCursor::kCtrlZ) return nullptr;
     if (*p == '\n') return p + 1;
     if (p + 1 < end) return p[1] == '\n' ? p + 2 : p + 1;
-    return sourceEnded ? p + 1 : nullptr;
+    return nullptr;
 }
 
 // The first CR, LF or ^Z from p on, or end.
@@ -90,14 +115,19 @@ const char* FindTextEnd(const char* p, const char* end) {
 
 // Digit limits: what the field reads give exactly (a size of up to 15 digits is a
 // whole double; other forms go to the field reads).
-const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f, std::string_view& name) {
+const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name) {
     const char* lineEnd = FindTextEnd(p, end);
-    const char* next = PassLineEnd(lineEnd, end, sourceEnded);
+    const char* next = PassLineEnd(lineEnd, end);
     bool negAttr, negSize, negDate;
     std::uint64_t a, s, d;
-    if (next == nullptr || !TakeNumber(p, lineEnd, 18, negAttr, a) || !TakeNumber(p, lineEnd, 15, negSize, s) ||
-        !TakeNumber(p, lineEnd, 18, negDate, d) || lineEnd - p < 4)
+    if (next == nullptr || !TakeNumber(p, lineEnd, 18, negAttr, a)) return nullptr;
+    if constexpr (kWordSteps) {
+        negSize = false;
+        if (!TakeAlignedSize(p, lineEnd, s) && !TakeNumber(p, lineEnd, 15, negSize, s)) return nullptr;
+    } else if (!TakeNumber(p, lineEnd, 15, negSize, s)) {
         return nullptr;
+    }
+    if (!TakeNumber(p, lineEnd, 18, negDate, d) || lineEnd - p < 4) return nullptr;
     f.attr = negAttr ? -static_cast<std::int64_t>(a) : static_cast<std::int64_t>(a);
     f.size = negSize ? -static_cast<double>(s) : static_cast<double>(s);
     f.date = negDate ? -static_cast<std::int64_t>(d) : static_cast<std::int64_t>(d);
@@ -108,9 +138,9 @@ const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, En
     return next;
 }
 
-const char* ParsePlainComment(const char* p, const char* end, bool sourceEnded, std::string_view& text) {
+const char* ParsePlainComment(const char* p, const char* end, std::string_view& text) {
     const char* lineEnd = FindTextEnd(p, end);
-    const char* next = PassLineEnd(lineEnd, end, sourceEnded);
+    const char* next = PassLineEnd(lineEnd, end);
     if (next != nullptr) text = std::string_view(p, std::min(kCommentChars, static_cast<std::size_t>(lineEnd - p)));
     return next;
 }

@@ -2,7 +2,8 @@
 // in the read buffer: the common case, at the speed of scanning for line ends. Each
 // parser takes the line at the front of [p, end) with its line end and returns where
 // the next line starts; or nullptr, having taken nothing, for a line of another layout
-// or one that does not end before end. The field reads (catalog/text_cursor.h) then
+// or one that does not end before end (its end, or that it has none, is then
+// for the field reads to find). The field reads (catalog/text_cursor.h) then
 // take the line, and give the same result as these would.
 #pragma once
 
@@ -16,6 +17,6 @@ struct EntryFields {
     bool hasComment = false, hasNext = false, hasChild = false;
 };
 
-// sourceEnded: nothing follows end, so a CR at end - 1 is a whole line end.
-const char* ParsePlainEntry(const char* p, const char* end, bool sourceEnded, EntryFields& f, std::string_view& name);
-const char* ParsePlainComment(const char* p, const char* end, bool sourceEnded, std::string_view& text);
+// A CR at end - 1 is left to the field reads, which see whether an LF follows it.
+const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name);
+const char* ParsePlainComment(const char* p, const char* end, std::string_view& text);

@@ -13,6 +13,9 @@ public:
     virtual void Step() {}
     // The directory or archive now being read (the reading box's "Directory:" line).
     virtual void Directory(std::string_view path) { (void)path; }
+    // Asked at every node of the catalog file's read and write: true has the work stop
+    // there, leaving what it made unfinished (a read not usable, a write not closed).
+    virtual bool Stopped() { return false; }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.

@@ -121,6 +121,27 @@ void TextCursor::ReadLn() {
     }
 }
 
+bool TextCursor::LineHasEnd() {
+    std::size_t scanned = 0;  // bytes from pos_ known to hold no line end
+    for (;;) {
+        for (std::size_t i = pos_ + scanned; i < len_; ++i) {
+            const char c = buf_[i];
+            if (c == '\n') return true;
+            if (c == kCtrlZ) return false;
+            if (c == '\r') {
+                if (i + 1 < len_) return true;
+                scanned = i - pos_;  // what follows the CR decides
+                break;
+            }
+            scanned = i + 1 - pos_;
+        }
+        if (ended_ || Failed(code_)) return Failed(code_);  // a read error is told by Code()
+        const std::size_t before = len_ - pos_;
+        Fill();
+        if (len_ - pos_ == before) return true;  // the buffer is full of this one line
+    }
+}
+
 bool TextCursor::SeekEofSlowly() {
     int c;
     while ((c = Peek()) == ' ' || c == '\t' || IsLineEnd(c)) Pass();

@@ -41,6 +41,10 @@ public:
         if (pos_<len_&& static_cast<unsigned char>(buf_[pos_])> ' ') return false;  // the usual case
         return SeekEofSlowly();
     }
+    // Whether the line at the current position has its line end: an LF, or a CR with
+    // more text behind it. A line that the end of the text or a ^Z cuts off has none.
+    // A line longer than the buffer holds is taken as having one.
+    bool LineHasEnd();
     // Passes what is left; true when it is only blanks, tabs and line ends (and ^Z at
     // the very end), so that nothing of the file was left unread.
     bool RestIsBlank();

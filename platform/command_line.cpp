@@ -114,13 +114,15 @@ std::string HelpText() {
            "  --help            show this text and exit\n"
            "  --version         show the version and exit\n"
            "\n"
-           "Without the screen: dexlo list|find|export|add CATALOG ... (see dexlo help);\n"
+           "Without the screen: dexlo list|find|export|add|dupes CATALOG ... (see dexlo help);\n"
            "a catalog named like a subcommand is given as dexlo -- list.\n"
            "\n"
            "Environment:\n"
            "  DEXLO_HEAP        free heap in bytes (default 67108864)\n"
            "  DEXLO_DRIVES      drives as L=PATH;L=PATH (--drive wins)\n"
            "  DEXLO_PRINTER     LPT1 as for --printer (--printer wins)\n"
+           "  DEXLO_NEST_DEPTH  levels of archives and images entered, 0 to 3 (default 3)\n"
+           "  DEXLO_NEST_BYTES  largest member decompressed to enter it (default 4 GiB)\n"
            "  COMSPEC, SHELL    the DOS shell (else /bin/sh)\n";
 }
 

@@ -88,6 +88,9 @@ Result GetDir(int drive, Str80& dir);
 // longer than 78 characters from the root), 5 (a directory that may not be entered:
 // a symbolic link, a pseudo file system, no permission), 15, 152.
 Result ChDir(std::string_view path);
+// After a ChDir into name failed: true when name is a real directory of a host drive
+// that the user may not read or enter (not a link to one, not a pseudo file system).
+bool UnreadableDirectory(std::string_view name);
 
 // The host directory behind the current DOS directory (for the DOS shell); false
 // when the current drive is not a host directory.

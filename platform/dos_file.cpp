@@ -15,6 +15,10 @@ int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_p
     return create ? r.d->Create(r.dir, r.name, out) : r.d->Open(r.dir, r.name, mode, out);
 }
 
+int CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out) {
+    return OpenOnDrive(name, true, FileMode::Write, out);
+}
+
 DosFile::DosFile() = default;
 DosFile::~DosFile() = default;  // a created file that was not closed is discarded by its handle
 

@@ -1,4 +1,5 @@
-// The DOS heap as a budget: DEXLO_HEAP bytes (64 MiB when unset). The program's own
+// The DOS heap as a budget: DEXLO_HEAP bytes (when unset 64 MiB, or half of what the
+// address-space limit leaves or of the cgroup's memory.max when that is less). The program's own
 // allocations count at their DOS sizes (38 bytes a node, 81 a comment, 2 + 4 x count
 // an entry list, the stated buffer sizes elsewhere), so every memory threshold can be
 // reached in a test.

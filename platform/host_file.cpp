@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <set>
 
 #include "platform/host_dir_table.h"
 #include "platform/host_errors.h"
+#include "platform/stale_temps.h"
 
 namespace plat {
 namespace {
@@ -104,14 +109,35 @@ public:
         int rc = close(fd_);
         fd_ = -1;
         if (rc != 0) return Fail(DosCodeFromErrno(errno, HostOp::Write));
-        if (rename(temp_.c_str(), target_.c_str()) != 0) return Fail(DosCodeFromErrno(errno, HostOp::Open));
+        if (int code = PutInPlace(); code != 0) return Fail(code);
         committed_ = true;
         LiveTemps().erase(temp_);
         for (const std::string& d : forget_) DirCache().Invalidate(d);
         return 0;
     }
 
+    // Names the file takes only when no file has them, in order, before target_.
+    void TakeFirstFreeOf(std::vector<std::string> names) { freeNames_ = std::move(names); }
+
 private:
+    // The temporary file under its own name: the first free one of freeNames_, else
+    // target_, which it replaces.
+    int PutInPlace() {
+        for (const std::string& name : freeNames_) {
+            if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+            if (errno == EEXIST) continue;
+            // A file system without that rename: a hard link is refused as well when
+            // the name is taken.
+            if (link(temp_.c_str(), name.c_str()) == 0) {
+                unlink(temp_.c_str());
+                return 0;
+            }
+            if (errno != EEXIST) break;  // no links either: the plain replace of target_
+        }
+        if (rename(temp_.c_str(), target_.c_str()) != 0) return DosCodeFromErrno(errno, HostOp::Open);
+        return 0;
+    }
+
     // A failed write: the old file stays as it was and the temporary one goes at once.
     int Fail(int code) {
         if (created_ && !failed_) RemoveTemp();
@@ -148,6 +174,7 @@ private:
     mode_t mode_ = 0644;
     std::optional<Ownership> owner_;  // set when a file is replaced
     std::vector<std::string> forget_;
+    std::vector<std::string> freeNames_;
 };
 
 std::string DirOf(const std::string& path) {
@@ -185,7 +212,9 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
     std::optional<Ownership> owner;
     struct stat old {};
     if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) owner = Ownership{old.st_uid, old.st_gid};
-    std::string temp = DirOf(target) + "/" + std::string(kTempPrefix) + "XXXXXX";
+    const std::string dir = DirOf(target);
+    RemoveStaleTemps(dir, static_cast<std::int64_t>(time(nullptr)));
+    std::string temp = dir + "/" + TempNamePrefix() + "XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return DosCodeFromErrno(errno, HostOp::Write);
     out = std::make_unique<HostFile>(fd, std::move(temp), target, mode, owner, std::move(dirsToForget));
@@ -196,9 +225,31 @@ int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out)
     mode_t mask = umask(022);
     umask(mask);
     mode_t mode = 0666 & ~mask;
+    std::string path = target;
     struct stat old {};
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
-    return CreateHostFile(target, mode, {}, out);
+    if (stat(target.c_str(), &old) == 0) {
+        // As on a host drive: a file without write permission (even for root) or
+        // anything but a regular file is refused, and through a link the file it
+        // points at is replaced while the link stays.
+        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return dos::err::AccessDenied;
+        mode = old.st_mode & 07777;
+        if (char* real = realpath(target.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    return CreateHostFile(path, mode, {}, out);
+}
+
+int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
+                            std::unique_ptr<FileHandle>& out) {
+    mode_t mask = umask(022);
+    umask(mask);
+    std::unique_ptr<FileHandle> file;
+    if (int code = CreateHostFile(otherwise, 0666 & ~mask, {DirOf(otherwise)}, file); code != 0) return code;
+    static_cast<HostFile&>(*file).TakeFirstFreeOf(std::move(names));
+    out = std::move(file);
+    return 0;
 }
 
 void RemoveTempFiles() {

@@ -25,10 +25,19 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
                    std::unique_ptr<FileHandle>& out);
 
 // CreateHostFile for a file named by a host path (the subcommands' catalog): the new
-// file keeps an old one's permissions (a new one gets 0666 less the umask).
+// file keeps an old one's permissions (a new one gets 0666 less the umask). As on a
+// host drive, an old file without write permission is refused with 5, and a link
+// stays: the file it points at is replaced.
 int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
 
-// How the temporary files' names begin.
+// CreateHostFile for a file that must replace no other (recovery files of runs that
+// may end together): the Close gives it the first of names that no file has (an
+// atomic rename or link that fails when the name is taken), and only when all are
+// taken does it replace otherwise. A new file's permissions: 0666 less the umask.
+int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
+                            std::unique_ptr<FileHandle>& out);
+
+// How the temporary files' names begin (then "HOST-PID-XXXXXX").
 constexpr std::string_view kTempPrefix = ".dexlo-";
 
 // Removes every temporary file still being written (the program ends after a signal,

@@ -3,6 +3,7 @@
 #include "platform/fat_drive.h"
 #include "platform/iso_drive.h"
 #include "platform/medium_probe.h"
+#include "platform/sibling_file.h"
 
 namespace plat {
 
@@ -20,7 +21,9 @@ Drive* ImageDrive::Medium(int& code) {
         stamp_ = stamp;
         probed_ = true;
         fat::Medium m;
-        probeResult_ = fat::ProbeMedium(std::move(file), partition_, m);
+        const std::string& path = path_;
+        probeResult_ = fat::ProbeMedium(std::move(file), partition_, m,
+                                        [&path](std::string_view name) { return OpenSiblingFile(path, name); });
         if (probeResult_ == 0) {
             probeResult_ = m.kind == fat::MediumKind::Iso ? OpenIsoMedium(std::move(m.io), medium_)
                                                           : OpenFatMedium(std::move(m.io), medium_);

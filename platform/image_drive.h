@@ -1,5 +1,6 @@
 // A drive over a host image file: whatever the file holds (platform/medium_probe.h),
-// a FAT volume (platform/fat_drive.h) or an ISO 9660 disc (platform/iso_drive.h).
+// a FAT volume (platform/fat_drive.h) or an ISO 9660 disc (platform/iso_drive.h). A
+// CUE sheet's BIN files are opened beside it (platform/sibling_file.h).
 //
 // The file is opened at each call, so a changed file is a changed disk: what it holds
 // is found again, and the FAT or directory tables read again, whenever the file is

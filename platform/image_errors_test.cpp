@@ -3,6 +3,8 @@
 // names and labels whose bytes would break a catalog line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "platform/dos.h"
@@ -49,7 +51,8 @@ TEST_F(ImageErrors, FileThatHoldsNoMediumIsUnknownMediaType) {
     std::vector<unsigned char> iso = ReadHostFile(Fixture("cdrom.iso"));
     iso[16 * 2048 + 156] = 0;  // the root record of its volume descriptor
     std::vector<unsigned char> imd = ReadHostFile(Fixture("label360.imd"));
-    imd.resize(imd.size() - 1);
+    // cut inside its first track's header: not one sector of it can be read
+    imd.resize(static_cast<std::size_t>(std::find(imd.begin(), imd.end(), 0x1A) - imd.begin()) + 4);
     const struct {
         const char* name;
         std::vector<unsigned char> bytes;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
+
+#include "platform/fat_image.h"
 
 namespace plat::fat {
 namespace {
@@ -114,6 +117,70 @@ private:
     std::size_t sectorBytes_;
 };
 
+// The sectors one track record holds: how many, and its lowest sector number.
+struct TrackShape {
+    unsigned count = 0, lowest = 0;
+};
+
+TrackShape ShapeOf(const std::vector<Sector>& sectors, std::size_t from) {
+    TrackShape t;
+    t.lowest = 255;
+    for (std::size_t i = from; i < sectors.size(); ++i) t.lowest = std::min(t.lowest, sectors[i].number);
+    t.count = static_cast<unsigned>(sectors.size() - from);
+    return t;
+}
+
+// The value most tracks share; the smaller one on a tie.
+template <typename Field>
+unsigned MostCommon(const std::vector<TrackShape>& shapes, Field field) {
+    std::map<unsigned, unsigned> seen;
+    for (const TrackShape& t : shapes) ++seen[field(t)];
+    unsigned best = 0, times = 0;
+    for (auto [value, n] : seen) {
+        if (n > times) best = value, times = n;
+    }
+    return best;
+}
+
+// Where the sectors go: cylinders and heads as the IDs name them, and the run of
+// sector numbers that most tracks have. Each sector is placed by its own ID, so one
+// stray number on one track moves no other sector.
+struct Layout {
+    unsigned cylinders = 0, heads = 0, lowest = 1, perTrack = 0;
+};
+
+Layout LayoutOf(const std::vector<Sector>& sectors, const std::vector<TrackShape>& shapes) {
+    Layout l;
+    for (const Sector& s : sectors) {
+        l.cylinders = std::max(l.cylinders, s.cylinder + 1);
+        l.heads = std::max(l.heads, s.head + 1);
+    }
+    l.lowest = MostCommon(shapes, [](const TrackShape& t) { return t.lowest; });
+    l.perTrack = std::max(1u, MostCommon(shapes, [](const TrackShape& t) { return t.count; }));
+    return l;
+}
+
+std::optional<std::uint64_t> IndexOf(const Sector& s, const Layout& l) {
+    if (s.number < l.lowest || s.number - l.lowest >= l.perTrack) return std::nullopt;
+    return (std::uint64_t{s.cylinder} * l.heads + s.head) * l.perTrack + (s.number - l.lowest);
+}
+
+// The sector count the boot sector gives (its BPB), or 0 when it was not recorded or
+// gives none for sectors of this size.
+std::uint64_t BootSectorCount(const std::vector<std::uint8_t>& file, const std::vector<Sector>& sectors,
+                              const Layout& l, std::uint64_t sectorBytes) {
+    constexpr std::size_t kBytesPerSector = 11, kTotal16 = 19, kTotal32 = 32;
+    for (const Sector& s : sectors) {
+        if (IndexOf(s, l) != std::uint64_t{0} || s.state != SectorState::Good || s.filled) continue;
+        if (sectorBytes < kTotal32 + 4) return 0;
+        const std::uint8_t* boot = file.data() + s.dataAt;
+        if (Le16(boot + kBytesPerSector) != sectorBytes) return 0;
+        std::uint64_t total = Le16(boot + kTotal16);
+        return total != 0 ? total : Le32(boot + kTotal32);
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool IsImageDisk(ImageIo& file) {
@@ -133,32 +200,34 @@ int DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out) {
     r.Seek(static_cast<std::size_t>(end - b.begin()) + 1);
     std::optional<std::uint8_t> sizeCode;
     std::vector<Sector> sectors;
+    std::vector<TrackShape> shapes;
+    // A file cut short or spoilt further on keeps the tracks before the damage; the
+    // sectors of the rest are not recorded.
     while (!r.AtEnd()) {
-        if (!ReadTrack(r, sizeCode, sectors)) return code::UnknownMedia;
+        const std::size_t before = sectors.size();
+        const bool whole = ReadTrack(r, sizeCode, sectors);
+        if (sectors.size() > before) shapes.push_back(ShapeOf(sectors, before));
+        if (!whole) break;
     }
     if (sectors.empty() || !sizeCode) return code::UnknownMedia;
 
-    unsigned cylinders = 0, heads = 0, lowest = 255, highest = 0;
-    for (const Sector& s : sectors) {
-        cylinders = std::max(cylinders, s.cylinder + 1);
-        heads = std::max(heads, s.head + 1);
-        lowest = std::min(lowest, s.number);
-        highest = std::max(highest, s.number);
-    }
-    const std::uint64_t perTrack = highest - lowest + 1;
     const std::uint64_t sectorBytes = std::uint64_t{128} << *sizeCode;
-    const std::uint64_t count = std::uint64_t{cylinders} * heads * perTrack;
+    Layout layout = LayoutOf(sectors, shapes);
+    std::uint64_t count = std::uint64_t{layout.cylinders} * layout.heads * layout.perTrack;
+    if (count * sectorBytes > kMaxImageBytes) return code::UnknownMedia;
+    // A diskette whose last tracks are missing is still as large as its boot sector says.
+    count = std::max(count, BootSectorCount(b, sectors, layout, sectorBytes));
     if (count * sectorBytes > kMaxImageBytes) return code::UnknownMedia;
 
     std::vector<std::uint8_t> image(static_cast<std::size_t>(count * sectorBytes), 0);
     std::vector<SectorState> states(static_cast<std::size_t>(count), SectorState::Missing);
     for (const Sector& s : sectors) {
-        auto index =
-            static_cast<std::size_t>((std::uint64_t{s.cylinder} * heads + s.head) * perTrack + (s.number - lowest));
-        if (states[index] != SectorState::Missing || s.state == SectorState::Missing)
-            continue;  // the first copy counts
-        states[index] = s.state;
-        std::uint8_t* dst = image.data() + index * sectorBytes;
+        std::optional<std::uint64_t> index = IndexOf(s, layout);
+        if (!index || *index >= count) continue;  // an ID outside the track's run of sectors
+        const auto at = static_cast<std::size_t>(*index);
+        if (states[at] != SectorState::Missing || s.state == SectorState::Missing) continue;  // the first copy counts
+        states[at] = s.state;
+        std::uint8_t* dst = image.data() + at * sectorBytes;
         if (s.filled) {
             std::memset(dst, s.fill, static_cast<std::size_t>(sectorBytes));
         } else {

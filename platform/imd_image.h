@@ -12,11 +12,14 @@
 //       02h, 04h, 06h, 08h: one byte follows, the value of every byte of the sector
 //       (03h to 08h: with a deleted-data mark and/or read with a data error)
 //
-// A sector goes where its ID puts it: cylinder and head from the maps when the track
-// has them (else the track's own), its number counted from the lowest sector number
-// of the file: offset ((cylinder x heads + head) x sectors a track + number - lowest)
-// x sector size. Reading a sector the file does not hold gives 158, one recorded with
-// a data error 154. The decoded image is read-only.
+// A sector goes where its own ID puts it: cylinder and head from the maps when the
+// track has them (else the track's own), its number counted from the lowest sector
+// number most tracks have: offset ((cylinder x heads + head) x sectors a track +
+// number - lowest) x sector size, where sectors a track is the count most tracks
+// hold. A number outside that run (a stray ID) is left out and moves no other sector.
+// A file cut short or spoilt keeps the tracks before the damage, and the image is as
+// large as its boot sector says. Reading a sector the file does not hold gives 158,
+// one recorded with a data error 154. The decoded image is read-only.
 #pragma once
 
 #include <memory>
@@ -28,8 +31,9 @@ namespace plat::fat {
 // True when the image starts as an ImageDisk file ("IMD ").
 bool IsImageDisk(ImageIo& file);
 
-// Decodes an ImageDisk file. 0; 157 when it is damaged, holds sectors of more than
-// one size, or describes more than a diskette could hold; 100.
+// Decodes an ImageDisk file. 0; 157 when not one sector can be read from it, its
+// sectors are of more than one size, or it describes more than a diskette could hold;
+// 100.
 int DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out);
 
 }  // namespace plat::fat

@@ -52,6 +52,45 @@ TEST(ImageDisk, SectorsWithErrorsOrNoDataGiveTheirDiskErrors) {
     EXPECT_EQ(decoded->ReadAt(std::uint64_t{6} * 512, sector, sizeof sector), 158);
 }
 
+TEST(ImageDisk, AStraySectorIdMovesNoOtherSector) {
+    // stray.imd: label360.imd with a sector numbered 66 added to track 2/1.
+    if (!HaveTool("mdir")) GTEST_SKIP() << "mtools not installed";
+    CompareWithMtools(*plat::MakeImageDrive(Fixture("stray.imd")), Fixture("label360.img"));
+}
+
+// A file cut short or zeroed from some point on: the tracks before the damage are read,
+// the sectors of the rest are not recorded.
+TEST(ImageDisk, DamageFurtherOnKeepsTheTracksBeforeIt) {
+    std::vector<unsigned char> good = ReadHostFile(Fixture("label360.imd"));
+    const struct {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+    } cases[] = {
+        {"cut inside a sector", [](auto& b) { b.resize(b.size() - 100); }},
+        {"cut after the first cylinders", [](auto& b) { b.resize(b.size() / 2); }},
+        {"zeroed after the first cylinders", [](auto& b) { std::fill(b.begin() + 7000, b.begin() + 7600, 0); }},
+    };
+    TempDir t;
+    for (const auto& c : cases) {
+        std::vector<unsigned char> b = good;
+        c.damage(b);
+        std::string img = t.File("cut.imd");
+        WriteHostFile(img, b);
+        auto d = plat::MakeImageDrive(img);
+        std::vector<plat::DirEntry> root;
+        EXPECT_EQ(d->List({}, root), 0) << c.what;
+        EXPECT_EQ(root.size(), 10u) << c.what;
+        std::string s;
+        EXPECT_EQ(ReadWhole(*d, {}, "README.TXT", s), 0) << c.what;
+        auto io = plat::fat::MakeMemoryImage(b, false);
+        std::shared_ptr<plat::fat::ImageIo> decoded;
+        ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), 0) << c.what;
+        EXPECT_EQ(decoded->Size(), 360u * 1024) << c.what;  // as large as its boot sector says
+        char sector[512];
+        EXPECT_EQ(decoded->ReadAt(decoded->Size() - 512, sector, sizeof sector), 158) << c.what;
+    }
+}
+
 // The header and the first track record of label360.imd, damaged.
 TEST(ImageDisk, DamagedFilesAreNoMedium) {
     std::vector<unsigned char> good = ReadHostFile(Fixture("label360.imd"));
@@ -66,7 +105,6 @@ TEST(ImageDisk, DamagedFilesAreNoMedium) {
         {"sizes per sector (FFh)", [&](auto& b) { b[track + 4] = 0xFF; }},
         {"a track of 256-byte sectors among 512-byte ones", [&](auto& b) { b[track + 4] = 1; }},
         {"record type 9", [&](auto& b) { b[track + 5 + 9] = 9; }},
-        {"cut inside a sector", [](auto& b) { b.resize(b.size() - 100); }},
         {"no track at all", [&](auto& b) { b.resize(track); }},
     };
     TempDir t;

@@ -62,23 +62,90 @@ std::map<std::string, std::vector<IsoLine>> IsoinfoListing(const std::string& is
     return out;
 }
 
+// cdrom.iso, and the CD images made of it as a drive would be given them: its CUE
+// sheet as a MODE1/2048 track, BIN files of raw sectors with and without their sheets,
+// and a mixed-mode disc whose data track follows an audio track.
+const char* const kDiscsOfCdrom[] = {"cdrom.iso",  "cdrom.cue",  "cdrom1.cue", "cdrom2.cue",
+                                     "cdrom1.bin", "cdrom2.bin", "mixed.cue"};
+
+// Every file's bytes, by path, as a drive reads them.
+void ReadAllFiles(plat::Drive& d, const DirPath& dir, const std::string& path,
+                  std::map<std::string, std::string>& out) {
+    std::vector<DirEntry> got;
+    ASSERT_EQ(d.List(dir, got), 0) << path;
+    for (const DirEntry& e : got) {
+        if (e.name == "." || e.name == "..") continue;
+        if (e.attr & 0x10) {
+            DirPath next = dir;
+            next.push_back(e.name);
+            ReadAllFiles(d, next, path + "/" + e.name.str(), out);
+        } else {
+            ASSERT_EQ(ReadWhole(d, dir, e.name.view(), out[path + "/" + e.name.str()]), 0) << path;
+        }
+    }
+}
+
 TEST(Iso, ListingsMatchIsoinfo) {
     if (!HaveTool("isoinfo")) GTEST_SKIP() << "isoinfo (genisoimage) not installed";
     std::map<std::string, std::vector<IsoLine>> theirs = IsoinfoListing(Fixture("cdrom.iso"));
     ASSERT_EQ(theirs.size(), 3u);
-    auto d = plat::MakeImageDrive(Fixture("cdrom.iso"));
-    for (const auto& [path, lines] : theirs) {
-        DirPath dir;
-        std::istringstream parts(path);
-        for (std::string p; std::getline(parts, p, '/');)
-            if (!p.empty()) dir.push_back(Str12(p));
-        std::vector<DirEntry> got;
-        ASSERT_EQ(d->List(dir, got), 0) << path;
-        std::vector<IsoLine> ours;
-        ours.reserve(got.size());
-        for (const DirEntry& e : got) ours.push_back(AsIsoLine(e));
-        EXPECT_EQ(ours, lines) << path;
+    std::map<std::string, std::string> files;
+    ReadAllFiles(*plat::MakeImageDrive(Fixture("cdrom.iso")), {}, "", files);
+    ASSERT_EQ(files.size(), 6u);
+    for (const char* disc : kDiscsOfCdrom) {
+        SCOPED_TRACE(disc);
+        auto d = plat::MakeImageDrive(Fixture(disc));
+        for (const auto& [path, lines] : theirs) {
+            DirPath dir;
+            std::istringstream parts(path);
+            for (std::string p; std::getline(parts, p, '/');)
+                if (!p.empty()) dir.push_back(Str12(p));
+            std::vector<DirEntry> got;
+            ASSERT_EQ(d->List(dir, got), 0) << path;
+            std::vector<IsoLine> ours;
+            ours.reserve(got.size());
+            for (const DirEntry& e : got) ours.push_back(AsIsoLine(e));
+            EXPECT_EQ(ours, lines) << path;
+        }
+        std::map<std::string, std::string> read;
+        ReadAllFiles(*d, {}, "", read);
+        EXPECT_EQ(read, files);
     }
+}
+
+// CUE sheets that name no readable data track, and BIN files that hold no disc.
+TEST(Iso, CdImagesWithoutADiscAreNoMedium) {
+    TempDir t;
+    auto sheet = [&](const std::string& name, const std::string& text) {
+        std::string path = t.File(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    fs::copy_file(Fixture("cdrom1.bin"), t.File("cdrom1.bin"));
+    const struct {
+        const char* what;
+        std::string path;
+        int ready;
+    } cases[] = {
+        {"its BIN missing", sheet("gone.cue", "FILE \"gone.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n"),
+         152},
+        {"its BIN outside its folder",
+         sheet("up.cue", "FILE \"../x/cdrom1.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n"), 152},
+        {"audio only", sheet("audio.cue", "FILE \"cdrom1.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"), 157},
+        {"a mode of the wrong size",
+         sheet("size.cue", "FILE \"cdrom1.bin\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n"), 157},
+        {"the track past the file",
+         sheet("past.cue", "FILE \"cdrom1.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 10:00:00\n"), 157},
+        {"a BIN cut before its volume descriptor",
+         [&] {
+             std::vector<unsigned char> b = ReadHostFile(Fixture("cdrom1.bin"));
+             b.resize(std::size_t{16} * 2352);
+             WriteHostFile(t.File("cut.bin"), b);
+             return t.File("cut.bin");
+         }(),
+         157},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::MakeImageDrive(c.path)->Ready(), c.ready) << c.what;
 }
 
 TEST(Iso, NamesAttributesAndTimesAsDosShowedThem) {
@@ -118,6 +185,22 @@ TEST(Iso, DosNamesOfDirectoryRecords) {
         {std::string("CR\rLF\n.\x1a;1"), "CR_LF_._"},
     };
     for (const auto& c : cases) EXPECT_EQ(plat::iso::DosName(c.iso).view(), c.dos) << c.iso;
+}
+
+TEST(Iso, NamesThatShrinkToOneDosNameGetAliases) {
+    // clash.iso: the file DATA.SET1.TXT, then the directory DATA.SET2 holding INNER.TXT.
+    auto d = plat::MakeImageDrive(Fixture("clash.iso"));
+    std::vector<plat::DirEntry> root;
+    ASSERT_EQ(d->List({}, root), 0);
+    ASSERT_EQ(root.size(), 2u);
+    EXPECT_EQ(root[0].name.str(), "DATA.SET");
+    EXPECT_EQ(root[1].name.str(), "DATA~1.SET");
+    EXPECT_TRUE(root[1].attr & 0x10);
+    std::string s;
+    EXPECT_EQ(ReadWhole(*d, {}, "DATA.SET", s), 0);
+    EXPECT_EQ(s, "set one\r\n");
+    EXPECT_EQ(ReadWhole(*d, {"DATA~1.SET"}, "INNER.TXT", s), 0);
+    EXPECT_EQ(s, "set two\r\n");
 }
 
 TEST(Iso, VolumeIdentifierIsTheLabelAndTheDiscCannotBeWritten) {

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
+#include "platform/cp437_names.h"
 #include "platform/dos.h"
 #include "platform/dos_datetime.h"
 #include "platform/fat_image.h"
+#include "platform/short_names.h"
 
 namespace plat::iso {
 namespace {
@@ -61,6 +65,13 @@ bool DecodeRecord(const std::uint8_t* p, std::size_t avail, std::uint32_t blockB
     return true;
 }
 
+// A recorded name without its ";1" and trailing dot.
+std::string_view VersionLess(std::string_view isoName) {
+    std::string_view n = isoName.substr(0, isoName.rfind(';'));
+    while (!n.empty() && n.back() == '.') n.remove_suffix(1);
+    return n;
+}
+
 IsoEntry MakeEntry(const Record& r, Str12 name) {
     IsoEntry e;
     e.entry.name = name;
@@ -76,11 +87,22 @@ IsoEntry MakeEntry(const Record& r, Str12 name) {
     return e;
 }
 
+// Names that shrink to the same 8.3 name ("DATA.SET1.TXT" and "DATA.SET2" both give
+// DATA.SET): the later ones get aliases, so that each can be found.
+void GiveAliases(std::vector<IsoEntry>& entries) {
+    std::unordered_set<std::string> taken;
+    for (IsoEntry& e : entries) {
+        if (e.entry.name == "." || e.entry.name == "..") continue;
+        if (!taken.insert(names::DosUpper(e.entry.name.view())).second) {
+            e.entry.name = names::NextAlias(e.recorded, taken);
+        }
+    }
+}
+
 }  // namespace
 
 Str12 DosName(std::string_view isoName) {
-    std::string_view n = isoName.substr(0, isoName.rfind(';'));
-    while (!n.empty() && n.back() == '.') n.remove_suffix(1);
+    std::string_view n = VersionLess(isoName);
     std::size_t dot = n.find('.');
     std::string_view base = n.substr(0, std::min<std::size_t>(dot, 8));
     std::string name(base);
@@ -163,6 +185,7 @@ int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::
                 if (!isRoot) out.push_back(MakeEntry(r, r.name[0] == 0 ? "." : ".."));
             } else if (!(r.flags & kAssociatedFlag)) {
                 out.push_back(MakeEntry(r, DosName(r.name)));
+                out.back().recorded = std::string(VersionLess(r.name));
             } else {
                 continue;  // not shown: continuations of it are not either
             }
@@ -170,6 +193,7 @@ int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::
             lastName = r.name;
         }
     }
+    GiveAliases(out);
     return n < want ? code::ReadFault : 0;
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct IsoEntry {
     DirEntry entry;
     std::vector<Extent> extents;  // a directory has one
     bool interleaved = false;     // listed, but its data is not read
+    std::string recorded;         // the name on the disc, without its version
 };
 
 // True when the image holds a primary volume descriptor.
@@ -70,7 +72,9 @@ private:
 };
 
 // The DOS name of a directory record's name: no ";1" version, no trailing dot, the
-// name cut to 8 characters and the extension to 3; control bytes become "_".
+// name cut to 8 characters and the extension to 3; control bytes become "_". Names of
+// one directory that give the same DOS name get aliases in the order of the disc, the
+// first keeping it, as host names do (DATA.SET1.TXT, DATA.SET2: DATA.SET, DATA~1.SET).
 Str12 DosName(std::string_view isoName);
 
 }  // namespace plat::iso

@@ -8,8 +8,10 @@
 
 namespace plat {
 
-// bytes of memory aligned to align (a power of two); never nullptr.
+// bytes of memory aligned to align (a power of two, at least a page); throws
+// std::bad_alloc when the system gives none. Only the block itself stays mapped.
 void* AllocateBlock(std::size_t bytes, std::size_t align);
-void FreeBlock(void* block, std::size_t align);
+// Gives back a block of bytes bytes.
+void FreeBlock(void* block, std::size_t bytes);
 
 }  // namespace plat

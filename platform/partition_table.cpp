@@ -1,9 +1,11 @@
 #include "platform/partition_table.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
 #include "platform/fat_image.h"
+#include "platform/gpt_table.h"
 
 namespace plat::fat {
 namespace {
@@ -11,7 +13,8 @@ namespace {
 constexpr std::size_t kEntriesOffset = 446, kEntryBytes = 16, kSignatureOffset = 510;
 constexpr std::size_t kStatus = 0, kType = 4, kFirstSector = 8, kSectorCount = 12;
 constexpr int kFirstLogicalNumber = 5;
-constexpr int kMaxLogical = 128;  // a longer chain is damage
+constexpr std::uint8_t kGptProtective = 0xEE;  // the disk holds a GUID partition table
+constexpr int kMaxLogical = 128;               // a longer chain is damage
 
 using Sector = std::array<std::uint8_t, kMbrSectorBytes>;
 
@@ -66,20 +69,25 @@ bool ReadPartitionTable(ImageIo& io, std::vector<Partition>& out) {
     out.clear();
     Sector mbr{};
     if (!ReadSector(io, 0, mbr) || !HasSignature(mbr)) return false;
+    bool gpt = false;
+    for (int i = 0; i < 4; ++i) gpt = gpt || EntryAt(mbr, i).type == kGptProtective;
+    // A GPT too damaged to read leaves the MBR's own entries (a hybrid MBR's).
+    if (gpt && ReadGptTable(io, out)) return true;
     std::uint64_t diskSectors = io.Size() / kMbrSectorBytes;
     std::vector<Partition> primary;
     for (int i = 0; i < 4; ++i) {
         RawEntry e = EntryAt(mbr, i);
         if (e.status != 0x00 && e.status != 0x80) return false;
         if (e.type == 0) continue;
-        if (e.first == 0 || !Inside(e.first, e.count, 1, diskSectors - 1)) return false;
-        primary.push_back({i + 1, e.type, e.first, e.count});
+        if (e.first == 0 || e.count == 0) return false;
+        // An image cut short still gives the partitions that lie in it.
+        primary.push_back({i + 1, e.type, e.first, e.count, Inside(e.first, e.count, 1, diskSectors - 1)});
     }
-    if (primary.empty()) return false;
+    if (std::none_of(primary.begin(), primary.end(), [](const Partition& p) { return p.inImage; })) return false;
     out = primary;
     int number = kFirstLogicalNumber;
     for (const Partition& p : primary) {
-        if (IsExtendedType(p.type)) ReadLogical(io, p, number, out);
+        if (IsExtendedType(p.type) && p.inImage) ReadLogical(io, p, number, out);
     }
     return true;
 }

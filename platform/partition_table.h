@@ -12,6 +12,8 @@
 // records, each laid out as the MBR: entry 0 is a logical partition, its first sector
 // counted from that record; entry 1 links the next record, counted from the start of
 // the extended partition (a type of 0 ends the chain).
+// An MBR with an entry of type EEh (protective or hybrid) stands for a GUID partition
+// table, which is read instead (platform/gpt_table.h).
 #pragma once
 
 #include <cstdint>
@@ -28,16 +30,17 @@ struct Partition {
     std::uint8_t type = 0;
     std::uint64_t firstSector = 0;  // from the start of the disk
     std::uint64_t sectorCount = 0;
+    bool inImage = true;  // false: it ends past the end of the image, and is not read
 
     std::uint64_t Offset() const { return firstSector * kMbrSectorBytes; }
     std::uint64_t Bytes() const { return sectorCount * kMbrSectorBytes; }
 };
 
-// True when sector 0 holds a sound MBR: the signature, status bytes 00h or 80h, at
-// least one entry in use (type not 0), and every entry in use starting after sector
-// 0 and ending inside the image. out then holds the partitions in number order
-// (extended ones included); logical partitions are read as far as their chain is
-// sound and stays inside its extended partition.
+// True when sector 0 holds a sound MBR: the signature, status bytes 00h or 80h, every
+// entry in use (type not 0) starting after sector 0 and at least one of them lying
+// inside the image. out then holds the partitions in number order (extended ones
+// included), those that end past the image marked so; logical partitions are read as
+// far as their chain is sound and stays inside its extended partition.
 bool ReadPartitionTable(ImageIo& io, std::vector<Partition>& out);
 
 bool IsExtendedType(std::uint8_t type);

@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::shared_ptr<plat::fat::ImageIo> disk =
         plat::fat::MakeMemoryImage(std::vector<std::uint8_t>(data, data + size), true);
-    (void)plat::fat::FixedVhdDataSize(*disk);
+    (void)plat::fat::ReadVhdFooter(*disk);
     std::vector<plat::fat::Partition> table;
     if (plat::fat::ReadPartitionTable(*disk, table)) {
         for (const plat::fat::Partition& p : table) {

@@ -153,6 +153,8 @@ void ReleasePrinter() {
     lpt.target.clear();
 }
 
+void ReopenPrinter() { ClosePrinter(kExitPatience); }
+
 std::uint8_t PrinterStatus() {
     OpenPrinter();
     if (lpt.stalled && Writable(lpt.fd)) lpt.stalled = false;

@@ -45,10 +45,9 @@ bool KeepsName(std::string_view host, std::string& upper) {
     return AllNameChars(stem) && AllNameChars(ext);
 }
 
-// The parts an alias is made of: the cleaned name and extension (uncut).
-void AliasParts(std::string_view host, std::string& base, std::string& ext) {
-    std::string cp;
-    HostToCp437(host, cp);
+// The parts an alias is made of: the cleaned name and extension (uncut), from a
+// CP437 name.
+void AliasPartsOf(std::string_view cp, std::string& base, std::string& ext) {
     std::string upper = DosUpper(cp);
     bool leadingDot = !upper.empty() && upper[0] == '.';
     std::string_view rest = leadingDot ? std::string_view(upper).substr(1) : std::string_view(upper);
@@ -66,6 +65,12 @@ void AliasParts(std::string_view host, std::string& base, std::string& ext) {
     ext.clear();
     clean(e, ext);
     if (ext.size() > 3) ext.resize(3);
+}
+
+void AliasParts(std::string_view host, std::string& base, std::string& ext) {
+    std::string cp;
+    HostToCp437(host, cp);
+    AliasPartsOf(cp, base, ext);
 }
 
 std::string Candidate(const std::string& base, const std::string& ext, unsigned n) {
@@ -105,6 +110,15 @@ void MakeShortNames(const std::vector<std::string_view>& sorted, std::vector<Str
         ++n;
         out[i] = name;
     }
+}
+
+Str12 NextAlias(std::string_view name, std::unordered_set<std::string>& taken) {
+    std::string base, ext;
+    AliasPartsOf(name, base, ext);
+    unsigned n = 1;
+    std::string alias = Candidate(base, ext, n);
+    while (!taken.insert(alias).second) alias = Candidate(base, ext, ++n);
+    return Str12(alias);
 }
 
 void ToFcbName(std::string_view shortName, char out[11]) {

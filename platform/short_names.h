@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/pstring.h"
@@ -20,6 +21,10 @@ namespace plat::names {
 // The short names of one directory's host names, which must be given in ascending
 // byte order without duplicates; out[i] belongs to sorted[i].
 void MakeShortNames(const std::vector<std::string_view>& sorted, std::vector<Str12>& out);
+
+// An alias for a CP437 name that clashes with one of taken (upper-case short names),
+// made as above with the lowest number free; it joins taken.
+Str12 NextAlias(std::string_view name, std::unordered_set<std::string>& taken);
 
 // The 11-character directory-entry form of a short name: the name blank-padded to 8,
 // the extension to 3 ("." and ".." and leading-dot names keep their dot in the name).

@@ -12,7 +12,7 @@
 namespace plat {
 namespace {
 
-constexpr int kExitSignals[] = {SIGHUP, SIGTERM, SIGQUIT};
+constexpr int kExitSignals[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
 
 // The first signal recorded and not yet served; 0 for none.
 volatile sig_atomic_t g_pending = 0;
@@ -90,6 +90,8 @@ std::optional<int> PendingSignal() {
 
 void RecordSignal(int sig) { OnSignal(sig); }
 
+bool StopRequested() { return g_pending != 0 && !serving; }
+
 void SetSignalExit(SignalExit exit) { InstalledExit() = std::move(exit); }
 
 void ServePendingSignal() {
@@ -109,5 +111,18 @@ int SignalWakeFd() { return g_wake[0]; }
 void LeaveTerminal() { SetConsole(std::make_unique<DetachedConsole>()); }
 
 void EndAfterSignal(int sig) { _exit(128 + sig); }
+
+void ReRaise(int sig) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(sig, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // a signal the process may not die of (SIGQUIT without a core)
+}
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-// Signals that end the program (SIGHUP, SIGTERM, SIGQUIT). The handler only records
+// Signals that end the program (SIGHUP, SIGTERM, SIGQUIT, SIGINT). The handler only records
 // the signal; the program acts on it at its next key wait, key poll or progress
 // report, where its own state is whole: there the exit the program installed runs
 // (it keeps unsaved work and leaves).
@@ -9,7 +9,8 @@
 
 namespace plat {
 
-// Installs the handlers: SIGHUP, SIGTERM and SIGQUIT are recorded; SIGXFSZ is
+// Installs the handlers: SIGHUP, SIGTERM, SIGQUIT and SIGINT are recorded (the screen
+// reads Ctrl+C as a key, so a SIGINT comes from kill); SIGXFSZ is
 // ignored, so that a write past the file-size limit fails like one to a full disk
 // instead of killing the program mid-save. Called once by the real program.
 void CatchSignals();
@@ -18,6 +19,12 @@ void CatchSignals();
 std::optional<int> PendingSignal();
 // Records sig as the handler does: a terminal that hung up, and tests.
 void RecordSignal(int sig);
+
+// A signal asks the work under way to stop: long loops (a subcommand's catalog read
+// and write, its rows, its volumes) ask here at each entry, row or volume, stop where
+// their state is whole, and leave it to the top to end the program (ReRaise). While
+// the installed exit runs (it keeps unsaved work) nothing is asked to stop.
+bool StopRequested();
 
 // What the program does about a recorded signal; expected to leave the program.
 using SignalExit = std::function<void(int sig)>;
@@ -38,5 +45,9 @@ void LeaveTerminal();
 
 // Ends the program after a signal: status 128 + sig, as a shell reports it.
 [[noreturn]] void EndAfterSignal(int sig);
+
+// Ends a subcommand after a signal: the signal again, with its default action, so that
+// a shell loop around it stops too and $? is 128 + sig.
+[[noreturn]] void ReRaise(int sig);
 
 }  // namespace plat

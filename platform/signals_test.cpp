@@ -90,3 +90,37 @@ TEST(SignalsDeathTest, LeftTerminalAnswersEveryKeyWaitWithEsc) {
 }
 
 }  // namespace
+
+namespace {
+
+// SIGINT comes from kill (the screen reads Ctrl+C as a key) and is served as SIGTERM
+// is; for a subcommand it is a stop request, then the signal again with its default
+// action, so that the status a shell sees is 128 + N.
+TEST(SignalsDeathTest, InterruptIsAStopRequestThenEndsByTheSignal) {
+    EXPECT_EXIT(
+        {
+            plat::CatchSignals();
+            kill(getpid(), SIGINT);  // still alive: recorded
+            if (!plat::StopRequested() || plat::PendingSignal() != SIGINT) _exit(1);
+            plat::ReRaise(SIGINT);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+}
+
+// While the exit keeps unsaved work, a second signal asks nothing to stop.
+TEST(SignalsDeathTest, NoStopRequestWhileTheExitRuns) {
+    EXPECT_EXIT(
+        {
+            plat::CatchSignals();
+            plat::SetSignalExit([](int sig) {
+                plat::RecordSignal(SIGTERM);
+                _exit(plat::StopRequested() ? 1 : 128 + sig);
+            });
+            plat::RecordSignal(SIGHUP);
+            plat::ServePendingSignal();
+            _exit(2);
+        },
+        ::testing::ExitedWithCode(128 + SIGHUP), "");
+}
+
+}  // namespace

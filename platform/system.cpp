@@ -12,6 +12,8 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
+#include "platform/heap_limits.h"
+#include "platform/nest_limits.h"
 #include "platform/terminal_console.h"
 #include "platform/video.h"
 
@@ -23,7 +25,7 @@ constexpr std::int64_t kMaxHeap = 2147483647;  // MemAvail is a signed 32-bit co
 bool HeapFromEnvironment(std::string& error) {
     const char* value = std::getenv("DEXLO_HEAP");
     if (value == nullptr || *value == '\0') {
-        SetHeapBudget(kDefaultHeapBudget);
+        SetHeapBudget(DefaultHeapBudget(AddressSpaceLeft(), CgroupMemoryLimit()));
         return true;
     }
     std::int64_t bytes = 0;
@@ -69,7 +71,7 @@ bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
 
 bool StartMachine(const CommandLine& cl, std::string& error) {
     if (!TerminalUsable(error)) return false;
-    if (!HeapFromEnvironment(error)) return false;
+    if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
     if (!DrivesFromSettings(cl, error)) return false;
     std::string printer = cl.printer;
     if (printer.empty()) {
@@ -86,7 +88,7 @@ bool StartMachine(const CommandLine& cl, std::string& error) {
 }
 
 bool StartScreenlessMachine(std::string& error) {
-    if (!HeapFromEnvironment(error)) return false;
+    if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
     if (!DrivesFromSettings(CommandLine{}, error)) return false;
     ResetVideo();
     SetConsole(std::make_unique<HeadlessConsole>());

@@ -60,6 +60,9 @@ void SetPrinterTarget(const std::string& target);
 // Closes LPT1 at exit: waits at most 2 seconds for a printer command to end, then
 // leaves it to end alone.
 void ReleasePrinter();
+// Closes LPT1 (a printer command is waited for at most 2 seconds), so that the next
+// status check or write opens the target again: a retry after a rejected write.
+void ReopenPrinter();
 // INT 17h function 02h: 90h when open and well, bit 3 (08h) set when not ready,
 // bit 4 (10h, selected) lost after a failed write; 09h (time-out and I/O error)
 // after 10 seconds in which the printer took nothing, until it takes more.

@@ -15,18 +15,33 @@ namespace {
 
 void ClearMessageLines() { ClearMenuLines(); }
 
+void ShowNotReady() {
+    ClearMessageLines();
+    WriteAt(18, 23, "          PRINTER NOT READY                  ");
+    WriteAt(18, 24, "... please fix and press any key to continue.");
+}
+
+enum class Sent { All, GaveUp, Rejected };
+
 // A character counts as taken only when the printer still reports itself selected.
 // A write that timed out (a key came, or the printer took nothing for a long time)
 // goes through the printer check again, as before any write, and is then retried.
-bool SendToPrinter(std::string_view s) {
+// A write the printer rejected is Rejected.
+Sent SendToPrinter(std::string_view s) {
     for (char c : s) {
         for (;;) {
             std::uint8_t status = plat::PrinterWrite(static_cast<std::uint8_t>(c));
             if ((status & kPrinterSelected) != 0) break;
-            if ((status & kPrinterTimeOut) == 0 || !PrinterReady()) return false;
+            if ((status & kPrinterTimeOut) == 0) return Sent::Rejected;
+            if (!PrinterReady()) return Sent::GaveUp;
         }
     }
-    return true;
+    return Sent::All;
+}
+
+Sent SendLine(std::string_view s, bool lineEnd) {
+    Sent sent = SendToPrinter(s);
+    return sent == Sent::All && lineEnd ? SendToPrinter("\r\n") : sent;
 }
 
 }  // namespace
@@ -40,11 +55,21 @@ bool ListingFileSink::Write(std::string_view s, bool lineEnd) {
     return !EscPressed();
 }
 
+// A write the printer rejected (a full device, a command that ended) is a printer
+// that is not ready: a key opens the target again and sends the line again, Esc
+// gives up.
 bool PrinterSink::Write(std::string_view s, bool lineEnd) {
     plat::Pump();
-    if (!PrinterReady()) return false;
-    if (!SendToPrinter(s)) return false;
-    return !lineEnd || SendToPrinter("\r\n");
+    for (;;) {
+        if (!PrinterReady()) return false;
+        const Sent sent = SendLine(s, lineEnd);
+        if (sent != Sent::Rejected) return sent == Sent::All;
+        ShowNotReady();
+        const bool retry = GetKey() != key::Esc;
+        ClearMessageLines();
+        if (!retry) return false;
+        plat::ReopenPrinter();
+    }
 }
 
 bool EscPressed() {
@@ -59,9 +84,7 @@ bool PrinterReady() {
             ready = !EscPressed();
             break;
         }
-        ClearMessageLines();
-        WriteAt(18, 23, "          PRINTER NOT READY                  ");
-        WriteAt(18, 24, "... please fix and press any key to continue.");
+        ShowNotReady();
         if (GetKey() == key::Esc) break;
     }
     ClearMessageLines();

@@ -1,5 +1,7 @@
 #include "print/print.h"
 
+#include <filesystem>
+
 #include "print/listing_sink.h"
 #include "print/print_fixture.h"
 #include "tests/support/stalled_fifo.h"
@@ -87,15 +89,41 @@ TEST_F(PrinterOutputTest, EscDuringPrintingStopsWithoutFormFeed) {
     EXPECT_EQ(Printed(), full.substr(0, full.find("----")));
 }
 
-TEST_F(PrinterOutputTest, RejectedWriteStopsSilently) {
+// A rejected write is a printer that is not ready: Esc gives up the listing.
+TEST_F(PrinterOutputTest, RejectedWriteShowsNotReadyUntilEsc) {
     plat::SetPrinterTarget("/dev/full");
     ASSERT_EQ(plat::PrinterStatus() & kPrinterIoError, 0);
+    int shown = 0;
+    auto message = [&] {
+        EXPECT_EQ(Text(18, 23, 45), kNotReady23);
+        EXPECT_EQ(Text(18, 24, 45), kNotReady24);
+        ++shown;
+    };
+    Check(message);
+    Typed("x");  // retries: rejected again
+    Check(message);
+    Typed(plat::kEsc);
     PrinterSink printer;
     EXPECT_FALSE(printer.Text("x"));
-    EXPECT_EQ(plat::PrinterStatus() & kPrinterSelected, 0);
-    EXPECT_FALSE(PrintPageHeader(printer, 1, readme_)) << "a header not written says so";
-    PrintListing(List({readme_}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Row(23), std::string(80, ' '));
+}
+
+// A key after the printer was fixed opens its target again and sends the line whole.
+TEST_F(PrinterOutputTest, ARetryAfterARejectedWriteReopensAndSendsTheLineAgain) {
+    const std::string link = tmp_ / "lpt";
+    std::filesystem::create_symlink("/dev/full", link);
+    plat::SetPrinterTarget(link);
+    Check([&] {
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(lpt_, link);
+    });
+    Typed("x");
+    PrinterSink printer;
+    EXPECT_TRUE(printer.Line("HELLO"));
+    EXPECT_EQ(Printed(), "HELLO\r\n");
+    EXPECT_EQ(KeysLeft(), 0u);
 }
 
 TEST_F(PrinterOutputTest, EscPressedTakesOneKeyAndNeverWaits) {

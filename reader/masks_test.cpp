@@ -40,7 +40,10 @@ TEST(NameMatches, FoldsBothSides) {
         {"\x91", "\x92", true},              // æ Æ
         {"\xe1", "\xe1", true},              // ß has no capital
     };
-    for (const auto& c : cases) EXPECT_EQ(NameMatches(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameMatches(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+        EXPECT_EQ(NameMask(c.mask).Matches(c.name), c.matches) << "folded once: " << c.name << " vs " << c.mask;
+    }
 }
 
 class MaskTest : public ::testing::Test {

@@ -38,3 +38,15 @@ bool NameMatches(std::string_view name, std::string_view mask) {
     const Folded n(name), m(mask);
     return WildMatch(n.view(), m.view());
 }
+
+NameMask::NameMask(std::string_view mask) : mask_(plat::names::DosUpper(mask)) {
+    for (std::size_t c = 0; c < fold_.size(); ++c)
+        fold_[c] = static_cast<char>(plat::names::DosUpper(static_cast<unsigned char>(c)));
+}
+
+bool NameMask::Matches(std::string_view name) const {
+    std::array<char, 96> folded;
+    if (name.size() > folded.size()) return NameMatches(name, mask_);
+    for (std::size_t i = 0; i < name.size(); ++i) folded[i] = fold_[static_cast<unsigned char>(name[i])];
+    return WildMatch(std::string_view(folded.data(), name.size()), mask_);
+}

@@ -3,7 +3,21 @@
 // archive member stored as readme.txt and `*é*` finds CAFÉ.TXT.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 // Whether the whole of name matches the wildcard mask, case folded as above.
 bool NameMatches(std::string_view name, std::string_view mask);
+
+// The same for one mask and many names (a search over a catalog file): the mask is
+// folded once, each name through a table.
+class NameMask {
+public:
+    explicit NameMask(std::string_view mask);
+    bool Matches(std::string_view name) const;
+
+private:
+    std::string mask_;            // folded
+    std::array<char, 256> fold_;  // each byte folded
+};

@@ -66,6 +66,13 @@ bool SettleClash(CatalogNode* volume, const Str80& source, VolumeLabel& label) {
     return true;
 }
 
+// The root of the current drive gives at least one entry before any fault.
+bool RootGivesEntries() {
+    constexpr std::uint8_t kAnyEntry = plat::dos::attr::Hidden | plat::dos::attr::System | plat::dos::attr::Directory;
+    plat::dos::SearchRec rec;
+    return plat::dos::FindFirst("\\*.*", kAnyEntry, rec) == plat::dos::Result::Ok;
+}
+
 }  // namespace
 
 void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
@@ -151,6 +158,7 @@ VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
 }
 
 bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
+    Reader.RootDamaged = false;
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
@@ -158,9 +166,13 @@ bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
         label.assign(reinterpret_cast<const char*>(dta.data() + plat::dos::fcb::Name), plat::dos::fcb::NameLen);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
     } else if (r != plat::dos::Result::NoMoreFiles) {
-        // A root that cannot be read is not a disk without a label.
-        CheckIo(r);
-        return false;
+        // A root that cannot be read is not a disk without a label; one read in part
+        // is, and the scan keeps that part and reports its error.
+        if (Reader.PathMode || !RootGivesEntries()) {
+            CheckIo(r);
+            return false;
+        }
+        Reader.RootDamaged = true;
     }
     if (!Reader.PathMode) {
         volume->Size = FreeSpace();

@@ -22,6 +22,9 @@ struct ReaderState {
     Str80 AssignedPath;               // the typed path; IdentifyVolume names the volume after it
     Str13 SearchPattern = "*.*";      // file search pattern of the directory scan
     Str80 LastVolumeRead = "<none>";  // shown in the Update screen
+    // The volume being read has a root read only in part, in which no label was found:
+    // a label made up for it goes into the catalog only, never into the damaged disk.
+    bool RootDamaged = false;
     // Comments from DESCRIPT.ION and FILE_ID.DIZ (--descriptions); kept across resets.
     bool Descriptions = false;
 };
@@ -34,7 +37,9 @@ void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings);
 
 // Directory scan.
 void ScanTree(CatalogNode* volume, const Str80& path);
-void ScanDirectory(CatalogNode* dirNode);
+// The entries of the current directory under dirNode; false when damage ended the
+// directory (and was reported).
+bool ScanDirectory(CatalogNode* dirNode);
 
 // Volume labels. The extended FCB that searches for the label of the current drive.
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;

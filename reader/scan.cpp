@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "archive/archive_adapter.h"
+#include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/nest_limits.h"
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -33,71 +36,117 @@ public:
     }
 };
 
-// The directories of one volume that were listed but not entered because their DOS
-// path would pass the path limit.
-struct TooDeep {
+// Directories of one volume that were listed but not entered, of one kind.
+struct Skipped {
     long long count = 0;
     std::string first;  // the DOS path of the first one
+
+    void Note(const std::string& path) {
+        if (count++ == 0) first = path;
+    }
 };
+
+// What the scan of one volume did not enter: directories whose DOS path would pass
+// the path limit, and real directories the user may not read.
+struct NotEntered {
+    Skipped tooDeep, unreadable;
+};
+
+// Where one branch of the scan is: the volume, the catalog's path of the directory,
+// and the nest of images and archives the volume is read into. Inside an entered
+// image the path limit counts from the volume's root, through the image's path.
+struct Branch {
+    CatalogNode* volume;
+    NotEntered& notEntered;
+    arch::Nest& nest;
+    bool inImage = false;
+    bool* damaged = nullptr;  // inside an image: set when a directory could not be read
+
+    void Damage() const {
+        if (damaged != nullptr) *damaged = true;
+    }
+};
+
+// The DOS path of the subdirectory name of the current directory.
+std::string SubdirectoryPath(std::string_view name) {
+    Str80 current;
+    (void)plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"; the current drive is mounted
+    std::string path(current.view());
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path + std::string(name);
+}
 
 // The DOS path of the subdirectory name of the current directory, when that path
 // would be longer than a drive's directory path may be.
-std::optional<std::string> TooDeepPath(std::string_view name) {
+std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, std::string_view name) {
+    if (branch.inImage) {
+        if (path.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
+        return path.str() + "\\" + std::string(name);
+    }
     Str80 current;
     (void)plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"; the current drive is mounted
     std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
     if (dir == "\\") dir = {};
     if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
-    std::string path(current.view());
-    if (!dir.empty()) path += '\\';
-    path += name;
-    return path;
+    std::string deep(current.view());
+    if (!dir.empty()) deep += '\\';
+    deep += name;
+    return deep;
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep);
+void ScanBranch(const Branch& branch, const Str80& path);
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(CatalogNode* volume, const Str80& path, const CatalogNode& child, TooDeep& tooDeep) {
-    if (std::optional<std::string> deep = TooDeepPath(child.Name.view())) {
-        if (tooDeep.count++ == 0) tooDeep.first = *deep;
+void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
+    if (std::optional<std::string> deep = TooDeepPath(branch, path, child.Name.view())) {
+        branch.notEntered.tooDeep.Note(*deep);
         return;
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
-    // damaged disk) is skipped instead of reading the parent again.
-    // A damaged directory is worth a word; the others are skipped silently.
+    // damaged disk, no permission) is skipped instead of reading the parent again.
+    // A damaged directory is worth a word, one the user may not read is counted for
+    // the volume's notice; links and pseudo file systems are skipped silently.
     if (plat::dos::Result r = plat::dos::ChDir(child.Name.view()); Failed(r)) {
-        if (plat::dos::Number(r) >= plat::dos::Number(plat::dos::Result::ReadError)) CheckIo(r);
+        if (plat::dos::Number(r) >= plat::dos::Number(plat::dos::Result::ReadError)) {
+            CheckIo(r);
+            branch.Damage();
+        } else if (plat::dos::UnreadableDirectory(child.Name.view())) {
+            branch.notEntered.unreadable.Note(SubdirectoryPath(child.Name.view()));
+        }
         return;
     }
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(volume, sub, tooDeep);
+    ScanBranch(branch, sub);
     (void)plat::dos::ChDir("..");  // back from a directory just entered
 }
 
-void ScanBranch(CatalogNode* volume, const Str80& path, TooDeep& tooDeep) {
+void ScanBranch(const Branch& branch, const Str80& path) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
     plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
-    InsertChild(dirNode, volume);
-    ScanDirectory(dirNode);
+    InsertChild(dirNode, branch.volume);
+    if (!ScanDirectory(dirNode)) branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(volume, path, *child, tooDeep);
+            ScanSubdirectory(branch, path, *child);
             continue;
         }
+        if (!Reader.Settings->ArchiveRead) continue;
         if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *Reader.Settings)) {
             ScanProgress progress;
-            arch::ReadArchiveDirectory(*kind, volume, path, child, progress);
+            arch::ReadArchiveDirectory(*kind, branch.volume, path, child, progress, &branch.nest);
+        } else {
+            arch::EnterImageFile(branch.nest, path, child);
         }
     }
 }
 
 }  // namespace
 
-void ScanDirectory(CatalogNode* dirNode) {
+bool ScanDirectory(CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -129,14 +178,30 @@ void ScanDirectory(CatalogNode* dirNode) {
     if (ReserveReached()) Reader.Catalog->LowMem = true;
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
-    if (!reserveBreak && result != plat::dos::Result::NoMoreFiles && result != plat::dos::Result::FileNotFound)
+    if (!reserveBreak && result != plat::dos::Result::NoMoreFiles && result != plat::dos::Result::FileNotFound) {
         CheckIo(result);
+        return false;
+    }
+    return true;
 }
 
 void ScanTree(CatalogNode* volume, const Str80& path) {
-    TooDeep tooDeep;
-    ScanBranch(volume, path, tooDeep);
+    NotEntered notEntered;
+    arch::Nest* self = nullptr;
+    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
+        bool damaged = false;
+        ScanBranch(Branch{volume, notEntered, *self, true, &damaged}, imagePath);
+        return !damaged;
+    });
+    self = &nest;
+    ScanBranch(Branch{volume, notEntered, nest}, path);
     // Once for the volume, after the rest of it has been read.
-    if (tooDeep.count > 0)
-        ShowAbortNotice(std::to_string(tooDeep.count) + " directories too deep to catalog, first: " + tooDeep.first);
+    const Skipped& deep = notEntered.tooDeep;
+    if (deep.count > 0)
+        ShowAbortNotice(std::to_string(deep.count) + " directories too deep to catalog, first: " + deep.first);
+    const Skipped& unreadable = notEntered.unreadable;
+    if (unreadable.count > 0)
+        ShowAbortNotice(std::to_string(unreadable.count) +
+                        " directories could not be read, first: " + unreadable.first);
+    nest.ShowNotices();
 }

@@ -1,6 +1,9 @@
 // The directory scan over a host tree mounted as drive D:.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "catalog/catalog_node.h"
@@ -39,6 +42,27 @@ protected:
     TempTree tree;
     CatalogNode* volume_ = nullptr;
 };
+
+// A real directory the user may not read is said once for the volume; a link to a
+// directory is skipped without a word. (Root reads every directory: skipped as root.)
+TEST_F(ScanTest, DirectoriesThatCannotBeReadAreReportedOnce) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may read any directory";
+    tree.File("LOCKED/SECRET.TXT");
+    tree.File("LOCKED2/SECRET.TXT");
+    tree.File("ZZZ/AFTER.TXT");
+    std::filesystem::create_directory_symlink(tree / "ZZZ", tree / "LINK");
+    std::filesystem::permissions(tree / "LOCKED", std::filesystem::perms::none);
+    std::filesystem::permissions(tree / "LOCKED2", std::filesystem::perms::none);
+    Check([&] {
+        EXPECT_NE(Row(23).find("2 directories could not be read, first: D:\\LOCKED"), std::string::npos) << Row(23);
+    });
+    Typed(" ");
+    ScanTree(volume_, Str80());
+    std::filesystem::permissions(tree / "LOCKED", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(tree / "LOCKED2", std::filesystem::perms::owner_all);
+    EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume, none for the link";
+    EXPECT_NE(DirNode("\\ZZZ"), nullptr);
+}
 
 // Eight levels of eight-letter names make a path of 72 characters; a ninth would
 // pass the 78 a DOS directory path may have.

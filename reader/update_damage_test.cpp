@@ -5,6 +5,7 @@
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/dos.h"
+#include "platform/fat_image.h"
 #include "platform/fat_test_util.h"
 #include "reader/update_screen.h"
 #include "tests/support/screen_test.h"
@@ -118,6 +119,56 @@ TEST_F(UpdateDamageTest, DiskErrorIsShownAndTheRestIsKept) {
             EXPECT_NE(FindChild(c.volume, Catalog.Root), nullptr);
             EXPECT_EQ(Entries(c.dir), c.entries);
         }
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
+    }
+}
+
+// fat32.img with its root's one cluster filled with files and its FAT entry pointing
+// back at it: the root is read once, then DISK READ ERROR. labelled: its label entry
+// (slot 0) kept, else a file in its place.
+void LoopFat32Root(const std::string& img, bool labelled) {
+    std::vector<unsigned char> b = ReadHostFile(img);
+    plat::fat::Geometry g;
+    ASSERT_TRUE(plat::fat::ParseBootSector(b.data(), 512, g));
+    for (unsigned slot = labelled ? 1 : 0; slot < 16; ++slot) {
+        std::vector<unsigned char> e(32, 0);
+        std::string name = "PAD" + std::to_string(slot) + "        ";
+        std::copy_n(name.begin(), 11, e.begin());
+        e[11] = 0x20;
+        Patch(img, g.ClusterOffset(g.rootCluster) + slot * 32, e);
+    }
+    const std::uint32_t r = g.rootCluster;
+    Patch(img, g.SectorOffset(g.reservedSectors) + r * 4,
+          {static_cast<unsigned char>(r), static_cast<unsigned char>(r >> 8), static_cast<unsigned char>(r >> 16), 0});
+}
+
+TEST_F(UpdateDamageTest, Fat32RootReadInPartKeepsItsEntriesLabelledOrNot) {
+    const struct {
+        bool labelled;
+        const char* keys;  // after the disk error: the label prompt's Enter when unlabelled
+        const char* volume;
+        std::size_t entries;
+    } cases[] = {{true, "", "DEXLO32:", 15}, {false, "\r", "DISK001:", 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        std::string img = tmp.Copy("fat32.img");
+        LoopFat32Root(img, c.labelled);
+        const std::vector<unsigned char> before = ReadHostFile(img);
+        plat::dos::MountDrive('A', img);
+        NewCatalog(Catalog, Defaults.CatFilename);
+        Typed("a\r");
+        Check([&] { EXPECT_EQ(Trimmed(Row(23)), "DISK READ ERROR"); });
+        // No "Write label to disk?" for a root read in part: the label is the catalog's.
+        Typed(std::string(" ") + c.keys + "\x1b");
+        UpdateScreen(Catalog, Defaults);
+        EXPECT_EQ(KeysLeft(), 0u);
+        CatalogNode* dir = FindDirNode(Catalog.Root, c.volume);
+        ASSERT_NE(dir, nullptr);
+        std::size_t n = 0;
+        for (CatalogNode* e = dir->Child(); e; e = e->Next()) ++n;
+        EXPECT_EQ(n, c.entries);
+        EXPECT_EQ(ReadHostFile(img), before);
         DeleteSubtree(Catalog.Root);
         Catalog.Root = nullptr;
     }

@@ -66,13 +66,16 @@ VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current) {
     if (typed.empty()) label = GenerateLabel();
 
     WriteAttr(41, 14, label.view(), WindowAttr());
-    WriteAttr(19, 16, "Write label to disk? (Y/N)", WindowAttr());
-    char key;
-    do {
-        key = UpCaseChar(GetKey());
-    } while (key != 'Y' && key != 'N' && key != key::Esc);
-    if (key == key::Esc) return std::nullopt;
-    if (key == 'Y') WriteLabel(label.view());
+    // A root read only in part is not written to: the label is the catalog's alone.
+    if (!Reader.RootDamaged) {
+        WriteAttr(19, 16, "Write label to disk? (Y/N)", WindowAttr());
+        char key;
+        do {
+            key = UpCaseChar(GetKey());
+        } while (key != 'Y' && key != 'N' && key != key::Esc);
+        if (key == key::Esc) return std::nullopt;
+        if (key == 'Y') WriteLabel(label.view());
+    }
     volume->Name = label;
     return Str80(label.view().substr(0, label.size() - 1));
 }

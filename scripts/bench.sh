@@ -13,3 +13,11 @@ for src in "$here"/bench/*_bench.cpp; do
 done
 echo "=== cli_bench"
 "$here/bench/cli_bench.sh" "$here/build-bench/dexlo"
+echo "=== stream_bench"
+"$here/bench/stream_bench.sh" "$here/build-bench/dexlo"
+echo "=== screen_load_bench"
+"$here/bench/screen_load_bench.sh" "$here/build-bench/dexlo"
+echo "=== nest_bench"
+"$here/bench/nest_bench.sh" "$here/build-bench/dexlo"
+echo "=== dupes_bench"
+"$here/bench/dupes_bench.sh" "$here/build-bench/dexlo"

@@ -8,7 +8,7 @@ if [ "${1:-}" = tests ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev clang-format clang-tidy
          # tools the tests and benchmarks make or list their fixtures with
          zip unzip mtools dosfstools fdisk jlha-utils arc arj p7zip-full gcab
-         libarchive-tools unar genisoimage)
+         libarchive-tools unar genisoimage qemu-utils)
 fi
 need=()
 for p in "${pkgs[@]}"; do

@@ -78,6 +78,8 @@ std::string_view IoErrorText(int code) {
     return "Unrecognized Error";
 }
 
+Str80 CentredMessage(std::string_view msg) { return Centred(msg); }
+
 void ShowError(std::string_view msg) { ShowMessage(Centred(msg), kCorrectPrompt); }
 
 void ShowAbortNotice(std::string_view msg) { ShowMessage(Centred(msg), kAbortPrompt); }

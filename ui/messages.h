@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dos_result.h"
+#include "platform/pstring.h"
 
 // Where messages go in a run without a screen (the subcommands): each message's text,
 // trimmed, is handed to listener instead of being shown until a key is pressed. An
@@ -12,6 +13,8 @@
 void SetMessageListener(std::function<void(std::string_view)> listener);
 
 void ShowError(std::string_view msg);
+// msg with blanks on both sides until it fills 79 or 80 columns, as ShowError shows it.
+Str80 CentredMessage(std::string_view msg);
 void ShowAbortNotice(std::string_view msg);
 void ShowNoMemory();
 void AbortNoMemory();

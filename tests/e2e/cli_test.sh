@@ -69,6 +69,18 @@ status 1 find CAT.CAT --name '*.EXE'
 status 0 export CAT.CAT --format csv;  same export.csv out
 status 0 export CAT.CAT --format json; same export.json out
 
+status 0 export CAT.CAT --format tsv
+[ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t')" ] || fail "export tsv: $(head -1 out)"
+
+# --- output that cannot be written: status 2 and the reason; a closed pipe is quiet ----
+for cmd in "list CAT.CAT" "find CAT.CAT --min-size 0" "export CAT.CAT --format json" "help add"; do
+  got=0; "$DEXLO" $cmd > /dev/full 2>err || got=$?
+  [ "$got" = 2 ] || fail "$cmd > /dev/full gave $got"
+  grep -q "^dexlo ${cmd%% *}: write error: No space left on device$" err || fail "$cmd > /dev/full said: $(cat err)"
+done
+got=0; "$DEXLO" list CAT.CAT >&- 2>err || got=$?
+[ "$got" = 2 ] && grep -q 'write error' err || fail "a closed stdout gave $got: $(cat err)"
+
 # --- a comment, then a second add of the changed diskette with --update --------------
 # README.TXT of GAMES gets a comment, as the View's C would give it.
 sed -i 's/^\(32 .*\)F\(TFREADME\.TXT\)\r$/\1T\2\r\nRead, "first"\r/' CAT.CAT
@@ -111,6 +123,28 @@ status 0 add --quiet --update --descriptions CAT3.CAT images/d.img
 status 0 find CAT3.CAT --name GAME.ZIP
 [ "$(cut -f8 out)" = 'Typed by hand' ] || fail "a typed comment did not win over FILE_ID.DIZ: $(cat out)"
 
+# --- an unlabelled FAT32 root read in part: its entries kept, the error said, the label
+# made up for it not written into the damaged image ------------------------------------
+cp "$here/../../platform/fixtures/fat32.img" images/root.img
+chmod u+w images/root.img
+python3 - images/root.img <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+bps, spc, res, fats = struct.unpack_from('<HBHB', b, 11)
+fat_size, root = struct.unpack_from('<I', b, 36)[0], struct.unpack_from('<I', b, 44)[0]
+at = (res + fats * fat_size) * bps + (root - 2) * spc * bps
+for slot in range(spc * bps // 32):  # the root's one cluster full of files, the label gone
+    b[at + slot * 32:at + slot * 32 + 32] = ('PAD%d' % slot).ljust(11).encode() + b'\x20' + bytes(20)
+struct.pack_into('<I', b, res * bps + root * 4, root)  # its chain looping back to itself
+open(sys.argv[1], 'wb').write(b)
+PY
+cp images/root.img root.keep
+status 0 add --write-labels CAT4.CAT images/root.img
+grep -q 'images/root.img: DISK READ ERROR' err || fail "the damaged root is not reported: $(cat err)"
+cmp -s images/root.img root.keep || fail "a label was written into a damaged root"
+status 0 list CAT4.CAT DISK001
+[ "$(wc -l <out)" = 16 ] || fail "the root's entries were not kept: $(cat out)"
+
 # --- ZIP members with UTF-8 names: as unzip lists them, CP437 in the catalog ---------
 # (the names of at most 12 characters that CP437 holds, in NFC as unzip's are not
 # always; the others are cut or get "_" and are checked by the unit tests)
@@ -151,7 +185,7 @@ done
 status 0 find CAT.CAT --min-size 1.5 --max-size 1e3
 status 2 find CAT.CAT --bogus
 status 2 export CAT.CAT
-status 2 export CAT.CAT --format tsv
+status 2 export CAT.CAT --format xml
 status 2 list NOSUCH.CAT
 DEXLO_HEAP=lots status 2 list CAT.CAT
 status 2 help nothing
@@ -179,4 +213,31 @@ grep -q 'images/missing.img: DRIVE NOT READY' err || fail "the missing source is
 grep -q 'images/zeros.img: UNKNOWN MEDIA TYPE' err || fail "the empty image is not named: $(cat err)"
 cmp -s CAT.CAT CAT.KEEP || fail "a failed add changed the catalog"
 [ -z "$(ls -A | grep '^\.dexlo-' || true)" ] || fail "a temporary file was left"
+# --- signals stop a subcommand: the catalog as it was, no temporary file, 128 + N ----
+awk 'BEGIN {
+  printf "24 %8d 0 FFTBIG:\r\n0 %8d 0 TFT\r\nBIG:\r\n", 0, 0
+  for (e = 1; e <= 1000000; e++) printf "32 %8d 23958 F%sFF%07d.DAT\r\n", e, (e < 1000000 ? "T" : "F"), e
+}' > BIG.CAT
+cp BIG.CAT BIG.KEEP
+# A reader that is slow to start holds the export in a write when the signal comes.
+for sig in TERM INT HUP; do
+  set +o pipefail
+  timeout --preserve-status -s "$sig" 0.3 "$DEXLO" export BIG.CAT --format json | { sleep 1; cat > /dev/null; }
+  got=${PIPESTATUS[0]}
+  set -o pipefail
+  want=$((128 + $(kill -l "$sig")))
+  [ "$got" = "$want" ] || fail "export after SIG$sig gave $got, not $want"
+done
+mkdir -p tree && echo x > tree/A.TXT
+got=0; timeout --preserve-status -s TERM 0.05 "$DEXLO" add --quiet BIG.CAT tree || got=$?
+[ "$got" = 143 ] || fail "add after SIGTERM gave $got"
+cmp -s BIG.CAT BIG.KEEP || fail "add stopped by a signal changed the catalog"
+[ -z "$(ls -A | grep '^\.dexlo-' || true)" ] || fail "add stopped by a signal left a temporary file"
+
+# --- a catalog cut inside its last line: the rows before it, then status 3 -----------
+head -c -3 BIG.CAT > CUT.CAT
+status 3 list CUT.CAT
+grep -q 'cut short' err || fail "the cut is not named: $(cat err)"
+[ "$(wc -l < out)" = 999999 ] || fail "not the rows before the cut: $(wc -l < out)"
+
 echo "cli_test: all passed"

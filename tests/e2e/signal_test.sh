@@ -2,7 +2,7 @@
 # Signals on the real binary in tmux: SIGHUP with unsaved changes gives the terminal
 # back and keeps the changes in CATALOG.RCV, with no temporary file left; the next
 # start says so, CATALOG.RCV reads back and is written under the catalog's own name;
-# a terminal that closes keeps the changes the same way.
+# a terminal that closes keeps the changes the same way, under the next free name.
 set -euo pipefail
 DEXLO=${1:?usage: signal_test.sh DEXLO_BINARY}
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -74,11 +74,14 @@ key c; type_text "kept"; key Enter
 wait_idle
 E2E_PID=$(dexlo_pid)
 tm kill-session -t "$E2E_SESSION"
+# CATALOG.RCV is still there (its changes were saved since): a recovery file is never
+# replaced while a name is free, so this one is CATALOG.RC1.
 for ((i = 0; i < 100; i++)); do
-  grep -q '^kept' "$work/CATALOG.RCV" 2>/dev/null && break
+  grep -q '^kept' "$work/CATALOG.RC1" 2>/dev/null && break
   sleep 0.05
 done
-grep -q '^kept' "$work/CATALOG.RCV" 2>/dev/null || fail "the comment was not kept when the terminal closed"
+grep -q '^kept' "$work/CATALOG.RC1" 2>/dev/null || fail "the comment was not kept when the terminal closed"
+cmp -s "$work/CATALOG.CAT" "$work/CATALOG.RCV" || fail "the older recovery file was replaced"
 for ((i = 0; i < 100; i++)); do [ -d "/proc/$E2E_PID" ] || break; sleep 0.05; done
 [ ! -d "/proc/$E2E_PID" ] || fail "dexlo did not end when its terminal closed"
 no_temp_files

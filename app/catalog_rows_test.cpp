@@ -1,0 +1,105 @@
+#include "app/catalog_rows.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_reader.h"
+#include "catalog/catalog_test_fixture.h"
+#include "platform/signals.h"
+
+namespace {
+
+class CatalogRowsTest : public CatalogFileFixture {
+protected:
+    // The export rows (TSV with the kind) of the file read as a stream.
+    std::vector<std::string> Streamed(const std::string& bytes, RowsRead& read) {
+        MemorySource in(bytes);
+        const RowFormat format(CliFormat::Tsv, true);
+        std::vector<std::string> rows;
+        RowVisitor visitor;
+        visitor.containers = true;
+        visitor.visit = [&](const RowText& row) {
+            rows.push_back(format.Row(row));
+            return true;
+        };
+        read = ReadCatalogRows(in, visitor);
+        return rows;
+    }
+    // The same rows made from the tree the tree reader builds.
+    std::vector<std::string> FromTree(const std::string& bytes, ReadResult& read) {
+        NewCatalog(Catalog, Defaults.CatFilename);
+        MemorySource in(bytes);
+        read = ReadCatalogText(in, Catalog.Root, NoProgress());
+        const RowFormat format(CliFormat::Tsv, true);
+        std::vector<std::string> rows;
+        for (const CatalogNode* v = Catalog.Root->Child(); v != nullptr; v = v->Next()) {
+            RowText vr;
+            vr.kind = NodeKind::Volume;
+            vr.volume = vr.name = Label(*v);
+            vr.size = v->Size;
+            vr.date = v->Date;
+            vr.attr = v->Attr;
+            vr.comment = v->Comment();
+            rows.push_back(format.Row(vr));
+            for (const CatalogNode* d = v->Child(); d != nullptr; d = d->Next()) {
+                RowText dr;
+                dr.volume = Label(*v);
+                dr.directory = CommentText(d);
+                dr.kind = IsArchivePath(dr.directory) ? NodeKind::Archive : NodeKind::Directory;
+                rows.push_back(format.Row(dr));
+                for (const CatalogNode* e = d->Child(); e != nullptr; e = e->Next())
+                    rows.push_back(format.Row(EntryRow(*v, *d, *e)));
+            }
+        }
+        return rows;
+    }
+};
+
+// The stream and the tree apply one line rule: the same rows, the same verdict, for
+// whole files, deeper nesting, archives and every way a file may be cut short.
+TEST_F(CatalogRowsTest, StreamGivesTheTreesRows) {
+    const std::string whole = CrLf({"24  1213952 4753 TTTV:", "vol note", "0 0 0 TTT", "V:", "32 7 4753 TTTA.TXT",
+                                    "note, \"quoted\"", "32 1 1 FFFDEEP", "32 -1 0 FFFSUB", "0 0 0 TFT", "V:\\ARC.ZIP",
+                                    "32 9 0 FFFM\\N.C", "24 5 0 FFTW:", "0 0 0 TFT", "W:", "32 8 1 FFFLAST"});
+    std::vector<std::string> cases;
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) cases.push_back(whole.substr(0, cut));
+    cases.push_back(whole + "\x1a");
+    cases.push_back(whole + "24 5 0 FFFMORE:\r\n");
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes.substr(bytes.size() > 30 ? bytes.size() - 30 : 0)));
+        RowsRead streamed;
+        ReadResult tree;
+        std::vector<std::string> rows = Streamed(bytes, streamed);
+        EXPECT_EQ(rows, FromTree(bytes, tree));
+        EXPECT_EQ(streamed.code, tree.code);
+        EXPECT_EQ(streamed.cutShort, tree.cutShort);
+        EXPECT_EQ(streamed.whole, tree.whole);
+    }
+    RowsRead read;
+    EXPECT_EQ(Streamed(whole, read).size(), 9u);
+    EXPECT_TRUE(read.whole);
+}
+
+// A signal stops the stream at the next row.
+TEST_F(CatalogRowsTest, StopRequestEndsTheRows) {
+    const std::string bytes = CrLf({"24 5 0 FFTV:", "0 0 0 TFT", "V:", "32 1 1 FTFA", "32 1 1 FFFB"});
+    MemorySource in(bytes);
+    int rows = 0;
+    RowVisitor visitor;
+    visitor.visit = [&](const RowText&) {
+        if (++rows == 1) plat::RecordSignal(SIGTERM);
+        return true;
+    };
+    RowsRead read = ReadCatalogRows(in, visitor);
+    plat::SetSignalExit([](int) {});  // served, so that no other test sees it
+    plat::ServePendingSignal();
+    plat::SetSignalExit({});
+    EXPECT_TRUE(read.stopped);
+    EXPECT_FALSE(read.whole);
+    EXPECT_EQ(rows, 1);
+}
+
+}  // namespace

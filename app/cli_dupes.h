@@ -1,0 +1,26 @@
+// dexlo dupes CATALOG: the files and members that the catalog holds more than once.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/cli_rows.h"
+#include "app/cli_status.h"
+#include "app/duplicate_groups.h"
+
+namespace CLI {
+class App;
+}
+
+struct DupesOptions {
+    std::string catalog;
+    DuplicateKey by = DuplicateKey::NameSize;
+    std::optional<std::string> volume;  // a label as list shows it
+    bool unique = false;                // the volume's files without a copy elsewhere
+    CliFormat format = CliFormat::Tsv;
+};
+
+// Adds the subcommand and its options to app, parsed into options.
+void AddDupesCommand(CLI::App& app, DupesOptions& options);
+CliStatus RunDupes(const DupesOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,92 @@
+// The files of a catalog grouped by name (and size, and date) across every volume,
+// as `dexlo dupes` writes them. It knows nothing of the catalog tree or of rows: a
+// reader hands it each directory or archive and the files in it, and gets back, group
+// by group, the numbers of the files to write.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// What two files must share to be copies of each other; the name always, as stored.
+enum class DuplicateKey { Name, NameSize, NameSizeDate };
+
+// Every group of two or more files.
+struct EveryGroup {};
+// The groups that hold a file of this volume.
+struct GroupsWithVolume {
+    std::uint32_t volume = 0;
+};
+// The files of this volume that have no copy on any other volume, each a group of its own.
+struct UniqueToVolume {
+    std::uint32_t volume = 0;
+};
+using DuplicateSelection = std::variant<EveryGroup, GroupsWithVolume, UniqueToVolume>;
+
+class DuplicateGroups {
+public:
+    explicit DuplicateGroups(DuplicateKey key) : key_(key) {}
+
+    // The files added next lie in this directory or archive (its path as catalogued,
+    // without the "\" that joins it to a name) of the volume numbered volume. Volumes
+    // are the caller's numbers; files of one number are on one volume.
+    void EnterDirectory(std::uint32_t volume, std::string_view path);
+    // Adds a file of the directory entered last; files are numbered from 0 in the order
+    // they are added.
+    void AddFile(std::string_view name, std::uint64_t size, std::uint16_t date);
+    std::size_t Files() const { return files_.size(); }
+
+    // Calls write(group, file) for each file of each selected group: groups numbered
+    // from 1 in the order of the sum of their files' sizes, largest first, ties by name,
+    // then size, then date; files in a group by path.
+    void Visit(const DuplicateSelection& selection, const std::function<void(std::uint32_t, std::uint32_t)>& write);
+
+private:
+    // The name's 12 bytes big-endian, zero-padded, and its length last: comparing the
+    // two numbers compares the names byte by byte, a shorter prefix first.
+    struct Name {
+        std::uint64_t high = 0, low = 0;
+        auto operator<=>(const Name&) const = default;
+        std::size_t size() const { return low & 0xFF; }
+        unsigned char operator[](std::size_t i) const {
+            return static_cast<unsigned char>(i < 8 ? high >> (56 - 8 * i) : low >> (56 - 8 * (i - 8)));
+        }
+    };
+    struct File {
+        Name name;
+        std::uint64_t size = 0;
+        std::uint32_t directory = 0;
+        std::uint32_t number = 0;
+        std::uint32_t rank = 0;  // the directory's, while sorting
+        std::uint16_t date = 0;
+    };
+    struct Directory {
+        std::uint32_t volume = 0;
+        std::string path;
+        // Its place among the paths in order, and the last place of a path it begins
+        // (with the "\\" after each), so that most paths compare by two numbers.
+        std::uint32_t rank = 0, lastUnder = 0;
+    };
+    struct Group {
+        std::size_t first = 0, count = 0;
+        std::uint64_t sum = 0;
+    };
+
+    void RankDirectories();
+    void Sort();
+    bool Nested(const File& a, const File& b) const;
+    int CompareKeys(const File& a, const File& b) const;
+    bool Before(const File& a, const File& b) const;
+    std::uint32_t VolumeOf(const File& f) const { return directories_[f.directory].volume; }
+    std::vector<Group> Select(const DuplicateSelection& selection) const;
+
+    DuplicateKey key_;
+    std::vector<Directory> directories_;
+    std::vector<File> files_;
+    bool sorted_ = false;
+};

@@ -1,0 +1,100 @@
+#include "app/row_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+RowText Entry(std::string_view name, double size, std::string_view comment = {}) {
+    RowText row;
+    row.volume = "DISK1";
+    row.directory = "DISK1:\\SUB";
+    row.name = name;
+    row.size = size;
+    row.date = (14 << 9) | (6 << 5) | 15;  // 1994-06-15
+    row.attr = 0x21;
+    row.comment = comment;
+    return row;
+}
+
+// Every format writes the same whole number of the stored size, halves to even.
+TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
+    struct Case {
+        double size;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},
+                          {5000, "5000"},
+                          {2.5, "2"},
+                          {3.5, "4"},
+                          {1099511627776.0, "1099511627776"},
+                          {1e20, "100000000000000000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RowText row = Entry("A.DAT", c.size);
+        EXPECT_EQ(RowFormat(CliFormat::Tsv, false).Row(row),
+                  std::string("DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t") + c.text + "\t1994-06-15\tRA\t\t\n");
+        EXPECT_EQ(RowFormat(CliFormat::Csv, false).Row(row),
+                  std::string("DISK1,DISK1:\\SUB\\A.DAT,A.DAT,") + c.text + ",1994-06-15,RA,,\r\n");
+        const std::string json = RowFormat(CliFormat::Json, false).Row(row);
+        EXPECT_NE(json.find(std::string("\"size\":") + c.text + ","), std::string::npos) << json;
+    }
+}
+
+// CP437 to UTF-8 (control codes as glyphs), CSV quoting and JSON escapes: what a
+// strict parser reads back is the text.
+TEST(RowFormatTest, TextsAreConvertedQuotedAndEscaped) {
+    const RowText row = Entry("\x84\x01.TXT", 1, "say \"hi\", \\ \x09 \xdb");
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, false).Row(row),
+              "DISK1\tDISK1:\\SUB\\ä☺.TXT\tä☺.TXT\t1\t1994-06-15\tRA\t\tsay \"hi\", \\ ○ █\n");
+    EXPECT_EQ(RowFormat(CliFormat::Csv, false).Row(row),
+              "DISK1,DISK1:\\SUB\\ä☺.TXT,ä☺.TXT,1,1994-06-15,RA,,\"say \"\"hi\"\", \\ ○ █\"\r\n");
+    const nlohmann::json parsed = nlohmann::json::parse(RowFormat(CliFormat::Json, true).Row(row));
+    EXPECT_EQ(parsed["kind"], "entry");
+    EXPECT_EQ(parsed["path"], "DISK1:\\SUB\\ä☺.TXT");
+    EXPECT_EQ(parsed["comment"], "say \"hi\", \\ ○ █");
+}
+
+TEST(RowFormatTest, KindsAndMissingFields) {
+    RowText dir;
+    dir.kind = NodeKind::Archive;
+    dir.volume = "V";
+    dir.directory = "V:\\A.ZIP";
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, true).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\n");
+    EXPECT_EQ(RowFormat(CliFormat::Json, true).Row(dir),
+              "{\"kind\":\"archive\",\"volume\":\"V\",\"path\":\"V:\\\\A.ZIP\",\"name\":\"\",\"size\":null,"
+              "\"date\":null,\"attributes\":\"\",\"archive\":\"\",\"comment\":\"\"}\n");
+    RowText member = Entry("M.C", 9);
+    member.directory = "V:\\A.ZIP";
+    member.archive = member.directory;
+    member.size.reset();
+    member.date = 0;
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, false).Row(member), "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
+    char header[kRowRoom];
+    EXPECT_EQ(std::string(header, RowFormat(CliFormat::Csv, true).PutHeader(header)),
+              "kind,volume,path,name,size,date,attributes,archive,comment\r\n");
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, true).PutHeader(header), header);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows' own date decoding agrees with DecodeDosDate on every packed value.
+TEST(RowFormatTest, EveryPackedDate) {
+    const RowFormat tsv(CliFormat::Tsv, false);
+    for (unsigned packed = 0; packed <= 0xFFFF; ++packed) {
+        RowText row;
+        row.kind = NodeKind::Volume;
+        row.date = static_cast<std::uint16_t>(packed);
+        const std::string line = tsv.Row(row);
+        const std::optional<CliDate> d = DecodeDosDate(row.date);
+        char want[16] = "";
+        if (d) std::snprintf(want, sizeof want, "%04d-%02d-%02d", d->year, d->month, d->day);
+        ASSERT_EQ(line, std::string("\t\t\t\t") + want + "\t\t\t\n") << packed;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// The names of members and files that are entered as images or archives of their own.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "archive/archive_kind.h"
+
+namespace arch {
+
+// What a name as catalogued makes a member (or a file on a volume) when entered: an
+// archive of a kind Dexlo lists, or a disk image (.IMG, .IMA, .DSK, .VFD, .IMD,
+// .VHD, .ISO); none for other names. Any case.
+struct EnteredAs {
+    bool image = false;
+    ArchiveKind kind = ArchiveKind::Zip;  // when not an image
+};
+std::optional<EnteredAs> EnteredAsOf(std::string_view name);
+bool IsImageName(std::string_view name);
+
+}  // namespace arch

@@ -1,0 +1,42 @@
+#include "archive/entered_name.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    std::optional<arch::EnteredAs> expected;
+};
+
+TEST(EnteredName, TheLastExtensionSaysInAnyCase) {
+    using arch::ArchiveKind;
+    const arch::EnteredAs image{.image = true};
+    const NameCase cases[] = {
+        {"KEEN1.IMG", image},
+        {"keen1.ima", image},
+        {"SUB/DISK.VFD", image},
+        {"CD.ISO", image},
+        {"HD.VHD", image},
+        {"DISK.IMD", image},
+        {"A.DSK", image},
+        {"INNER.ZIP", arch::EnteredAs{.kind = ArchiveKind::Zip}},
+        {"sub/inner.7z", arch::EnteredAs{.kind = ArchiveKind::SevenZip}},
+        {"X.TAR.GZ", arch::EnteredAs{.kind = ArchiveKind::Gz}},
+        {"README.TXT", std::nullopt},
+        {"IMG", std::nullopt},
+        {"SUB.ZIP/FILE", std::nullopt},  // an extension of a directory, not of the name
+        {"X.ZIPX", std::nullopt},
+    };
+    for (const NameCase& c : cases) {
+        const std::optional<arch::EnteredAs> got = arch::EnteredAsOf(c.name);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.name;
+        if (!got) continue;
+        EXPECT_EQ(got->image, c.expected->image) << c.name;
+        if (!got->image) {
+            EXPECT_EQ(got->kind, c.expected->kind) << c.name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The inflated bytes of a gzip stream, as a source a lister reads from the front. Made
+// for a gzip file cut short or damaged inside, which libarchive refuses whole: the
+// bytes that inflate before the damage are given, and the damage is told afterwards.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "archive/lister.h"
+
+namespace arch {
+
+class GunzipSource final : public ByteSource {
+public:
+    explicit GunzipSource(ByteSource& gz);
+    ~GunzipSource() override;
+    GunzipSource(const GunzipSource&) = delete;
+    GunzipSource& operator=(const GunzipSource&) = delete;
+
+    // Not known before the end: as large as a stream can be, and the reads tell the end.
+    std::uint64_t Size() const override;
+    // Reads at pos; a read behind the last one inflates again from the start.
+    bool ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) override;
+
+    // The stream ended before its trailer (cut short), or its data or trailer is bad.
+    bool Damaged() const { return damaged_; }
+
+private:
+    void Restart();
+    // Inflates up to out.size() bytes; fewer at the end of the stream.
+    std::size_t Inflate(std::span<std::uint8_t> out);
+
+    ByteSource& gz_;
+    z_stream zs_{};
+    bool ready_ = false;
+    bool ended_ = false;
+    bool damaged_ = false;
+    std::uint64_t inPos_ = 0;   // where the next compressed bytes are read
+    std::uint64_t outPos_ = 0;  // the inflated bytes given so far
+    std::vector<std::uint8_t> input_;
+};
+
+// True when the source begins as a gzip file does (1Fh 8Bh, deflate).
+bool LooksGzip(ByteSource& source);
+
+}  // namespace arch

@@ -1,0 +1,25 @@
+// A member's data as its lister can give it, for the member to be entered as an image
+// or an archive of its own. Only members of the methods Dexlo decodes have it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/member_buffer.h"
+
+namespace arch {
+
+enum class Unpacked {
+    Complete,
+    Damaged,      // the data broke off or failed its check: what came before is out
+    TooLarge,     // more than the limit came: nothing is to be used
+    NotUnpacked,  // not a single byte could be had
+};
+
+class MemberData {
+public:
+    virtual ~MemberData() = default;
+    // Decompresses the member into out, stopping as soon as more than limit bytes come.
+    virtual Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) = 0;
+};
+
+}  // namespace arch

@@ -1,0 +1,47 @@
+// Any bytes as an archive whose members are decompressed to be entered: the first
+// byte chooses the kind (ZIP, LZH, GZ, the libarchive kinds), and every member that
+// offers its data is unpacked under a small bound. Nothing crashes, hangs or reads
+// outside its input, and no unpack passes the bound.
+#include <cstdlib>
+#include <span>
+
+#include "archive/gz_lister.h"
+#include "archive/libarchive_lister.h"
+#include "archive/lister.h"
+#include "archive/lzh_lister.h"
+#include "archive/member_data.h"
+#include "archive/zip_lister.h"
+
+namespace {
+
+constexpr std::uint64_t kBound = 1 << 20;
+
+class UnpackingSink final : public arch::MemberSink {
+public:
+    bool Add(const arch::Member& m) override {
+        if (m.data != nullptr) {
+            plat::MemberBuffer buffer;
+            m.data->Unpack(buffer, kBound);
+            if (buffer.Size() > kBound) std::abort();
+        }
+        return ++count_ < 200;
+    }
+
+private:
+    int count_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    arch::MemorySource source(std::span<const std::uint8_t>(data + 1, size - 1));
+    UnpackingSink sink;
+    switch (data[0] % 4) {
+        case 0: arch::ListZip(source, sink); break;
+        case 1: arch::ListLzh(source, sink); break;
+        case 2: arch::ListGz(source, sink, "X.GZ"); break;
+        default: arch::ListWithLibarchive(source, sink); break;
+    }
+    return 0;
+}

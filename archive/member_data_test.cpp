@@ -1,0 +1,132 @@
+// Members decompressed to be entered: every kind gives the same image bytes as the
+// stored copy, through memory or the temp file; damage, the size bound, and the
+// members that offer no data (encrypted, another method).
+#include "archive/member_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/gz_lister.h"
+#include "archive/libarchive_lister.h"
+#include "archive/lister.h"
+#include "archive/lzh_lister.h"
+#include "archive/zip_lister.h"
+
+namespace {
+
+using arch::Unpacked;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes NestFixture(const std::string& name) {
+    std::ifstream in(DEXLO_SOURCE_DIR "/archive/fixtures/nest/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the first member named name gave when unpacked; none when it offered no data.
+struct Outcome {
+    bool offered = false;
+    Unpacked unpacked = Unpacked::NotUnpacked;
+    Bytes bytes;
+};
+
+class UnpackSink final : public arch::MemberSink {
+public:
+    UnpackSink(std::string name, std::uint64_t limit, std::uint64_t memory)
+        : name_(std::move(name)), limit_(limit), memory_(memory) {}
+    bool Add(const arch::Member& m) override {
+        if (m.name != name_ || outcome) return true;
+        outcome.emplace();
+        if (m.data == nullptr) return true;
+        outcome->offered = true;
+        plat::MemberBuffer buffer(memory_);
+        outcome->unpacked = m.data->Unpack(buffer, limit_);
+        outcome->bytes.resize(static_cast<std::size_t>(buffer.Size()));
+        EXPECT_EQ(buffer.ReadAt(0, outcome->bytes.data(), outcome->bytes.size()), 0);
+        return true;
+    }
+    std::optional<Outcome> outcome;
+
+private:
+    std::string name_;
+    std::uint64_t limit_, memory_;
+};
+
+enum class Kind { Zip, Lzh, Gz, Libarchive };
+
+Outcome Unpack(Kind kind, const std::string& fixture, const std::string& member, std::uint64_t limit = 1 << 20,
+               std::uint64_t memory = plat::kNestMemoryBytes) {
+    const Bytes bytes = NestFixture(fixture);
+    arch::MemorySource source(bytes);
+    UnpackSink sink(member, limit, memory);
+    switch (kind) {
+        case Kind::Zip: arch::ListZip(source, sink); break;
+        case Kind::Lzh: arch::ListLzh(source, sink); break;
+        case Kind::Gz: arch::ListGz(source, sink, fixture); break;
+        case Kind::Libarchive: arch::ListWithLibarchive(source, sink); break;
+    }
+    EXPECT_TRUE(sink.outcome) << fixture << " lists no " << member;
+    return sink.outcome.value_or(Outcome{});
+}
+
+// The image as stored (method 0) inside INNER.ZIP, itself stored in OUTER.ZIP.
+Bytes StoredImage() {
+    const Outcome inner = Unpack(Kind::Zip, "disks/OUTER.ZIP", "INNER.ZIP");
+    arch::MemorySource source(inner.bytes);
+    UnpackSink sink("KEEN1.IMG", 1 << 20, plat::kNestMemoryBytes);
+    arch::ListZip(source, sink);
+    EXPECT_TRUE(sink.outcome && sink.outcome->unpacked == Unpacked::Complete);
+    return sink.outcome ? sink.outcome->bytes : Bytes{};
+}
+
+struct KindCase {
+    Kind kind;
+    const char* fixture;
+    const char* member;
+    std::uint64_t memory;
+};
+
+TEST(MemberData, EveryKindGivesTheImageAsStored) {
+    const Bytes image = StoredImage();
+    ASSERT_EQ(image.size(), 163840U);
+    const KindCase cases[] = {
+        {Kind::Zip, "disks/DISK1.ZIP", "KEEN1.IMG", plat::kNestMemoryBytes},
+        {Kind::Zip, "disks/DISK1.ZIP", "KEEN1.IMG", 4096},  // most of it in the temp file
+        {Kind::Libarchive, "disks/DISK1.7Z", "KEEN1.IMG", plat::kNestMemoryBytes},
+        {Kind::Lzh, "disks/DISK1.LZH", "KEEN1.IMG", 4096},
+        {Kind::Gz, "disks/KEEN1.GZ", "KEEN1.IMG", plat::kNestMemoryBytes},
+    };
+    for (const KindCase& c : cases) {
+        const Outcome got = Unpack(c.kind, c.fixture, c.member, 1 << 20, c.memory);
+        EXPECT_TRUE(got.offered) << c.fixture;
+        EXPECT_EQ(got.unpacked, Unpacked::Complete) << c.fixture;
+        EXPECT_TRUE(got.bytes == image) << c.fixture << " (memory " << c.memory << ")";
+    }
+}
+
+TEST(MemberData, TheBoundStopsTheUnpackAtOneByteOver) {
+    EXPECT_EQ(Unpack(Kind::Zip, "disks/DISK1.ZIP", "KEEN1.IMG", 163839).unpacked, Unpacked::TooLarge);
+    EXPECT_EQ(Unpack(Kind::Zip, "disks/DISK1.ZIP", "KEEN1.IMG", 163840).unpacked, Unpacked::Complete);
+    EXPECT_EQ(Unpack(Kind::Libarchive, "disks/DISK1.7Z", "KEEN1.IMG", 100000).unpacked, Unpacked::TooLarge);
+    EXPECT_EQ(Unpack(Kind::Gz, "disks/KEEN1.GZ", "KEEN1.IMG", 100000).unpacked, Unpacked::TooLarge);
+}
+
+TEST(MemberData, DamagedDataKeepsWhatCameBeforeIt) {
+    const Outcome got = Unpack(Kind::Zip, "damaged/CUTIMG.ZIP", "KEEN1.IMG");
+    EXPECT_EQ(got.unpacked, Unpacked::Damaged);
+    const Bytes image = StoredImage();
+    ASSERT_GE(got.bytes.size(), 512U);
+    EXPECT_TRUE(std::equal(got.bytes.begin(), got.bytes.begin() + 512, image.begin())) << "the boot sector";
+}
+
+TEST(MemberData, EncryptedAndOtherMethodsOfferNoData) {
+    EXPECT_FALSE(Unpack(Kind::Zip, "plain/ENC.ZIP", "KEEN1.IMG").offered);
+    EXPECT_FALSE(Unpack(Kind::Zip, "plain/BZIP2.ZIP", "KEEN1.IMG").offered);
+}
+
+}  // namespace

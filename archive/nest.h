@@ -1,0 +1,84 @@
+// One volume's read into the images and archives inside it: which members are entered,
+// how deep, and what is said once the volume is read. An entered image is scanned by
+// the directory scan (handed in by the reader) with its medium in the current drive;
+// an entered archive is listed as one on the volume would be. Either way its nodes go
+// directly under the volume, with the path of the member below the volume's root.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "archive/archive_kind.h"
+#include "archive/entered_name.h"
+#include "platform/nest_limits.h"
+#include "platform/pstring.h"
+
+struct CatalogNode;
+class Progress;
+
+namespace arch {
+
+class MemberData;
+
+// Members listed but not entered, for one notice per volume.
+struct NotEntered {
+    long long count = 0;
+    std::string first;  // the path of the first one below the volume's root
+
+    void Add(std::string_view path) {
+        if (count++ == 0) first = path;
+    }
+};
+
+class Nest {
+public:
+    // Scans the medium now in the current drive into the volume, under path; false
+    // when damage kept a directory from being read to its end.
+    using ScanImage = std::function<bool(const Str80& path)>;
+
+    Nest(CatalogNode* volume, const plat::NestLimits& limits, ScanImage scan)
+        : volume_(volume), limits_(limits), scan_(std::move(scan)) {}
+
+    // Whether one more level may be entered from where the read is now.
+    bool MayEnter() const { return level_ < limits_.depth; }
+    const plat::NestLimits& Limits() const { return limits_; }
+    CatalogNode* Volume() const { return volume_; }
+    bool Scan(const Str80& path) { return scan_(path); }
+
+    // One level deeper while it lives.
+    class Level {
+    public:
+        explicit Level(Nest& nest) : nest_(nest) { ++nest_.level_; }
+        ~Level() { --nest_.level_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Nest& nest_;
+    };
+
+    NotEntered tooDeep;
+    NotEntered tooLarge;
+
+    // The notices of the volume's members that were not entered.
+    void ShowNotices() const;
+
+private:
+    CatalogNode* volume_;
+    plat::NestLimits limits_;
+    ScanImage scan_;
+    int level_ = 0;
+};
+
+// The member entry of an archive whose own path is archivePath, with its data: entered
+// when its name says so and the bounds let it in; otherwise it stays a plain entry.
+void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress);
+
+// An image file in the scan's current directory (path, below the volume's root), read
+// in place through its drive and scanned when it holds a medium.
+void EnterImageFile(Nest& nest, const Str80& path, CatalogNode* entry);
+
+}  // namespace arch

@@ -1,0 +1,110 @@
+// Entering members and image files: the bounds, the decompression, and the hand-over
+// to the archive listing or the directory scan.
+#include <memory>
+#include <string>
+
+#include "archive/archive_adapter.h"
+#include "archive/archive_node.h"
+#include "archive/lister.h"
+#include "archive/member_data.h"
+#include "archive/nest.h"
+#include "catalog/catalog_node.h"
+#include "platform/dos.h"
+#include "platform/entered_medium.h"
+#include "platform/member_buffer.h"
+
+namespace arch {
+
+namespace {
+
+// A decompressed member read as an archive.
+class BufferSource final : public ByteSource {
+public:
+    explicit BufferSource(plat::MemberBuffer& buffer) : buffer_(buffer) {}
+    std::uint64_t Size() const override { return buffer_.Size(); }
+    bool ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) override {
+        got = 0;
+        if (pos >= buffer_.Size()) return true;
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), buffer_.Size() - pos));
+        if (buffer_.ReadAt(pos, buf.data(), n) != 0) return false;
+        got = n;
+        return true;
+    }
+
+private:
+    plat::MemberBuffer& buffer_;
+};
+
+enum class ImageRead { NoMedium, Whole, Damaged };
+
+// Scans the medium image holds under path.
+ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
+    std::unique_ptr<plat::Drive> drive;
+    if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
+    Nest::Level deeper(nest);
+    plat::dos::EnteredMedium entered(std::move(drive));
+    const bool whole = nest.Scan(path);
+    return whole ? ImageRead::Whole : ImageRead::Damaged;
+}
+
+void NoteDamage(CatalogNode* entry) {
+    if (entry->Comment().empty()) SetComment(entry, kCorruptedArchive);
+}
+
+// The member's path below the volume's root, when it fits a directory path.
+std::optional<Str80> EnteredPath(Nest& nest, std::string_view dirPath, std::string_view name) {
+    std::string path(dirPath);
+    path += '\\';
+    path += name;
+    if (path.size() > plat::dos::kMaxDirPath) {
+        nest.tooDeep.Add(path);
+        return std::nullopt;
+    }
+    return Str80(path);
+}
+
+}  // namespace
+
+void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress) {
+    if (!nest.MayEnter()) return;
+    const std::optional<EnteredAs> as = EnteredAsOf(entry->Name.view());
+    if (!as) return;
+    const std::optional<Str80> path = EnteredPath(nest, archivePath, entry->Name.view());
+    if (!path) return;
+    const std::uint64_t limit = nest.Limits().bytes;
+    if (entry->Size > static_cast<double>(limit)) {
+        nest.tooLarge.Add(path->view());
+        return;
+    }
+    auto buffer = std::make_shared<plat::MemberBuffer>();
+    const Unpacked unpacked = data.Unpack(*buffer, limit);
+    if (unpacked == Unpacked::TooLarge) {
+        nest.tooLarge.Add(path->view());
+        return;
+    }
+    if (unpacked == Unpacked::NotUnpacked) return;
+
+    bool read = false;
+    bool damaged = unpacked == Unpacked::Damaged;
+    if (!as->image) {
+        BufferSource source(*buffer);
+        read = ListEnteredArchive(as->kind, source, nest, Str80(archivePath), entry, progress);
+    } else {
+        const ImageRead image = ScanImage(nest, buffer, *path);
+        read = image != ImageRead::NoMedium;
+        damaged = damaged || image == ImageRead::Damaged;
+    }
+    // What a broken member gave is kept, and the member says it is damaged.
+    if (read && damaged) NoteDamage(entry);
+}
+
+void EnterImageFile(Nest& nest, const Str80& path, CatalogNode* entry) {
+    if (!nest.MayEnter() || !IsImageName(entry->Name.view())) return;
+    const std::optional<Str80> entered = EnteredPath(nest, path.view(), entry->Name.view());
+    if (!entered) return;
+    std::shared_ptr<plat::fat::ImageIo> image;
+    if (plat::OpenImageFile(entry->Name.view(), image) != 0) return;
+    if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) NoteDamage(entry);
+}
+
+}  // namespace arch

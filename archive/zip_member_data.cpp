@@ -1,0 +1,112 @@
+#include "archive/zip_member_data.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "archive/le_bytes.h"
+
+namespace arch {
+
+namespace {
+
+// Local file header, 30 bytes followed by name and extra field, then the data; the
+// lengths at 26 and 28.
+constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
+constexpr std::size_t kLocOffNameLength = 26;
+constexpr std::size_t kLocOffExtraLength = 28;
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
+
+// Hands decoded bytes on, counting them against the limit and the CRC.
+class Output {
+public:
+    Output(plat::MemberBuffer& out, std::uint64_t limit) : out_(out), limit_(limit) {}
+    bool Put(const std::uint8_t* p, std::size_t n) {
+        if (n > limit_ - made_) {
+            tooLarge_ = true;
+            return false;
+        }
+        made_ += n;
+        crc_ = crc32_z(crc_, p, n);
+        return out_.Append(p, n);
+    }
+    bool TooLarge() const { return tooLarge_; }
+    std::uint64_t Made() const { return made_; }
+    std::uint32_t Crc() const { return static_cast<std::uint32_t>(crc_); }
+
+private:
+    plat::MemberBuffer& out_;
+    std::uint64_t limit_;
+    std::uint64_t made_ = 0;
+    uLong crc_ = crc32_z(0, nullptr, 0);
+    bool tooLarge_ = false;
+};
+
+struct Inflater {
+    z_stream zs{};
+    bool ready = inflateInit2(&zs, -MAX_WBITS) == Z_OK;  // raw deflate
+    Inflater() = default;
+    ~Inflater() {
+        if (ready) inflateEnd(&zs);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+};
+
+}  // namespace
+
+Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
+    std::array<std::uint8_t, kLocalHeaderSize> local{};
+    std::size_t got = 0;
+    if (!source_.ReadAt(place_.localHeader, local, got) || got != local.size() ||
+        !HasBytesAt(Bytes(local), 0, kLocalSignature))
+        return Unpacked::NotUnpacked;
+    std::uint64_t pos =
+        place_.localHeader + kLocalHeaderSize + Le16(&local[kLocOffNameLength]) + Le16(&local[kLocOffExtraLength]);
+    std::uint64_t left = place_.packed;
+    Output output(out, limit);
+    std::vector<std::uint8_t> input(kChunk);
+    std::vector<std::uint8_t> decoded(place_.method == 8 ? kChunk : 0);
+    Inflater inflater;
+    if (!inflater.ready) return Unpacked::NotUnpacked;
+    bool ended = place_.method == 0;
+    bool failed = false;
+    while (left > 0 && !failed) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
+        if (!source_.ReadAt(pos, std::span(input).first(want), got) || got == 0) {
+            failed = true;
+            break;
+        }
+        pos += got;
+        left -= got;
+        if (place_.method == 0) {
+            failed = !output.Put(input.data(), got);
+            continue;
+        }
+        z_stream& zs = inflater.zs;
+        zs.next_in = input.data();
+        zs.avail_in = static_cast<uInt>(got);
+        while (zs.avail_in > 0 && !ended) {
+            zs.next_out = decoded.data();
+            zs.avail_out = static_cast<uInt>(decoded.size());
+            const int r = inflate(&zs, Z_NO_FLUSH);
+            // What came out before an error is kept.
+            if (!output.Put(decoded.data(), decoded.size() - zs.avail_out) ||
+                (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)) {
+                failed = true;
+                break;
+            }
+            if (r == Z_STREAM_END) ended = true;
+            if (r == Z_BUF_ERROR && zs.avail_out != 0) break;  // wants more input
+        }
+        if (ended) break;
+    }
+    if (output.TooLarge()) return Unpacked::TooLarge;
+    if (!failed && ended && output.Crc() == place_.crc) return Unpacked::Complete;
+    return output.Made() > 0 ? Unpacked::Damaged : Unpacked::NotUnpacked;
+}
+
+}  // namespace arch

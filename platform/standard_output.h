@@ -1,0 +1,21 @@
+// The standard output of a subcommand, written by the program itself in large blocks
+// rather than through the C or C++ streams, so that every failed write is seen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Writes all of bytes to the standard output; 0, or the errno of the write that
+// failed. A reader that closed its pipe ends the program by SIGPIPE, as for any tool.
+int WriteStdout(std::string_view bytes);
+// Flushes what the C and C++ streams hold for the standard output and closes it, so
+// that an error the file system reports only then is seen; 0, or the errno.
+int CloseStdout();
+// The system's text for an errno ("No space left on device").
+std::string ErrorText(int error);
+// True when error is a closed pipe: its reader has gone, which is not worth a word.
+bool IsClosedPipe(int error);
+
+}  // namespace plat
