@@ -153,7 +153,7 @@ int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream&
         p.add.progressBar = plat::StderrIsTerminal();
         status = RunAdd(p.add, out, err);
     }
-    if (verb == "dupes") status = RunDupes(p.dupes, out, err);
+    if (verb == "dupes") status = RunDupes(p.dupes, rows, err);
     SetMessageListener({});
     return ExitCode(status);
 }
