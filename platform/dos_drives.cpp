@@ -182,6 +182,7 @@ int ChDir(std::string_view path) {
         SetCurrentIndex(p.drive);
         return 0;
     }
+    if (int code = slot.drive->Ready(); code != 0) return Fail(code);
     DirPath dir;
     int code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir);
     if (code != 0) return Fail(code);
