@@ -3,6 +3,8 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/entry_list.h"
+#include "catalog/node_arena.h"
 #include "reader/masks.h"
 #include "settings/defaults.h"
 #include "ui/messages.h"
@@ -76,5 +78,25 @@ EntryListPtr ListAllEntries(std::int64_t count) {
     for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
             if (!FillFrom(*list, count, dir, masks)) return list;
+    return list;
+}
+
+// The block is sized for every node the catalog holds, which no list exceeds; only the
+// places filled are ever touched, so the memory taken, and the charge, is the list's.
+EntryListPtr ListWholeCatalog() {
+    if (Browse.Catalog->Root == nullptr) return ListFits(0) ? NewList(0) : nullptr;
+    const std::int64_t bound = NodeArena::Live();
+    auto entries = std::make_unique_for_overwrite<CatalogNode*[]>(static_cast<std::size_t>(bound));
+    std::int64_t count = 0;
+    const bool masks = MasksOn();
+    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
+        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
+            for (CatalogNode* c = dir->Child(); c != nullptr; c = c->Next())
+                if (Listed(c, masks) && count < bound) entries[static_cast<std::size_t>(count++)] = c;
+    if (!ListFits(count)) return nullptr;  // the rule NewList checks is then met as well
+    auto list = std::make_unique<EntryList>();
+    list->Charge = plat::HeapCharge(ListBlockBytes(count));
+    list->Count = count;
+    list->Entries = std::move(entries);
     return list;
 }

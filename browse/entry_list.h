@@ -14,3 +14,6 @@ EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count);
 // node of every volume.
 std::int64_t CountAllEntries();
 EntryListPtr ListAllEntries(std::int64_t count);
+// The whole catalog's list in one walk, counted as it is filled: nullptr when it does
+// not fit (ListFits), where CountAllEntries and ListFits stop the View.
+EntryListPtr ListWholeCatalog();

@@ -32,9 +32,7 @@ void ViewCatalog(CatalogState& catalog, DefaultsRecord& settings) {
         WriteAt(23, 24, "  BUILDING LIST ...          ");
         if (Browse.Settings->AutoSort) WriteAt(41, 24, "and,");
     }
-    std::int64_t n = CountAllEntries();
-    if (!ListFits(n)) return;
-    EntryListPtr list = ListAllEntries(n);
+    EntryListPtr list = ListWholeCatalog();
     if (!list) return;
     if (Browse.Settings->AutoSort) {
         WriteAt(46, 24, "SORTING FILES.");
