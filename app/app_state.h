@@ -1,6 +1,6 @@
-// Restores the run's state to its start-up values (start-up and tests).
+// Restores a run's state to its start-up values, the settings aside (tests).
 #pragma once
 
-#include "catalog/catalog_state.h"
+#include "app/session.h"
 
-void ResetAppState();
+void ResetAppState(Session& session);

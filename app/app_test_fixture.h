@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 class AppTest : public ScreenTest {

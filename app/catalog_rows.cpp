@@ -85,8 +85,3 @@ RowText EntryRow(const CatalogNode& volume, const CatalogNode& directory, const 
     row.comment = entry.Comment();
     return row;
 }
-
-RowText EntryRowOf(const CatalogNode& entry) {
-    const CatalogNode& directory = *entry.Parent();
-    return EntryRow(*directory.Parent(), directory, entry);
-}

@@ -35,7 +35,6 @@ struct RowVisitor {
 
 RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor);
 
-// An entry of the tree as a row (for work that holds the tree): given its volume and
-// directory node, or found by its parents. The row's texts are the nodes'.
+// An entry of the tree as a row (for work that holds the tree), given its volume and
+// directory node. The row's texts are the nodes'.
 RowText EntryRow(const CatalogNode& volume, const CatalogNode& directory, const CatalogNode& entry);
-RowText EntryRowOf(const CatalogNode& entry);

@@ -14,6 +14,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_console.h"
 #include "app/cli_stderr_text.h"
+#include "app/session.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/console.h"
@@ -23,6 +24,7 @@
 #include "reader/descriptions.h"
 #include "reader/reader.h"
 #include "ui/messages.h"
+#include "ui/reading_progress.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -59,7 +61,8 @@ struct Placed {
 
 class VolumeAdder {
 public:
-    VolumeAdder(const AddOptions& options, AddProgress& progress) : options_(options), progress_(progress) {}
+    VolumeAdder(Session& session, const AddOptions& options, AddProgress& progress)
+        : session_(session), options_(options), progress_(progress) {}
     ~VolumeAdder() {
         for (ReadSource& r : read_)
             if (r.volume != nullptr) DeleteSubtree(r.volume);
@@ -81,13 +84,14 @@ public:
             console->Watch([&] {
                 progress_.Counting(ShownOnStderr(source), std::max<std::int64_t>(0, NodeArena::Live() - before - 1));
             });
-        const VolumeRead read = ReadVolume(volume, drive);
+        ReadingProgress report;
+        const VolumeRead read = ReadVolume(session_.Reader, volume, drive, report);
         if (console != nullptr) console->Watch(nullptr);
         if (!read.Read) {
             DeleteSubtree(volume);
             return false;
         }
-        read_.push_back({source, volume, !read.Label, Reader.RootDamaged});
+        read_.push_back({source, volume, !read.Label, session_.Reader.RootDamaged});
         return true;
     }
 
@@ -102,14 +106,14 @@ public:
         if (!options_.label.empty()) {
             volume->Name = UpperCase(plat::Utf8ToCp437(options_.label) + ":");
         } else if (r.unlabelled) {
-            volume->Name = GenerateLabel();
+            volume->Name = GenerateLabel(session_.Reader);
         }
-        if (FindChild(volume->Name.view(), Catalog.Root) != nullptr) {
+        if (FindChild(volume->Name.view(), session_.Catalog.Root) != nullptr) {
             if (options_.update) {
-                UpdateVolume(volume);
+                UpdateVolume(session_.Reader, volume);
             } else {
                 std::string was = Shown(volume->Name.view());
-                volume->Name = GenerateLabel();
+                volume->Name = GenerateLabel(session_.Reader);
                 placed.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
             }
         }
@@ -118,12 +122,13 @@ public:
         // Descriptions and labels need the source in its drive again.
         if ((options_.descriptions || writeLabel) && Mount(r.source)) {
             if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
-            if (writeLabel) WriteLabel(volume->Name.view());
+            if (writeLabel)
+                if (std::optional<std::string_view> failed = WriteLabel(volume->Name.view())) ShowError(*failed);
         }
         PrefixPaths(volume);
-        InsertChild(volume, Catalog.Root);
+        InsertChild(volume, session_.Catalog.Root);
         r.volume = nullptr;
-        Catalog.Modified = true;
+        session_.Catalog.Modified = true;
         placed.label = Shown(volume->Name.view());
         placed.entries = CountEntries(*volume);
         return placed;
@@ -144,6 +149,7 @@ private:
         return true;
     }
 
+    Session& session_;
     const AddOptions& options_;
     AddProgress& progress_;
     std::string current_;
@@ -152,7 +158,7 @@ private:
 
 }  // namespace
 
-CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
+CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std::ostream& err) {
     const std::string catalogShown = ShownOnStderr(options.catalog);
     if (!options.label.empty()) {
         if (options.sources.size() != 1) {
@@ -167,14 +173,14 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     }
     // The sources are read before the catalog is locked, so that another writer waits
     // only for the catalog's own work.
-    NewCatalog(Catalog, options.catalog.substr(0, 80));
+    NewCatalog(session.Catalog, options.catalog.substr(0, 80));
     const AddProgressStyle style = options.quiet         ? AddProgressStyle::Quiet
                                    : options.progressBar ? AddProgressStyle::Bar
                                                          : AddProgressStyle::Lines;
     AddProgress progress(style, options.sources.size(), err);
-    VolumeAdder adder(options, progress);
+    VolumeAdder adder(session, options, progress);
     SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
-    ResetReaderState();
+    ResetReaderState(session.Reader);
     bool allRead = true;
     // A signal stops add at the next volume, or in the load or the save; the caller
     // then ends the program by it, with the catalog file as it was.
@@ -194,7 +200,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     if (CliStatus locked = TakeCatalogLock(lock, catalogShown, options.noWait, progress); locked != CliStatus::Done)
         return locked;
     if (plat::StopRequested()) return CliStatus::Done;
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, true);
+    CatalogLoad load = LoadCatalogFile(session.Catalog, options.catalog, true);
     if (load.status != CliStatus::Done) {
         progress.Finish();
         err << "dexlo add: " << load.message << "\n";
@@ -208,7 +214,7 @@ CliStatus RunAdd(const AddOptions& options, std::ostream&, std::ostream& err) {
     }
     plat::dos::UnmountDrive(kSourceDrive);
     progress.Finish();
-    if (std::string error = SaveCatalogFile(Catalog, options.catalog); !error.empty()) {
+    if (std::string error = SaveCatalogFile(session.Catalog, options.catalog); !error.empty()) {
         if (plat::StopRequested()) return CliStatus::Done;
         err << "dexlo add: " << error << "\n";
         return CliStatus::Usage;

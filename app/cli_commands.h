@@ -12,6 +12,8 @@
 #include "app/cli_status.h"
 #include "app/output_buffer.h"
 
+struct Session;
+
 struct ListOptions {
     std::string catalog;
     std::string volumeMask;  // empty: every volume
@@ -45,4 +47,5 @@ struct AddOptions {
     bool noWait = false;       // a catalog another writer holds is refused at once
     bool progressBar = false;  // stderr is a terminal: a bar instead of lines
 };
-CliStatus RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
+// Reads the sources into session's catalog, with session's settings.
+CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream& out, std::ostream& err);

@@ -16,15 +16,16 @@
 #include "app/cli_dupes.h"
 #include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
+#include "app/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
 #include "platform/signals.h"
 #include "platform/standard_output.h"
 #include "platform/system.h"
-#include "settings/defaults.h"
 #include "settings/defaults_file.h"
 #include "ui/messages.h"
+#include "ui/palette.h"
 
 namespace {
 
@@ -142,8 +143,8 @@ int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream&
     plat::SetConsole(std::make_unique<ScreenlessConsole>());
     SetMessageListener(
         [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
-    SetRunTimeDefaults();  // the settings the screen starts with, then DEXLO.DEF over them
-    ReadDefaults(Defaults.DefFile);
+    Session session;  // the settings the screen starts with, then DEXLO.DEF over them
+    if (ReadDefaults(session.Settings, session.Settings.DefFile)) InstallPalette(session.Settings.Colors);
     StdoutSink rows;
     CliStatus status = CliStatus::Usage;
     if (verb == "list") status = RunList(p.list, rows, err);
@@ -151,9 +152,9 @@ int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream&
     if (verb == "export") status = RunExport(p.exportOptions, rows, err);
     if (verb == "add") {
         p.add.progressBar = plat::StderrIsTerminal();
-        status = RunAdd(p.add, out, err);
+        status = RunAdd(session, p.add, out, err);
     }
-    if (verb == "dupes") status = RunDupes(p.dupes, out, err);
+    if (verb == "dupes") status = RunDupes(p.dupes, rows, err);
     SetMessageListener({});
     return ExitCode(status);
 }

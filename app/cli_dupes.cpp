@@ -6,28 +6,39 @@
 #include <limits>
 #include <map>
 #include <ostream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/candidate_rows.h"
 #include "app/catalog_rows.h"
 #include "app/cli_catalog_file.h"
 #include "app/group_row_writer.h"
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_state.h"
 #include "platform/cp437.h"
+#include "platform/signals.h"
+#include "platform/standard_output.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-const std::map<std::string, DuplicateKey> kKeys = {{"name", DuplicateKey::Name},
-                                                   {"name,size", DuplicateKey::NameSize},
-                                                   {"name,size,date", DuplicateKey::NameSizeDate}};
+// A table the compiler lays out: a map would be built at start-up in writable storage.
+constexpr std::pair<std::string_view, DuplicateKey> kKeys[] = {{"name", DuplicateKey::Name},
+                                                               {"name,size", DuplicateKey::NameSize},
+                                                               {"name,size,date", DuplicateKey::NameSizeDate}};
+
+DuplicateKey KeyNamed(std::string_view text) {
+    for (const auto& [name, key] : kKeys)
+        if (name == text) return key;
+    return DuplicateKey::NameSize;  // the option's check lets only the names above through
+}
 
 // Files and members; not subdirectories, nor the directories an archive lists.
-bool IsFile(const CatalogNode& entry) { return (entry.Attr & kDirAttr) == 0 && entry.Size >= 0; }
+bool IsFile(std::uint8_t attr, double size) { return (attr & kDirAttr) == 0 && size >= 0; }
 
-std::uint64_t SizeOf(const CatalogNode& file) {
+std::uint64_t SizeOf(double size) {
     constexpr double kBeyond = 18446744073709551616.0;  // 2^64
-    return file.Size >= kBeyond ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(file.Size);
+    return size >= kBeyond ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(size);
 }
 
 std::string LabelKey(std::string_view cp437) { return std::string(UpperCase(cp437).view()); }
@@ -39,7 +50,7 @@ void AddDupesCommand(CLI::App& app, DupesOptions& options) {
     dupes->add_option("CATALOG", options.catalog, "the catalog file")->required();
     dupes
         ->add_option_function<std::string>(
-            "--by", [&options](const std::string& text) { options.by = kKeys.at(text); },
+            "--by", [&options](const std::string& text) { options.by = KeyNamed(text); },
             "what copies share: name, name,size (the default) or name,size,date")
         ->check(CLI::IsMember({"name", "name,size", "name,size,date"}))
         ->option_text("KEY");
@@ -57,31 +68,45 @@ void AddDupesCommand(CLI::App& app, DupesOptions& options) {
         ->option_text("tsv|csv|json");
 }
 
-CliStatus RunDupes(const DupesOptions& options, std::ostream& out, std::ostream& err) {
-    CatalogLoad load = LoadCatalogFile(Catalog, options.catalog, false);
+CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& err) {
+    const std::string wanted = options.volume ? LabelKey(plat::Utf8ToCp437(*options.volume)) : std::string();
+    std::optional<std::uint32_t> chosen;
+    std::map<std::string, std::uint32_t> volumes;  // one number for volumes of one label
+    std::uint32_t volume = 0;
+    DuplicateGroups groups(options.by);
+    CandidateRows candidates;
+    // One pass over the file: the grouping's keys and each file's compact record; no
+    // row is made until the groups are known.
+    RowVisitor visitor;
+    visitor.containers = true;
+    visitor.wanted = [&](const CatalogLine& entry, std::string_view) {
+        const auto attr = static_cast<std::uint8_t>(entry.fields.attr & 0xFF);
+        if (IsFile(attr, entry.fields.size)) {
+            groups.AddFile(entry.name.view(), SizeOf(entry.fields.size),
+                           static_cast<std::uint16_t>(entry.fields.date & 0xFFFF));
+            candidates.AddFile(entry.fields.size, attr, entry.comment);
+        }
+        return false;
+    };
+    visitor.visit = [&](const RowText& row) {
+        if (row.kind == NodeKind::Volume) {
+            const std::string label = LabelKey(row.volume);
+            volume = volumes.try_emplace(label, static_cast<std::uint32_t>(volumes.size())).first->second;
+            if (options.volume && label == wanted) chosen = volume;
+            candidates.EnterVolume(row.volume);
+        } else {
+            groups.EnterDirectory(volume, row.directory);
+            candidates.EnterDirectory();
+        }
+        return true;
+    };
+    const CatalogLoad load = ReadCatalogFileRows(options.catalog, visitor);
+    // Groups are known only at the end of the file: a damaged one gives none.
     if (load.status != CliStatus::Done) {
         err << "dexlo dupes: " << load.message << "\n";
         return load.status;
     }
-    const std::string wanted = options.volume ? LabelKey(plat::Utf8ToCp437(*options.volume)) : std::string();
-    std::optional<std::uint32_t> chosen;
-    std::map<std::string, std::uint32_t> volumes;  // one number for volumes of one label
-    DuplicateGroups groups(options.by);
-    std::vector<const CatalogNode*> files;
-    for (const CatalogNode* volume = Catalog.Root->Child(); volume != nullptr; volume = volume->Next()) {
-        const std::string label = LabelKey(Label(*volume));
-        const std::uint32_t number =
-            volumes.try_emplace(label, static_cast<std::uint32_t>(volumes.size())).first->second;
-        if (options.volume && label == wanted) chosen = number;
-        for (const CatalogNode* dir = volume->Child(); dir != nullptr; dir = dir->Next()) {
-            groups.EnterDirectory(number, CommentText(dir));
-            for (const CatalogNode* entry = dir->Child(); entry != nullptr; entry = entry->Next()) {
-                if (!IsFile(*entry)) continue;
-                groups.AddFile(entry->Name.view(), SizeOf(*entry), entry->Date);
-                files.push_back(entry);
-            }
-        }
-    }
+    if (plat::StopRequested()) return CliStatus::Done;  // the caller ends by the signal
     // A mistyped label must not read as "no file of it is held only there".
     if (options.volume && !chosen) {
         err << "dexlo dupes: " << options.catalog << ": no volume " << *options.volume << "\n";
@@ -90,9 +115,12 @@ CliStatus RunDupes(const DupesOptions& options, std::ostream& out, std::ostream&
     DuplicateSelection selection = EveryGroup{};
     if (chosen) selection = options.unique ? DuplicateSelection(UniqueToVolume{*chosen}) : GroupsWithVolume{*chosen};
     GroupRowWriter writer(out, options.format);
-    groups.Visit(selection, [&](std::uint32_t group, std::uint32_t file) {
-        if (out) writer.Write(group, EntryRowOf(*files[file]));
+    groups.Visit(selection, [&](const DuplicateFile& file) {
+        return !plat::StopRequested() && writer.Put(file.group, candidates.Row(file, groups.Path(file.directory)));
     });
-    writer.Flush();
+    if (int error = writer.Finish(); error != 0) {
+        if (!plat::IsClosedPipe(error)) err << "dexlo dupes: write error: " << plat::ErrorText(error) << "\n";
+        return CliStatus::Usage;
+    }
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;
 }

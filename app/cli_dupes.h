@@ -8,6 +8,7 @@
 #include "app/cli_rows.h"
 #include "app/cli_status.h"
 #include "app/duplicate_groups.h"
+#include "app/output_buffer.h"
 
 namespace CLI {
 class App;
@@ -23,4 +24,5 @@ struct DupesOptions {
 
 // Adds the subcommand and its options to app, parsed into options.
 void AddDupesCommand(CLI::App& app, DupesOptions& options);
-CliStatus RunDupes(const DupesOptions& options, std::ostream& out, std::ostream& err);
+// Reads the catalog file once, as a stream, and writes the groups to out.
+CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& err);

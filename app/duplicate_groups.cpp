@@ -170,7 +170,7 @@ std::vector<DuplicateGroups::Group> DuplicateGroups::Select(const DuplicateSelec
 }
 
 void DuplicateGroups::Visit(const DuplicateSelection& selection,
-                            const std::function<void(std::uint32_t, std::uint32_t)>& write) {
+                            const std::function<bool(const DuplicateFile&)>& write) {
     if (!sorted_) {
         Sort();
         sorted_ = true;
@@ -178,9 +178,19 @@ void DuplicateGroups::Visit(const DuplicateSelection& selection,
     std::vector<Group> groups = Select(selection);
     // The runs stand in key order, so a stable sort by sum leaves ties by name, size, date.
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.sum > b.sum; });
-    std::uint32_t number = 0;
+    DuplicateFile out;
+    char name[12];
     for (const Group& g : groups) {
-        ++number;
-        for (std::size_t i = g.first; i < g.first + g.count; ++i) write(number, files_[i].number);
+        ++out.group;
+        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+            const File& f = files_[i];
+            const std::size_t size = std::min(f.name.size(), sizeof name);
+            for (std::size_t k = 0; k < size; ++k) name[k] = static_cast<char>(f.name[k]);
+            out.number = f.number;
+            out.directory = f.directory;
+            out.name = std::string_view(name, size);
+            out.date = f.date;
+            if (!write(out)) return;
+        }
     }
 }

@@ -28,6 +28,15 @@ struct UniqueToVolume {
 };
 using DuplicateSelection = std::variant<EveryGroup, GroupsWithVolume, UniqueToVolume>;
 
+// A file of a selected group, as Visit hands it over; the name lasts for the call.
+struct DuplicateFile {
+    std::uint32_t group = 0;      // from 1
+    std::uint32_t number = 0;     // the file's, in the order added
+    std::uint32_t directory = 0;  // the directory's, in the order entered, from 0
+    std::string_view name;
+    std::uint16_t date = 0;
+};
+
 class DuplicateGroups {
 public:
     explicit DuplicateGroups(DuplicateKey key) : key_(key) {}
@@ -36,15 +45,18 @@ public:
     // without the "\" that joins it to a name) of the volume numbered volume. Volumes
     // are the caller's numbers; files of one number are on one volume.
     void EnterDirectory(std::uint32_t volume, std::string_view path);
-    // Adds a file of the directory entered last; files are numbered from 0 in the order
-    // they are added.
+    // Adds a file of the directory entered last (the name's first 12 bytes); files are
+    // numbered from 0 in the order they are added.
     void AddFile(std::string_view name, std::uint64_t size, std::uint16_t date);
     std::size_t Files() const { return files_.size(); }
 
-    // Calls write(group, file) for each file of each selected group: groups numbered
-    // from 1 in the order of the sum of their files' sizes, largest first, ties by name,
-    // then size, then date; files in a group by path.
-    void Visit(const DuplicateSelection& selection, const std::function<void(std::uint32_t, std::uint32_t)>& write);
+    // The path of a directory entered, by its number.
+    std::string_view Path(std::uint32_t directory) const { return directories_[directory].path; }
+
+    // Calls write for each file of each selected group, until it returns false: groups
+    // numbered from 1 in the order of the sum of their files' sizes, largest first, ties
+    // by name, then size, then date; files in a group by path.
+    void Visit(const DuplicateSelection& selection, const std::function<bool(const DuplicateFile&)>& write);
 
 private:
     // The name's 12 bytes big-endian, zero-padded, and its length last: comparing the

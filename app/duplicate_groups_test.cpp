@@ -13,13 +13,14 @@ namespace {
 std::string Groups(DuplicateGroups& groups, const std::vector<std::string>& paths, const DuplicateSelection& sel) {
     std::string text;
     std::uint32_t last = 0;
-    groups.Visit(sel, [&](std::uint32_t group, std::uint32_t file) {
-        if (group != last)
-            text += (text.empty() ? "" : " ") + std::to_string(group) + ":";
+    groups.Visit(sel, [&](const DuplicateFile& f) {
+        if (f.group != last)
+            text += (text.empty() ? "" : " ") + std::to_string(f.group) + ":";
         else
             text += ",";
-        text += paths[file];
-        last = group;
+        text += paths[f.number];
+        last = f.group;
+        return true;
     });
     return text;
 }
@@ -137,6 +138,35 @@ TEST(DuplicateGroups, HugeSizesDoNotWrapTheirSum) {
     groups.AddFile("SMALL", 1, 0);
     groups.AddFile("SMALL", 1, 0);
     EXPECT_EQ(Groups(groups, {"B1", "B2", "S1", "S2"}, EveryGroup{}), "1:B1,B2 2:S1,S2");
+}
+
+// What a row needs of a file comes back as it was added: its name byte for byte (a
+// NUL and CP437 bytes too, 12 at most), its date and the directory it was added in.
+TEST(DuplicateGroups, FilesComeBackWithNameDateAndDirectory) {
+    DuplicateGroups groups(DuplicateKey::Name);
+    const std::string odd("A\0\x82\xFF.TXT", 8);
+    groups.EnterDirectory(0, "A:");
+    groups.AddFile(odd, 3, 0x1CCF);
+    groups.AddFile("LONGERNAME.TXT", 1, 0);
+    groups.EnterDirectory(1, "B:\\SUB.ZIP");
+    groups.AddFile(odd, 3, 0x21);
+    groups.AddFile("LONGERNAME.TX", 1, 7);
+    std::string text;
+    groups.Visit(EveryGroup{}, [&](const DuplicateFile& f) {
+        text += std::to_string(f.group) + " " + std::to_string(f.number) + " " + std::string(groups.Path(f.directory)) +
+                " " + std::string(f.name) + " " + std::to_string(f.date) + "|";
+        return true;
+    });
+    EXPECT_EQ(text, "1 0 A: " + odd + " 7375|1 2 B:\\SUB.ZIP " + odd +
+                        " 33|2 1 A: LONGERNAME.T 0|2 3 B:\\SUB.ZIP LONGERNAME.T 7|");
+}
+
+TEST(DuplicateGroups, AVisitStopsWhenTheWriterSaysSo) {
+    DuplicateGroups groups(DuplicateKey::Name);
+    for (int i = 0; i < 6; ++i) groups.AddFile(i % 2 == 0 ? "A" : "B", 1, 0);
+    int calls = 0;
+    groups.Visit(EveryGroup{}, [&](const DuplicateFile&) { return ++calls < 4; });
+    EXPECT_EQ(calls, 4);
 }
 
 }  // namespace

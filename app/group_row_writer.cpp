@@ -1,39 +1,46 @@
 #include "app/group_row_writer.h"
 
-#include <ostream>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 16;
+// The most the group's column adds to a row: a 32-bit number and what joins it.
+constexpr std::size_t kGroupRoom = 24;
+
+char* PutText(char* w, std::string_view text) {
+    std::memcpy(w, text.data(), text.size());
+    return w + text.size();
+}
 
 }  // namespace
 
-GroupRowWriter::GroupRowWriter(std::ostream& out, CliFormat format)
-    : out_(out), format_(format), rowFormat_(format, true) {
-    if (format_ == CliFormat::Csv) {  // the header, with the group's column first
-        char header[kRowRoom];
-        pending_ = "group," + std::string(header, rowFormat_.PutHeader(header));
-    }
+GroupRowWriter::GroupRowWriter(OutputSink& sink, CliFormat format)
+    : buffer_(sink), format_(format), rowFormat_(format, true) {
+    if (format_ == CliFormat::Csv) buffer_.Commit(rowFormat_.PutHeader(PutText(buffer_.Room(kRowRoom), "group,")));
 }
 
-void GroupRowWriter::Write(std::uint32_t group, const RowText& row) {
+bool GroupRowWriter::Put(std::uint32_t group, const RowText& row) {
     ++rows_;
-    const std::string text = rowFormat_.Row(row);
+    char* w = buffer_.Room(kGroupRoom + kRowRoom);
     if (format_ == CliFormat::Json) {
-        pending_ += "{\"group\":";
-        pending_ += std::to_string(group);
-        pending_ += ',';
-        pending_ += std::string_view(text).substr(1);
+        // The row's own "{" becomes the comma after the group.
+        w = PutText(w, "{\"group\":");
+        w = std::to_chars(w, w + kGroupRoom, group).ptr;
+        char* brace = w;
+        w = rowFormat_.PutRow(w, row);
+        *brace = ',';
     } else {
-        pending_ += std::to_string(group);
-        pending_ += format_ == CliFormat::Csv ? ',' : '\t';
-        pending_ += text;
+        w = std::to_chars(w, w + kGroupRoom, group).ptr;
+        *w++ = format_ == CliFormat::Csv ? ',' : '\t';
+        w = rowFormat_.PutRow(w, row);
     }
-    if (pending_.size() >= kBlock) Flush();
+    buffer_.Commit(w);
+    return buffer_.Error() == 0;
 }
 
-void GroupRowWriter::Flush() {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+int GroupRowWriter::Finish() {
+    buffer_.Flush();
+    return buffer_.Error();
 }

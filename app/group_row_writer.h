@@ -1,29 +1,27 @@
 // Rows of entries with their group's number as the first column, each row otherwise
 // as export writes it: `group,kind,volume,...` in CSV, `{"group":N,"kind":...}` in JSON.
+// They are formatted straight into one buffer that goes to the sink in large blocks;
+// the CSV header comes first, rows or none.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
-#include <string>
 
+#include "app/output_buffer.h"
 #include "app/row_format.h"
 
 class GroupRowWriter {
 public:
-    GroupRowWriter(std::ostream& out, CliFormat format);
-    ~GroupRowWriter() { Flush(); }
-    GroupRowWriter(const GroupRowWriter&) = delete;
-    GroupRowWriter& operator=(const GroupRowWriter&) = delete;
+    GroupRowWriter(OutputSink& sink, CliFormat format);
 
-    void Write(std::uint32_t group, const RowText& row);
-    // Hands the rows written so far to the output stream.
-    void Flush();
+    // False once the output cannot be written.
+    bool Put(std::uint32_t group, const RowText& row);
+    // Writes what is left; 0, or the errno of the first write that failed.
+    int Finish();
     std::int64_t Rows() const { return rows_; }
 
 private:
-    std::ostream& out_;
+    OutputBuffer buffer_;
     CliFormat format_;
     RowFormat rowFormat_;  // rows as export writes them
-    std::string pending_;  // rows for out_, handed over in large blocks
     std::int64_t rows_ = 0;
 };

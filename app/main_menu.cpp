@@ -1,16 +1,17 @@
-#include "app/app_state.h"
 #include "app/dexlo.h"
+#include "app/session.h"
 #include "browse/delete_volumes.h"
 #include "browse/view_catalog.h"
-#include "catalog/catalog_commands.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "platform/video.h"
-#include "reader/update_screen.h"
 #include "settings/defaults.h"
-#include "settings/set_defaults_menu.h"
+#include "settings_menu/set_defaults_menu.h"
 #include "ui/box_text.h"
 #include "ui/keys.h"
 #include "ui/mem_indicator.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
+#include "update/update_screen.h"
 
 namespace {
 
@@ -26,26 +27,28 @@ void DrawMenu() {
 
 }  // namespace
 
-void MainMenu() {
+void MainMenu(Session& session) {
+    CatalogState& catalog = session.Catalog;
+    DefaultsRecord& settings = session.Settings;
     bool quit = false;
     do {
         DrawMenu();
         switch (UpCaseChar(GetKey())) {
-            case 'V': ViewCatalog(Catalog, Defaults); break;
-            case 'U': UpdateScreen(Catalog, Defaults); break;
-            case 'D': DeleteVolumes(Catalog, Defaults); break;
-            case 'S': SetDefaultsMenu(); break;
-            case 'R': ReadCatalog(Catalog, Defaults.CatFilename, kBoxCol, kBoxRow); break;
-            case 'W': WriteCatalog(Catalog, kBoxCol, kBoxRow); break;
-            case key::Esc: quit = ConfirmExit(); break;
+            case 'V': ViewCatalog(session.Browse, catalog, settings, session.Printing); break;
+            case 'U': UpdateScreen(session.Reader, catalog, settings); break;
+            case 'D': DeleteVolumes(session.Browse, catalog, settings, session.Printing); break;
+            case 'S': SetDefaultsMenu(settings); break;
+            case 'R': ReadCatalog(catalog, settings.CatFilename, kBoxCol, kBoxRow); break;
+            case 'W': WriteCatalog(catalog, kBoxCol, kBoxRow); break;
+            case key::Esc: quit = ConfirmExit(catalog); break;
             default: break;  // the loop draws the menu again
         }
     } while (!quit);
 }
 
-bool ConfirmExit() {
+bool ConfirmExit(CatalogState& catalog) {
     ClearMenuLines();
-    if (!ConfirmSaveChanges(Catalog, kBoxCol, kBoxRow)) return false;
+    if (!ConfirmSaveChanges(catalog, kBoxCol, kBoxRow)) return false;
     WriteAttr(27, 10, BoxText("┌───────────────────────┐"), WindowAttr());
     WriteAttr(27, 11, BoxText("│      EXIT TO DOS      │"), WindowAttr());
     WriteAttr(27, 12, BoxText("│                       │"), WindowAttr());

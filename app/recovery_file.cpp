@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "catalog/catalog_commands.h"
-#include "catalog/catalog_lock_wait.h"
 #include "catalog/catalog_save.h"
+#include "catalog/catalog_state.h"
 #include "catalog/progress.h"
+#include "catalog_dialogs/catalog_lock_wait.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
 #include "platform/host_file.h"
@@ -22,7 +21,10 @@ namespace {
 
 // Writes the whole catalog to a file make gives, put in place only by a close after
 // which every write succeeded.
-bool WriteCatalogWith(const MakeSaveFile& make) { return SaveCatalog(Catalog.Root, make, NoProgress()).Saved(); }
+bool WriteCatalogWith(const CatalogNode* root, const MakeSaveFile& make) {
+    Progress quiet;
+    return SaveCatalog(root, make, quiet).Saved();
+}
 
 // When a file was last written, as DOS gives it (date, then time); nothing when the
 // file is not there.
@@ -60,8 +62,8 @@ Str80 RecoveryName(std::string_view catalogName, int number) {
     return Str80(std::string(stem.substr(0, Str80::capacity - extension.size())) + extension);
 }
 
-bool KeepUnsavedChanges() {
-    const std::string_view catalogName = Catalog.Name.view();
+bool KeepUnsavedChanges(const CatalogState& catalog) {
+    const std::string_view catalogName = catalog.Name.view();
     std::unique_ptr<plat::FileLock> lock = CatalogLockFor(catalogName);
     if (lock) lock->Try();  // written whether or not another holds it
     const Str80 otherwise = ReplacedWhenAllTaken(catalogName);
@@ -73,13 +75,15 @@ bool KeepUnsavedChanges() {
         free.push_back(*host);
     }
     if (!otherwiseHost || free.size() != kRecoveryFiles)  // a disk image: its .RCV replaced
-        return WriteCatalogWith(
-            [&](auto& out) { return plat::dos::CreateFileHandle(RecoveryName(catalogName).view(), out); });
-    return WriteCatalogWith([&](auto& out) { return plat::CreateFirstFreeHostFile(free, *otherwiseHost, out); });
+        return WriteCatalogWith(catalog.Root, [&](auto& out) {
+            return plat::dos::CreateFileHandle(RecoveryName(catalogName).view(), out);
+        });
+    return WriteCatalogWith(catalog.Root,
+                            [&](auto& out) { return plat::CreateFirstFreeHostFile(free, *otherwiseHost, out); });
 }
 
-void ShowRecoveryNotice() {
-    const std::string_view catalogName = Catalog.Name.view();
+void ShowRecoveryNotice(const CatalogState& catalog) {
+    const std::string_view catalogName = catalog.Name.view();
     const std::optional<std::uint32_t> catalogAt = WrittenAt(catalogName);
     for (int n = 0; n < kRecoveryFiles; ++n) {
         const Str80 kept = RecoveryName(catalogName, n);
@@ -89,6 +93,6 @@ void ShowRecoveryNotice() {
         if (catalogAt && *catalogAt > *keptAt) continue;  // written since: nothing is waiting
         // The key that left the title screen, or the one that dismissed the notice before.
         while (plat::KeyPressed()) plat::ReadKey();
-        ShowAbortNotice("Unsaved changes of " + Catalog.Name.str() + " were kept in " + kept.str());
+        ShowAbortNotice("Unsaved changes of " + catalog.Name.str() + " were kept in " + kept.str());
     }
 }

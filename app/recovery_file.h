@@ -7,6 +7,8 @@
 
 #include "platform/pstring.h"
 
+struct CatalogState;
+
 // How many recovery files one catalog may have: .RCV, then .RC1 to .RC9.
 constexpr int kRecoveryFiles = 10;
 
@@ -18,9 +20,9 @@ Str80 RecoveryName(std::string_view catalogName, int number = 0);
 // that no other run's recovery file is replaced; when all are taken, one older than
 // the catalog, else the oldest, is replaced. The catalog's lock is taken when it is
 // free, never waited for. False when it could not be written.
-bool KeepUnsavedChanges();
+bool KeepUnsavedChanges(const CatalogState& catalog);
 
-// At start-up: says with the abort notice, for each recovery file of CatalogName
+// At start-up: says with the abort notice, for each recovery file of catalog
 // that the catalog file is not newer than, that it holds unsaved changes, so that the
 // user can read it back.
-void ShowRecoveryNotice();
+void ShowRecoveryNotice(const CatalogState& catalog);

@@ -5,6 +5,7 @@
 #include "app/app_test_fixture.h"
 #include "catalog/catalog_state.h"
 #include "tests/support/catalog_nodes.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     // Keeps the catalog with one more volume, as the next run ending would.
     void KeepAs(const std::string& volume) {
         Catalog.Root->Child()->Name = volume;
-        ASSERT_TRUE(KeepUnsavedChanges());
+        ASSERT_TRUE(KeepUnsavedChanges(Catalog));
     }
     void Age(const std::string& name, int seconds) {
         std::filesystem::last_write_time(tmp_ / name,
@@ -94,6 +95,7 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         {nullptr, 0, 1, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RC1", 1},
     };
     for (const Case& c : cases) {
+        SetRunTimeDefaults();  // each case is a run of its own
         std::filesystem::remove_all(tmp_.path());
         std::filesystem::create_directory(tmp_.path());
         std::string stem = c.param ? "WORK" : "CATALOG";
@@ -113,7 +115,7 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
             Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
         }
         Typed(plat::kEsc);
-        StartUp();
+        StartUp(TestSession());
         EXPECT_EQ(KeysLeft(), 0u);
         if (*c.notice != '\0') {
             EXPECT_NE(row23.find(c.notice), std::string::npos) << row23;
@@ -139,7 +141,7 @@ TEST_F(RecoveryNoticeTest, EachRecoveryFileIsAnnounced) {
     Typed(" ");
     Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
     Typed(plat::kEsc);
-    StartUp();
+    StartUp(TestSession());
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_NE(first.find("were kept in CATALOG.RCV"), std::string::npos) << first;
     EXPECT_NE(second.find("were kept in CATALOG.RC1"), std::string::npos) << second;

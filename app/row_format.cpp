@@ -29,9 +29,11 @@ Glyph GlyphOf(std::string_view text) {
 // The UTF-8 of each CP437 byte; for JSON, escaped as RFC 8259 asks (a quote, a
 // backslash and control characters; no glyph is one, but the escaper does not rely on
 // that).
-struct Tables {
+}  // namespace
+
+struct RowTables {
     GlyphTable utf8, json;
-    Tables() {
+    RowTables() {
         for (int c = 0; c < 256; ++c) {
             std::string text;
             plat::AppendUtf8(plat::Cp437ToUnicode(static_cast<std::uint8_t>(c)), text);
@@ -56,10 +58,7 @@ struct Tables {
     }
 };
 
-const Tables& TheTables() {
-    static const Tables tables;
-    return tables;
-}
+namespace {
 
 constexpr std::size_t kNameChars = 12;
 constexpr std::size_t kTextChars = 80;
@@ -217,6 +216,9 @@ std::optional<std::string> WholeNumberText(double size) {
     return std::string(text, PutSizeDigits(text, size));
 }
 
+RowFormat::RowFormat(CliFormat format, bool withKind)
+    : format_(format), withKind_(withKind), tables_(std::make_shared<const RowTables>()) {}
+
 char* RowFormat::PutHeader(char* w) const {
     if (format_ != CliFormat::Csv) return w;
     if (withKind_) w = Put(w, "kind,");
@@ -233,7 +235,7 @@ std::string RowFormat::Row(const RowText& row) const {
 }
 
 char* RowFormat::PutRow(char* w, const RowText& row) const {
-    const Tables& tables = TheTables();
+    const RowTables& tables = *tables_;
     const std::string_view volume = row.volume.substr(0, kNameChars);
     const std::string_view directory = row.directory.substr(0, kTextChars);
     const std::string_view name = row.name.substr(0, kNameChars);

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,7 @@ constexpr std::size_t kRowRoom = 4096;
 
 class RowFormat {
 public:
-    RowFormat(CliFormat format, bool withKind) : format_(format), withKind_(withKind) {}
+    RowFormat(CliFormat format, bool withKind);
     // The header line, at w (CSV has one; the others put nothing); returns its end.
     char* PutHeader(char* w) const;
     // The row's line with its line end, at w; returns its end.
@@ -52,6 +53,8 @@ public:
 private:
     CliFormat format_;
     bool withKind_;
+    // The text of each CP437 byte in the formats, made once for the command.
+    std::shared_ptr<const struct RowTables> tables_;
 };
 
 // A size as every format writes it: the whole number nearest the stored value, halves

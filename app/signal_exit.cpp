@@ -3,8 +3,8 @@
 #include <new>
 #include <string_view>
 
-#include "app/app_state.h"
 #include "app/recovery_file.h"
+#include "catalog/catalog_state.h"
 #include "platform/dos.h"
 #include "platform/host_file.h"
 #include "platform/signals.h"
@@ -14,33 +14,33 @@ namespace {
 // Keeps what the run had not saved and removes the saves it cut short; the catalog's
 // name is taken from the directory it was read or written in (a scan may have left
 // another one current). Short of memory even for that, the changes are lost.
-void KeepUnsavedWork(std::string_view homeDir) {
+void KeepUnsavedWork(const CatalogState& catalog, std::string_view homeDir) {
     plat::dos::IoResult();
     plat::dos::ChDir(homeDir);
     plat::dos::IoResult();
     try {
-        if (Catalog.Modified && Catalog.Root != nullptr) KeepUnsavedChanges();
+        if (catalog.Modified && catalog.Root != nullptr) KeepUnsavedChanges(catalog);
     } catch (const std::bad_alloc&) {
     }
     plat::RemoveTempFiles();
 }
 
-[[noreturn]] void LeaveOnSignal(int sig, std::string_view homeDir) {
+[[noreturn]] void LeaveOnSignal(const CatalogState& catalog, int sig, std::string_view homeDir) {
     plat::LeaveTerminal();
-    KeepUnsavedWork(homeDir);
+    KeepUnsavedWork(catalog, homeDir);
     plat::EndAfterSignal(sig);
 }
 
 }  // namespace
 
-int LeaveOutOfMemory(std::string_view homeDir) {
+int LeaveOutOfMemory(const CatalogState& catalog, std::string_view homeDir) {
     plat::LeaveTerminal();
-    KeepUnsavedWork(homeDir);
+    KeepUnsavedWork(catalog, homeDir);
     return kOutOfMemoryStatus;
 }
 
-void ArmSignalExit() {
+void ArmSignalExit(const CatalogState& catalog) {
     Str80 home;
     plat::dos::GetDir(0, home);
-    plat::SetSignalExit([home](int sig) { LeaveOnSignal(sig, home.view()); });
+    plat::SetSignalExit([&catalog, home](int sig) { LeaveOnSignal(catalog, sig, home.view()); });
 }

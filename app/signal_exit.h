@@ -9,11 +9,14 @@
 // The screen's exit status after memory ran out ("dexlo: out of memory" on stderr).
 constexpr int kOutOfMemoryStatus = 3;
 
-// Installs the exit with the platform (start-up). The current DOS directory now is
-// the one the catalog's name is taken from when the exit writes the recovery file.
-void ArmSignalExit();
+struct CatalogState;
+
+// Installs the exit with the platform (start-up); it keeps catalog's unsaved changes.
+// The current DOS directory now is the one the catalog's name is taken from when the
+// exit writes the recovery file.
+void ArmSignalExit(const CatalogState& catalog);
 
 // After std::bad_alloc reached the top of the screen's run: gives the terminal back,
-// keeps the unsaved changes (homeDir: the directory of the catalog's name) when
+// keeps catalog's unsaved changes (homeDir: the directory of the catalog's name) when
 // memory is left for it, and returns kOutOfMemoryStatus.
-int LeaveOutOfMemory(std::string_view homeDir);
+int LeaveOutOfMemory(const CatalogState& catalog, std::string_view homeDir);

@@ -13,6 +13,7 @@
 #include "platform/host_file.h"
 #include "platform/signals.h"
 #include "tests/support/catalog_nodes.h"
+#include "tests/support/test_session.h"
 #include "ui/mem_indicator.h"
 
 namespace {
@@ -35,20 +36,20 @@ protected:
     // The main menu waits for a key when the signal comes; a scan had left another
     // directory current and a save of the catalog was cut short.
     [[noreturn]] void SignalAtTheMenu(int sig) {
-        ArmSignalExit();
+        ArmSignalExit(Catalog);
         plat::dos::ChDir("C:\\SUB");
         plat::dos::TextFile cut;
         cut.Create("C:\\CATALOG.CAT");
         cut.Write(std::string(100000, 'x'));
         Check([sig] { plat::RecordSignal(sig); });
         Typed("v");
-        MainMenu();
+        MainMenu(TestSession());
         _exit(1);
     }
 
     // Long work reports progress through the memory indicator.
     [[noreturn]] void SignalInLongWork(int sig) {
-        ArmSignalExit();
+        ArmSignalExit(Catalog);
         plat::RecordSignal(sig);
         for (int i = 0; i < 16; ++i) ShowMemFree();
         _exit(1);

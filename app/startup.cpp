@@ -1,87 +1,71 @@
 #include <new>
-
-#include "app/app_state.h"
 #include "app/dexlo.h"
 #include "app/recovery_file.h"
+
+#include "app/session.h"
 #include "app/signal_exit.h"
-#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "platform/dos.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
-namespace {
-
-// The screen as the program found it, given back at shutdown.
-struct StartScreen {
-    std::uint8_t attr = 0x07;
-    int col = 1, row = 1;
-    std::uint8_t cursorStart = 6, cursorEnd = 7;
-};
-StartScreen Found;
-
-void SaveStartScreen() {
-    Found.attr = plat::AttrAtCursor();
-    Found.col = plat::CursorCol();
-    Found.row = plat::CursorRow();
-    plat::GetCursorType(Found.cursorStart, Found.cursorEnd);
+StartScreen SaveStartScreen() {
+    StartScreen found;
+    found.attr = plat::AttrAtCursor();
+    found.col = plat::CursorCol();
+    found.row = plat::CursorRow();
+    plat::GetCursorType(found.cursorStart, found.cursorEnd);
+    return found;
 }
 
-}  // namespace
-
-void SetRunTimeDefaults() {
-    Defaults.TitleScreen = true;
-    Defaults.AutoSort = false;
-    Defaults.ArchiveRead = true;
-    Defaults.IncludeSwitch = false;
-    Defaults.ExcludeSwitch = false;
-    Defaults.DefFile = "DEXLO.DEF";
-    Defaults.CatFilename = "CATALOG.CAT";
-    Defaults.AutoName = "DISK";
-    ResetAppState();  // listing name, search pattern, last volume, View flags
-}
-
-void StartUp() {
-    ArmSignalExit();
-    SaveStartScreen();
+void StartUp(Session& session) {
+    ArmSignalExit(session.Catalog);
     plat::SetWindow(1, 1, 80, 25);
     plat::ClearWindow();
     plat::SetWindow(1, 1, 80, 24);
     HideCursor();
-    SetRunTimeDefaults();
-    Reader.Descriptions = plat::DescriptionsAsked();
-    ReadDefaults(Defaults.DefFile);
-    if (plat::ParamCount() >= 1) Defaults.CatFilename = UpperCase(plat::ParamStr(1));
-    if (Defaults.TitleScreen) ShowTitleScreen();
+    DefaultsRecord& settings = session.Settings;
+    session.Reader.Descriptions = plat::DescriptionsAsked();
+    if (ReadDefaults(settings, settings.DefFile)) InstallPalette(settings.Colors);
+    if (plat::ParamCount() >= 1) settings.CatFilename = UpperCase(plat::ParamStr(1));
+    if (settings.TitleScreen) ShowTitleScreen();
     ClearArea(1, 1, 80, 24, ScreenBackground);
-    Catalog.Root = nullptr;
-    StartNewCatalog(Catalog, Defaults.CatFilename);
-    ShowRecoveryNotice();
-    ReadCatalog(Catalog, Defaults.CatFilename, 17, 8);  // as if R had been pressed in the main menu
+    session.Catalog.Root = nullptr;
+    StartNewCatalog(session.Catalog, settings.CatFilename);
+    ShowRecoveryNotice(session.Catalog);
+    ReadCatalog(session.Catalog, settings.CatFilename, 17, 8);  // as if R had been pressed in the main menu
 }
 
-void ShutDown() {
+void ShutDown(const StartScreen& found) {
     ShowCursor();
-    plat::SetCursorType(Found.cursorStart, Found.cursorEnd);
-    plat::GotoXY(Found.col, Found.row);
-    plat::SetTextAttr(Found.attr);
+    plat::SetCursorType(found.cursorStart, found.cursorEnd);
+    plat::GotoXY(found.col, found.row);
+    plat::SetTextAttr(found.attr);
     plat::ClearWindow();
     plat::FlushScreen();
 }
 
-int RunDexlo() {
+int RunDexlo(Session& session) {
     Str80 home;
     plat::dos::GetDir(0, home);
     try {
-        StartUp();
-        MainMenu();
-        ShutDown();
+        const StartScreen found = SaveStartScreen();
+        StartUp(session);
+        MainMenu(session);
+        ShutDown(found);
         return 0;
     } catch (const std::bad_alloc&) {
-        return LeaveOutOfMemory(home.view());
+        return LeaveOutOfMemory(session.Catalog, home.view());
     }
+}
+
+int RunDexlo() {
+    Session session;
+    return RunDexlo(session);
 }

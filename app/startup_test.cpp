@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "settings/defaults_file.h"
 #include "tests/support/catalog_nodes.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(StartUpTest, TitleScreenThenReadDialogThenMenuThenShutdown) {
         EXPECT_EQ(Text(1, 23, 6), "  View");
     });
     TypeExit();
-    EXPECT_EQ(RunDexlo(), 0);
+    EXPECT_EQ(RunDexlo(TestSession()), 0);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Catalog.Name, "CATALOG.CAT");
     ASSERT_NE(Catalog.Root, nullptr);
@@ -77,7 +78,7 @@ TEST_F(StartUpTest, ShutdownGivesBackTheFoundColourAndCursorShape) {
     plat::SetCursorType(5, 7);
     Typed("x\x1b");  // title screen, then Esc in the Read dialog
     TypeExit();
-    RunDexlo();
+    RunDexlo(TestSession());
     EXPECT_EQ(AttrAt(1, 1), 0x1E);
     EXPECT_EQ(AttrAt(80, 24), 0x1E);
     EXPECT_EQ(AttrAt(80, 25), 0x07) << "row 25 is cleared at start, not at the end";
@@ -93,7 +94,7 @@ TEST_F(StartUpTest, CommandLineNameIsUpperCasedAndOffered) {
     Check([&] { EXPECT_NE(Row(10).find("MYCAT.CAT"), std::string::npos); });
     Typed("\x1b");  // the empty catalog under that name
     TypeExit();
-    RunDexlo();
+    RunDexlo(TestSession());
     EXPECT_EQ(Defaults.CatFilename, "MYCAT.CAT");
     EXPECT_EQ(Catalog.Name, "MYCAT.CAT");
     EXPECT_FALSE(Catalog.Modified);
@@ -102,7 +103,7 @@ TEST_F(StartUpTest, CommandLineNameIsUpperCasedAndOffered) {
 TEST_F(StartUpTest, DefaultsFileIsReadBeforeTheTitleScreen) {
     Defaults.TitleScreen = false;
     Defaults.CatFilename = "SAVED.CAT";
-    WriteDefaults("DEXLO.DEF");
+    WriteDefaults(Defaults, "DEXLO.DEF");
     ASSERT_EQ(plat::dos::IoResult(), 0);
     Defaults = BuiltInDefaults();
     Check([&] {
@@ -111,7 +112,7 @@ TEST_F(StartUpTest, DefaultsFileIsReadBeforeTheTitleScreen) {
     });
     Typed("\x1b");
     TypeExit();
-    RunDexlo();
+    RunDexlo(TestSession());
     EXPECT_FALSE(Defaults.TitleScreen);
     EXPECT_EQ(KeysLeft(), 0u);
 }
@@ -128,7 +129,7 @@ TEST_F(StartUpTest, MemoryTheSystemRefusesKeepsTheChangesAndEndsTheRun) {
         throw std::bad_alloc();
     });
     Typed("v");
-    EXPECT_EQ(RunDexlo(), kOutOfMemoryStatus);
+    EXPECT_EQ(RunDexlo(TestSession()), kOutOfMemoryStatus);
     EXPECT_NE(tmp_.Read("CATALOG.RCV").find("KEPT:"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(tmp_ / "CATALOG.CAT"));
 }

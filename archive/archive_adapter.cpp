@@ -19,7 +19,6 @@
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "platform/heap.h"
-#include "ui/messages.h"
 
 namespace arch {
 
@@ -182,21 +181,21 @@ void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& pa
     const std::string_view name = entry->Name.view();
     auto turnAway = [&](bool dosError) {
         if (treatment.reportUnreadable)
-            ShowUnableToRead(name);
+            progress.Notice(UnableToReadText(name).view());
         else if (dosError)
-            ShowNotCataloged(name);
+            progress.Notice(NotCatalogedText(name).view());
     };
     if (plat::MemAvail() < treatment.openReserve) return turnAway(false);
 
     ArchiveFile file;
     switch (file.Open(name)) {
-        case ArchiveFile::OpenResult::NotOpened: ShowNotCataloged(name); return turnAway(false);
+        case ArchiveFile::OpenResult::NotOpened: progress.Notice(NotCatalogedText(name).view()); return turnAway(false);
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }
     switch (ListInto(treatment, file, volume, path, entry, progress, nest)) {
         case Listed::Archive: return;
-        case Listed::OutOfMemory: AbortNoMemory(); return;
+        case Listed::OutOfMemory: progress.NoMemoryNotice(); return;
         case Listed::Unreadable: return turnAway(file.ReadFailed());
         case Listed::TurnedAway: return turnAway(false);
     }
@@ -208,7 +207,7 @@ bool ListEnteredArchive(ArchiveKind kind, ByteSource& source, Nest& nest, const 
     if (treatment.list == nullptr || plat::MemAvail() < treatment.openReserve) return false;
     switch (ListInto(treatment, source, nest.Volume(), path, entry, progress, &nest)) {
         case Listed::Archive: return true;
-        case Listed::OutOfMemory: AbortNoMemory(); return true;
+        case Listed::OutOfMemory: progress.NoMemoryNotice(); return true;
         case Listed::Unreadable:
         case Listed::TurnedAway: return false;
     }

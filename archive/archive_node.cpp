@@ -3,7 +3,6 @@
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
-#include "ui/messages.h"
 
 namespace arch {
 
@@ -38,20 +37,20 @@ CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint
     return node;
 }
 
-void ShowNotCataloged(std::string_view name) {
+Str80 NotCatalogedText(std::string_view name) {
     Str80 msg = "ERROR - contents of ";
     msg += name;
     msg += " not cataloged";
-    ShowAbortNotice(msg.view());
+    return msg;
 }
 
-void ShowUnableToRead(std::string_view name) {
+Str80 UnableToReadText(std::string_view name) {
     Str80 msg = "Unable to read contents of ";
     msg += name;
     msg += ", however ";
     msg += name;
     msg += " is cataloged.";
-    ShowAbortNotice(msg.view());
+    return msg;
 }
 
 }  // namespace arch

@@ -43,9 +43,9 @@ private:
     std::vector<CatalogNode*> made_;
 };
 
-// "ERROR - contents of NAME not cataloged", waiting for a key.
-void ShowNotCataloged(std::string_view name);
-// "Unable to read contents of NAME, however NAME is cataloged.", waiting for a key.
-void ShowUnableToRead(std::string_view name);
+// The abort notices of an archive: "ERROR - contents of NAME not cataloged" and
+// "Unable to read contents of NAME, however NAME is cataloged.".
+Str80 NotCatalogedText(std::string_view name);
+Str80 UnableToReadText(std::string_view name);
 
 }  // namespace arch

@@ -20,7 +20,7 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     ASSERT_EQ(plat::dos::ChDir("G:\\"), 0);
 
     Keys("\r");  // for X.ZIP's message
-    ScanTree(volume_, "");
+    ScanTree(Reader, TestReport(), volume_, "");
     PrefixPaths(volume_);
 
     std::map<std::string, std::vector<Member>> byPath;

@@ -4,6 +4,8 @@
 // bytes for the cases no tool makes.
 #pragma once
 
+#include "ui/reading_progress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,8 +89,9 @@ private:
     std::optional<std::string> saved_;
 };
 
-// What the adapter reports: the archive paths for the reading box, and the steps.
-class RecordingProgress final : public Progress {
+// What the adapter reports: the archive paths for the reading box, and the steps;
+// its notices are shown as the reading box shows them.
+class RecordingProgress final : public ReadingProgress {
 public:
     void Step() override { ++steps; }
     void Directory(std::string_view path) override { directories.emplace_back(path); }

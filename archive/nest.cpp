@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "ui/messages.h"
+#include "catalog/progress.h"
 
 namespace arch {
 
-void Nest::ShowNotices() const {
+void Nest::SendNotices(Progress& progress) const {
     if (tooDeep.count > 0)
-        ShowAbortNotice(std::to_string(tooDeep.count) + " members too deep to catalog, first: " + tooDeep.first);
+        progress.Notice(std::to_string(tooDeep.count) + " members too deep to catalog, first: " + tooDeep.first);
     if (tooLarge.count > 0)
-        ShowAbortNotice(std::to_string(tooLarge.count) + " members too large to enter, first: " + tooLarge.first);
+        progress.Notice(std::to_string(tooLarge.count) + " members too large to enter, first: " + tooLarge.first);
 }
 
 }  // namespace arch

@@ -64,7 +64,7 @@ public:
     NotEntered tooLarge;
 
     // The notices of the volume's members that were not entered.
-    void ShowNotices() const;
+    void SendNotices(Progress& progress) const;
 
 private:
     CatalogNode* volume_;

@@ -4,7 +4,8 @@
 # entry is in a group and written), against LC_ALL=C sort --parallel=1 | uniq -d of
 # the entries' names, taken from the catalog file beforehand (aim: at most 3x).
 # Medians of 5 runs, the two interleaved; the grouping alone (a volume none of whose
-# files is held only there: no rows) is timed beside them.
+# files is held only there: no rows) is timed beside them, and the largest resident
+# memory of a run is given per entry.
 # Usage: dupes_bench.sh DEXLO_BINARY
 set -euo pipefail
 DEXLO=$(realpath "${1:?usage: dupes_bench.sh DEXLO_BINARY}")
@@ -36,6 +37,9 @@ seconds() {  # seconds COMMAND...: the wall time of one run, its output dropped
   t1=$(date +%s.%N)
   echo "$t1 - $t0" | bc
 }
+maxrss() {  # maxrss COMMAND...: the largest resident set in KiB
+  { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1
+}
 reference() { sort --parallel=1 names | uniq -d; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for _ in $(seq "$runs"); do
@@ -43,6 +47,7 @@ for _ in $(seq "$runs"); do
   seconds "$DEXLO" dupes BIG.CAT >> dexlo.t
   seconds "$DEXLO" dupes BIG.CAT --volume V00001 --unique >> groups.t
 done
-awk -v n="$entries" -v d="$(median < dexlo.t)" -v g="$(median < groups.t)" -v s="$(median < ref.t)" 'BEGIN {
+awk -v n="$entries" -v rss="$(maxrss "$DEXLO" dupes BIG.CAT)" -v d="$(median < dexlo.t)" -v g="$(median < groups.t)" -v s="$(median < ref.t)" 'BEGIN {
   printf "dupes over %d entries: dexlo %.3f s, sort | uniq -d %.3f s, ratio %.2fx (aim at most 3x)\n", n, d, s, d / s
-  printf "  the grouping without rows: dexlo %.3f s, ratio %.2fx\n", g, g / s }'
+  printf "  the grouping without rows: dexlo %.3f s, ratio %.2fx\n", g, g / s
+  printf "  largest resident memory: %.1f MiB, %.0f bytes an entry\n", rss / 1024, rss * 1024 / n }'

@@ -19,6 +19,7 @@
 #include "platform/heap.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
         plat::dos::IoResult();
         CatalogNode* volume = NewNode();
         volume->Name = "BENCHDISC:";
-        ScanTree(volume, Str80());
+        ScanTree(Reader, TestReport(), volume, Str80());
         scan += Seconds(t0);
         entries = CountEntries(volume);
         DeleteSubtree(volume);

@@ -17,6 +17,7 @@
 #include "platform/heap.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ struct Tree {
             fs::path dir = fs::path(root) / ((longNames ? "Directory number " : "D") + std::to_string(d));
             fs::create_directories(dir);
             for (int f = 0; f < filesPerDir; ++f)
-                std::ofstream(dir / ((longNames ? "Long File Name " : "F") + std::to_string(f) +
-                                     (longNames ? ".text" : ".TXT")))
+                std::ofstream(
+                    dir / ((longNames ? "Long File Name " : "F") + std::to_string(f) + (longNames ? ".text" : ".TXT")))
                     << f;
         }
         std::ofstream(fs::path(root) / ".done");
@@ -51,7 +52,7 @@ CatalogNode* ScanInto(const std::string& hostRoot) {
     plat::dos::IoResult();
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
-    ScanTree(volume, Str80());
+    ScanTree(Reader, TestReport(), volume, Str80());
     return volume;
 }
 
@@ -60,7 +61,7 @@ void Setup() {
     plat::SetHeapBudget(1LL << 40);
     Defaults = BuiltInDefaults();
     if (!Catalog.Root) NewCatalog(Catalog, "CATALOG.CAT");
-    UseReaderSession(Catalog, Defaults);  // the scan reads its masks from the session
+    UseReaderSession(Reader, Catalog, Defaults);  // the scan reads its masks from the session
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -93,9 +94,7 @@ void BM_ScanVsFind(benchmark::State& state, int dirs, int files, bool longNames)
 // 200,000 files in 2,000 directories, with DOS names and with long ones; one directory
 // of 50,000 files.
 BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100, 2000, 100, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100_long, 2000, 100, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanVsFind, tree_2000x100_long, 2000, 100, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScanVsFind, dir_1x50000, 1, 50000, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Update of a volume of 100,000 entries, every entry with a comment to carry over.
@@ -111,7 +110,7 @@ void BM_UpdateVolume(benchmark::State& state) {
         InsertChild(old, Catalog.Root);
         CatalogNode* fresh = ScanInto(tree.root);
         state.ResumeTiming();
-        UpdateVolume(fresh);
+        UpdateVolume(Reader, fresh);
         state.PauseTiming();
         DeleteSubtree(fresh);
         state.ResumeTiming();

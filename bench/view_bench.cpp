@@ -21,6 +21,7 @@
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void BM_OpenView(benchmark::State& state) {
     for (auto _ : state) {
         plat::UseHeadless();  // no key: the first wait ends the run
         try {
-            ViewCatalog(Catalog, Defaults);
+            ViewCatalog(Browse, Catalog, Defaults, PrintState);
         } catch (const plat::ScriptExhausted&) {
         }
     }
@@ -113,21 +114,21 @@ void BM_OpenView(benchmark::State& state) {
 // One movement key and the key that ends NavigateList, per iteration.
 void BM_Keystroke(benchmark::State& state, std::string keys) {
     BuildCatalog(static_cast<int>(state.range(0)));
-    EntryListPtr list = ListAllEntries(CountAllEntries());
+    EntryListPtr list = ListAllEntries(Defaults, Catalog.Root, CountAllEntries(Defaults, Catalog.Root));
     plat::HeadlessConsole& console = plat::UseHeadless();
     long long sel = 1;
     Browse.LastShown.reset();
     for (auto _ : state) {
         console.PushTyped(keys);
         console.PushTyped("x");
-        NavigateList(*list, 1, 1, viewkey::None, sel);
+        NavigateList(Browse, *list, 1, 1, viewkey::None, sel);
         if (sel >= list->Count) sel = 1;  // Down and PgDn keep moving
     }
 }
 
 void BM_HeldPgDn(benchmark::State& state) {
     BuildCatalog(static_cast<int>(state.range(0)));
-    EntryListPtr list = ListAllEntries(CountAllEntries());
+    EntryListPtr list = ListAllEntries(Defaults, Catalog.Root, CountAllEntries(Defaults, Catalog.Root));
     constexpr long kRepeats = 1000;
     for (auto _ : state) {
         auto console = std::make_unique<HoldConsole>(plat::ExtKey(plat::scan::PgDn));
@@ -136,7 +137,7 @@ void BM_HeldPgDn(benchmark::State& state) {
         long long sel = 1;
         Browse.LastShown.reset();
         try {
-            NavigateList(*list, 1, 1, viewkey::None, sel);
+            NavigateList(Browse, *list, 1, 1, viewkey::None, sel);
         } catch (const plat::ScriptExhausted&) {
         }
     }

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 #include "ui/mem_indicator.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/video.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
 
 class BrowseTest : public ScreenTest {
 protected:
@@ -57,8 +58,12 @@ protected:
         return dir;
     }
 
-    static EntryListPtr ChildList(const CatalogNode* node) { return ListEntries(node, CountEntries(node)); }
-    static EntryListPtr WholeList() { return ListAllEntries(CountAllEntries()); }
+    static EntryListPtr ChildList(const CatalogNode* node) {
+        return ListEntries(Defaults, node, CountEntries(Defaults, node));
+    }
+    static EntryListPtr WholeList() {
+        return ListAllEntries(Defaults, Catalog.Root, CountAllEntries(Defaults, Catalog.Root));
+    }
 
     static void Mark(CatalogNode* e) {
         e->MarkErased();

@@ -9,11 +9,12 @@
 #include "browse/list_window.h"
 #include "browse/search.h"
 #include "browse/sort.h"
-#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "platform/keyboard.h"
 #include "print/print.h"
+#include "print_box/print_box.h"
 #include "settings/defaults.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -38,15 +39,15 @@ void WriteMenu() {
 
 // Browses a child list one level deeper; this level's page is to be drawn again
 // when the child's window was shown.
-ListRedraw BrowseChild(const CatalogNode* node, int level) {
-    std::int64_t n = CountEntries(node);
+ListRedraw BrowseChild(BrowseFlags& browse, const CatalogNode* node, int level) {
+    std::int64_t n = CountEntries(*browse.Settings, node);
     if (!ListFits(n)) {
         ShowError("TOO LITTLE MEMORY FOR THIS OPERATION");
         return ListRedraw::Changes;
     }
-    EntryListPtr child = ListEntries(node, n);
+    EntryListPtr child = ListEntries(*browse.Settings, node, n);
     if (!child) return ListRedraw::Changes;
-    BrowseList(*child, level + 1);
+    BrowseList(browse, *child, level + 1);
     return ListRedraw::Page;
 }
 
@@ -57,7 +58,7 @@ bool HoldsEntries(const CatalogNode& e) {
            arch::EnteredAsOf(e.Name.view()).has_value();
 }
 
-ListRedraw DisplayDir(const CatalogNode& e, int level) {
+ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {
     if (!HoldsEntries(e) || level >= kMaxLevel) return ListRedraw::Changes;
     Str80 path;
     if (e.Attr & kVolumeIdAttr) {
@@ -67,59 +68,60 @@ ListRedraw DisplayDir(const CatalogNode& e, int level) {
         path += "\\";
         path += e.Name.view();
     }
-    CatalogNode* node = FindDirNode(Browse.Catalog->Root, path.view());
+    CatalogNode* node = FindDirNode(browse.Catalog->Root, path.view());
     if (node == nullptr) {
         ShowError("NO FILES CATALOGED HERE");
         return ListRedraw::Changes;
     }
-    return BrowseChild(node, level);
+    return BrowseChild(browse, node, level);
 }
 
-void ToggleInfoBox() {
-    if (Browse.InfoBox)
-        CloseInfoBox();
+void ToggleInfoBox(BrowseFlags& browse) {
+    if (browse.InfoBox)
+        CloseInfoBox(browse);
     else
-        OpenInfoBox();
+        OpenInfoBox(browse);
 }
 
 // One command of the View screen; current is the selected entry or nil.
-ListRedraw RunCommand(int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
+ListRedraw RunCommand(BrowseFlags& browse, int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
     switch (key) {
-        case 'I': ToggleInfoBox(); break;
+        case 'I': ToggleInfoBox(browse); break;
         case 'C':
-            if (current) EditComments(list, level, level, sel);
+            if (current) EditComments(browse, list, level, level, sel);
             break;
         case 'D':
-            if (current) return DisplayDir(*current, level);
+            if (current) return DisplayDir(browse, *current, level);
             break;
-        case 'F': sel = FindCommand(list, sel); break;
+        case 'F': sel = FindCommand(browse, list, sel); break;
         case 'P':
-            if (!plat::KeyPressed()) PrintCommand(list, 40, 15, Browse.Catalog->Name.view(), Browse.Settings->PrintSet);
+            if (!plat::KeyPressed())
+                PrintCommand(*browse.Printing, list, 40, 15, browse.Catalog->Name.view(), browse.Settings->PrintSet);
             break;
         case 'O': DosShell(); break;
         case 'E':
             if (current) {
-                EraseEntry(current);
+                EraseEntry(browse, current);
                 DrawEntryLine(list, level, level, sel, WindowAttr());
             }
             break;
         case 'S': SortCommand(list); return ListRedraw::Page;
-        case 'W': WriteCatalog(*Browse.Catalog, 32, 15); break;
+        case 'W': WriteCatalog(*browse.Catalog, 32, 15); break;
         case 'V':
-            if (level < kMaxLevel) return BrowseChild(Browse.Catalog->Root, level);
+            if (level < kMaxLevel) return BrowseChild(browse, browse.Catalog->Root, level);
             break;
-        case 'N': sel = SearchList(list, sel, Browse.LastSearchKind); break;
+        case 'N': sel = SearchList(browse, list, sel, browse.LastSearchKind); break;
         case ',':
         case '<':
         case viewkey::F9:
         case viewkey::Left:
-            if (current) CopyCommentToBuffer(current);
+            if (current) CopyCommentToBuffer(browse, current);
             break;
         case '.':
         case '>':
         case viewkey::F10:
         case viewkey::Right:
-            if (current) CopyBufferToComment(current);
+            if (current) CopyBufferToComment(browse, current);
             break;
         default: break;
     }
@@ -133,14 +135,14 @@ constexpr std::chrono::milliseconds kRepeatGap{50};
 // short, the page is finished instead of waiting half drawn for the next key: unless
 // a key follows at once (a held key still repeating), which then is no type-ahead
 // and moves on without a page drawn in vain.
-char GetKeyFinishingPage(EntryList& list, int c, int r, long long& sel) {
+char GetKeyFinishingPage(BrowseFlags& browse, EntryList& list, int c, int r, long long& sel) {
     auto dropTypeAhead = [] {
         while (plat::KeyPressed()) plat::ReadKey();
     };
     dropTypeAhead();
-    while (Browse.PageUnfinished) {
+    while (browse.PageUnfinished) {
         if (plat::KeyComesWithin(kRepeatGap)) break;
-        ShowSelection(c, r, list, sel);
+        ShowSelection(browse, c, r, list, sel);
         dropTypeAhead();
     }
     return plat::ReadKey();
@@ -148,25 +150,25 @@ char GetKeyFinishingPage(EntryList& list, int c, int r, long long& sel) {
 
 }  // namespace
 
-void ShowSelection(int c, int r, EntryList& list, long long& sel) {
+void ShowSelection(BrowseFlags& browse, int c, int r, EntryList& list, long long& sel) {
     if (sel < 1) sel = 1;
     if (sel > list.Count) sel = list.Count;
     while (sel < list.Count && MarkedAt(list, sel)) ++sel;
     while (sel > 0 && MarkedAt(list, sel)) --sel;
-    if (!Browse.LastShown || PageStart(sel) != PageStart(*Browse.LastShown) || Browse.PageUnfinished)
-        DrawListPage(list, c, r, PageStart(sel));
-    if (Browse.InfoBox) FillInfoBox(list, sel);
+    if (!browse.LastShown || PageStart(sel) != PageStart(*browse.LastShown) || browse.PageUnfinished)
+        DrawListPage(browse, list, c, r, PageStart(sel));
+    if (browse.InfoBox) FillInfoBox(list, sel);
     DrawEntryLine(list, c, r, sel, SelectColors());
-    Browse.LastShown = sel;
+    browse.LastShown = sel;
 }
 
-int NavigateList(EntryList& list, int c, int r, int key, long long& sel, ListRedraw redraw) {
-    if (redraw == ListRedraw::Page) Browse.LastShown.reset();
+int NavigateList(BrowseFlags& browse, EntryList& list, int c, int r, int key, long long& sel, ListRedraw redraw) {
+    if (redraw == ListRedraw::Page) browse.LastShown.reset();
     for (;;) {
-        ShowSelection(c, r, list, sel);
+        ShowSelection(browse, c, r, list, sel);
         bool extended = false;
         if (key != viewkey::EditUp && key != viewkey::EditDown) {
-            key = static_cast<unsigned char>(GetKeyFinishingPage(list, c, r, sel));
+            key = static_cast<unsigned char>(GetKeyFinishingPage(browse, list, c, r, sel));
             if (key == 0 && plat::KeyPressed()) {
                 key = static_cast<unsigned char>(plat::ReadKey());
                 extended = true;
@@ -193,20 +195,20 @@ int NavigateList(EntryList& list, int c, int r, int key, long long& sel, ListRed
             }
             if (extended && IsMovementCode(key)) key = 0;
         }
-        DrawEntryLine(list, c, r, *Browse.LastShown, WindowAttr());  // ShowSelection set it
+        DrawEntryLine(list, c, r, *browse.LastShown, WindowAttr());  // ShowSelection set it
         if (key != 0) return static_cast<unsigned char>(UpCaseChar(static_cast<char>(key)));
     }
 }
 
-void BrowseList(EntryList& list, int level) {
+void BrowseList(BrowseFlags& browse, EntryList& list, int level) {
     long long sel = 1;
     ListRedraw redraw = ListRedraw::Page;
     for (;;) {
         WriteMenu();
-        int key = NavigateList(list, level, level, viewkey::None, sel, redraw);
+        int key = NavigateList(browse, list, level, level, viewkey::None, sel, redraw);
         if (key == viewkey::Esc) break;
         CatalogNode* current = sel >= 1 ? list[sel] : nullptr;
-        redraw = RunCommand(key, list, level, sel, current);
+        redraw = RunCommand(browse, key, list, level, sel, current);
     }
     ClearArea(level, level + 1, level + 22, level + 15, 0);
 }

@@ -1,4 +1,5 @@
 #include "browse/browse_fixture.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(BrowseListTest, MovementKeysSkipMarkedEntries) {
         for (int m : c.marked) Mark((*list)[m]);
         long long sel = c.start;
         Typed(c.keys + "x");
-        EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel, ListRedraw::Page), 'X') << c.what;
+        EXPECT_EQ(NavigateList(Browse, *list, 1, 1, viewkey::None, sel, ListRedraw::Page), 'X') << c.what;
         EXPECT_EQ(sel, c.expected) << c.what;
         TearDown();
     }
@@ -56,9 +57,9 @@ TEST_F(BrowseListTest, EditorPageKeysMoveAndComeBack) {
     EntryListPtr list = Files(30);
     long long sel = 10;
     Typed("\x02");
-    EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel), viewkey::EditDown) << "Ctrl+B";
+    EXPECT_EQ(NavigateList(Browse, *list, 1, 1, viewkey::None, sel), viewkey::EditDown) << "Ctrl+B";
     EXPECT_EQ(sel, 11);
-    EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::EditUp, sel), viewkey::EditUp) << "performed, not read";
+    EXPECT_EQ(NavigateList(Browse, *list, 1, 1, viewkey::EditUp, sel), viewkey::EditUp) << "performed, not read";
     EXPECT_EQ(sel, 10);
     EXPECT_EQ(BarLine(1, 1), -1) << "the bar is taken off before the key goes back";
 }
@@ -84,7 +85,7 @@ TEST_F(BrowseListTest, ScreenLayoutOfTheFirstLevel) {
         EXPECT_EQ(AttrAt(52, 24), Attr(Color(MenuBackground), Color(MenuHighlights))) << "the left arrow";
     });
     Typed(kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
     EXPECT_EQ(Text(1, 2, 23), std::string(23, ' ')) << "Esc clears the window";
     EXPECT_EQ(Text(1, 16, 23), std::string(23, ' '));
     EXPECT_EQ(AttrAt(1, 16) >> 4, Color(ScreenBackground));
@@ -94,7 +95,7 @@ TEST_F(BrowseListTest, WithinAPageOnlyTheTwoBarLinesAreDrawn) {
     EntryListPtr list = Files(30);
     long long sel = 1;
     Browse.LastShown.reset();
-    ShowSelection(1, 1, *list, sel);
+    ShowSelection(Browse, 1, 1, *list, sel);
     plat::WriteDirect(2, 7, "sentinel", 0x07);  // over entry 5
     Typed(ExtKey(scan::Down));
     Check([&] {
@@ -115,14 +116,14 @@ TEST_F(BrowseListTest, WithinAPageOnlyTheTwoBarLinesAreDrawn) {
         EXPECT_EQ(BarLine(1, 1), 5);
     });
     Typed("x");
-    NavigateList(*list, 1, 1, viewkey::None, sel);
+    NavigateList(Browse, *list, 1, 1, viewkey::None, sel);
     EXPECT_EQ(sel, 30);
 }
 
 TEST_F(BrowseListTest, PageDrawingStopsForAWaitingKeyAndCatchesUpLater) {
     EntryListPtr list = Files(30);
     Keys("x");
-    DrawListPage(*list, 1, 1, 13);
+    DrawListPage(Browse, *list, 1, 1, 13);
     EXPECT_EQ(LineAt(1, 1, 0), "   13. F13.TXT      ");
     EXPECT_EQ(Text(2, 5, 20), std::string(20, ' ')) << "the second line is not drawn while a key waits";
     EXPECT_EQ(Text(1, 15, 1), BoxText("└"));
@@ -130,7 +131,7 @@ TEST_F(BrowseListTest, PageDrawingStopsForAWaitingKeyAndCatchesUpLater) {
     DiscardKeys();
     long long sel = 14;
     Browse.LastShown = 13;  // same page, but the page was left unfinished
-    ShowSelection(1, 1, *list, sel);
+    ShowSelection(Browse, 1, 1, *list, sel);
     EXPECT_EQ(LineAt(1, 1, 5), "   18. F18.TXT      ");
     EXPECT_FALSE(Browse.PageUnfinished);
 }
@@ -147,7 +148,7 @@ TEST_F(BrowseListTest, PageCutShortByKeysDroppedAsTypeAheadIsFinished) {
         EXPECT_EQ(BarLine(1, 1), 0);
     });
     Typed("x");
-    EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel), 'X');
+    EXPECT_EQ(NavigateList(Browse, *list, 1, 1, viewkey::None, sel), 'X');
     EXPECT_EQ(sel, 13);
     EXPECT_FALSE(Browse.PageUnfinished);
 }
@@ -157,7 +158,7 @@ TEST_F(BrowseListTest, KeyRightAfterADroppedBurstIsReadWithoutAPageDrawnInVain) 
     long long sel = 1;
     console_->PushBurst(ExtKey(scan::PgDn) + ExtKey(scan::PgDn));
     console_->PushAt(std::chrono::milliseconds(10), "x");  // the key is still held
-    EXPECT_EQ(NavigateList(*list, 1, 1, viewkey::None, sel), 'X');
+    EXPECT_EQ(NavigateList(Browse, *list, 1, 1, viewkey::None, sel), 'X');
     EXPECT_EQ(sel, 13);
     EXPECT_EQ(console_->Now(), std::chrono::milliseconds(10));
     EXPECT_TRUE(Browse.PageUnfinished) << "the next page comes with the next key";

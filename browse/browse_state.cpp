@@ -1,16 +1,18 @@
 #include "browse/browse_state.h"
 
-BrowseFlags Browse;
-
-void ResetBrowseState() {
-    CatalogState* catalog = Browse.Catalog;
-    DefaultsRecord* settings = Browse.Settings;
-    Browse = BrowseFlags{};
-    Browse.Catalog = catalog;
-    Browse.Settings = settings;
+void ResetBrowseState(BrowseFlags& browse) {
+    CatalogState* catalog = browse.Catalog;
+    DefaultsRecord* settings = browse.Settings;
+    PrintStateRecord* printing = browse.Printing;
+    browse = BrowseFlags{};
+    browse.Catalog = catalog;
+    browse.Settings = settings;
+    browse.Printing = printing;
 }
 
-void UseBrowseSession(CatalogState& catalog, DefaultsRecord& settings) {
-    Browse.Catalog = &catalog;
-    Browse.Settings = &settings;
+void UseBrowseSession(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& settings,
+                      PrintStateRecord& printing) {
+    browse.Catalog = &catalog;
+    browse.Settings = &settings;
+    browse.Printing = &printing;
 }

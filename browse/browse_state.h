@@ -9,11 +9,13 @@
 
 struct CatalogState;
 struct DefaultsRecord;
+struct PrintStateRecord;
 
 struct BrowseFlags {
     // What the browser works on, handed over by its caller (UseBrowseSession).
     CatalogState* Catalog = nullptr;
     DefaultsRecord* Settings = nullptr;
+    PrintStateRecord* Printing = nullptr;      // the print command's state, for the Print key
     bool InfoBox = false;                      // the Info box is on the screen
     bool DeletesPending = false;               // an entry was marked deleted during this View
     std::optional<long long> LastShown;        // position last drawn with the bar; none: no page shown
@@ -25,10 +27,10 @@ struct BrowseFlags {
     double FreeSpaceAmount = 0;
     Str80 CommentBuffer;  // the comment copied with "," and put with "."
 };
-extern BrowseFlags Browse;
 
 // Back to the start-up values (start-up and tests); the session stays.
-void ResetBrowseState();
+void ResetBrowseState(BrowseFlags& browse);
 // The catalog the browser shows and changes, and the settings it follows (masks,
-// auto-Sort, the print layout), until another session is handed over.
-void UseBrowseSession(CatalogState& catalog, DefaultsRecord& settings);
+// auto-Sort, the print layout) and the print command's state, until another session is
+// handed over.
+void UseBrowseSession(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& settings, PrintStateRecord& printing);

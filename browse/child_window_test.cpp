@@ -1,5 +1,6 @@
 // Display-dir and Volume-list: child lists in nested windows.
 #include "browse/browse_fixture.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(ChildWindowTest, DisplayDirOpensOneColumnRightAndOneRowDown) {
     Typed(ExtKey(scan::Home) + "d");
     Check([&] { EXPECT_EQ(LineAt(2, 2, 0), "    1. MEMBER.C     ") << "an archive opens its members"; });
     Typed(kEsc + kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 TEST_F(ChildWindowTest, DisplayDirEntersEveryArchiveKind) {
@@ -64,7 +65,7 @@ TEST_F(ChildWindowTest, DisplayDirEntersEveryArchiveKind) {
     Typed(Select(*list, "PACK.TGZ") + "D");
     Check([&] { EXPECT_EQ(LineAt(2, 2, 0), "    1. INSIDE.C     "); });
     Typed(kEsc + kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 TEST_F(ChildWindowTest, DisplayDirWithoutADirectoryNodeSaysSo) {
@@ -80,7 +81,7 @@ TEST_F(ChildWindowTest, DisplayDirWithoutADirectoryNodeSaysSo) {
         EXPECT_EQ(Text(1, 23, 8), "  Info  ");
     });
     Typed(kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 TEST_F(ChildWindowTest, TooLittleMemoryForAChildList) {
@@ -93,7 +94,7 @@ TEST_F(ChildWindowTest, TooLittleMemoryForAChildList) {
     });
     Typed("x");
     Typed(kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 TEST_F(ChildWindowTest, VolumeListsNestToLevelSeven) {
@@ -128,7 +129,7 @@ TEST_F(ChildWindowTest, VolumeListsNestToLevelSeven) {
         EXPECT_EQ(LineAt(7, 7, 0), "    1. ARCH.ZIP     ");
     });
     Typed(std::string(7, '\x1b'));
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
@@ -151,7 +152,7 @@ TEST_F(ChildWindowTest, AnEmptyListOpensAndItsEntryCommandsDoNothing) {
     Typed(kEsc);
     Check([&] { EXPECT_EQ(Text(23, 3, 1), BoxText("│")) << "the empty parent's frame comes back"; });
     Typed(kEsc);
-    BrowseList(empty, 1);
+    BrowseList(Browse, empty, 1);
 }
 
 }  // namespace

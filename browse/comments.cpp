@@ -23,11 +23,11 @@ bool RoomForComment(const CatalogNode& e) {
 }
 
 // Edits e's comment once; returns what ended the edit.
-EditEnd EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
+EditEnd EditOne(BrowseFlags& browse, EntryList& list, int c, int r, long long sel, CatalogNode& e) {
     DrawEntryLine(list, c, r, sel, SelectColors());
-    Browse.Catalog->Modified = true;  // also when the edit is then cancelled
-    if (!Browse.InfoBox) {
-        OpenInfoBox();
+    browse.Catalog->Modified = true;  // also when the edit is then cancelled
+    if (!browse.InfoBox) {
+        OpenInfoBox(browse);
         FillInfoBox(list, sel);
     }
     Str80 text;
@@ -49,30 +49,30 @@ EditEnd EditOne(EntryList& list, int c, int r, long long sel, CatalogNode& e) {
 
 }  // namespace
 
-void EditComments(EntryList& list, int c, int r, long long& sel) {
+void EditComments(BrowseFlags& browse, EntryList& list, int c, int r, long long& sel) {
     if (sel < 1 || sel > list.Count) return;
     CatalogNode* e = list[sel];
     for (;;) {
         if (!RoomForComment(*e)) return;
-        const EditEnd end = EditOne(list, c, r, sel, *e);
+        const EditEnd end = EditOne(browse, list, c, r, sel, *e);
         if (end != EditEnd::PgUp && end != EditEnd::PgDn) return;
         // At the first or last entry the move is clamped and the same entry comes again.
-        NavigateList(list, c, r, end == EditEnd::PgUp ? viewkey::EditUp : viewkey::EditDown, sel);
-        ShowSelection(c, r, list, sel);
+        NavigateList(browse, list, c, r, end == EditEnd::PgUp ? viewkey::EditUp : viewkey::EditDown, sel);
+        ShowSelection(browse, c, r, list, sel);
         if (sel < 1) return;
         e = list[sel];
     }
 }
 
-void CopyCommentToBuffer(const CatalogNode* entry) { Browse.CommentBuffer = CommentText(entry); }
+void CopyCommentToBuffer(BrowseFlags& browse, const CatalogNode* entry) { browse.CommentBuffer = CommentText(entry); }
 
-void CopyBufferToComment(CatalogNode* entry) {
-    if (!Browse.CommentBuffer.empty()) {
+void CopyBufferToComment(BrowseFlags& browse, CatalogNode* entry) {
+    if (!browse.CommentBuffer.empty()) {
         if (!RoomForComment(*entry)) return;
-        SetComment(entry, Browse.CommentBuffer.view());
-        Browse.Catalog->Modified = true;
+        SetComment(entry, browse.CommentBuffer.view());
+        browse.Catalog->Modified = true;
     } else if (entry->HasComment()) {
         FreeComment(entry);
-        Browse.Catalog->Modified = true;
+        browse.Catalog->Modified = true;
     }
 }

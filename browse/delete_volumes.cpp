@@ -15,15 +15,17 @@ namespace {
 
 constexpr int kWindowCol = 28, kWindowRow = 4;
 
-EntryListPtr ListVolumes() { return ListEntries(Browse.Catalog->Root, CountEntries(Browse.Catalog->Root)); }
+EntryListPtr ListVolumes(BrowseFlags& browse) {
+    return ListEntries(*browse.Settings, browse.Catalog->Root, CountEntries(*browse.Settings, browse.Catalog->Root));
+}
 
 // Asks about one volume; returns the answer key, and deletes the volume on Y.
-char ConfirmDelete(CatalogNode* volume) {
+char ConfirmDelete(BrowseFlags& browse, CatalogNode* volume) {
     WriteAt(1, 23, "delete " + volume->Name.str());
     plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)", MenuColors() | 0x80);
     char key = UpCaseChar(GetKey());
     if (key == 'Y') {
-        Browse.Catalog->Modified = true;
+        browse.Catalog->Modified = true;
         DeleteSubtree(volume);
     }
     return key;
@@ -31,9 +33,9 @@ char ConfirmDelete(CatalogNode* volume) {
 
 }  // namespace
 
-void DeleteVolumes(CatalogState& catalog, DefaultsRecord& settings) {
-    UseBrowseSession(catalog, settings);
-    EntryListPtr list = ListVolumes();
+void DeleteVolumes(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& settings, PrintStateRecord& printing) {
+    UseBrowseSession(browse, catalog, settings, printing);
+    EntryListPtr list = ListVolumes(browse);
     if (!list) return;
     long long sel = 1;
     ListRedraw redraw = ListRedraw::Page;
@@ -43,15 +45,15 @@ void DeleteVolumes(CatalogState& catalog, DefaultsRecord& settings) {
         WriteAt(1, 23, "   Delete volume");
         WriteAt(1, 24, "");
         WriteAt(65, 24, "<ESC> to exit");
-        last = NavigateList(*list, kWindowCol, kWindowRow, viewkey::None, sel, redraw);
+        last = NavigateList(browse, *list, kWindowCol, kWindowRow, viewkey::None, sel, redraw);
         redraw = ListRedraw::Changes;
         if (last == 'D' && sel >= 1) {
-            last = static_cast<unsigned char>(ConfirmDelete((*list)[sel]));
+            last = static_cast<unsigned char>(ConfirmDelete(browse, (*list)[sel]));
             if (last == 'Y') {
                 // The list points at the deleted volume: build it again, and draw the
                 // page again with the bar at the same position.
                 list.reset();
-                list = ListVolumes();
+                list = ListVolumes(browse);
                 if (!list) return;
                 redraw = ListRedraw::Page;
             }

@@ -1,5 +1,6 @@
 #include "browse/delete_volumes.h"
 #include "browse/browse_fixture.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(DeleteVolumesTest, WindowAtColumn28AndYDeletes) {
     Typed("dy");
     Check([&] { EXPECT_EQ(BarLine(28, 4), 0) << "the last deleted: the bar on the new last"; });
     Typed(kEsc);
-    DeleteVolumes(Catalog, Defaults);
+    DeleteVolumes(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(Volumes(), "A:");
     EXPECT_EQ(FindDirNode(Catalog.Root, "B:"), nullptr);
 }
@@ -61,7 +62,7 @@ TEST_F(DeleteVolumesTest, NReturnsToTheListAndEscAtTheQuestionLeaves) {
     Typed("dn");
     Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
     Typed("d" + kEsc);
-    DeleteVolumes(Catalog, Defaults);
+    DeleteVolumes(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(Volumes(), "A:B:C:");
     EXPECT_FALSE(Catalog.Modified);
     EXPECT_EQ(KeysLeft(), 0u);
@@ -76,7 +77,7 @@ TEST_F(DeleteVolumesTest, DeletingEveryVolumeLeavesAnEmptyList) {
     Typed("d");  // nothing selected: no question
     Check([&] { EXPECT_EQ(Text(1, 23, 16), "   Delete volume"); });
     Typed(kEsc);
-    DeleteVolumes(Catalog, Defaults);
+    DeleteVolumes(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace {

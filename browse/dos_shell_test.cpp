@@ -52,7 +52,7 @@ TEST_F(DosShellTest, TheViewScreenComesBackExactlyAsItWas) {
         EXPECT_FALSE(plat::CursorVisible());
     });
     Typed(kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 TEST_F(DosShellTest, AMissingProgramShowsItsDosCode) {

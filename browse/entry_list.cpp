@@ -1,8 +1,6 @@
 #include "browse/entry_list.h"
-#include "browse/browse_state.h"
 
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_state.h"
 #include "catalog/entry_list.h"
 #include "catalog/node_arena.h"
 #include "reader/masks.h"
@@ -13,9 +11,9 @@ namespace {
 
 // Volumes are always listed, whatever the masks; without a mask switch on, every node
 // is (the test is asked once a list, not once a node: lists may hold millions).
-bool MasksOn() { return Browse.Settings->IncludeSwitch || Browse.Settings->ExcludeSwitch; }
-bool Listed(const CatalogNode* node, bool masks) {
-    return !masks || node->Attr == kVolumeAttr || FileWanted(node->Name.view(), *Browse.Settings);
+bool MasksOn(const DefaultsRecord& settings) { return settings.IncludeSwitch || settings.ExcludeSwitch; }
+bool Listed(const DefaultsRecord& settings, const CatalogNode* node, bool masks) {
+    return !masks || node->Attr == kVolumeAttr || FileWanted(node->Name.view(), settings);
 }
 
 // Allocates the block of an empty list of count places, or shows the memory message.
@@ -34,9 +32,10 @@ EntryListPtr NewList(std::int64_t count) {
 
 // Stores the listed children of node from position list.Count + 1 on, up to the
 // block's size; returns false when the block is full.
-bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node, bool masks) {
+bool FillFrom(const DefaultsRecord& settings, EntryList& list, std::int64_t capacity, const CatalogNode* node,
+              bool masks) {
     for (CatalogNode* c = node->Child(); c != nullptr; c = c->Next()) {
-        if (!Listed(c, masks)) continue;
+        if (!Listed(settings, c, masks)) continue;
         if (list.Count >= capacity) return false;
         list[++list.Count] = c;
     }
@@ -45,54 +44,54 @@ bool FillFrom(EntryList& list, std::int64_t capacity, const CatalogNode* node, b
 
 }  // namespace
 
-std::int64_t CountEntries(const CatalogNode* node) {
+std::int64_t CountEntries(const DefaultsRecord& settings, const CatalogNode* node) {
     if (node == nullptr) return 0;
-    const bool masks = MasksOn();
+    const bool masks = MasksOn(settings);
     std::int64_t n = 0;
     for (const CatalogNode* c = node->Child(); c != nullptr; c = c->Next())
-        if (Listed(c, masks)) ++n;
+        if (Listed(settings, c, masks)) ++n;
     return n;
 }
 
 // The count of a list never changes afterwards; should the tree hold fewer nodes than
 // the caller counted, the list is only as long as what was found, so that no entry is
 // ever nil.
-EntryListPtr ListEntries(const CatalogNode* node, std::int64_t count) {
+EntryListPtr ListEntries(const DefaultsRecord& settings, const CatalogNode* node, std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (list && node != nullptr) FillFrom(*list, count, node, MasksOn());
+    if (list && node != nullptr) FillFrom(settings, *list, count, node, MasksOn(settings));
     return list;
 }
 
-std::int64_t CountAllEntries() {
+std::int64_t CountAllEntries(const DefaultsRecord& settings, const CatalogNode* root) {
     std::int64_t n = 0;
-    if (Browse.Catalog->Root == nullptr) return 0;
-    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
-        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next()) n += CountEntries(dir);
+    if (root == nullptr) return 0;
+    for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
+        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next()) n += CountEntries(settings, dir);
     return n;
 }
 
-EntryListPtr ListAllEntries(std::int64_t count) {
+EntryListPtr ListAllEntries(const DefaultsRecord& settings, const CatalogNode* root, std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (!list || Browse.Catalog->Root == nullptr) return list;
-    const bool masks = MasksOn();
-    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
+    if (!list || root == nullptr) return list;
+    const bool masks = MasksOn(settings);
+    for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
-            if (!FillFrom(*list, count, dir, masks)) return list;
+            if (!FillFrom(settings, *list, count, dir, masks)) return list;
     return list;
 }
 
 // The block is sized for every node the catalog holds, which no list exceeds; only the
 // places filled are ever touched, so the memory taken, and the charge, is the list's.
-EntryListPtr ListWholeCatalog() {
-    if (Browse.Catalog->Root == nullptr) return ListFits(0) ? NewList(0) : nullptr;
+EntryListPtr ListWholeCatalog(const DefaultsRecord& settings, const CatalogNode* root) {
+    if (root == nullptr) return ListFits(0) ? NewList(0) : nullptr;
     const std::int64_t bound = NodeArena::Live();
     auto entries = std::make_unique_for_overwrite<CatalogNode*[]>(static_cast<std::size_t>(bound));
     std::int64_t count = 0;
-    const bool masks = MasksOn();
-    for (const CatalogNode* vol = Browse.Catalog->Root->Child(); vol != nullptr; vol = vol->Next())
+    const bool masks = MasksOn(settings);
+    for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
             for (CatalogNode* c = dir->Child(); c != nullptr; c = c->Next())
-                if (Listed(c, masks) && count < bound) entries[static_cast<std::size_t>(count++)] = c;
+                if (Listed(settings, c, masks) && count < bound) entries[static_cast<std::size_t>(count++)] = c;
     if (!ListFits(count)) return nullptr;  // the rule NewList checks is then met as well
     auto list = std::make_unique<EntryList>();
     list->Charge = plat::HeapCharge(ListBlockBytes(count));

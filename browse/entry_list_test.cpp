@@ -2,6 +2,7 @@
 
 #include "browse/browse_fixture.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(EntryListTest, WholeCatalogTakesTheThirdLevelInTreeOrder) {
     AddSubdir(aroot, "SUB");
     AddFile(AddDir(a, "A:\\SUB"), "X.TXT");  // goes in front of A:'s root node
     AddDir(b, "B:\\EMPTY");
-    ASSERT_EQ(CountAllEntries(), 4);
+    ASSERT_EQ(CountAllEntries(Defaults, Catalog.Root), 4);
     EntryListPtr list = WholeList();
     ASSERT_TRUE(list);
     EXPECT_EQ(Names(*list), "X.TXT SUB Y.TXT Z.TXT");
@@ -53,19 +54,19 @@ TEST_F(EntryListTest, OneWalkGivesTheTwoStepList) {
     AddFile(root, "A.TXT");
     AddSubdir(root, "OLD.TXT");
     AddFile(AddDir(AddVolume("B:"), "B:"), "Z.TXT");
-    EXPECT_EQ(Names(*ListWholeCatalog()), Names(*ListAllEntries(CountAllEntries())));
-    EXPECT_EQ(ListWholeCatalog()->Charge.bytes(), 2 + 4 * 4);
+    EXPECT_EQ(Names(*ListWholeCatalog(Defaults, Catalog.Root)), Names(*WholeList()));
+    EXPECT_EQ(ListWholeCatalog(Defaults, Catalog.Root)->Charge.bytes(), 2 + 4 * 4);
     Defaults.IncludeSwitch = true;
     Defaults.MaskSet.Include[0] = "*.TXT";
-    EXPECT_EQ(Names(*ListWholeCatalog()), "A.TXT OLD.TXT Z.TXT");
+    EXPECT_EQ(Names(*ListWholeCatalog(Defaults, Catalog.Root)), "A.TXT OLD.TXT Z.TXT");
     plat::SetMemAvail(2 + 4 * 3 + 1);  // the callers want 4 x n + 3 less than the free heap
-    EXPECT_FALSE(ListWholeCatalog());
+    EXPECT_FALSE(ListWholeCatalog(Defaults, Catalog.Root));
     EXPECT_EQ(Row(23).find("TOO LITTLE MEMORY"), std::string::npos);
 }
 
 TEST_F(EntryListTest, NilNodeGivesAnEmptyValidList) {
-    EXPECT_EQ(CountEntries(nullptr), 0);
-    EntryListPtr list = ListEntries(nullptr, 0);
+    EXPECT_EQ(CountEntries(Defaults, nullptr), 0);
+    EntryListPtr list = ListEntries(Defaults, nullptr, 0);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Count, 0);
     EXPECT_EQ(list->Charge.bytes(), 2);
@@ -75,10 +76,10 @@ TEST_F(EntryListTest, TooLittleMemoryShowsTheMessageAndGivesNoList) {
     AddNumberedFiles(AddDir(AddVolume("A:"), "A:"), 10);
     plat::SetMemAvail(42);  // 4 x 10 + 2 is not less than this
     Keys("x");
-    EXPECT_FALSE(ListAllEntries(10));
+    EXPECT_FALSE(ListAllEntries(Defaults, Catalog.Root, 10));
     EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos);
     plat::SetMemAvail(43);
-    EXPECT_TRUE(ListAllEntries(10));
+    EXPECT_TRUE(ListAllEntries(Defaults, Catalog.Root, 10));
     EXPECT_FALSE(ListFits(10)) << "the callers want 4 x n + 3 less than the free heap";
     plat::SetMemAvail(44);
     EXPECT_TRUE(ListFits(10));
@@ -89,7 +90,7 @@ TEST_F(EntryListTest, ListsGrowPastTheOld16BitLimit) {
     constexpr int n = 20000;
     CatalogNode* dir = AddDir(AddVolume("BIG:"), "BIG:");
     for (int i = n; i > 0; --i) AddFile(dir, std::to_string(100000 + i));  // each goes in front
-    ASSERT_EQ(CountAllEntries(), n);
+    ASSERT_EQ(CountAllEntries(Defaults, Catalog.Root), n);
     EntryListPtr list = WholeList();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Count, n);

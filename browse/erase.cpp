@@ -9,9 +9,10 @@
 #include "catalog/catalog_state.h"
 #include "platform/video.h"
 #include "settings/defaults.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
-void EraseEntry(CatalogNode* entry) {
+void EraseEntry(BrowseFlags& browse, CatalogNode* entry) {
     // Subdirectory entries and volumes cannot be erased.
     if (entry == nullptr || (entry->Attr & kDirAttr) != 0) return;
     WriteAt(1, 24, "");
@@ -23,6 +24,6 @@ void EraseEntry(CatalogNode* entry) {
     entry->Name = kDeletedName;
     entry->Size = 0;
     entry->Date = 0;
-    Browse.DeletesPending = true;
-    Browse.Catalog->Modified = true;
+    browse.DeletesPending = true;
+    browse.Catalog->Modified = true;
 }

@@ -1,7 +1,9 @@
 // Erasing entries from the View screen.
 #pragma once
 
+struct BrowseFlags;
+
 struct CatalogNode;
 
 // Erase-entry: marks the entry deleted after Y.
-void EraseEntry(CatalogNode* entry);
+void EraseEntry(BrowseFlags& browse, CatalogNode* entry);

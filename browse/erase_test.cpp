@@ -1,4 +1,5 @@
 #include "browse/browse_fixture.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
     Typed(ExtKey(scan::Up));
     Check([&] { EXPECT_EQ(BarLine(1, 1), 0) << "Up passes over the marked entry"; });
     Typed(kEsc);
-    BrowseList(*list_, 1);
+    BrowseList(Browse, *list_, 1);
     EXPECT_EQ(b->Parent(), dir_) << "the entry stays in the tree until the View ends";
 }
 
@@ -77,7 +78,7 @@ TEST_F(EraseTest, SubdirectoriesCannotBeErased) {
                   "\xAE    ");
     });
     Typed(kEsc);
-    BrowseList(*list_, 1);
+    BrowseList(Browse, *list_, 1);
 }
 
 TEST_F(EraseTest, EveryEntryMarkedLeavesNoBar) {
@@ -97,7 +98,7 @@ TEST_F(EraseTest, EveryEntryMarkedLeavesNoBar) {
     Typed("e");  // no entry selected: nothing is asked
     Check([&] { EXPECT_EQ(Text(1, 23, 8), "  Info  "); });
     Typed(kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "browse/browse_state.h"
 #include "catalog/catalog_node.h"
+#include "platform/number_text.h"
 #include "ui/box_text.h"
-#include "ui/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -61,7 +61,7 @@ std::string DateText(std::uint16_t date) {
 
 }  // namespace
 
-void OpenInfoBox() {
+void OpenInfoBox(BrowseFlags& browse) {
     WriteAttr(kBoxCol, 3, BoxRule("┌", "─", "┐", 48), WindowAttr());
     WriteAttr(kBoxCol, 4, BoxText("│ Volume:                                        │"), WindowAttr());
     WriteAttr(kBoxCol, 5, BoxText("│ Path  :                                        │"), WindowAttr());
@@ -73,12 +73,12 @@ void OpenInfoBox() {
     WriteAttr(kBoxCol, 11, commentRow, WindowAttr());
     WriteAttr(kBoxCol, 12, commentRow, WindowAttr());
     WriteAttr(kBoxCol, 13, BoxText("└─┴────────────────────┴─────────────────────┴───┘"), WindowAttr());
-    Browse.InfoBox = true;
+    browse.InfoBox = true;
 }
 
-void CloseInfoBox() {
+void CloseInfoBox(BrowseFlags& browse) {
     ClearArea(kBoxCol, 3, 80, 13, 0);
-    Browse.InfoBox = false;
+    browse.InfoBox = false;
 }
 
 void FillInfoBox(const EntryList& list, long long i) {

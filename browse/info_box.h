@@ -5,14 +5,16 @@
 
 #include "browse/entry_list.h"
 
-void OpenInfoBox();   // draws the empty box and sets the Info-box flag
-void CloseInfoBox();  // clears the box's area and the flag
+struct BrowseFlags;
+
+void OpenInfoBox(BrowseFlags& browse);   // draws the empty box and sets the Info-box flag
+void CloseInfoBox(BrowseFlags& browse);  // clears the box's area and the flag
 // Shows entry i of list in the box; nothing when i < 1.
 void FillInfoBox(const EntryList& list, long long i);
 
 // The Comments command: edits the comment of entry sel, moving on with PgUp and PgDn.
 // c and r are the list window's column and row.
-void EditComments(EntryList& list, int c, int r, long long& sel);
+void EditComments(BrowseFlags& browse, EntryList& list, int c, int r, long long& sel);
 // The buffer keys: the entry's comment into the buffer, the buffer into the comment.
-void CopyCommentToBuffer(const CatalogNode* entry);
-void CopyBufferToComment(CatalogNode* entry);
+void CopyCommentToBuffer(BrowseFlags& browse, const CatalogNode* entry);
+void CopyBufferToComment(BrowseFlags& browse, CatalogNode* entry);

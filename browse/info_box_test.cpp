@@ -1,6 +1,7 @@
 #include "browse/info_box.h"
 
 #include "browse/browse_fixture.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(InfoBoxTest, ShowsAFileAndFollowsTheBar) {
         EXPECT_EQ(AttrAt(31, 3) >> 4, Color(ScreenBackground));
     });
     Typed(kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 TEST_F(InfoBoxTest, ShowsADirectoryEntryAndAVolume) {
@@ -98,7 +99,7 @@ TEST_F(InfoBoxTest, ShowsADirectoryEntryAndAVolume) {
         EXPECT_EQ(Text(41, 5, 10), "\\SUB      ");
     });
     Typed(std::string(4, '\x1b'));
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 // Sizes from a hand-edited catalog stay inside the box, and a shorter one after them
@@ -122,7 +123,7 @@ TEST_F(InfoBoxTest, HugeSizesAreCutToTheirField) {
     Typed(ExtKey(scan::Down));
     Check([&] { EXPECT_EQ(Text(41, 6, 39), "  123456     Free Space" + Blanks(16)); });
     Typed(std::string(2, '\x1b'));
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 class CommentTest : public InfoBoxTest {
@@ -130,7 +131,7 @@ protected:
     void Edit(const std::string& keys) {
         EntryListPtr list = ChildList(docs_);
         Typed(keys + kEsc);
-        BrowseList(*list, 1);
+        BrowseList(Browse, *list, 1);
     }
 };
 

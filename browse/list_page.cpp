@@ -42,17 +42,17 @@ void DrawEntryLine(const EntryList& list, int c, int r, long long i, std::uint8_
     WriteAttr(c + 1, row, EntryLineText(i, *list[i]), attr);
 }
 
-void DrawListPage(const EntryList& list, int c, int r, long long first) {
+void DrawListPage(BrowseFlags& browse, const EntryList& list, int c, int r, long long first) {
     DrawEntriesLine(list);
     WriteAttr(c, r + 1, BoxRule("┌", "─", "┐", kFrameWidth - 2), WindowAttr());
     const std::string side = BoxRule("│", " ", "│", kFrameWidth - 2);
-    Browse.PageUnfinished = false;
+    browse.PageUnfinished = false;
     for (int k = 0; k < kPageLines; ++k) {
         WriteAttr(c, r + 2 + k, side, WindowAttr());
         if (first + k <= list.Count) DrawEntryLine(list, c, r, first + k, WindowAttr());
         if (k + 1 < kPageLines && plat::KeyPressed()) {
             // The rest waits for the next look at the screen; the key comes first.
-            Browse.PageUnfinished = true;
+            browse.PageUnfinished = true;
             break;
         }
     }

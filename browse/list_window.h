@@ -7,6 +7,8 @@
 #include "browse/entry_list.h"
 #include "ui/keys.h"
 
+struct BrowseFlags;
+
 constexpr int kPageLines = 12;
 constexpr int kMaxLevel = 7;  // deepest nesting of list windows
 
@@ -23,18 +25,19 @@ constexpr int F9 = 195, F10 = 196, Left = 203, Right = 205;
 enum class ListRedraw { Changes, Page };
 
 // Runs the View screen for list at nesting level (1 to 7) until Esc.
-void BrowseList(EntryList& list, int level);
+void BrowseList(BrowseFlags& browse, EntryList& list, int level);
 
 // Moves the selection with the movement keys until another key comes, and returns
 // that key upper-cased. Key 1 or 2 is performed first instead of reading one.
-int NavigateList(EntryList& list, int c, int r, int key, long long& sel, ListRedraw redraw = ListRedraw::Changes);
+int NavigateList(BrowseFlags& browse, EntryList& list, int c, int r, int key, long long& sel,
+                 ListRedraw redraw = ListRedraw::Changes);
 // Keeps sel off marked entries and inside the list, and brings the screen up to date:
 // the page when it changed (or was left unfinished), the Info box, the bar.
-void ShowSelection(int c, int r, EntryList& list, long long& sel);
+void ShowSelection(BrowseFlags& browse, int c, int r, EntryList& list, long long& sel);
 
 // The Entries line, the frame and the twelve lines from first; stops drawing lines
 // as soon as a key is waiting.
-void DrawListPage(const EntryList& list, int c, int r, long long first);
+void DrawListPage(BrowseFlags& browse, const EntryList& list, int c, int r, long long first);
 // The entry line of position i in attr; nothing outside 1 to Count.
 void DrawEntryLine(const EntryList& list, int c, int r, long long i, std::uint8_t attr);
 // The 20 characters of an entry line: number, ". ", name, blank.

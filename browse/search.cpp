@@ -11,12 +11,12 @@
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
 #include "platform/cp437_names.h"
+#include "platform/number_text.h"
 #include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/name_mask.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
-#include "ui/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -30,14 +30,14 @@ void WaitForEsc(int col) {
     AskKey("");
 }
 
-bool Hit(const CatalogNode& e, SearchKind kind) {
+bool Hit(BrowseFlags& browse, const CatalogNode& e, SearchKind kind) {
     switch (kind) {
-        case SearchKind::Filenames: return NameMatches(e.Name.view(), Browse.SearchString.view());
+        case SearchKind::Filenames: return NameMatches(e.Name.view(), browse.SearchString.view());
         case SearchKind::Comments: {
             Str80 comment = UpperCase(CommentText(&e));
-            return WildMatch(comment.view(), Browse.SearchString.view());
+            return WildMatch(comment.view(), browse.SearchString.view());
         }
-        case SearchKind::FreeSpace: return e.Size > Browse.FreeSpaceAmount && (e.Attr & kVolumeAttr) != 0;
+        case SearchKind::FreeSpace: return e.Size > browse.FreeSpaceAmount && (e.Attr & kVolumeAttr) != 0;
     }
     return false;
 }
@@ -57,33 +57,33 @@ bool ParseAmount(std::string_view text, double& amount) {
     return true;
 }
 
-long long SearchList(EntryList& list, long long start, std::optional<SearchKind> kind) {
-    Browse.LastSearchKind = kind;
-    if ((Browse.SearchString.empty() && Browse.FreeSpaceText.empty()) || Browse.SearchString == kEscText) return start;
-    if (kind == SearchKind::FreeSpace) Browse.SearchString = Browse.FreeSpaceText;
+long long SearchList(BrowseFlags& browse, EntryList& list, long long start, std::optional<SearchKind> kind) {
+    browse.LastSearchKind = kind;
+    if ((browse.SearchString.empty() && browse.FreeSpaceText.empty()) || browse.SearchString == kEscText) return start;
+    if (kind == SearchKind::FreeSpace) browse.SearchString = browse.FreeSpaceText;
     std::string line = "searching ";
     line += kind == SearchKind::Filenames ? "filenames" : "comments";
     line += " for: ";
-    line += Browse.SearchString.view();
+    line += browse.SearchString.view();
     WriteAt(1, 23, line);
     WriteAt(1, 24, "");
     if (!kind) return start;
     for (long long i = start + 1; i <= list.Count; ++i) {
         if ((i & 0xFFF) == 0) plat::Pump();  // "searching ..." reaches the screen
-        if (Hit(*list[i], *kind)) return i;
+        if (Hit(browse, *list[i], *kind)) return i;
     }
     if (kind == SearchKind::FreeSpace) {
         std::string text = "Entry with greater than ";
-        text += PadLeft(WholeNumber(Browse.FreeSpaceAmount), 8).view();
+        text += PadLeft(WholeNumber(browse.FreeSpaceAmount), 8).view();
         text += " bytes free ";
-        Browse.SearchString = text;
+        browse.SearchString = text;
     }
-    WriteAt(1, 23, Browse.SearchString.str() + " not found.");
+    WriteAt(1, 23, browse.SearchString.str() + " not found.");
     WaitForEsc(54);
     return start;
 }
 
-long long FindCommand(EntryList& list, long long sel) {
+long long FindCommand(BrowseFlags& browse, EntryList& list, long long sel) {
     WriteAt(1, 24, "");
     WriteAt(1, 23, "search Filenames Comments or Size : ");
     char key = AskKey("FCS");
@@ -91,23 +91,23 @@ long long FindCommand(EntryList& list, long long sel) {
     if (key == 'F' || key == 'C') {
         SearchKind kind = key == 'F' ? SearchKind::Filenames : SearchKind::Comments;
         WriteAt(1, 24, "enter search string: ");
-        Browse.SearchString.clear();
-        if (EditLine(Browse.SearchString, 39, MenuColors()) == EditEnd::Esc) Browse.SearchString = kEscText;
+        browse.SearchString.clear();
+        if (EditLine(browse.SearchString, 39, MenuColors()) == EditEnd::Esc) browse.SearchString = kEscText;
         // Shown as it is compared: a name mask folded as names are.
-        Browse.SearchString = kind == SearchKind::Filenames ? Str80(plat::names::DosUpper(Browse.SearchString.view()))
-                                                            : UpperCase(Browse.SearchString.view());
-        return SearchList(list, 0, kind);
+        browse.SearchString = kind == SearchKind::Filenames ? Str80(plat::names::DosUpper(browse.SearchString.view()))
+                                                            : UpperCase(browse.SearchString.view());
+        return SearchList(browse, list, 0, kind);
     }
     WriteAt(1, 24, "enter Free Space required: ");
-    Browse.FreeSpaceText.clear();
-    if (EditLine(Browse.FreeSpaceText, 10, MenuColors()) == EditEnd::Esc) Browse.FreeSpaceText = kEscText;
+    browse.FreeSpaceText.clear();
+    if (EditLine(browse.FreeSpaceText, 10, MenuColors()) == EditEnd::Esc) browse.FreeSpaceText = kEscText;
     double amount = 0;
-    if (ParseAmount(Browse.FreeSpaceText.view(), amount)) {
-        Browse.FreeSpaceAmount = amount;
-        return SearchList(list, 0, SearchKind::FreeSpace);
+    if (ParseAmount(browse.FreeSpaceText.view(), amount)) {
+        browse.FreeSpaceAmount = amount;
+        return SearchList(browse, list, 0, SearchKind::FreeSpace);
     }
     // Back to the list without a search, on its first entry.
-    Browse.FreeSpaceAmount = 0;
+    browse.FreeSpaceAmount = 0;
     WriteAt(1, 23, "Invalid free space entry");
     WriteAt(1, 24, "");
     WaitForEsc(55);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+struct BrowseFlags;
+
 // What Find searches: names or comments for a mask, or volumes for free space.
 enum class SearchKind { Filenames, Comments, FreeSpace };
 
@@ -15,7 +17,7 @@ enum class SearchKind { Filenames, Comments, FreeSpace };
 bool ParseAmount(std::string_view text, double& amount);
 
 // Find: asks what to search for; the position found, or sel.
-long long FindCommand(EntryList& list, long long sel);
+long long FindCommand(BrowseFlags& browse, EntryList& list, long long sel);
 // The first entry after start that the last search matches; start when there is
 // none, or no search to repeat (no kind).
-long long SearchList(EntryList& list, long long start, std::optional<SearchKind> kind);
+long long SearchList(BrowseFlags& browse, EntryList& list, long long start, std::optional<SearchKind> kind);

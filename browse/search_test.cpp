@@ -1,6 +1,7 @@
 #include "browse/search.h"
 
 #include "browse/browse_fixture.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(SearchTest, PromptsAndTheirEntryFields) {
         EXPECT_EQ(plat::CursorRow(), 24);
     });
     Typed("b*" + kEnter);
-    EXPECT_EQ(FindCommand(*files_, 3), 2);
+    EXPECT_EQ(FindCommand(Browse, *files_, 3), 2);
 
     Typed("s");
     Check([&] {
@@ -48,23 +49,23 @@ TEST_F(SearchTest, PromptsAndTheirEntryFields) {
         EXPECT_EQ(plat::CursorRow(), 24);
     });
     Typed("1" + kEnter);
-    EXPECT_EQ(FindCommand(*volumes_, 3), 1);
+    EXPECT_EQ(FindCommand(Browse, *volumes_, 3), 1);
 }
 
 TEST_F(SearchTest, FindFilenamesThenNextFind) {
     Typed("f*.zip" + kEnter);
-    EXPECT_EQ(FindCommand(*files_, 3), 1) << "Find starts at the first entry";
+    EXPECT_EQ(FindCommand(Browse, *files_, 3), 1) << "Find starts at the first entry";
     EXPECT_EQ(Browse.SearchString.view(), "*.ZIP");
     EXPECT_EQ(Browse.LastSearchKind, SearchKind::Filenames);
     EXPECT_EQ(Text(1, 23, 30), "searching filenames for: *.ZIP");
-    EXPECT_EQ(SearchList(*files_, 1, SearchKind::Filenames), 3);
-    EXPECT_EQ(SearchList(*files_, 3, SearchKind::Filenames), 4) << "d.zip is found in any case";
+    EXPECT_EQ(SearchList(Browse, *files_, 1, SearchKind::Filenames), 3);
+    EXPECT_EQ(SearchList(Browse, *files_, 3, SearchKind::Filenames), 4) << "d.zip is found in any case";
     Check([&] {
         EXPECT_EQ(Text(1, 23, 16), "*.ZIP not found.");
         EXPECT_EQ(Text(54, 24, 23), "press <ESC> to continue");
     });
     Typed("x" + kEsc);
-    EXPECT_EQ(SearchList(*files_, 4, SearchKind::Filenames), 4);
+    EXPECT_EQ(SearchList(Browse, *files_, 4, SearchKind::Filenames), 4);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
@@ -74,7 +75,7 @@ TEST_F(SearchTest, FindFoldsAccentedLettersAsNamesAre) {
     AddFile(dir_, "CAF\x90.TXT");
     files_ = ChildList(dir_);
     Typed("f*\x82*" + kEnter);
-    const long long found = FindCommand(*files_, 0);
+    const long long found = FindCommand(Browse, *files_, 0);
     ASSERT_GT(found, 0);
     EXPECT_EQ((*files_)[found]->Name.view(), "CAF\x90.TXT");
     EXPECT_EQ(Browse.SearchString.view(), "*\x90*");
@@ -83,23 +84,23 @@ TEST_F(SearchTest, FindFoldsAccentedLettersAsNamesAre) {
 TEST_F(SearchTest, FindCommentsMatchesTheWholeUpperCasedComment) {
     Typed("cmanual" + kEnter);
     Typed(kEsc);  // for the not-found message
-    EXPECT_EQ(FindCommand(*files_, 2), 0);
+    EXPECT_EQ(FindCommand(Browse, *files_, 2), 0);
     EXPECT_EQ(Text(1, 23, 21), "MANUAL not found.    ");
     Typed("c*manual*" + kEnter);
-    EXPECT_EQ(FindCommand(*files_, 0), 2);
+    EXPECT_EQ(FindCommand(Browse, *files_, 0), 2);
     EXPECT_EQ(Text(1, 23, 32), "searching comments for: *MANUAL*");
 }
 
 TEST_F(SearchTest, FindFreeSpaceInTheVolumeList) {
     Typed("s1000000" + kEnter);
-    EXPECT_EQ(FindCommand(*volumes_, 0), 2);
+    EXPECT_EQ(FindCommand(Browse, *volumes_, 0), 2);
     EXPECT_EQ(Text(1, 23, 34), "searching comments for: 1000000   ") << "a Size search says comments";
-    EXPECT_EQ(SearchList(*volumes_, 2, SearchKind::FreeSpace), 3);
+    EXPECT_EQ(SearchList(Browse, *volumes_, 2, SearchKind::FreeSpace), 3);
     Typed(kEsc);
-    EXPECT_EQ(SearchList(*volumes_, 3, SearchKind::FreeSpace), 3);
+    EXPECT_EQ(SearchList(Browse, *volumes_, 3, SearchKind::FreeSpace), 3);
     EXPECT_EQ(Text(1, 23, 55), "Entry with greater than  1000000 bytes free  not found.");
     Typed(kEsc);
-    EXPECT_EQ(SearchList(*files_, 0, SearchKind::FreeSpace), 0) << "the whole-catalog list holds no volumes";
+    EXPECT_EQ(SearchList(Browse, *files_, 0, SearchKind::FreeSpace), 0) << "the whole-catalog list holds no volumes";
 }
 
 TEST_F(SearchTest, AnInvalidAmountReturnsToTheListWithoutSearching) {
@@ -112,7 +113,7 @@ TEST_F(SearchTest, AnInvalidAmountReturnsToTheListWithoutSearching) {
             EXPECT_EQ(Text(55, 24, 23), "press <ESC> to continue");
         });
         Typed("y" + kEsc);
-        EXPECT_EQ(FindCommand(*volumes_, 3), 0) << "the first entry";
+        EXPECT_EQ(FindCommand(Browse, *volumes_, 3), 0) << "the first entry";
         EXPECT_EQ(Browse.FreeSpaceAmount, 0);
         EXPECT_EQ(Browse.LastSearchKind, SearchKind::Filenames) << "no search was made";
         EXPECT_EQ(KeysLeft(), 0u);
@@ -121,15 +122,15 @@ TEST_F(SearchTest, AnInvalidAmountReturnsToTheListWithoutSearching) {
 
 TEST_F(SearchTest, NothingToRepeatAndCancelledEntries) {
     plat::WriteDirect(1, 23, "untouched", 0x07);
-    EXPECT_EQ(SearchList(*files_, 2, std::nullopt), 2) << "Next-find before any Find";
+    EXPECT_EQ(SearchList(Browse, *files_, 2, std::nullopt), 2) << "Next-find before any Find";
     EXPECT_EQ(Text(1, 23, 9), "untouched");
     Typed(kEsc);
-    EXPECT_EQ(FindCommand(*files_, 3), 3) << "Esc at the question";
+    EXPECT_EQ(FindCommand(Browse, *files_, 3), 3) << "Esc at the question";
     Typed("f" + kEsc);
-    EXPECT_EQ(FindCommand(*files_, 3), 0) << "Esc in the string: no search, the first entry";
+    EXPECT_EQ(FindCommand(Browse, *files_, 3), 0) << "Esc in the string: no search, the first entry";
     EXPECT_EQ(Browse.SearchString.view(), "\x1b");
     Browse.SearchString = "B*";
-    EXPECT_EQ(SearchList(*files_, 2, std::nullopt), 2) << "no kind searches nothing";
+    EXPECT_EQ(SearchList(Browse, *files_, 2, std::nullopt), 2) << "no kind searches nothing";
 }
 
 TEST_F(SearchTest, AmountsAsTyped) {
@@ -163,7 +164,7 @@ TEST_F(SearchTest, FindAndNextFromTheViewScreen) {
     Typed(kEsc);
     Check([&] { EXPECT_EQ(BarLine(1, 1), 3) << "the selection stays"; });
     Typed(kEsc);
-    BrowseList(*files_, 1);
+    BrowseList(Browse, *files_, 1);
 }
 
 }  // namespace

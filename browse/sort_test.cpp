@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "browse/browse_fixture.h"
+#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -162,7 +163,7 @@ TEST_F(SortTest, SortFromTheViewScreenRedrawsThePage) {
         EXPECT_EQ(BarLine(1, 1), 0) << "the bar stays at position 1";
     });
     Typed(kEsc);
-    BrowseList(*list, 1);
+    BrowseList(Browse, *list, 1);
 }
 
 TEST_F(SortTest, LongSortShowsSortingWhileItRuns) {

@@ -13,38 +13,38 @@ namespace {
 
 // Frees the entries marked during this View; every entry a child list could have
 // shown is also in the whole-catalog list.
-void PurgeMarked(EntryList& list) {
-    if (!Browse.DeletesPending) return;
+void PurgeMarked(BrowseFlags& browse, EntryList& list) {
+    if (!browse.DeletesPending) return;
     for (std::int64_t i = 1; i <= list.Count; ++i)
         if (IsMarked(list[i])) DeleteSubtree(list[i]);
-    Browse.DeletesPending = false;
-    Browse.Catalog->Modified = true;
+    browse.DeletesPending = false;
+    browse.Catalog->Modified = true;
 }
 
 }  // namespace
 
-void ViewCatalog(CatalogState& catalog, DefaultsRecord& settings) {
-    UseBrowseSession(catalog, settings);
+void ViewCatalog(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& settings, PrintStateRecord& printing) {
+    UseBrowseSession(browse, catalog, settings, printing);
     ClearMenuLines();
-    const bool masks = Browse.Settings->IncludeSwitch || Browse.Settings->ExcludeSwitch;
+    const bool masks = browse.Settings->IncludeSwitch || browse.Settings->ExcludeSwitch;
     if (masks) {
         WriteAt(23, 23, "THIS WILL TAKE A MOMENT DUE TO MASKS.");
         WriteAt(23, 24, "  BUILDING LIST ...          ");
-        if (Browse.Settings->AutoSort) WriteAt(41, 24, "and,");
+        if (browse.Settings->AutoSort) WriteAt(41, 24, "and,");
     }
-    EntryListPtr list = ListWholeCatalog();
+    EntryListPtr list = ListWholeCatalog(*browse.Settings, browse.Catalog->Root);
     if (!list) return;
-    if (Browse.Settings->AutoSort) {
+    if (browse.Settings->AutoSort) {
         WriteAt(46, 24, "SORTING FILES.");
         SortEntryList(*list, SortField::Filename, SortOrder::Ascending);
     } else {
         WriteAt(23, 23, " BUILDING LIST OF FILES ");
     }
-    BrowseList(*list, 1);
+    BrowseList(browse, *list, 1);
     WriteAt(1, 23, "");
     WriteAt(30, 23, "...deleting files...");
     WriteAt(1, 24, "");
-    PurgeMarked(*list);
+    PurgeMarked(browse, *list);
     list.reset();
-    Browse.InfoBox = false;
+    browse.InfoBox = false;
 }

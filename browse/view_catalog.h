@@ -2,7 +2,9 @@
 #pragma once
 
 // The View command: every entry of the catalog in the View screen.
+struct BrowseFlags;
 struct CatalogState;
 struct DefaultsRecord;
+struct PrintStateRecord;
 
-void ViewCatalog(CatalogState& catalog, DefaultsRecord& settings);
+void ViewCatalog(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& settings, PrintStateRecord& printing);

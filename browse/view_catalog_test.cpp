@@ -1,6 +1,7 @@
 #include "browse/view_catalog.h"
 #include "browse/browse_fixture.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(ViewCatalogTest, ShowsEveryEntryOfTheCatalog) {
         EXPECT_TRUE(Browse.InfoBox);
     });
     Typed(kEsc);
-    ViewCatalog(Catalog, Defaults);
+    ViewCatalog(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(Text(1, 23, 50), std::string(29, ' ') + "...deleting files..." + " ");
     EXPECT_FALSE(Browse.InfoBox) << "the next View starts without the Info box";
     EXPECT_FALSE(Catalog.Modified);
@@ -48,7 +49,7 @@ TEST_F(ViewCatalogTest, AutoSortSortsByName) {
         EXPECT_EQ(LineAt(1, 1, 3), "    4. ZED.TXT      ");
     });
     Typed(kEsc);
-    ViewCatalog(Catalog, Defaults);
+    ViewCatalog(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(Catalog.Root->Child()->Child()->Child()->Name.view(), "IN.TXT") << "the tree keeps its order";
 }
 
@@ -58,27 +59,27 @@ TEST_F(ViewCatalogTest, MarkedEntriesArePurgedWhenTheViewEnds) {
     Typed(ExtKey(scan::Down) + "ey");
     Check([&] { EXPECT_EQ(inSub_->Parent(), sub_) << "still in the tree while the View lasts"; });
     Typed(kEsc);
-    ViewCatalog(Catalog, Defaults);
+    ViewCatalog(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(sub_->Child(), nullptr);
     EXPECT_EQ(FindChild("ZED.TXT", FindDirNode(Catalog.Root, "ONE:")), nullptr);
     EXPECT_NE(FindChild("SUB", FindDirNode(Catalog.Root, "ONE:")), nullptr);
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_FALSE(Browse.DeletesPending);
-    EXPECT_EQ(CountAllEntries(), 2);
+    EXPECT_EQ(CountAllEntries(Defaults, Catalog.Root), 2);
 }
 
 TEST_F(ViewCatalogTest, MaskMessagesStandWhileTheListIsBuilt) {
     Defaults.IncludeSwitch = true;
     Defaults.AutoSort = true;
     plat::SetMemAvail(1);  // no list: the command ends with the messages still shown
-    ViewCatalog(Catalog, Defaults);
+    ViewCatalog(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(Text(23, 23, 37), "THIS WILL TAKE A MOMENT DUE TO MASKS.");
     EXPECT_EQ(Text(23, 24, 22), "  BUILDING LIST ..and,");
 }
 
 TEST_F(ViewCatalogTest, TooLittleMemoryEndsSilently) {
     plat::SetMemAvail(4 * 4 + 3);
-    ViewCatalog(Catalog, Defaults);  // no key is read
+    ViewCatalog(Browse, Catalog, Defaults, PrintState);  // no key is read
     EXPECT_EQ(Text(1, 1, 14), std::string(14, ' '));
 }
 
@@ -90,14 +91,14 @@ TEST_F(ViewCatalogTest, OnlyErasedEntriesArePurged) {
             "OLD.TXT");
     AddFile(root, kDeletedName);
     Typed(ExtKey(scan::End) + "ey" + kEsc);  // erases ALPHA.TXT, the last entry
-    ViewCatalog(Catalog, Defaults);
+    ViewCatalog(Browse, Catalog, Defaults, PrintState);
     EXPECT_NE(FindChild("\xAF"
                         "OLD.TXT",
                         root),
               nullptr);
     EXPECT_NE(FindChild(kDeletedName, root), nullptr);
     EXPECT_EQ(FindChild("ALPHA.TXT", FindDirNode(Catalog.Root, "TWO:")), nullptr);
-    EXPECT_EQ(CountAllEntries(), 5);
+    EXPECT_EQ(CountAllEntries(Defaults, Catalog.Root), 5);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 

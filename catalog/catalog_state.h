@@ -1,8 +1,8 @@
 // The catalog being worked on, as every command that reads or changes it sees it. The
-// catalog layer keeps the one instance of the run, as the lowest layer that needs it;
-// the catalog commands themselves are handed it.
+// session holds the one of a run and hands it to the commands.
 #pragma once
 
+#include "catalog/known_catalog_files.h"
 #include "platform/pstring.h"
 
 struct CatalogNode;
@@ -12,7 +12,7 @@ struct CatalogState {
     Str80 Name;             // the catalog file's name
     bool Modified = false;  // changed since it was created, read or written
     bool LowMem = false;    // memory ran low while scanning or reading
+    // The file as it was read or written, for the change check before a Write; the
+    // Read and Write commands keep it, NewCatalog forgets the file.
+    KnownCatalogFiles Files;
 };
-
-// The catalog of this run.
-extern CatalogState Catalog;

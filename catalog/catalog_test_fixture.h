@@ -5,14 +5,15 @@
 #include <fstream>
 #include <string>
 
-#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog_dialogs/catalog_commands.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
 
 class CatalogFileFixture : public ScreenTest {
 public:

@@ -3,7 +3,7 @@
 #include "catalog/catalog_state.h"
 #include "catalog/known_catalog_files.h"
 #include "platform/heap.h"
-#include "ui/toolkit.h"
+#include "platform/text_case.h"
 
 CatalogNode* NewNode() {
     plat::HeapTake(plat::kNodeBytes);
@@ -150,5 +150,5 @@ void NewCatalog(CatalogState& catalog, std::string_view name) {
     catalog.Name = name;
     catalog.LowMem = false;
     catalog.Modified = false;
-    KnownFiles().Forget();
+    catalog.Files.Forget();
 }

@@ -1,5 +1,5 @@
-#include "catalog/catalog_commands.h"
 #include "catalog/catalog_node.h"
+#include "catalog_dialogs/catalog_commands.h"
 
 #include <string>
 #include <utility>
@@ -7,6 +7,7 @@
 
 #include "platform/heap.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
 
 namespace {
 

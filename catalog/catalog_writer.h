@@ -22,6 +22,9 @@ struct WriteResult {
 // Writes the children of root and everything below them. After a failed write
 // nothing more is written.
 WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& progress);
+inline WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress&& progress) {
+    return WriteCatalogText(root, out, progress);
+}
 
 // One node's entry line as the writer gives it (without the line end). A CR, LF or
 // ^Z in a name or comment would end its line early or the whole text when read back,

@@ -11,8 +11,3 @@ bool KnownCatalogFiles::Unreadable(const plat::FileIdentity& now) const {
 }
 
 void KnownCatalogFiles::NoteKept(const plat::FileIdentity& file) { std::erase(unreadable_, file); }
-
-KnownCatalogFiles& KnownFiles() {
-    static KnownCatalogFiles files;
-    return files;
-}

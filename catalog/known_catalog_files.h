@@ -30,7 +30,3 @@ private:
     std::optional<plat::FileIdentity> catalogFile_;
     std::vector<plat::FileIdentity> unreadable_;
 };
-
-// The run's one record, kept by the Read and Write commands; NewCatalog forgets the
-// catalog's file.
-KnownCatalogFiles& KnownFiles();

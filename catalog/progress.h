@@ -1,9 +1,11 @@
 // How long work (the directory scan, archive listing, the catalog file's read and write)
 // reports to its caller: often enough that the caller can keep the memory indicator and
-// the screen current, without the work knowing about either.
+// the screen current, and what went wrong, without the work knowing about either.
 #pragma once
 
 #include <string_view>
+
+#include "platform/dos.h"
 
 class Progress {
 public:
@@ -16,10 +18,18 @@ public:
     // Asked at every node of the catalog file's read and write: true has the work stop
     // there, leaving what it made unfinished (a read not usable, a write not closed).
     virtual bool Stopped() { return false; }
+
+    // Notices: the work tells them instead of showing them, and goes on or stops as
+    // it says. The abort notice (an archive not catalogued, directories too deep):
+    virtual void Notice(std::string_view text) { (void)text; }
+    // Memory ran out; the work stops. The message, or (archive listing, whose members
+    // so far stay) the abort notice of it.
+    virtual void NoMemory() {}
+    virtual void NoMemoryNotice() {}
+    // A DOS error is pending (a damaged directory, a drive that cannot be read); the
+    // caller shows it (CheckIo) or takes it. Nothing may stay pending after it.
+    virtual void DiskError() { plat::dos::IoResult(); }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.
-inline Progress& NoProgress() {
-    static Progress none;
-    return none;
-}
+inline Progress NoProgress() { return {}; }

@@ -8,6 +8,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_fixture_test.h"
+#include "tests/support/test_session.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_fixture_test.h"
 #include "platform/host_mounts.h"
+#include "tests/support/test_session.h"
 
 namespace {
 

@@ -8,12 +8,11 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "platform/number_text.h"
+#include "platform/text_case.h"
 #include "print/listing_sink.h"
 #include "print/print.h"
 #include "settings/defaults.h"
-#include "ui/messages.h"
-#include "ui/number_text.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -23,10 +22,10 @@ constexpr int kFields = 6;  // fields 1 to 6 are the layout's rows before Lines/
 
 // The layout row of field k (1 Filename ... 6 Path).
 PrintRow RowOf(int k) { return static_cast<PrintRow>(k - 1); }
-PrintField& Field(int k) { return (*PrintState.Layout)[static_cast<std::size_t>(RowOf(k))]; }
-bool Selected(int k) { return Field(k).Selected == '*'; }
+PrintField& Field(PrintStateRecord& printing, int k) { return (*printing.Layout)[static_cast<std::size_t>(RowOf(k))]; }
+bool Selected(PrintStateRecord& printing, int k) { return Field(printing, k).Selected == '*'; }
 constexpr int kCommentsField = RowComments + 1;
-int LinesPerPage() { return (*PrintState.Layout)[RowLinesPerPage].Width; }
+int LinesPerPage(PrintStateRecord& printing) { return (*printing.Layout)[RowLinesPerPage].Width; }
 
 // Volumes (and directory entries, by the same bit test) print their size as free space.
 bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & kVolumeAttr) != 0; }
@@ -94,9 +93,9 @@ bool WriteDashes(ListingSink& sink, int n) {
     return sink.Line("");
 }
 
-std::string HeaderLine1(int page, int width) {
+std::string HeaderLine1(PrintStateRecord& printing, int page, int width) {
     plat::DosDate d = plat::GetDate();
-    std::string text = "CATALOG LIST of " + Printable(PrintState.CatalogName.view()) + "         " +
+    std::string text = "CATALOG LIST of " + Printable(printing.CatalogName.view()) + "         " +
                        " DATE: " + std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + std::to_string(d.year);
     std::string line = FitRight(text, width);
     // The whole page number, so page 100 and on still count up.
@@ -105,12 +104,13 @@ std::string HeaderLine1(int page, int width) {
     return line;
 }
 
-std::string EntryLine(const CatalogNode& e, int lineWidth) {
+std::string EntryLine(PrintStateRecord& printing, const CatalogNode& e, int lineWidth) {
     std::string line = Blanks(lineWidth);
     for (int k = 1; k <= kFields; ++k) {
-        if (!Selected(k)) continue;
-        ClampFieldWidth(k);
-        PlaceField(line, Field(k).StartCol, Field(k).Width, FieldText(k, e, Field(k).Width));
+        if (!Selected(printing, k)) continue;
+        ClampFieldWidth(printing, k);
+        PlaceField(line, Field(printing, k).StartCol, Field(printing, k).Width,
+                   FieldText(k, e, Field(printing, k).Width));
     }
     return Printable(line);
 }
@@ -118,9 +118,9 @@ std::string EntryLine(const CatalogNode& e, int lineWidth) {
 // The rest of a comment too long for its field, a field's width per line, each line
 // indented by the field's start column. Returns the number of lines written, or -1
 // when a write failed.
-int PrintCommentRest(ListingSink& sink, const CatalogNode& e) {
-    const PrintField& c = Field(kCommentsField);
-    if (!Selected(kCommentsField) || c.Width < 1 || !e.HasComment()) return 0;
+int PrintCommentRest(PrintStateRecord& printing, ListingSink& sink, const CatalogNode& e) {
+    const PrintField& c = Field(printing, kCommentsField);
+    if (!Selected(printing, kCommentsField) || c.Width < 1 || !e.HasComment()) return 0;
     std::string_view comment = e.Comment();
     std::size_t width = static_cast<std::size_t>(c.Width);
     int lines = 0;
@@ -133,55 +133,20 @@ int PrintCommentRest(ListingSink& sink, const CatalogNode& e) {
     return lines;
 }
 
-bool SendPrinterSetup(ListingSink& printer) {
-    const SetupString& setup = PrintState.PrinterSetup;
-    for (std::size_t i = 0; i < setup.size(); ++i)
-        if (!printer.Text(setup.view().substr(i, 1))) return false;
-    return true;
-}
-
-void ShowAbortHint() {
-    ClearMenuLines();
-    WriteAt(26, 24, "press <ESC> to abort printing");
-}
-
-void PrintToPrinter(const EntryList& list) {
-    PrinterSink printer;
-    if (!SendPrinterSetup(printer)) return;
-    ShowAbortHint();
-    if (WriteListing(list, printer)) printer.Text("\f");
-}
-
-void WriteListingFile(const EntryList& list) {
-    ShowAbortHint();
-    plat::dos::TextFile file;
-    file.Create(PrintState.ListingFileName.view());
-    if (CheckIo()) return;
-    ListingFileSink sink(file);
-    WriteListing(list, sink);
-    if (!file.IsOpen()) return;
-    file.Close();
-    // A failure at the close is shown unless a failed write has been shown already.
-    if (sink.WriteFailed())
-        plat::dos::IoResult();
-    else
-        CheckIo();
-}
-
 }  // namespace
 
-void ClampFieldWidth(int k) {
+void ClampFieldWidth(PrintStateRecord& printing, int k) {
     // Field maxima: a stored width above the first figure becomes the second.
     static constexpr int kLimit[kFields][2] = {{14, 12}, {10, 10}, {10, 10}, {80, 80}, {14, 14}, {65, 65}};
     if (k < 1 || k > kFields) return;
-    PrintField& f = Field(k);
+    PrintField& f = Field(printing, k);
     if (f.Width > kLimit[k - 1][0]) f.Width = static_cast<std::int16_t>(kLimit[k - 1][1]);
 }
 
-int ListingLineWidth() {
+int ListingLineWidth(PrintStateRecord& printing) {
     int width = 0;
     for (int k = 1; k <= kFields; ++k)
-        if (Selected(k)) width = std::max(width, Field(k).StartCol + Field(k).Width);
+        if (Selected(printing, k)) width = std::max(width, Field(printing, k).StartCol + Field(printing, k).Width);
     return std::min(width, kMaxLineWidth);
 }
 
@@ -215,45 +180,38 @@ std::string FieldText(int k, const CatalogNode& e, int width) {
     return {};
 }
 
-bool PrintPageHeader(ListingSink& sink, int page, const CatalogNode* first) {
-    int width = ListingLineWidth();
-    if (!sink.Line(HeaderLine1(page, width))) return false;
+bool PrintPageHeader(PrintStateRecord& printing, ListingSink& sink, int page, const CatalogNode* first) {
+    int width = ListingLineWidth(printing);
+    if (!sink.Line(HeaderLine1(printing, page, width))) return false;
     if (!sink.Line(" ")) return false;
     std::string titles = Blanks(width);
     for (int k = 1; k <= kFields; ++k) {
-        if (!Selected(k)) continue;
-        ClampFieldWidth(k);
-        PlaceField(titles, Field(k).StartCol, Field(k).Width, TitleText(k, first, Field(k).Width));
+        if (!Selected(printing, k)) continue;
+        ClampFieldWidth(printing, k);
+        PlaceField(titles, Field(printing, k).StartCol, Field(printing, k).Width,
+                   TitleText(k, first, Field(printing, k).Width));
     }
     if (!sink.Line(titles)) return false;
     return WriteDashes(sink, width);
 }
 
-bool WriteListing(const EntryList& list, ListingSink& sink) {
-    int lineWidth = ListingLineWidth();
+bool WriteListing(PrintStateRecord& printing, const EntryList& list, ListingSink& sink) {
+    int lineWidth = ListingLineWidth(printing);
     int page = 0;
-    int lines = LinesPerPage() + 1;
+    int lines = LinesPerPage(printing) + 1;
     for (std::int64_t i = 1; i <= list.Count; ++i) {
         const CatalogNode& e = *list[i];
-        if (lines > LinesPerPage()) {
+        if (lines > LinesPerPage(printing)) {
             if (page > 0 && !sink.Line("\f")) return false;
             ++page;
-            if (!PrintPageHeader(sink, page, &e)) return false;
+            if (!PrintPageHeader(printing, sink, page, &e)) return false;
             lines = kHeaderLines;
         }
-        if (!sink.Line(EntryLine(e, lineWidth))) return false;
+        if (!sink.Line(EntryLine(printing, e, lineWidth))) return false;
         ++lines;
-        int more = PrintCommentRest(sink, e);
+        int more = PrintCommentRest(printing, sink, e);
         if (more < 0) return false;
         lines += more;
     }
     return true;
-}
-
-void PrintListing(const EntryList& list) {
-    if (PrintState.ListingToFile)
-        WriteListingFile(list);
-    else
-        PrintToPrinter(list);
-    PrintState.ListingToFile = false;
 }

@@ -4,10 +4,6 @@
 
 #include <string_view>
 
-namespace plat::dos {
-class TextFile;
-}
-
 class ListingSink {
 public:
     virtual ~ListingSink() = default;
@@ -16,22 +12,4 @@ public:
     virtual bool Write(std::string_view s, bool lineEnd) = 0;
     bool Text(std::string_view s) { return Write(s, false); }
     bool Line(std::string_view s) { return Write(s, true); }
-};
-
-class PrinterSink final : public ListingSink {
-public:
-    bool Write(std::string_view s, bool lineEnd) override;
-};
-
-// Writes to an open listing file; a failed write shows the DOS error once.
-class ListingFileSink final : public ListingSink {
-public:
-    explicit ListingFileSink(plat::dos::TextFile& file) : file_(file) {}
-    bool Write(std::string_view s, bool lineEnd) override;
-    // A write failed and its error was shown.
-    bool WriteFailed() const { return writeFailed_; }
-
-private:
-    plat::dos::TextFile& file_;
-    bool writeFailed_ = false;
 };

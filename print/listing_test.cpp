@@ -2,6 +2,7 @@
 
 #include "print/listing_sink.h"
 #include "print/print_fixture.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(ListingTest, ControlBytesInNamesAndCommentsBecomeUnderscores) {
         "E";
     for (bool toFile : {true, false}) {
         PrintState.ListingToFile = toFile;
-        PrintListing(List({e}));
+        PrintListing(PrintState, List({e}));
         std::string out = HostFileText(tmp_ / (toFile ? "OUT.LST" : "lpt1.prn"));
         if (!toFile) {
             ASSERT_EQ(out.substr(0, 2),
@@ -126,7 +127,7 @@ TEST(ClampFieldWidth, CutsEachFieldToItsMaximum) {
         Defaults = BuiltInDefaults();
         std::size_t row = static_cast<std::size_t>(c.k >= 1 && c.k <= 7 ? c.k - 1 : 0);
         Defaults.PrintSet[row].Width = static_cast<std::int16_t>(c.stored);
-        ClampFieldWidth(c.k);
+        ClampFieldWidth(PrintState, c.k);
         EXPECT_EQ(Defaults.PrintSet[row].Width, c.after) << "field " << c.k << " width " << c.stored;
     }
     Defaults = BuiltInDefaults();
@@ -145,13 +146,13 @@ TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
     plat::dos::TextFile file;
     ASSERT_EQ(file.Create("L:\\HEAD.LST"), 0);
     ListingFileSink sink(file);
-    EXPECT_TRUE(PrintPageHeader(sink, 123, readme_));
+    EXPECT_TRUE(PrintPageHeader(PrintState, sink, 123, readme_));
     Layout(4, ' ', 40, 40);  // line width 39
-    EXPECT_TRUE(PrintPageHeader(sink, 7, readme_));
+    EXPECT_TRUE(PrintPageHeader(PrintState, sink, 7, readme_));
     Layout(1, ' ', 5, 12);
     Layout(2, ' ', 20, 9);
     Layout(3, '*', 1, 4);  // line width 5: "Page 7" loses its first character
-    EXPECT_TRUE(PrintPageHeader(sink, 7, readme_));
+    EXPECT_TRUE(PrintPageHeader(PrintState, sink, 7, readme_));
     ASSERT_EQ(file.Close(), 0);
     std::string text = HostFileText(tmp_ / "HEAD.LST");
     std::string line1 = text.substr(0, text.find("\r\n"));
@@ -165,7 +166,7 @@ TEST_F(ListingTest, FileThatCannotBeCreatedShowsTheDosError) {
     PrintState.ListingFileName = "L:\\MY .LST";
     PrintState.ListingToFile = true;
     Typed(" ");
-    PrintListing(List({readme_}));
+    PrintListing(PrintState, List({readme_}));
     EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos);
     EXPECT_FALSE(PrintState.ListingToFile);
 }

@@ -25,47 +25,17 @@ struct PrintStateRecord {
     Str80 CatalogName;
     PrintLayout* Layout = nullptr;
 };
-extern PrintStateRecord PrintState;
-// Back to the start-up values (start-up and tests).
-void ResetPrintState();
-
-// --- The Print Catalog box (print_command.cpp) --------------------------------
-// The Print Catalog box for list at (col, row): Y prints, D writes the listing file,
-// "*" asks for the set-up string. True when a listing was produced.
-bool PrintCommand(EntryList& list, int col, int row, std::string_view catalogName, PrintLayout& layout);
-void EnterSetupString();
-// Turns a typed set-up text into PrintState.PrinterSetup ("~" quotes, "#n" codes).
-void TranslateSetupString(std::string_view text);
-// The text shown for the set-up string: each code in decimal followed by a blank.
-std::string SetupCodesText(std::string_view setup);
-// The proposed listing file name: the catalog's file name with ".LST".
-Str80 DefaultListingName(std::string_view catalogName);
-// The name made of what was typed at the file prompt (upper-cased).
-Str80 ComposeListingName(std::string_view typed);
-void AskListingFileName(int col, int row);
 
 // --- The listing (listing.cpp) ------------------------------------------------
-// Prints list, or writes it to the listing file when PrintState.ListingToFile.
-void PrintListing(const EntryList& list);
 // The pages of list to sink; false when the listing stopped.
-bool WriteListing(const EntryList& list, ListingSink& sink);
+bool WriteListing(PrintStateRecord& printing, const EntryList& list, ListingSink& sink);
 // The four header lines of a page; true when all were written.
-bool PrintPageHeader(ListingSink& sink, int page, const CatalogNode* first);
+bool PrintPageHeader(PrintStateRecord& printing, ListingSink& sink, int page, const CatalogNode* first);
 // Cuts an over-wide field k (1 Filename ... 6 Path) in the print layout, for good.
-void ClampFieldWidth(int k);
+void ClampFieldWidth(PrintStateRecord& printing, int k);
 // One past the last column of the rightmost selected field, at most 255.
-int ListingLineWidth();
+int ListingLineWidth(PrintStateRecord& printing);
 // The text of field k for an entry, fitted as that field is fitted.
 std::string FieldText(int k, const CatalogNode& entry, int width);
 // "mm-dd-yy" with blank-padded month and day: eight characters.
 std::string DateText(std::uint16_t dosDate);
-
-// --- Guarded output (printer_output.cpp) ---------------------------------------
-// Takes one waiting key, if any; true when it was Esc. Never waits.
-bool EscPressed();
-// Waits on the not-ready message while LPT1 reports an I/O error; false on Esc.
-bool PrinterReady();
-
-constexpr std::uint8_t kPrinterTimeOut = 0x01;
-constexpr std::uint8_t kPrinterIoError = 0x08;
-constexpr std::uint8_t kPrinterSelected = 0x10;

@@ -18,6 +18,7 @@
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
 
 inline std::uint16_t PackDate(int year, int month, int day) {
     return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
@@ -117,7 +118,7 @@ protected:
     // Lists to L:\OUT.LST and returns what the file holds.
     std::string ListToFile(const EntryList& list) {
         PrintState.ListingToFile = true;
-        PrintListing(list);
+        PrintListing(PrintState, list);
         return HostFileText(tmp_ / "OUT.LST");
     }
 

@@ -9,7 +9,7 @@
 #include "platform/cp437_names.h"
 #include "platform/dos.h"
 #include "platform/dos_file.h"
-#include "ui/toolkit.h"
+#include "platform/text_case.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "reader/name_mask.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 
 namespace {
 

@@ -3,66 +3,31 @@
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "reader/descriptions.h"
+#include "reader/read_report.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
-#include "ui/keys.h"
-#include "ui/line_editor.h"
-#include "ui/mem_indicator.h"
-#include "ui/messages.h"
-#include "ui/toolkit.h"
 
-ReaderState Reader;
-
-void ResetReaderState() {
-    CatalogState* catalog = Reader.Catalog;
-    const DefaultsRecord* settings = Reader.Settings;
-    const bool descriptions = Reader.Descriptions;
-    Reader = ReaderState{};
-    Reader.Catalog = catalog;
-    Reader.Settings = settings;
-    Reader.Descriptions = descriptions;
+void ResetReaderState(ReaderState& reader) {
+    CatalogState* catalog = reader.Catalog;
+    const DefaultsRecord* settings = reader.Settings;
+    const bool descriptions = reader.Descriptions;
+    reader = ReaderState{};
+    reader.Catalog = catalog;
+    reader.Settings = settings;
+    reader.Descriptions = descriptions;
 }
 
-void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings) {
-    Reader.Catalog = &catalog;
-    Reader.Settings = &settings;
+void UseReaderSession(ReaderState& reader, CatalogState& catalog, const DefaultsRecord& settings) {
+    reader.Catalog = &catalog;
+    reader.Settings = &settings;
 }
 
 namespace {
 
-constexpr int kImageRow = 11;
-
-// Asks for the path to read as a volume; cases it as a DOS path when it looks like one.
-Str80 AskAssignedPath() {
-    WriteAttr(18, 13, "Enter COMPLETE PATH to be assigned as VOLUME", WindowAttr());
-    WriteAttr(13, 15, " -> ", WindowAttr());
-    plat::GotoXY(17, 15);
-    Str80 path;
-    // A cancelled entry is still tried as a path, which DOS refuses with its message.
-    if (EditLine(path, 12, WindowAttr()) == EditEnd::Esc) path = std::string_view("\x1b");
-    bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    if ((path.size() >= 2 && path[1] == ':') || letter) path = UpperCase(path.view());
-    return path;
-}
-
-// The "already exists." question; false when the user gave up with Esc.
-bool SettleClash(CatalogNode* volume, const Str80& source, VolumeLabel& label) {
-    while (FindChild(volume->Name.view(), Reader.Catalog->Root) != nullptr) {
-        plat::TextColor(Color(WindowText));
-        ClearArea(13, 12, 66, 19, WindowBackground);
-        std::string name = volume->Name.str();
-        WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
-        WriteAttr(13, 14, "U: Update " + name + " in " + Reader.Catalog->Name.str(), WindowAttr());
-        WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());
-        char key = UpCaseChar(GetKey());
-        if (key == 'U') {
-            UpdateVolume(volume);
-        } else if (key == 'L') {
-            if (VolumeLabel typed = LabelPrompt(volume, label)) label = typed;
-        } else if (key == key::Esc) {
-            return false;
-        }
-    }
+// A pending DOS error goes to the report; true when there was one.
+bool Failed(Progress& progress) {
+    if (plat::dos::PeekIoResult() == 0) return false;
+    progress.DiskError();
     return true;
 }
 
@@ -75,61 +40,10 @@ bool RootGivesEntries() {
 
 }  // namespace
 
-void ReadOneVolume(const Str80& sourceIn, Str80& shown) {
-    Str80 source = sourceIn;
-    Reader.PathMode = false;
-    ClearArea(12, 12, 67, 19, WindowBackground);
-    if (source == std::string_view("*")) {
-        Reader.PathMode = true;
-        Reader.AssignedPath = AskAssignedPath();
-        source = Reader.AssignedPath;
-    }
-    ClearArea(13, 12, 66, 19, WindowBackground);
-    WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":", WindowAttr());
-    WriteAttr(13, 16, "Volume   : ", WindowAttr());
-    WriteAttr(13, 15, "Directory: ", WindowAttr());
-    // A changer puts in its next image for each read of its drive. Its name goes on the
-    // row above the ones the label prompt and the clash question clear, so that it stays
-    // in view while the user names that diskette.
-    ClearArea(13, kImageRow, 66, kImageRow, WindowBackground);
-    Str80 image;
-    if (!Reader.PathMode && plat::dos::NextMedium(source[0], image)) {
-        WriteAttr(13, kImageRow, "Image    : " + image.str().substr(0, 43), WindowAttr());
-    }
-
-    CatalogNode* volume = NewNode();
-    VolumeRead read = ReadVolume(volume, source);
-    Str80 scanRoot;  // where the scan started: its paths are relative to it
-    plat::dos::GetDir(0, scanRoot);
-    if (!read.Read) {
-        DeleteSubtree(volume);
-    } else {
-        ShowMemFree();
-        VolumeLabel& label = read.Label;
-        bool ok = true;
-        if (!label) {
-            label = LabelPrompt(volume, label);
-            ok = label.has_value();
-        }
-        if (ok) ok = SettleClash(volume, source, label);
-        shown = label ? Str80(volume->Name) : Str80("<no label>");
-        if (ok && label && !Reader.Catalog->LowMem) {
-            if (Reader.Descriptions) TakeDescriptions(volume, scanRoot.view());
-            PrefixPaths(volume);
-            InsertChild(volume, Reader.Catalog->Root);
-            Reader.Catalog->Modified = true;
-        } else {
-            DeleteSubtree(volume);
-        }
-    }
-    ClearMenuLines();
-    WriteAt(30, 24, " <ESC> to exit");
-}
-
-VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
-    Reader.Catalog->LowMem = false;
-    if (Reader.PathMode) {
-        if (CheckIo()) return {};
+VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source, ReadReport& report) {
+    reader.Catalog->LowMem = false;
+    if (reader.PathMode) {
+        if (Failed(report)) return {};
         // An empty path reads the current directory as it is.
         if (!source.empty()) plat::dos::ChDir(source.view());
     } else {
@@ -137,28 +51,23 @@ VolumeRead ReadVolume(CatalogNode* volume, const Str80& source) {
         root += ":\\";
         plat::dos::ChDir(root.view());
     }
-    if (CheckIo()) return {};
+    if (Failed(report)) return {};
 
     VolumeLabel label;
-    if (!IdentifyVolume(volume, label)) return {};
-    if (!label) {
-        WriteAttr(24, 16, "<no volume label>", WindowAttr());
-    } else {
-        // The name as stored, which is cut to 12 characters, less its last.
-        WriteAttr(24, 16, volume->Name.view().substr(0, volume->Name.size() - 1), WindowAttr());
-    }
-    plat::TextColor(Color(WindowText));
-    plat::TextBackground(Color(WindowBackground));
-    ScanTree(volume, Str80());
-    if (Reader.Catalog->LowMem) {
-        ShowNoMemory();
+    if (!IdentifyVolume(reader, volume, label, report)) return {};
+    // The name as stored, which is cut to 12 characters, less its last.
+    report.Volume(!label ? std::string_view("<no volume label>")
+                         : volume->Name.view().substr(0, volume->Name.size() - 1));
+    ScanTree(reader, report, volume, Str80());
+    if (reader.Catalog->LowMem) {
+        report.NoMemory();
         return {};
     }
     return {true, label};
 }
 
-bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
-    Reader.RootDamaged = false;
+bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found, Progress& progress) {
+    reader.RootDamaged = false;
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
@@ -168,17 +77,17 @@ bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found) {
     } else if (int code = plat::dos::LastFcbError(); code != plat::dos::err::NoMoreFiles) {
         // A root that cannot be read is not a disk without a label; one read in part
         // is, and the scan keeps that part and reports its error.
-        if (Reader.PathMode || !RootGivesEntries()) {
+        if (reader.PathMode || !RootGivesEntries()) {
             plat::dos::SetIoResult(code);
-            CheckIo();
+            progress.DiskError();
             return false;
         }
-        Reader.RootDamaged = true;
+        reader.RootDamaged = true;
     }
-    if (!Reader.PathMode) {
+    if (!reader.PathMode) {
         volume->Size = FreeSpace();
     } else {
-        label = Reader.AssignedPath.str();
+        label = reader.AssignedPath.str();
         volume->Size = 0.0;
     }
     volume->Name = label + ":";

@@ -1,5 +1,5 @@
-// Reading volumes into the catalog: the directory scan, volume labels, one volume's
-// read and the Update screen.
+// Reading volumes into the catalog: the directory scan, volume labels and one volume's
+// read.
 #pragma once
 
 #include <array>
@@ -11,6 +11,8 @@
 #include "platform/pstring.h"
 
 struct CatalogNode;
+class Progress;
+class ReadReport;
 struct CatalogState;
 struct DefaultsRecord;
 
@@ -28,18 +30,18 @@ struct ReaderState {
     // Comments from DESCRIPT.ION and FILE_ID.DIZ (--descriptions); kept across resets.
     bool Descriptions = false;
 };
-extern ReaderState Reader;
 // Back to the start-up values (start-up and tests); the session stays.
-void ResetReaderState();
+void ResetReaderState(ReaderState& reader);
 // The catalog volumes are read into and the settings (masks, switches, auto-Name) the
 // reading follows, until another session is handed over.
-void UseReaderSession(CatalogState& catalog, const DefaultsRecord& settings);
+void UseReaderSession(ReaderState& reader, CatalogState& catalog, const DefaultsRecord& settings);
 
-// Directory scan.
-void ScanTree(CatalogNode* volume, const Str80& path);
+// Directory scan, reporting to progress (the memory indicator on every entry, the
+// Directory line, notices and disk errors).
+void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path);
 // The entries of the current directory under dirNode; false when damage ended the
 // directory (and was reported).
-bool ScanDirectory(CatalogNode* dirNode);
+bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode);
 
 // Volume labels. The extended FCB that searches for the label of the current drive.
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
@@ -47,27 +49,24 @@ LabelFcb LabelSearchFcb();
 // A volume's label as the reader holds it, without the colon the catalog adds; none
 // for a volume without one.
 using VolumeLabel = std::optional<Str80>;
-// Asks for a new label for volume, whose label is current, writes it to the disk
-// when the user wants, and names volume after it. The new label, or none when the
-// user gave up or typed one that is not valid.
-VolumeLabel LabelPrompt(CatalogNode* volume, const VolumeLabel& current);
 // A label as typed (without its ":") holds none of the characters labels may not hold.
 bool LabelValid(std::string_view label);
 // The first label auto-Name + 001, 002 ... (with its ":") that no volume of the catalog has.
-Str80 GenerateLabel();
-void WriteLabel(std::string_view label);
+Str80 GenerateLabel(ReaderState& reader);
+// Writes label to the disk of the current drive; the message of a failure, if any.
+std::optional<std::string_view> WriteLabel(std::string_view label);
 
 // One volume.
-void ReadOneVolume(const Str80& source, Str80& shown);
 struct VolumeRead {
     bool Read = false;  // false: DOS refused the source, or memory ran out
     VolumeLabel Label;
 };
-VolumeRead ReadVolume(CatalogNode* volume, const Str80& source);
+// Reads the volume in source into volume, reporting to report.
+VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source, ReadReport& report);
 // Names volume as the catalog stores it (the label and a colon) after the disk's
 // label, or the assigned path in path mode, and gives that label in found; false
-// after showing the error when the label search failed other than for want of a label.
-bool IdentifyVolume(CatalogNode* volume, VolumeLabel& found);
+// after reporting the error when the label search failed other than for want of a label.
+bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found, Progress& progress);
 double FreeSpace();
 void PrefixPaths(CatalogNode* volume);
-void UpdateVolume(CatalogNode* volume);
+void UpdateVolume(ReaderState& reader, CatalogNode* volume);

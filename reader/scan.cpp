@@ -12,13 +12,9 @@
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/nest_limits.h"
-#include "platform/video.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
-#include "ui/mem_indicator.h"
-#include "ui/messages.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -26,15 +22,6 @@ constexpr std::int64_t kScanReserve = 5000;
 constexpr std::uint8_t kSearchAttr = plat::dos::attr::Hidden | plat::dos::attr::Directory;
 
 bool ReserveReached() { return plat::MemAvail() <= kScanReserve; }
-
-// What archive listing reports, shown on the reading box and the memory indicator.
-class ScanProgress final : public Progress {
-public:
-    void Step() override { ShowMemFree(); }
-    void Directory(std::string_view path) override {
-        plat::WriteDirect(24, 15, PadRight(path, 43).view(), plat::TextAttr());
-    }
-};
 
 // Directories of one volume that were listed but not entered, of one kind.
 struct Skipped {
@@ -56,6 +43,8 @@ struct NotEntered {
 // and the nest of images and archives the volume is read into. Inside an entered
 // image the path limit counts from the volume's root, through the image's path.
 struct Branch {
+    ReaderState& reader;
+    Progress& progress;
     CatalogNode* volume;
     NotEntered& notEntered;
     arch::Nest& nest;
@@ -108,7 +97,7 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
     // the volume's notice; links and pseudo file systems are skipped silently.
     if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
         if (code >= plat::dos::err::ReadError) {
-            CheckIo();
+            branch.progress.DiskError();
             branch.Damage();
         } else {
             plat::dos::IoResult();
@@ -128,19 +117,18 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
 void ScanBranch(const Branch& branch, const Str80& path) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
-    plat::WriteDirect(24, 15, PadRight(path.view(), 43).view(), plat::TextAttr());
+    branch.progress.Directory(path.view());
     InsertChild(dirNode, branch.volume);
-    if (!ScanDirectory(dirNode)) branch.Damage();
+    if (!ScanDirectory(branch.reader, branch.progress, dirNode)) branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
             ScanSubdirectory(branch, path, *child);
             continue;
         }
-        if (!Reader.Settings->ArchiveRead) continue;
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *Reader.Settings)) {
-            ScanProgress progress;
-            arch::ReadArchiveDirectory(*kind, branch.volume, path, child, progress, &branch.nest);
+        if (!branch.reader.Settings->ArchiveRead) continue;
+        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
+            arch::ReadArchiveDirectory(*kind, branch.volume, path, child, branch.progress, &branch.nest);
         } else {
             arch::EnterImageFile(branch.nest, path, child);
         }
@@ -149,11 +137,11 @@ void ScanBranch(const Branch& branch, const Str80& path) {
 
 }  // namespace
 
-bool ScanDirectory(CatalogNode* dirNode) {
+bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
-    int result = plat::dos::FindFirst(Reader.SearchPattern.view(), kSearchAttr, rec);
+    int result = plat::dos::FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
     bool reserveBreak = false;
     while (result == 0) {
         if (ReserveReached()) {
@@ -161,12 +149,12 @@ bool ScanDirectory(CatalogNode* dirNode) {
             break;
         }
         bool isDir = (rec.Attr & kDirAttr) != 0;
-        bool wanted = isDir || FileWanted(rec.Name.view(), *Reader.Settings);
+        bool wanted = isDir || FileWanted(rec.Name.view(), *reader.Settings);
         if (wanted && !rec.Name.empty() && rec.Name[0] != '.') {
             CatalogNode* node = NewNode();
             node->Name = rec.Name;
             node->Attr = rec.Attr;
-            ShowMemFree();
+            progress.Step();
             node->Size = isDir ? -1.0 : static_cast<double>(rec.Size);
             node->Date = rec.Date;
             made.push_back(node);
@@ -178,35 +166,35 @@ bool ScanDirectory(CatalogNode* dirNode) {
     } else {
         for (CatalogNode* node : made) InsertChild(node, dirNode);
     }
-    if (ReserveReached()) Reader.Catalog->LowMem = true;
+    if (ReserveReached()) reader.Catalog->LowMem = true;
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
     if (!reserveBreak && result != 0 && result != plat::dos::err::NoMoreFiles &&
         result != plat::dos::err::FileNotFound) {
         plat::dos::SetIoResult(result);
-        CheckIo();
+        progress.DiskError();
         return false;
     }
     return true;
 }
 
-void ScanTree(CatalogNode* volume, const Str80& path) {
+void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path) {
     NotEntered notEntered;
     arch::Nest* self = nullptr;
     arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
         bool damaged = false;
-        ScanBranch(Branch{volume, notEntered, *self, true, &damaged}, imagePath);
+        ScanBranch(Branch{reader, progress, volume, notEntered, *self, true, &damaged}, imagePath);
         return !damaged;
     });
     self = &nest;
-    ScanBranch(Branch{volume, notEntered, nest}, path);
+    ScanBranch(Branch{reader, progress, volume, notEntered, nest}, path);
     // Once for the volume, after the rest of it has been read.
     const Skipped& deep = notEntered.tooDeep;
     if (deep.count > 0)
-        ShowAbortNotice(std::to_string(deep.count) + " directories too deep to catalog, first: " + deep.first);
+        progress.Notice(std::to_string(deep.count) + " directories too deep to catalog, first: " + deep.first);
     const Skipped& unreadable = notEntered.unreadable;
     if (unreadable.count > 0)
-        ShowAbortNotice(std::to_string(unreadable.count) +
+        progress.Notice(std::to_string(unreadable.count) +
                         " directories could not be read, first: " + unreadable.first);
-    nest.ShowNotices();
+    nest.SendNotices(progress);
 }

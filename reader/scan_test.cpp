@@ -58,7 +58,7 @@ TEST_F(ScanTest, DirectoriesThatCannotBeReadAreReportedOnce) {
         EXPECT_NE(Row(23).find("2 directories could not be read, first: D:\\LOCKED"), std::string::npos) << Row(23);
     });
     Typed(" ");
-    ScanTree(volume_, Str80());
+    ScanTree(Reader, TestReport(), volume_, Str80());
     std::filesystem::permissions(tree / "LOCKED", std::filesystem::perms::owner_all);
     std::filesystem::permissions(tree / "LOCKED2", std::filesystem::perms::owner_all);
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume, none for the link";
@@ -83,7 +83,7 @@ TEST_F(ScanTest, DirectoriesTooDeepAreListedNotEnteredAndReportedOnce) {
         EXPECT_NE(Row(24).find("Previous operation was aborted"), std::string::npos);
     });
     Typed(" ");
-    ScanTree(volume_, Str80());
+    ScanTree(Reader, TestReport(), volume_, Str80());
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume";
 
     EXPECT_EQ(DirNodes(), 10) << "the root, eight levels and ZZZ";
@@ -104,7 +104,7 @@ TEST_F(ScanTest, DirectoryThatJustFitsIsEnteredWithoutANotice) {
     std::string host;
     for (int level = 0; level < 8; ++level) host += "AAAAAAAA/";
     tree.File(host + "FIVE5/IN.TXT");
-    ScanTree(volume_, Str80());  // a notice would wait for a key the script lacks
+    ScanTree(Reader, TestReport(), volume_, Str80());  // a notice would wait for a key the script lacks
     EXPECT_EQ(DirNodes(), 10);
 }
 

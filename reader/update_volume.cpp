@@ -18,11 +18,13 @@ using NameIndex = std::unordered_map<std::string_view, CatalogNode*>;
 
 class OldCatalogIndex {
 public:
+    explicit OldCatalogIndex(CatalogNode* root) : root_(root) {}
+
     CatalogNode* FindDir(std::string_view path) {
         std::string volumeName(VolumeNameOf(path));
         auto [it, fresh] = dirsByVolume_.try_emplace(volumeName);
         if (fresh) {
-            CatalogNode* volume = FindChild(volumeName, Reader.Catalog->Root);
+            CatalogNode* volume = FindChild(volumeName, root_);
             if (volume)
                 for (CatalogNode* d = volume->Child(); d; d = d->Next())
                     if (d->HasComment()) it->second.emplace(d->Comment(), d);
@@ -40,20 +42,18 @@ public:
     }
 
 private:
+    CatalogNode* root_;
     std::unordered_map<std::string, NameIndex> dirsByVolume_;
     std::unordered_map<CatalogNode*, NameIndex> entriesByDir_;
 };
 
 }  // namespace
 
-void UpdateVolume(CatalogNode* volume) {
-    plat::TextColor(Color(WindowText) + 16);
-    plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
-
-    CatalogNode* old = FindChild(volume->Name.view(), Reader.Catalog->Root);
+void UpdateVolume(ReaderState& reader, CatalogNode* volume) {
+    CatalogNode* old = FindChild(volume->Name.view(), reader.Catalog->Root);
     if (old) MoveComment(old, volume);
 
-    OldCatalogIndex index;
+    OldCatalogIndex index(reader.Catalog->Root);
     for (CatalogNode* d = volume->Child(); d; d = d->Next()) {
         Str80 path = volume->Name;
         path += CommentText(d);

@@ -7,6 +7,7 @@
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(UpdateVolumeTest, CarriesCommentsOfEntriesFoundAgain) {
     CatalogNode* sub = Add(fresh, "", "\\SUB");
     CatalogNode* subKeep = Add(sub, "KEEP.TXT");
 
-    UpdateVolume(fresh);
+    UpdateVolume(Reader, fresh);
     EXPECT_EQ(FindChild("WORK:", Catalog.Root), nullptr) << "the old volume is deleted";
     EXPECT_EQ(CommentOf(fresh), "the volume");
     EXPECT_EQ(CommentOf(keep), "kept");
@@ -68,7 +69,7 @@ TEST_F(UpdateVolumeTest, EqualNamesTakeTheFirstNodeOnce) {
     CatalogNode* root = Add(fresh, "", "");
     CatalogNode* a1 = Add(root, "A");
     CatalogNode* a2 = Add(root, "A");  // stands before a1
-    UpdateVolume(fresh);
+    UpdateVolume(Reader, fresh);
     EXPECT_EQ(CommentOf(a2), "first");
     EXPECT_EQ(CommentOf(a1), "<nil>");
     DeleteSubtree(fresh);
@@ -81,7 +82,7 @@ TEST_F(UpdateVolumeTest, HeapIsGivenBackWithTheOldVolume) {
     CatalogNode* fresh = NewNode();
     fresh->Name = "V:";
     Add(Add(fresh, "", ""), "X");
-    UpdateVolume(fresh);
+    UpdateVolume(Reader, fresh);
     DeleteSubtree(fresh);
     EXPECT_EQ(plat::HeapUsed(), before);
 }

@@ -8,7 +8,8 @@ import os
 import re
 import sys
 
-ORDER = ["platform", "ui", "catalog", "archive", "settings", "reader", "print", "browse", "app"]
+ORDER = ["platform", "catalog", "archive", "settings", "reader", "print", "ui",
+         "catalog_dialogs", "settings_menu", "update", "print_box", "browse", "app"]
 TEST_FILE = re.compile(r"_test|_fuzz|fixture|test_support|fuzz_support|test_util")
 INCLUDE = re.compile(r'\s*#\s*include\s+"([a-z_0-9]+)/')
 

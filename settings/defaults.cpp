@@ -28,5 +28,3 @@ DefaultsRecord BuiltInDefaults() {
     d.AutoName = "DISK";
     return d;
 }
-
-DefaultsRecord Defaults = BuiltInDefaults();

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/pstring.h"
-#include "ui/palette.h"
+#include "settings/colour_set.h"
 
 struct PrintField {
     char Selected = ' ';  // '*' when printed
@@ -49,5 +49,3 @@ struct DefaultsRecord {
 
 // The record with every built-in value in place.
 DefaultsRecord BuiltInDefaults();
-
-extern DefaultsRecord Defaults;

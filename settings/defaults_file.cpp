@@ -5,10 +5,9 @@
 
 #include "platform/dos.h"
 #include "platform/dos_file.h"
+#include "platform/text_case.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
-#include "ui/messages.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -54,9 +53,9 @@ bool NextLine(TextFile& f, std::string& line) {
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // Values the other commands cannot work with are replaced by the built-in ones.
-void RepairLayoutRow(std::size_t row) {
-    static const PrintLayout builtIn = BuiltInDefaults().PrintSet;
-    PrintField& f = Defaults.PrintSet[row];
+void RepairLayoutRow(DefaultsRecord& d, std::size_t row) {
+    const PrintLayout builtIn = BuiltInDefaults().PrintSet;
+    PrintField& f = d.PrintSet[row];
     if (row == RowLinesPerPage) {
         if (f.Width < 1) f.Width = builtIn[row].Width;
         return;
@@ -66,52 +65,51 @@ void RepairLayoutRow(std::size_t row) {
     if (!InRange(f.Width, 1, 255)) f.Width = builtIn[row].Width;
 }
 
-bool ReadLayoutRow(TextFile& f, std::size_t row) {
+bool ReadLayoutRow(TextFile& f, DefaultsRecord& d, std::size_t row) {
     std::string line;
     if (!NextLine(f, line) || line.empty()) return false;
     std::size_t pos = 1;
     std::int16_t start = 0, width = 0;
     if (!ParseInteger(line, pos, start) || !ParseInteger(line, pos, width)) return false;
-    Defaults.PrintSet[row] = PrintField{line[0], start, width};
-    RepairLayoutRow(row);
+    d.PrintSet[row] = PrintField{line[0], start, width};
+    RepairLayoutRow(d, row);
     return true;
 }
 
 // Reads the lines in order until one is missing or unreadable; the settings of the
 // lines read so far are taken, the rest keep their values.
-void ReadAllLines(TextFile& f) {
-    static const ColorSet builtInColors = BuiltInDefaults().Colors;
+void ReadAllLines(TextFile& f, DefaultsRecord& d) {
+    const ColorSet builtInColors = BuiltInDefaults().Colors;
     std::string line;
     std::int16_t n = 0;
 
     if (!NextLine(f, line)) return;
-    Defaults.CatFilename = line;
+    d.CatFilename = line;
 
-    for (std::size_t i = 0; i < Defaults.Colors.size(); ++i) {
+    for (std::size_t i = 0; i < d.Colors.size(); ++i) {
         if (!NextLine(f, line) || !ParseInteger(line, n)) return;
-        Defaults.Colors[i] = InRange(n, 0, 15) ? n : builtInColors[i];
+        d.Colors[i] = InRange(n, 0, 15) ? n : builtInColors[i];
     }
 
-    bool* switches[] = {&Defaults.TitleScreen, &Defaults.AutoSort, &Defaults.ArchiveRead, &Defaults.IncludeSwitch,
-                        &Defaults.ExcludeSwitch};
+    bool* switches[] = {&d.TitleScreen, &d.AutoSort, &d.ArchiveRead, &d.IncludeSwitch, &d.ExcludeSwitch};
     for (bool* s : switches) {
         if (!NextLine(f, line) || !ParseInteger(line, n)) return;
         *s = n != 0;
     }
 
-    for (std::size_t row = 0; row < Defaults.PrintSet.size(); ++row)
-        if (!ReadLayoutRow(f, row)) return;
+    for (std::size_t row = 0; row < d.PrintSet.size(); ++row)
+        if (!ReadLayoutRow(f, d, row)) return;
 
     for (std::size_t i = 0; i < kMasksPerList; ++i) {
         if (!NextLine(f, line)) return;
-        Defaults.MaskSet.Exclude[i] = line;
+        d.MaskSet.Exclude[i] = line;
         if (!NextLine(f, line)) return;
-        Defaults.MaskSet.Include[i] = line;
+        d.MaskSet.Include[i] = line;
     }
 
     if (!NextLine(f, line)) return;  // the name it was written under: Def-file stays
     if (!NextLine(f, line)) return;
-    Defaults.AutoName = line;
+    d.AutoName = line;
 }
 
 std::string LayoutLine(const PrintField& f) {
@@ -121,40 +119,37 @@ std::string LayoutLine(const PrintField& f) {
 
 }  // namespace
 
-void ReadDefaults(std::string_view name) {
+bool ReadDefaults(DefaultsRecord& d, std::string_view name) {
     TextFile f;
     if (f.Open(name) != 0) {
         plat::dos::IoResult();
-        return;
+        return false;
     }
-    ReadAllLines(f);
-    InstallPalette(Defaults.Colors);
+    ReadAllLines(f, d);
     // A short or damaged file is not reported; nothing of it may stay pending.
     plat::dos::IoResult();
     f.Close();
     plat::dos::IoResult();
+    return true;
 }
 
-void WriteDefaults(std::string_view name) {
-    ClearMenuLines();
+void WriteDefaults(const DefaultsRecord& d, std::string_view name) {
     TextFile f;
     f.Create(name);
-    if (CheckIo()) return;
+    if (plat::dos::PeekIoResult() != 0) return;
 
-    f.WriteLn(Defaults.CatFilename);
-    for (std::int16_t c : Defaults.Colors) f.WriteLn(std::to_string(c));
-    for (bool s : {Defaults.TitleScreen, Defaults.AutoSort, Defaults.ArchiveRead, Defaults.IncludeSwitch,
-                   Defaults.ExcludeSwitch})
+    f.WriteLn(d.CatFilename);
+    for (std::int16_t c : d.Colors) f.WriteLn(std::to_string(c));
+    for (bool s : {d.TitleScreen, d.AutoSort, d.ArchiveRead, d.IncludeSwitch, d.ExcludeSwitch})
         f.WriteLn(s ? "1" : "0");
-    for (const PrintField& row : Defaults.PrintSet) f.WriteLn(LayoutLine(row));
+    for (const PrintField& row : d.PrintSet) f.WriteLn(LayoutLine(row));
     for (std::size_t i = 0; i < kMasksPerList; ++i) {
-        f.WriteLn(Defaults.MaskSet.Exclude[i]);
-        f.WriteLn(Defaults.MaskSet.Include[i]);
+        f.WriteLn(d.MaskSet.Exclude[i]);
+        f.WriteLn(d.MaskSet.Include[i]);
     }
     f.WriteLn(name);
-    f.WriteLn(Defaults.AutoName);
+    f.WriteLn(d.AutoName);
     // Only a close after which every write succeeded replaces the old file; a failed
-    // write is reported and leaves the old file as it was.
+    // write leaves the old file as it was, and its result pending for the caller.
     f.Close();
-    CheckIo();
 }

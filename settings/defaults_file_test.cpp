@@ -8,6 +8,8 @@
 #include "settings/defaults_file.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_session.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ const char* const kBuiltInFile =
     "DISK\r\n";
 
 TEST_F(DefaultsFileTest, BuiltInValuesGiveTheExact42Lines) {
-    WriteDefaults("DEXLO.DEF");
+    WriteDefaults(Defaults, "DEXLO.DEF");
     EXPECT_EQ(HostFile("DEXLO.DEF"), kBuiltInFile);
     EXPECT_EQ(Dump(Defaults), Dump(BuiltInDefaults())) << "writing changes nothing";
 }
@@ -85,12 +87,12 @@ TEST_F(DefaultsFileTest, WriteThenReadGivesBackEverySetting) {
     Defaults.MaskSet.Include[8] = "  LEAD.BLK  ";  // blanks kept on both sides
     Defaults.AutoName = "";
     Defaults.DefFile = "D:\\SET.DEF";
-    WriteDefaults(Defaults.DefFile);
+    WriteDefaults(Defaults, Defaults.DefFile);
     const DefaultsRecord written = Defaults;
 
     Defaults = BuiltInDefaults();
     Defaults.DefFile = "D:\\SET.DEF";
-    ReadDefaults(Defaults.DefFile);
+    ReadDefaults(Defaults, Defaults.DefFile);
     EXPECT_EQ(Dump(Defaults), Dump(written));
     EXPECT_TRUE(Defaults.MaskSet.Exclude[1].empty()) << "an empty mask stays empty";
     EXPECT_EQ(Defaults.MaskSet.Exclude[2], "            ") << "a mask of blanks stays blanks";
@@ -98,18 +100,18 @@ TEST_F(DefaultsFileTest, WriteThenReadGivesBackEverySetting) {
 
 TEST_F(DefaultsFileTest, FileWrittenUnderAnotherNameRecordsItAndReadingKeepsDefFile) {
     Defaults.DefFile = "MINE.DEF";
-    WriteDefaults("D:\\OTHER.DEF");
+    WriteDefaults(Defaults, "D:\\OTHER.DEF");
     std::string text = HostFile("OTHER.DEF");
     EXPECT_NE(text.find("\r\nD:\\OTHER.DEF\r\nDISK\r\n"), std::string::npos) << text;
 
     Defaults.DefFile = "KEEP.DEF";
-    ReadDefaults("D:\\OTHER.DEF");
+    ReadDefaults(Defaults, "D:\\OTHER.DEF");
     EXPECT_EQ(Defaults.DefFile, "KEEP.DEF");
 }
 
 TEST_F(DefaultsFileTest, MissingFileChangesAndShowsNothing) {
     Defaults.AutoName = "TAPE";
-    ReadDefaults("NOSUCH.DEF");
+    ReadDefaults(Defaults, "NOSUCH.DEF");
     EXPECT_EQ(Defaults.AutoName, "TAPE");
     EXPECT_EQ(Row(23), std::string(80, ' '));
     EXPECT_EQ(AttrAt(1, 23), 0x07) << "the message lines stay untouched";
@@ -138,7 +140,7 @@ TEST_P(DamagedDefaultsFile, KeepsTheLinesReadSoFar) {
     tree_.File("BAD.DEF", c.content);
     Defaults.AutoName = "TAPE";
     // Read many times: a file left open would run out of handles.
-    for (int i = 0; i < 1100; ++i) ReadDefaults("BAD.DEF");
+    for (int i = 0; i < 1100; ++i) ReadDefaults(Defaults, "BAD.DEF");
 
     EXPECT_EQ(Defaults.CatFilename, c.nameRead ? "NEW.CAT" : "CATALOG.CAT");
     for (std::size_t i = 0; i < kColorItems; ++i)
@@ -150,7 +152,7 @@ TEST_P(DamagedDefaultsFile, KeepsTheLinesReadSoFar) {
 
     // The next, unrelated file operation is not hit by a left-over error.
     tree_.File("GOOD.DEF", kBuiltInFile);
-    ReadDefaults("GOOD.DEF");
+    ReadDefaults(Defaults, "GOOD.DEF");
     EXPECT_EQ(Dump(Defaults), Dump(BuiltInDefaults()));
 }
 
@@ -185,7 +187,7 @@ TEST_F(DefaultsFileTest, ShortLayoutLineStopsTheReadingThere) {
     text.replace(text.find("*  30   9"), 9, "*  33");  // Date row without a width
     text.replace(text.find("*   5  14"), 9, "*   6  15");
     tree_.File("CUT.DEF", text);
-    ReadDefaults("CUT.DEF");
+    ReadDefaults(Defaults, "CUT.DEF");
     EXPECT_EQ(Defaults.PrintSet[RowFilename].StartCol, 6);
     EXPECT_EQ(Defaults.PrintSet[RowDate].StartCol, 30) << "the damaged line is not taken";
     EXPECT_EQ(Defaults.PrintSet[RowDate].Width, 9);
@@ -209,7 +211,7 @@ TEST_F(DefaultsFileTest, ValuesOtherCommandsCannotUseGetTheBuiltInOnes) {
     put("    0  65", "    0   0");  // unselected: taken as it stands
     put("*   0  60", "*   0   0");  // no lines per page
     tree_.File("RANGE.DEF", text);
-    ReadDefaults("RANGE.DEF");
+    ReadDefaults(Defaults, "RANGE.DEF");
 
     EXPECT_EQ(Defaults.Colors[0], 0);
     EXPECT_EQ(Defaults.Colors[1], 15);
@@ -237,7 +239,7 @@ TEST_F(DefaultsFileTest, LongLinesAreCut) {
     text.replace(text.find("*.COM"), 5, "ABCDEFGHIJKLMNOP");
     text.replace(text.rfind("DISK"), 4, "LONGNAME");
     tree_.File("LONG.DEF", text);
-    ReadDefaults("LONG.DEF");
+    ReadDefaults(Defaults, "LONG.DEF");
     EXPECT_EQ(Defaults.CatFilename, std::string(80, 'C'));
     EXPECT_EQ(Defaults.MaskSet.Include[0], "ABCDEFGHIJKL");
     EXPECT_EQ(Defaults.AutoName, "LONGN");
@@ -248,7 +250,7 @@ TEST_F(DefaultsFileTest, LinesEndedByLineFeedAloneReadAlike) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
     text.replace(text.find("DISK"), 4, "UNIX");
     tree_.File("LF.DEF", text);
-    ReadDefaults("LF.DEF");
+    ReadDefaults(Defaults, "LF.DEF");
     DefaultsRecord expected = BuiltInDefaults();
     expected.AutoName = "UNIX";
     EXPECT_EQ(Dump(Defaults), Dump(expected));
@@ -257,7 +259,8 @@ TEST_F(DefaultsFileTest, LinesEndedByLineFeedAloneReadAlike) {
 TEST_F(DefaultsFileTest, FileThatCannotBeCreatedShowsTheDosTextAndKeepsTheOldFile) {
     tree_.File("KEEP.DEF", "old");
     Typed("x");  // the key that dismisses the message
-    WriteDefaults("D:\\NO DIR\\KEEP.DEF");
+    WriteDefaults(Defaults, "D:\\NO DIR\\KEEP.DEF");
+    EXPECT_TRUE(CheckIo()) << "the failure is left for the caller to show";
     EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23);
     EXPECT_EQ(HostFile("KEEP.DEF"), "old");
     EXPECT_EQ(Dump(Defaults), Dump(BuiltInDefaults()));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/heap.h"
+#include "platform/screen_state.h"
 #include "platform/signals.h"
 #include "platform/video.h"
 #include "ui/palette.h"
@@ -15,7 +16,6 @@ namespace {
 // Long operations call this once an entry, so the clock behind a flush is asked only
 // every so many calls; a signal is acted on there too.
 constexpr unsigned kCallsPerFlushCheck = 16;
-unsigned calls = 0;
 }  // namespace
 
 void ShowMemFree() {
@@ -33,7 +33,7 @@ void ShowMemFree() {
         WriteAttr(60, 2, text.substr(0, 10), label);
         WriteAttr(70, 2, text.substr(10), number);
     }
-    if (calls++ % kCallsPerFlushCheck == 0) {
+    if (plat::Screen().MemIndicatorCalls++ % kCallsPerFlushCheck == 0) {
         plat::Pump();
         plat::ServePendingSignal();
     }

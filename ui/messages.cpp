@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "platform/screen_state.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -49,10 +50,7 @@ Str80 Centred(std::string_view msg) {
     return Str80(s);
 }
 
-std::function<void(std::string_view)>& Listener() {
-    static std::function<void(std::string_view)> listener;
-    return listener;
-}
+std::function<void(std::string_view)>& Listener() { return plat::Screen().MessageListener; }
 
 // The message on row 23, the instruction on row 24; the key that dismisses it stays
 // in the buffer for the next GetKey to throw away.

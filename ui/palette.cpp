@@ -1,9 +1,11 @@
 #include "ui/palette.h"
 
-namespace {
-ColorSet installed = kBuiltInColors;
+#include "platform/screen_state.h"
+
+void InstallPalette(const ColorSet& colors) { plat::Screen().Palette.assign(colors.begin(), colors.end()); }
+
+int Color(ColorItem item) {
+    const std::vector<std::int16_t>& installed = plat::Screen().Palette;
+    const auto i = static_cast<std::size_t>(item);
+    return installed.empty() ? kBuiltInColors[i] : installed[i];
 }
-
-void InstallPalette(const ColorSet& colors) { installed = colors; }
-
-int Color(ColorItem item) { return installed[static_cast<std::size_t>(item)]; }

@@ -7,16 +7,13 @@
 #include <string_view>
 
 #include "platform/pstring.h"
+#include "platform/text_case.h"
 
 void ClearArea(int x1, int y1, int x2, int y2, int item);
 void HideCursor();
 void ShowCursor();
-Str80 UpperCase(std::string_view s);
-Str255 PadRight(std::string_view s, int width);
-Str255 PadLeft(std::string_view s, int width);
 void WriteAt(int x, int y, std::string_view s);
 char GetKey();
-char UpCaseChar(char c);
 
 // The attribute of a ColorSet pair: background * 16 + foreground.
 std::uint8_t Attr(int background, int foreground);

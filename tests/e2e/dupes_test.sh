@@ -102,4 +102,32 @@ status 1 -- dupes </dev/null
 grep -qi 'terminal' err || fail "dexlo -- dupes did not go to the screen: $(cat err)"
 head -c 200 CAT.CAT > BAD.CAT
 status 3 dupes BAD.CAT
+grep -q 'cut short' err || fail "the damage is not named: $(cat err)"
+# Groups are known only at the end of the file: a damaged one gives none.
+[ ! -s out ] || fail "a damaged catalog gave rows: $(cat out)"
+
+# --- the catalog is read as a stream: the heap budget does not limit it ----------------
+status 0 dupes CAT.CAT
+cp out unlimited.tsv
+DEXLO_HEAP=0 status 0 dupes CAT.CAT
+cmp -s out unlimited.tsv || fail "DEXLO_HEAP=0 changed the groups"
+
+# --- signals stop it, while it reads and while it writes: 128 + N ----------------------
+awk 'BEGIN {
+  for (v = 1; v <= 10; v++) {
+    printf "24 %8d 0 F%sTV%02d:\r\n0 %8d 0 TFT\r\nV%02d:\r\n", 0, (v < 10 ? "T" : "F"), v, 0, v
+    for (e = 1; e <= 100000; e++) printf "32 %8d 23958 F%sFF%07d.DAT\r\n", e, (e < 100000 ? "T" : "F"), e
+  }
+}' > BIG.CAT
+for sig in TERM INT; do
+  want=$((128 + $(kill -l "$sig")))
+  got=0; timeout --preserve-status -s "$sig" 0.05 "$DEXLO" dupes BIG.CAT >/dev/null || got=$?
+  [ "$got" = "$want" ] || fail "dupes after SIG$sig while reading gave $got, not $want"
+  # A reader that is slow to start holds the rows in a write when the signal comes.
+  set +o pipefail
+  timeout --preserve-status -s "$sig" 1 "$DEXLO" dupes BIG.CAT --format json | { sleep 2; cat > /dev/null; }
+  got=${PIPESTATUS[0]}
+  set -o pipefail
+  [ "$got" = "$want" ] || fail "dupes after SIG$sig while writing gave $got, not $want"
+done
 echo "dupes_test: all passed"

@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "settings/defaults.h"
+#include "tests/support/test_session.h"
 #include "ui/toolkit.h"
 
 class ScreenTest : public ::testing::Test {

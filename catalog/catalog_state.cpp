@@ -1,3 +1,0 @@
-#include "catalog/catalog_state.h"
-
-CatalogState Catalog;

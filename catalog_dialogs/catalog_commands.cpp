@@ -1,0 +1,305 @@
+// The Read and Write commands: the dialogs, and what the reader and the writer report
+// shown as messages. Before a Write two things protect what is on disk: a file another
+// program changed since this catalog was read or written is replaced only after a Y,
+// and a file that could not be read whole is first kept as a .BAK copy.
+#include "catalog_dialogs/catalog_commands.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "catalog/catalog_backup.h"
+#include "catalog/catalog_node.h"
+#include "catalog/catalog_reader.h"
+#include "catalog/catalog_save.h"
+#include "catalog/catalog_state.h"
+#include "catalog/dos_file_stream.h"
+#include "catalog/known_catalog_files.h"
+#include "catalog_dialogs/catalog_lock_wait.h"
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "platform/file_identity.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "ui/box_text.h"
+#include "ui/keys.h"
+#include "ui/line_editor.h"
+#include "ui/mem_indicator.h"
+#include "ui/messages.h"
+#include "ui/palette.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int kBoxWidth = 46;
+
+// The memory indicator follows the reader and the writer.
+class MemFreeProgress final : public Progress {
+public:
+    void Step() override { ShowMemFree(); }
+};
+
+// The message for a DOS error, as CheckIo shows it.
+void ShowIoError(int code) {
+    plat::dos::SetIoResult(code);
+    CheckIo();
+}
+
+// The box of the Read and Write dialogs: the top rule with the title, the line that
+// shows the default name, and the "-->" field where the name is typed.
+void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current) {
+    const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
+    WriteAttr(x, y, BoxText(titleRule), WindowAttr());
+    WriteAttr(x, y + 1, empty, WindowAttr());
+    WriteAttr(x, y + 2, BoxText(nameLine) + PadRight(current, 12).str() + BoxText(") │"), WindowAttr());
+    WriteAttr(x, y + 3, BoxText("│ -->                                        │"), WindowAttr());
+    WriteAttr(x, y + 4, empty, WindowAttr());
+    WriteAttr(x, y + 5, empty, WindowAttr());
+    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2), WindowAttr());
+}
+
+// The Read or Write dialog: the memory indicator, the menu lines, the box, and the
+// name asked for in its field; false when the user pressed Esc.
+bool AskNameInBox(int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current,
+                  Str80& name) {
+    ShowMemFree();
+    ClearMenuLines();
+    WriteAt(33, 24, "<ESC> to exit");
+    DrawNameBox(x, y, titleRule, nameLine, current);
+    plat::TextBackground(Color(WindowBackground));
+    plat::TextColor(Color(WindowText));
+    plat::GotoXY(x + 6, y + 3);
+    name.clear();
+    return EditLine(name, 39, WindowAttr()) != EditEnd::Esc;
+}
+
+// A work-in-progress text, blinking in the window colours.
+void WriteBlinking(int x, int y, std::string_view s) {
+    plat::TextBackground(Color(WindowBackground));
+    plat::TextColor(Color(WindowText) + 128);
+    plat::WriteDirect(x, y, s, plat::TextAttr());
+}
+
+// Y or N, upper-cased.
+char AskYesNo() {
+    char answer = 0;
+    do answer = UpCaseChar(GetKey());
+    while (answer != 'Y' && answer != 'N');
+    return answer;
+}
+
+void ClearBox(int x, int y) { ClearArea(x, y, x + 45, y + 6, ScreenBackground); }
+
+// The catalog file as it is on disk now; nullopt when its name leads nowhere.
+std::optional<plat::FileIdentity> CatalogFileNow(const CatalogState& catalog) {
+    plat::FileIdentity now;
+    if (plat::IdentifyFile(catalog.Name, now) != 0) return std::nullopt;
+    return now;
+}
+
+// Asked on row 23 when another program wrote the catalog's file since this catalog
+// was read or written; true for Y. The file is named as in the catalog name, or by
+// its last part when the whole would not fit the row.
+bool ReplaceChangedFile(const CatalogState& catalog) {
+    constexpr std::string_view kQuestion = " was changed by another program. Replace it? ";
+    std::string_view name = catalog.Name.view();
+    if (name.size() + kQuestion.size() + 5 > 80) name.remove_prefix(name.find_last_of(":\\/") + 1);
+    ClearMenuLines();
+    WriteAt(1, 23, std::string(name) + std::string(kQuestion));
+    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "(Y/N)", MenuColors() | 0x80);
+    char key;
+    do {
+        key = UpCaseChar(GetKey());
+    } while (key != 'Y' && key != 'N' && key != key::Esc);
+    ClearMenuLines();
+    WriteAt(33, 24, "<ESC> to exit");
+    return key == 'Y';
+}
+
+// Told after a Read that kept a catalog it could not read whole, before a Write can
+// save the loss: the file by its name, or by its last part when the whole would not
+// fit the row.
+std::string CutShortNotice(std::string_view name) {
+    constexpr std::string_view kNotice = " is cut short: what was read is kept";
+    if (name.size() + kNotice.size() > 80) name.remove_prefix(name.find_last_of(":\\/") + 1);
+    return std::string(name) + std::string(kNotice);
+}
+
+// Keeps a catalog file that could not be read whole as its .BAK copy before it is
+// written over; false (after the message) when the copy failed.
+bool KeepUnreadableFile(CatalogState& catalog, const plat::FileIdentity& now) {
+    if (!catalog.Files.Unreadable(now)) return true;
+    std::string backup = BackupName(catalog.Name.view());
+    if (int code = CopyDosFile(catalog.Name.view(), backup); code != 0) {
+        ShowIoError(code);
+        return false;
+    }
+    catalog.Files.NoteKept(now);
+    ShowError("Unreadable catalog kept as " + backup);
+    return true;
+}
+
+// Asks about a file another program changed, then takes the lock and looks again
+// under it: a file changed meanwhile is asked about again, with the lock released
+// while the question waits. False when the Write is called off.
+bool LockForWrite(CatalogState& catalog, plat::FileLock* lock, std::optional<plat::FileIdentity>& now) {
+    std::optional<plat::FileIdentity> approved;  // the changed file the user agreed to replace
+    bool locked = lock == nullptr;
+    for (;;) {
+        now = CatalogFileNow(catalog);
+        if (now && catalog.Files.ChangedByOthers(*now) && now != approved) {
+            if (lock != nullptr) lock->Release();
+            locked = lock == nullptr;
+            if (!ReplaceChangedFile(catalog)) return false;
+            approved = now;
+            continue;
+        }
+        if (locked) return true;
+        if (WaitForCatalogLock(*lock, catalog.Name.view()) == LockWait::Cancelled) return false;
+        locked = true;
+    }
+}
+
+// Writes the whole tree. After any error the old file stays and the catalog keeps its
+// Modified mark.
+WriteOutcome WriteCatalogFile(CatalogState& catalog) {
+    MemFreeProgress progress;
+    const SaveResult saved = SaveCatalog(
+        catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(catalog.Name.view(), out); }, progress);
+    if (!saved.Saved()) {
+        ShowIoError(saved.code);
+        return WriteOutcome::Failed;
+    }
+    catalog.Modified = false;
+    if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog))
+        catalog.Files.Remember(*now);
+    else
+        catalog.Files.Forget();
+    return WriteOutcome::Written;
+}
+
+// What the Read command found: the file as it was when it was opened, and how far it
+// was read.
+struct ReadAttempt {
+    plat::FileIdentity file;
+    std::optional<ReadResult> result;  // nullopt: the file could not be opened
+};
+
+// Reads the file named CatalogName into the fresh catalog, showing what went wrong.
+// A file that cannot be opened gives no message (the caller offers a new file).
+ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
+    ReadAttempt attempt;
+    if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog)) attempt.file = *now;
+    plat::dos::DosFile file;
+    if (file.Open(catalog.Name) != 0) {
+        plat::dos::IoResult();
+        return attempt;
+    }
+    WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
+    DosFileSource source(file);
+    MemFreeProgress progress;
+    attempt.result = ReadCatalogText(source, catalog.Root, progress);
+    file.Close();
+    plat::dos::IoResult();  // a close after reading cannot lose anything
+    if (attempt.result->code != 0) ShowIoError(attempt.result->code);
+    if (attempt.result->lowMemory) ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
+    return attempt;
+}
+
+}  // namespace
+
+void StartNewCatalog(CatalogState& catalog, std::string_view name) {
+    ClearMenuLines();
+    WriteAt(30, 23, "...one moment please...");
+    NewCatalog(catalog, name);
+}
+
+WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y) {
+    Str80 name;
+    WriteOutcome outcome = WriteOutcome::Cancelled;
+    if (AskNameInBox(x, y, "┌────────── Write Catalog to disk ───────────┐",
+                     "│ Enter catalog name (default= ", catalog.Name.view(), name)) {
+        if (!name.empty()) catalog.Name = name;
+        plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
+        std::unique_ptr<plat::FileLock> lock = CatalogLockFor(catalog.Name.view());
+        std::optional<plat::FileIdentity> now;
+        if (!LockForWrite(catalog, lock.get(), now)) {
+            outcome = WriteOutcome::Cancelled;
+        } else if (now && !KeepUnreadableFile(catalog, *now)) {
+            outcome = WriteOutcome::Failed;
+        } else {
+            WriteBlinking(x + 10, y + 5, "Writing catalog to disk...");
+            outcome = WriteCatalogFile(catalog);
+        }
+    }
+    ClearBox(x, y);
+    return outcome;
+}
+
+bool ConfirmSaveChanges(CatalogState& catalog, int x, int y) {
+    if (!catalog.Modified) {
+        ClearBox(x, y);
+        return true;
+    }
+    ShowMemFree();
+    ClearMenuLines();
+    WriteAt(34, 24, "<ESC> to abort");
+    const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
+    WriteAttr(x, y, BoxRule("┌", "─", "┐", kBoxWidth - 2), WindowAttr());
+    WriteAttr(x, y + 1, empty, WindowAttr());
+    WriteAttr(x, y + 2, BoxText("│ Changes have been made to the current      │"), WindowAttr());
+    WriteAttr(x, y + 3, BoxText("│ catalog-- do you wish to save it to disk   │"), WindowAttr());
+    WriteAttr(x, y + 4, BoxText("│ before continuing? (Y/N)                   │"), WindowAttr());
+    WriteAttr(x, y + 5, empty, WindowAttr());
+    WriteAttr(x, y + 6, BoxRule("└", "─", "┘", kBoxWidth - 2), WindowAttr());
+    WriteBlinking(x + 21, y + 4, "(Y/N)");
+    char answer = 0;
+    for (;;) {
+        char c = plat::ReadKey();
+        if (c == 0) {
+            plat::ReadKey();  // the scan code of an extended key is no answer
+            continue;
+        }
+        answer = UpCaseChar(c);
+        if (answer == key::Esc || answer == 'N' || answer == 'Y') break;
+    }
+    // A save that was asked for and failed must not be followed by discarding the
+    // catalog: the command that asked is called off instead.
+    bool goOn = answer != key::Esc;
+    if (answer == 'Y' && WriteCatalog(catalog, x, y) == WriteOutcome::Failed) goOn = false;
+    ClearBox(x, y);
+    return goOn;
+}
+
+void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) {
+    catalog.LowMem = false;
+    bool keptCut = false;  // kept though not read whole: told once the box is gone
+    if (ConfirmSaveChanges(catalog, x, y)) {
+        StartNewCatalog(catalog, newName);
+        std::optional<ReadAttempt> read;  // the file read, or the new one accepted
+        for (;;) {
+            Str80 name;
+            if (!AskNameInBox(x, y, "┌────────── Read Catalog from disk ──────────┐",
+                              "│  Enter catalog name (default=", catalog.Name.view(), name)) {
+                read.reset();
+                break;
+            }
+            if (!name.empty() && name.view() != " ") catalog.Name = name;
+            catalog.Name = UpperCase(catalog.Name);
+            plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
+            read = ReadCatalogFile(catalog, x, y);
+            if (read->result) break;
+            WriteBlinking(x + 15, y + 5, "New File? (Y/N)");
+            if (AskYesNo() == 'Y') break;
+        }
+        if (read && read->result && !read->result->Usable()) StartNewCatalog(catalog, newName);
+        if (read) {
+            catalog.Files.Remember(read->file);
+            if (read->result && !read->result->whole) catalog.Files.NoteUnreadable(read->file);
+            keptCut = read->result && read->result->Usable() && !read->result->whole;
+        }
+    }
+    plat::dos::IoResult();
+    ClearBox(x, y);
+    if (keptCut) ShowError(CutShortNotice(catalog.Name.view()));
+}

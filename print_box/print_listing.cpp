@@ -1,0 +1,56 @@
+// A listing sent to LPT1 or written to the listing file, with the abort hint and the
+// errors shown.
+#include "catalog/entry_list.h"
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "print/print.h"
+#include "print_box/printer_output.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+bool SendPrinterSetup(PrintStateRecord& printing, ListingSink& printer) {
+    const SetupString& setup = printing.PrinterSetup;
+    for (std::size_t i = 0; i < setup.size(); ++i)
+        if (!printer.Text(setup.view().substr(i, 1))) return false;
+    return true;
+}
+
+void ShowAbortHint() {
+    ClearMenuLines();
+    WriteAt(26, 24, "press <ESC> to abort printing");
+}
+
+void PrintToPrinter(PrintStateRecord& printing, const EntryList& list) {
+    PrinterSink printer;
+    if (!SendPrinterSetup(printing, printer)) return;
+    ShowAbortHint();
+    if (WriteListing(printing, list, printer)) printer.Text("\f");
+}
+
+void WriteListingFile(PrintStateRecord& printing, const EntryList& list) {
+    ShowAbortHint();
+    plat::dos::TextFile file;
+    file.Create(printing.ListingFileName.view());
+    if (CheckIo()) return;
+    ListingFileSink sink(file);
+    WriteListing(printing, list, sink);
+    if (!file.IsOpen()) return;
+    file.Close();
+    // A failure at the close is shown unless a failed write has been shown already.
+    if (sink.WriteFailed())
+        plat::dos::IoResult();
+    else
+        CheckIo();
+}
+
+}  // namespace
+
+void PrintListing(PrintStateRecord& printing, const EntryList& list) {
+    if (printing.ListingToFile)
+        WriteListingFile(printing, list);
+    else
+        PrintToPrinter(printing, list);
+    printing.ListingToFile = false;
+}

@@ -1,0 +1,96 @@
+// Guarded output: every character of a listing goes through a listing sink, which
+// looks for Esc at each write and holds the listing while the printer is not ready.
+#include "print_box/printer_output.h"
+
+#include "platform/dos_file.h"
+#include "platform/keyboard.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "print/print.h"
+#include "ui/keys.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+void ClearMessageLines() { ClearMenuLines(); }
+
+void ShowNotReady() {
+    ClearMessageLines();
+    WriteAt(18, 23, "          PRINTER NOT READY                  ");
+    WriteAt(18, 24, "... please fix and press any key to continue.");
+}
+
+enum class Sent { All, GaveUp, Rejected };
+
+// A character counts as taken only when the printer still reports itself selected.
+// A write that timed out (a key came, or the printer took nothing for a long time)
+// goes through the printer check again, as before any write, and is then retried.
+// A write the printer rejected is Rejected.
+Sent SendToPrinter(std::string_view s) {
+    for (char c : s) {
+        for (;;) {
+            std::uint8_t status = plat::PrinterWrite(static_cast<std::uint8_t>(c));
+            if ((status & kPrinterSelected) != 0) break;
+            if ((status & kPrinterTimeOut) == 0) return Sent::Rejected;
+            if (!PrinterReady()) return Sent::GaveUp;
+        }
+    }
+    return Sent::All;
+}
+
+Sent SendLine(std::string_view s, bool lineEnd) {
+    Sent sent = SendToPrinter(s);
+    return sent == Sent::All && lineEnd ? SendToPrinter("\r\n") : sent;
+}
+
+}  // namespace
+
+bool ListingFileSink::Write(std::string_view s, bool lineEnd) {
+    plat::Pump();
+    if (lineEnd)
+        file_.WriteLn(s);
+    else
+        file_.Write(s);
+    if (CheckIo()) {
+        writeFailed_ = true;
+        return false;
+    }
+    return !EscPressed();
+}
+
+// A write the printer rejected (a full device, a command that ended) is a printer
+// that is not ready: a key opens the target again and sends the line again, Esc
+// gives up.
+bool PrinterSink::Write(std::string_view s, bool lineEnd) {
+    plat::Pump();
+    for (;;) {
+        if (!PrinterReady()) return false;
+        const Sent sent = SendLine(s, lineEnd);
+        if (sent != Sent::Rejected) return sent == Sent::All;
+        ShowNotReady();
+        const bool retry = GetKey() != key::Esc;
+        ClearMessageLines();
+        if (!retry) return false;
+        plat::ReopenPrinter();
+    }
+}
+
+bool EscPressed() {
+    if (!plat::KeyPressed()) return false;
+    return plat::ReadKey() == key::Esc;
+}
+
+bool PrinterReady() {
+    bool ready = false;
+    for (;;) {
+        if ((plat::PrinterStatus() & kPrinterIoError) == 0) {
+            ready = !EscPressed();
+            break;
+        }
+        ShowNotReady();
+        if (GetKey() == key::Esc) break;
+    }
+    ClearMessageLines();
+    return ready;
+}

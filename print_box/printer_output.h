@@ -1,0 +1,43 @@
+// Guarded output: the printer and listing file sinks, which look for Esc at each write
+// and hold the listing while the printer is not ready, and the listing sent through them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "print/listing_sink.h"
+#include "print/print.h"
+
+namespace plat::dos {
+class TextFile;
+}
+
+class PrinterSink final : public ListingSink {
+public:
+    bool Write(std::string_view s, bool lineEnd) override;
+};
+
+// Writes to an open listing file; a failed write shows the DOS error once.
+class ListingFileSink final : public ListingSink {
+public:
+    explicit ListingFileSink(plat::dos::TextFile& file) : file_(file) {}
+    bool Write(std::string_view s, bool lineEnd) override;
+    // A write failed and its error was shown.
+    bool WriteFailed() const { return writeFailed_; }
+
+private:
+    plat::dos::TextFile& file_;
+    bool writeFailed_ = false;
+};
+
+// Takes one waiting key, if any; true when it was Esc. Never waits.
+bool EscPressed();
+// Waits on the not-ready message while LPT1 reports an I/O error; false on Esc.
+bool PrinterReady();
+
+constexpr std::uint8_t kPrinterTimeOut = 0x01;
+constexpr std::uint8_t kPrinterIoError = 0x08;
+constexpr std::uint8_t kPrinterSelected = 0x10;
+
+// Prints list, or writes it to the listing file when printing.ListingToFile.
+void PrintListing(PrintStateRecord& printing, const EntryList& list);

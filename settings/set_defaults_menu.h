@@ -1,5 +1,0 @@
-// The Set-defaults menu.
-#pragma once
-
-// The Set-defaults menu until Esc.
-void SetDefaultsMenu();

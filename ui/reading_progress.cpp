@@ -1,0 +1,29 @@
+#include "ui/reading_progress.h"
+
+#include "platform/text_case.h"
+#include "platform/video.h"
+#include "ui/mem_indicator.h"
+#include "ui/messages.h"
+#include "ui/palette.h"
+#include "ui/toolkit.h"
+
+void ReadingProgress::Step() { ShowMemFree(); }
+
+void ReadingProgress::Directory(std::string_view path) {
+    plat::WriteDirect(24, 15, PadRight(path, 43).view(), plat::TextAttr());
+}
+
+void ReadingProgress::Volume(std::string_view shown) {
+    WriteAttr(24, 16, shown, WindowAttr());
+    // The Directory line is written in the colours in force.
+    plat::TextColor(Color(WindowText));
+    plat::TextBackground(Color(WindowBackground));
+}
+
+void ReadingProgress::Notice(std::string_view text) { ShowAbortNotice(text); }
+
+void ReadingProgress::NoMemory() { ShowNoMemory(); }
+
+void ReadingProgress::NoMemoryNotice() { AbortNoMemory(); }
+
+void ReadingProgress::DiskError() { CheckIo(); }

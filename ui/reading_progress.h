@@ -1,0 +1,18 @@
+// Reading a volume as the reading box shows it: the memory indicator on every step, the
+// path on its Directory line, the volume on its Volume line, notices as messages.
+#pragma once
+
+#include <string_view>
+
+#include "reader/read_report.h"
+
+class ReadingProgress : public ReadReport {
+public:
+    void Step() override;
+    void Directory(std::string_view path) override;
+    void Volume(std::string_view shown) override;
+    void Notice(std::string_view text) override;
+    void NoMemory() override;
+    void NoMemoryNotice() override;
+    void DiskError() override;
+};

@@ -1,0 +1,110 @@
+// The reading of one volume as the Update screen shows it: the source asked for, the
+// reading box, the label prompt and the question when the volume is in the catalog.
+#include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "reader/descriptions.h"
+#include "reader/reader.h"
+#include "ui/keys.h"
+#include "ui/line_editor.h"
+#include "ui/mem_indicator.h"
+#include "ui/messages.h"
+#include "ui/palette.h"
+#include "ui/reading_progress.h"
+#include "ui/toolkit.h"
+#include "update/volume_dialogs.h"
+
+namespace {
+
+constexpr int kImageRow = 11;
+
+// Asks for the path to read as a volume; cases it as a DOS path when it looks like one.
+Str80 AskAssignedPath() {
+    WriteAttr(18, 13, "Enter COMPLETE PATH to be assigned as VOLUME", WindowAttr());
+    WriteAttr(13, 15, " -> ", WindowAttr());
+    plat::GotoXY(17, 15);
+    Str80 path;
+    // A cancelled entry is still tried as a path, which DOS refuses with its message.
+    if (EditLine(path, 12, WindowAttr()) == EditEnd::Esc) path = std::string_view("\x1b");
+    bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if ((path.size() >= 2 && path[1] == ':') || letter) path = UpperCase(path.view());
+    return path;
+}
+
+// The "already exists." question; false when the user gave up with Esc.
+bool SettleClash(ReaderState& reader, CatalogNode* volume, const Str80& source, VolumeLabel& label) {
+    while (FindChild(volume->Name.view(), reader.Catalog->Root) != nullptr) {
+        plat::TextColor(Color(WindowText));
+        ClearArea(13, 12, 66, 19, WindowBackground);
+        std::string name = volume->Name.str();
+        WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
+        WriteAttr(13, 14, "U: Update " + name + " in " + reader.Catalog->Name.str(), WindowAttr());
+        WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());
+        char key = UpCaseChar(GetKey());
+        if (key == 'U') {
+            plat::TextColor(Color(WindowText) + 16);
+            plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
+            UpdateVolume(reader, volume);
+        } else if (key == 'L') {
+            if (VolumeLabel typed = LabelPrompt(reader, volume, label)) label = typed;
+        } else if (key == key::Esc) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
+    Str80 source = sourceIn;
+    reader.PathMode = false;
+    ClearArea(12, 12, 67, 19, WindowBackground);
+    if (source == std::string_view("*")) {
+        reader.PathMode = true;
+        reader.AssignedPath = AskAssignedPath();
+        source = reader.AssignedPath;
+    }
+    ClearArea(13, 12, 66, 19, WindowBackground);
+    WriteAttr(26, 13, "Reading Volume in drive " + source.str().substr(0, 1) + ":", WindowAttr());
+    WriteAttr(13, 16, "Volume   : ", WindowAttr());
+    WriteAttr(13, 15, "Directory: ", WindowAttr());
+    // A changer puts in its next image for each read of its drive. Its name goes on the
+    // row above the ones the label prompt and the clash question clear, so that it stays
+    // in view while the user names that diskette.
+    ClearArea(13, kImageRow, 66, kImageRow, WindowBackground);
+    Str80 image;
+    if (!reader.PathMode && plat::dos::NextMedium(source[0], image)) {
+        WriteAttr(13, kImageRow, "Image    : " + image.str().substr(0, 43), WindowAttr());
+    }
+
+    CatalogNode* volume = NewNode();
+    ReadingProgress report;
+    VolumeRead read = ReadVolume(reader, volume, source, report);
+    Str80 scanRoot;  // where the scan started: its paths are relative to it
+    plat::dos::GetDir(0, scanRoot);
+    if (!read.Read) {
+        DeleteSubtree(volume);
+    } else {
+        ShowMemFree();
+        VolumeLabel& label = read.Label;
+        bool ok = true;
+        if (!label) {
+            label = LabelPrompt(reader, volume, label);
+            ok = label.has_value();
+        }
+        if (ok) ok = SettleClash(reader, volume, source, label);
+        shown = label ? Str80(volume->Name) : Str80("<no label>");
+        if (ok && label && !reader.Catalog->LowMem) {
+            if (reader.Descriptions) TakeDescriptions(volume, scanRoot.view());
+            PrefixPaths(volume);
+            InsertChild(volume, reader.Catalog->Root);
+            reader.Catalog->Modified = true;
+        } else {
+            DeleteSubtree(volume);
+        }
+    }
+    ClearMenuLines();
+    WriteAt(30, 24, " <ESC> to exit");
+}
