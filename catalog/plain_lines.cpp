@@ -40,21 +40,6 @@ std::uint64_t TextEnds(std::uint64_t v) {
     return BytesEqual(v, '\r') | BytesEqual(v, '\n') | BytesEqual(v, TextCursor::kCtrlZ);
 }
 
-// The value of eight digit values in the bytes of n (loaded little-endian, so the first
-// byte is the most significant digit): three multiplications instead of eight.
-std::uint64_t EightDigits(std::uint64_t n) {
-    n = n * 10 + (n >> 8);
-    return (((n & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-            (((n >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-           32;
-}
-
-// The top bit of each byte of v that is no digit; exact per byte (no carry crosses one).
-std::uint64_t NotDigits(std::uint64_t v) {
-    const std::uint64_t digits = v ^ (kOnes * '0');
-    return (((digits & ~kTops) + kOnes * (0x80 - 10)) | digits) & kTops;
-}
-
 // A number as the field read takes it, when it is [-]digits (at most maxDigits)
 // after blanks and before a blank or control character, all before lineEnd (which is
 // a line end, so it ends the digits).
@@ -63,29 +48,12 @@ bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& 
     while (p < lineEnd && static_cast<unsigned char>(*p) <= ' ') ++p;
     bool minus = *p == '-';
     p += minus;
-    negative = minus;
-    if constexpr (kWordSteps) {
-        // Up to seven digits (attributes, dates, most sizes) in one word, when the line
-        // holds eight bytes from here.
-        if (lineEnd - p >= 8) {
-            const std::uint64_t v = Load(p);
-            const std::uint64_t notDigit = NotDigits(v);
-            const auto count = static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
-            if (count < 8) {
-                if (count == 0) return false;
-                const std::uint64_t values = (v - kOnes * '0') & ((std::uint64_t{1} << (8 * count)) - 1);
-                magnitude = EightDigits(values << (8 * (8 - count)));
-                p += count;
-                at = p;
-                return static_cast<unsigned char>(*p) <= ' ';
-            }
-        }
-    }
     const char* digits = p;
     std::uint64_t m = 0;
     // Too many digits wrap m harmlessly: the number is turned away below.
     for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) m = m * 10 + d;
     at = p;
+    negative = minus;
     magnitude = m;
     return p > digits && static_cast<std::size_t>(p - digits) <= maxDigits && p < lineEnd &&
            static_cast<unsigned char>(*p) <= ' ';
@@ -99,13 +67,18 @@ bool TakeAlignedSize(const char*& p, const char* lineEnd, std::uint64_t& magnitu
     const std::uint64_t v = Load(p + 1);
     // Exact per byte (no carry crosses a byte): the top bit of each byte that is not a
     // blank, and of each that is not a digit.
-    const std::uint64_t blanks = v ^ (kOnes * ' ');
+    const std::uint64_t blanks = v ^ (kOnes * ' '), digits = v ^ (kOnes * '0');
     const std::uint64_t notBlank = (((blanks & ~kTops) + ~kTops) | blanks) & kTops;
-    const std::uint64_t notDigit = NotDigits(v);
+    const std::uint64_t notDigit = (((digits & ~kTops) + kOnes * (0x80 - 10)) | digits) & kTops;
     if ((notBlank & notDigit) != 0 || notBlank == 0) return false;
     const int leading = std::countr_zero(notBlank) / 8;  // blanks first, then only digits
     if (notBlank != kTops << (8 * leading)) return false;
-    magnitude = EightDigits((v | (kOnes * 0x10)) - kOnes * '0');  // blanks read as zeros
+    std::uint64_t n = (v | (kOnes * 0x10)) - kOnes * '0';  // blanks read as zeros
+    n = n * 10 + (n >> 8);
+    n = (((n & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((n >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    magnitude = n;
     p += 9;
     return true;
 }
