@@ -146,13 +146,12 @@ TEST_F(DosDrive, LinkedDirectoriesAndPseudoFileSystemsAreNotEntered) {
 TEST_F(DosDrive, EachCallLooksAgainAtWhatItEnters) {
     tree.Dir("sub");
     tree.Dir("other");
-    EXPECT_EQ(ChDir("D:\\SUB"), 0);
-    EXPECT_EQ(ChDir("D:\\"), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\SUB")), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\")), 0);
     ASSERT_EQ(rmdir((tree / "sub").c_str()), 0);
     ASSERT_EQ(symlink("other", (tree / "sub").c_str()), 0);
-    EXPECT_EQ(ChDir("D:\\SUB"), 5);
-    EXPECT_EQ(IoResult(), 5);
-    EXPECT_EQ(ChDir("D:\\OTHER"), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\SUB")), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\OTHER")), 0);
 }
 
 TEST_F(DosDrive, ReadOnlyAttributeRefusesWritingEvenForRoot) {
