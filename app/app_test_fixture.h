@@ -7,8 +7,8 @@
 
 #include "app/dexlo.h"
 #include "catalog/catalog_node.h"
-#include "platform/dos.h"
-#include "platform/system.h"
+#include "platform/dos_api/dos.h"
+#include "platform/system/system.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/test_session.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalog/catalog_node.h"
-#include "platform/signals.h"
+#include "platform/terminal/signals.h"
 
 namespace {
 

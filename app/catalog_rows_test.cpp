@@ -8,7 +8,7 @@
 
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_test_fixture.h"
-#include "platform/signals.h"
+#include "platform/terminal/signals.h"
 
 namespace {
 

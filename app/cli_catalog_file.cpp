@@ -7,9 +7,9 @@
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
-#include "platform/host_file.h"
-#include "platform/signals.h"
+#include "platform/dos_api/dos.h"
+#include "platform/host/host_file.h"
+#include "platform/terminal/signals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "catalog/catalog_test_fixture.h"
-#include "platform/signals.h"
+#include "platform/terminal/signals.h"
 
 namespace {
 

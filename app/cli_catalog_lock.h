@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/cli_status.h"
-#include "platform/file_lock.h"
+#include "platform/host/file_lock.h"
 
 class AddProgress;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "ui/keys.h"
 
 class ScreenlessConsole final : public plat::Console {

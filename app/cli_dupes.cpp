@@ -15,9 +15,9 @@
 #include "app/cli_catalog_file.h"
 #include "app/group_row_writer.h"
 #include "catalog/catalog_node.h"
-#include "platform/cp437.h"
-#include "platform/signals.h"
-#include "platform/standard_output.h"
+#include "platform/base/cp437.h"
+#include "platform/system/standard_output.h"
+#include "platform/terminal/signals.h"
 #include "ui/toolkit.h"
 
 namespace {

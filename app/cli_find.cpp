@@ -3,7 +3,7 @@
 // or comment: a name mask folded as DOS folds names, a comment mask upper-cased.
 #include "app/cli_commands.h"
 #include "app/cli_row_command.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "reader/masks.h"
 #include "reader/name_mask.h"
 #include "ui/toolkit.h"

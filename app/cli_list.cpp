@@ -3,7 +3,7 @@
 
 #include "app/cli_commands.h"
 #include "app/cli_row_command.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "reader/masks.h"
 #include "ui/toolkit.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/cli_catalog_file.h"
 #include "app/row_output.h"
-#include "platform/standard_output.h"
+#include "platform/system/standard_output.h"
 
 CliStatus RunRowCommand(const RowCommand& command, OutputSink& out, std::ostream& err) {
     RowOutput rows(out, command.format, command.export_);

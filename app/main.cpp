@@ -3,8 +3,8 @@
 #include "app/cli.h"
 #include "app/dexlo.h"
 #include "app/signal_exit.h"
-#include "platform/signals.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
+#include "platform/terminal/signals.h"
 
 int main(int argc, char** argv) {
     plat::CatchSignals();

@@ -3,7 +3,7 @@
 #include "browse/delete_volumes.h"
 #include "browse/view_catalog.h"
 #include "catalog_dialogs/catalog_commands.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "settings_menu/set_defaults_menu.h"
 #include "ui/box_text.h"

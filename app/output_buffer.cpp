@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/standard_output.h"
+#include "platform/system/standard_output.h"
 
 int StdoutSink::Write(std::string_view bytes) { return plat::WriteStdout(bytes); }
 

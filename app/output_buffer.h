@@ -13,7 +13,7 @@ public:
     virtual int Write(std::string_view bytes) = 0;
 };
 
-// The standard output (platform/standard_output.h).
+// The standard output (platform/system/standard_output.h).
 class StdoutSink final : public OutputSink {
 public:
     int Write(std::string_view bytes) override;

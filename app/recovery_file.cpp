@@ -10,11 +10,11 @@
 #include "catalog/catalog_state.h"
 #include "catalog/progress.h"
 #include "catalog_dialogs/catalog_lock_wait.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/host_file.h"
-#include "platform/host_path_of.h"
-#include "platform/keyboard.h"
+#include "platform/dos/host_path_of.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
+#include "platform/host/host_file.h"
+#include "platform/terminal/keyboard.h"
 #include "ui/messages.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 struct CatalogState;
 

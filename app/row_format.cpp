@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 namespace {
 

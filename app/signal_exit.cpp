@@ -5,9 +5,9 @@
 
 #include "app/recovery_file.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
-#include "platform/host_file.h"
-#include "platform/signals.h"
+#include "platform/dos_api/dos.h"
+#include "platform/host/host_file.h"
+#include "platform/terminal/signals.h"
 
 namespace {
 

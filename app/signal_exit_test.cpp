@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "app/app_test_fixture.h"
-#include "platform/dos_file.h"
-#include "platform/host_file.h"
-#include "platform/signals.h"
+#include "platform/dos_api/dos_file.h"
+#include "platform/host/host_file.h"
+#include "platform/terminal/signals.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/test_session.h"
 #include "ui/mem_indicator.h"

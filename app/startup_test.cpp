@@ -5,7 +5,7 @@
 
 #include "app/signal_exit.h"
 #include "catalog/catalog_state.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults_file.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/test_session.h"

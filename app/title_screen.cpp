@@ -1,6 +1,6 @@
 #include "app/dexlo.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "ui/box_text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "archive/arc_lister.h"
 #include "archive/archive_test_support.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 namespace {
 

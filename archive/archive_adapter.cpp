@@ -18,7 +18,7 @@
 #include "archive/zoo_lister.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 namespace arch {
 

@@ -8,7 +8,7 @@
 
 #include "archive/archive_kind.h"
 #include "archive/lister.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 struct CatalogNode;
 class Progress;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dos.h"
+#include "platform/dos_api/dos.h"
 
 namespace arch {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "archive/lister.h"
-#include "platform/dos_file.h"
+#include "platform/dos_api/dos_file.h"
 
 namespace arch {
 

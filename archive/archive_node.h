@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 struct CatalogNode;
 class Progress;

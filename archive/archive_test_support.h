@@ -23,8 +23,8 @@
 #include "archive/lister.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
+#include "platform/dos_api/dos.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 

@@ -16,7 +16,7 @@
 #include "archive/libarchive_lister.h"
 #include "archive/member_name.h"
 #include "archive/read_full.h"
-#include "platform/dos_datetime.h"
+#include "platform/base/dos_datetime.h"
 
 namespace arch {
 

@@ -14,7 +14,7 @@
 #include "archive/libarchive_source.h"
 #include "archive/member_name.h"
 #include "archive/rar4_dos_attr.h"
-#include "platform/dos_datetime.h"
+#include "platform/base/dos_datetime.h"
 
 namespace arch {
 

@@ -8,7 +8,7 @@
 
 #include "archive/crc16.h"
 #include "archive/le_bytes.h"
-#include "platform/dos_datetime.h"
+#include "platform/base/dos_datetime.h"
 
 namespace arch {
 

@@ -1,6 +1,6 @@
 #include "archive/archive_test_support.h"
 #include "archive/lzh_lister.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 namespace {
 

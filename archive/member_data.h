@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/member_buffer.h"
+#include "platform/media/member_buffer.h"
 
 namespace arch {
 

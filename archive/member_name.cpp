@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/latin_compose.h"
+#include "platform/base/cp437.h"
+#include "platform/base/latin_compose.h"
 
 namespace arch {
 

@@ -13,8 +13,8 @@
 
 #include "archive/archive_kind.h"
 #include "archive/entered_name.h"
-#include "platform/nest_limits.h"
-#include "platform/pstring.h"
+#include "platform/base/nest_limits.h"
+#include "platform/base/pstring.h"
 
 struct CatalogNode;
 class Progress;

@@ -9,9 +9,9 @@
 #include "archive/member_data.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
-#include "platform/dos.h"
-#include "platform/entered_medium.h"
-#include "platform/member_buffer.h"
+#include "platform/dos/entered_medium.h"
+#include "platform/dos_api/dos.h"
+#include "platform/media/member_buffer.h"
 
 namespace arch {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "archive/archive_test_support.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/dos_file.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
 
 namespace {
 

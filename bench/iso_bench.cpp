@@ -14,9 +14,9 @@
 
 #include "app/app_state.h"
 #include "catalog/catalog_node.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
+#include "platform/dos_api/dos.h"
+#include "platform/terminal/headless.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
 #include "tests/support/test_session.h"

@@ -12,7 +12,7 @@
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "catalog_dialogs/catalog_commands.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 #include "print/print.h"
 #include "print_box/print_box.h"
 #include "settings/defaults.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "browse/search.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 struct CatalogState;
 struct DefaultsRecord;

@@ -7,7 +7,7 @@
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "ui/mem_indicator.h"
 #include "ui/toolkit.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "browse/dos_shell.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/system.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/system/system.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "ui/palette.h"
 #include "ui/toolkit.h"

@@ -7,7 +7,7 @@
 #include "browse/erase.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "ui/palette.h"
 #include "ui/toolkit.h"

@@ -4,7 +4,7 @@
 
 #include "browse/browse_state.h"
 #include "catalog/catalog_node.h"
-#include "platform/number_text.h"
+#include "platform/base/number_text.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
 

@@ -3,7 +3,7 @@
 #include "browse/browse_state.h"
 #include "browse/list_window.h"
 #include "catalog/catalog_node.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 #include "ui/box_text.h"
 #include "ui/mem_indicator.h"
 #include "ui/toolkit.h"

@@ -8,7 +8,7 @@
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/cp437_names.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
+#include "platform/base/cp437_names.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
 
 std::string BackupName(std::string_view catalogName) {
     std::size_t nameFrom = catalogName.find_last_of(":\\/");

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_result.h"
+#include "platform/dos_api/dos_result.h"
 
 // The catalog's name with the extension .BAK (CATALOG.CAT: CATALOG.BAK), the rest of
 // the name as it is; a catalog named .BAK keeps its copy as .BK1.

@@ -16,7 +16,7 @@
 #include "catalog/catalog_stream.h"
 #include "catalog/plain_lines.h"
 #include "catalog/text_cursor.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 struct CatalogLine {
     std::size_t depth = 0;  // 0: a child of the root (a volume), 1: below it, ...

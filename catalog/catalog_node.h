@@ -12,7 +12,7 @@
 
 #include "catalog/comment_store.h"
 #include "catalog/node_arena.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 struct CatalogState;
 

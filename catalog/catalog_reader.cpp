@@ -7,7 +7,7 @@
 
 #include "catalog/catalog_lines.h"
 #include "catalog/catalog_node.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "catalog/catalog_state.h"
 #include "catalog/catalog_stream.h"
 #include "catalog/catalog_writer.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
+#include "platform/terminal/headless.h"
 #include "settings/defaults.h"
 #include "tests/support/test_session.h"
 

@@ -4,7 +4,7 @@
 
 #include "catalog/catalog_stream.h"
 #include "catalog/catalog_writer.h"
-#include "platform/drive.h"
+#include "platform/dos_api/drive.h"
 
 namespace {
 

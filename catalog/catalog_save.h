@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "catalog/progress.h"
-#include "platform/dos_result.h"
+#include "platform/dos_api/dos_result.h"
 
 namespace plat {
 class FileHandle;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalog/known_catalog_files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 struct CatalogNode;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_result.h"
+#include "platform/dos_api/dos_result.h"
 
 class ByteSource {
 public:

@@ -2,8 +2,8 @@
 
 #include "catalog/catalog_state.h"
 #include "catalog/known_catalog_files.h"
-#include "platform/heap.h"
-#include "platform/text_case.h"
+#include "platform/base/heap.h"
+#include "platform/base/text_case.h"
 
 CatalogNode* NewNode() {
     plat::HeapTake(plat::kNodeBytes);

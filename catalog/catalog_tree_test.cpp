@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/test_session.h"
 

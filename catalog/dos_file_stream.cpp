@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/dos.h"
-#include "platform/dos_file.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
 
 namespace {
 // A DOS block transfer counts in 32 bits.

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 struct CatalogNode;
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file_identity.h"
+#include "platform/dos/file_identity.h"
 
 class KnownCatalogFiles {
 public:

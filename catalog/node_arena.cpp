@@ -1,7 +1,7 @@
 #include "catalog/node_arena.h"
 
 #include "catalog/catalog_node.h"
-#include "platform/memory_block.h"
+#include "platform/base/memory_block.h"
 
 // A freed node if there is one, else the first slot of a new block.
 CatalogNode* NodeArena::TakeAgain() {

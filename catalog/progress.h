@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/dos_api/dos.h"
 
 class Progress {
 public:

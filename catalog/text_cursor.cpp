@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/dos.h"
-#include "platform/pascal_numbers.h"
+#include "platform/base/pascal_numbers.h"
+#include "platform/dos_api/dos.h"
 
 namespace {
 

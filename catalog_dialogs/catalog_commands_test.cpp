@@ -10,8 +10,8 @@
 
 #include "catalog/catalog_backup.h"
 #include "catalog/catalog_test_fixture.h"
-#include "platform/file_lock.h"
-#include "platform/video.h"
+#include "platform/host/file_lock.h"
+#include "platform/terminal/video.h"
 #include "tests/support/test_session.h"
 #include "ui/box_text.h"
 #include "ui/messages.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/host_path_of.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/dos/host_path_of.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/file_lock.h"
+#include "platform/host/file_lock.h"
 
 // The lock of the catalog file a DOS name names, held by this screen as "dexlo";
 // nothing when the file is not on a host directory (a disk image has no lock file).

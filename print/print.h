@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "settings/defaults.h"
 
 struct CatalogNode;

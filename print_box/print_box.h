@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "print/print.h"
 
 struct EntryList;

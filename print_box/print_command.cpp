@@ -3,7 +3,7 @@
 #include <array>
 
 #include "catalog/entry_list.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "print/print.h"
 #include "print_box/print_box.h"
 #include "print_box/printer_output.h"

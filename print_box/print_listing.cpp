@@ -1,8 +1,8 @@
 // A listing sent to LPT1 or written to the listing file, with the abort hint and the
 // errors shown.
 #include "catalog/entry_list.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
 #include "print/print.h"
 #include "print_box/printer_output.h"
 #include "ui/messages.h"

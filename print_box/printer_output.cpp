@@ -2,10 +2,10 @@
 // looks for Esc at each write and holds the listing while the printer is not ready.
 #include "print_box/printer_output.h"
 
-#include "platform/dos_file.h"
-#include "platform/keyboard.h"
-#include "platform/system.h"
-#include "platform/video.h"
+#include "platform/dos_api/dos_file.h"
+#include "platform/system/system.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "print/print.h"
 #include "ui/keys.h"
 #include "ui/messages.h"

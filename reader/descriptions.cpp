@@ -6,10 +6,10 @@
 #include "archive/archive_kind.h"
 #include "archive/description_member.h"
 #include "catalog/catalog_node.h"
-#include "platform/cp437_names.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/text_case.h"
+#include "platform/base/cp437_names.h"
+#include "platform/base/text_case.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/cp437_names.h"
+#include "platform/base/cp437_names.h"
 #include "reader/masks.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/dos_api/dos.h"
 
 struct CatalogNode;
 class Progress;

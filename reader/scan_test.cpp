@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/catalog_node.h"
-#include "platform/dos.h"
+#include "platform/dos_api/dos.h"
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"

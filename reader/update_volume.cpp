@@ -8,7 +8,7 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
 

@@ -3,7 +3,7 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
+#include "platform/dos_api/dos.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "settings/colour_set.h"
 
 struct PrintField {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/text_case.h"
+#include "platform/base/text_case.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/dos_result.h"
+#include "platform/dos_api/dos_result.h"
 
 struct DefaultsRecord;
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos_api/dos.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
 #include "tests/support/screen_test.h"

@@ -2,8 +2,8 @@
 // the item being set, and the preview box; each change is stored at once.
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "settings_menu/settings_screens.h"
 #include "ui/box_text.h"

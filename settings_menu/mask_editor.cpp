@@ -1,7 +1,7 @@
 // The mask editor: the Exclude and Include lists side by side, 18 items, and the two
 // switches that make the lists apply.
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "settings_menu/settings_screens.h"
 #include "ui/box_text.h"

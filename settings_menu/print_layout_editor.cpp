@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "settings_menu/settings_screens.h"
 #include "ui/box_text.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
 #include "settings_menu/set_defaults_menu.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos_api/dos.h"
 #include "settings/defaults.h"
 #include "settings_menu/set_defaults_menu.h"
 #include "tests/support/screen_test.h"

@@ -1,6 +1,6 @@
 #include "ui/box_text.h"
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 std::string BoxText(std::string_view utf8) { return plat::Utf8ToCp437(utf8); }
 

@@ -8,7 +8,7 @@ constexpr char Tab = 9;
 constexpr char Enter = 13;
 constexpr char Esc = 27;
 constexpr char Space = ' ';
-// An extended key is read as this, followed by its scan code (platform/keyboard.h).
+// An extended key is read as this, followed by its scan code (platform/terminal/keyboard.h).
 constexpr char Extended = 0;
 // Ctrl+A and Ctrl+B end an edit as PgUp and PgDn do.
 constexpr char CtrlA = 1;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "ui/keys.h"
 #include "ui/palette.h"
 #include "ui/toolkit.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 // What ended an edit.
 enum class EditEnd { Enter, Esc, PgUp, PgDn };

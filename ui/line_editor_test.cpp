@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "tests/support/screen_test.h"
 
 namespace {

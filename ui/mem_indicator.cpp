@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/heap.h"
-#include "platform/screen_state.h"
-#include "platform/signals.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/terminal/screen_state.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/video.h"
 #include "ui/palette.h"
 #include "ui/toolkit.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/screen_state.h"
+#include "platform/dos_api/dos.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/screen_state.h"
 #include "ui/toolkit.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/dos_result.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/dos_api/dos_result.h"
 
 // Where messages go in a run without a screen (the subcommands): each message's text,
 // trimmed, is handed to listener instead of being shown until a key is pressed. An

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/keyboard.h"
+#include "platform/dos_api/dos.h"
+#include "platform/terminal/keyboard.h"
 #include "tests/support/screen_test.h"
 
 namespace {

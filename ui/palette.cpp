@@ -1,6 +1,6 @@
 #include "ui/palette.h"
 
-#include "platform/screen_state.h"
+#include "platform/terminal/screen_state.h"
 
 void InstallPalette(const ColorSet& colors) { plat::Screen().Palette.assign(colors.begin(), colors.end()); }
 

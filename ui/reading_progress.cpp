@@ -1,7 +1,7 @@
 #include "ui/reading_progress.h"
 
-#include "platform/text_case.h"
-#include "platform/video.h"
+#include "platform/base/text_case.h"
+#include "platform/terminal/video.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/palette.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pstring.h"
-#include "platform/text_case.h"
+#include "platform/base/pstring.h"
+#include "platform/base/text_case.h"
 
 void ClearArea(int x1, int y1, int x2, int y2, int item);
 void HideCursor();

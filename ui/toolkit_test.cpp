@@ -1,6 +1,6 @@
 #include "ui/toolkit.h"
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "tests/support/screen_test.h"
 
 namespace {

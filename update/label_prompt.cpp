@@ -1,6 +1,6 @@
 // The label prompt of the Update screen and the writing of a label it asks for.
 #include "catalog/catalog_node.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"

@@ -7,8 +7,8 @@
 
 #include "app/app_state.h"
 #include "catalog/catalog_node.h"
-#include "platform/dos.h"
-#include "platform/drive.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/drive.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/test_session.h"
@@ -22,7 +22,7 @@ protected:
         ScreenTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, "CATALOG.CAT");
-        std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/fixtures/";
+        std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/media/fixtures/";
         std::filesystem::create_directories(stack);
         std::filesystem::copy_file(fixtures + "label360.img", stack + "/1-label.img");
         std::filesystem::copy_file(fixtures + "blank160.img", stack + "/2-blank.img");

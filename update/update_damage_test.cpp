@@ -4,9 +4,9 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
-#include "platform/fat_image.h"
-#include "platform/fat_test_util.h"
+#include "platform/dos_api/dos.h"
+#include "platform/media/fat_image.h"
+#include "platform/media/fat_test_util.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/test_session.h"
 #include "update/update_screen.h"

@@ -8,8 +8,8 @@
 
 #include "app/app_state.h"
 #include "catalog/catalog_node.h"
-#include "platform/dos.h"
-#include "platform/drive.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/drive.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/test_session.h"
 #include "update/update_screen.h"
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(UpdateImageKindsTest, VolumeHoldsWhatTheDriveLists) {
-    const std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/fixtures/";
+    const std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/media/fixtures/";
     const struct {
         const char* image;
         const char* volume;

@@ -7,7 +7,7 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
+#include "platform/dos_api/dos.h"
 #include "reader/reader.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
@@ -34,7 +34,7 @@ protected:
         ScreenTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, Defaults.CatFilename);
-        std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/fixtures/";
+        std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/media/fixtures/";
         std::filesystem::copy_file(fixtures + "label360.img", labelled);
         std::filesystem::copy_file(fixtures + "blank160.img", blank);
         plat::dos::MountDrive('A', labelled);

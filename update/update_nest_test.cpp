@@ -7,8 +7,8 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
-#include "platform/nest_limits.h"
+#include "platform/base/nest_limits.h"
+#include "platform/dos_api/dos.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/test_session.h"
 #include "update/update_screen.h"

@@ -2,9 +2,9 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/dos_api/dos.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
 #include "ui/box_text.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "reader/reader.h"
 
 // Reads the volume in source (a drive letter, or "*" for a path asked for) into the

@@ -125,7 +125,7 @@ status 0 find CAT3.CAT --name GAME.ZIP
 
 # --- an unlabelled FAT32 root read in part: its entries kept, the error said, the label
 # made up for it not written into the damaged image ------------------------------------
-cp "$here/../../platform/fixtures/fat32.img" images/root.img
+cp "$here/../../platform/media/fixtures/fat32.img" images/root.img
 chmod u+w images/root.img
 python3 - images/root.img <<'PY'
 import struct, sys

@@ -34,7 +34,7 @@ write_and_leave() {
 }
 
 # --- 1. names with CR, LF and ^Z: written with "_", read back whole -----------------
-cp "$src/platform/fixtures/ctlname.img" "$work/ctl.img"   # made by MAKE_IMAGES.sh
+cp "$src/platform/media/fixtures/ctlname.img" "$work/ctl.img"   # made by MAKE_IMAGES.sh
 start_new ctl.img
 wait_for "New File? (Y/N)"; key y; wait_for "View  Update"
 read_drive_a "CTL_LABEL"
@@ -57,7 +57,7 @@ key Escape; wait_for "EXIT TO DOS"; key y; wait_exit
 rm -f "$work"/CATALOG.*
 sed '4s/^32 /3x /' "$here/expected/CATALOG.CAT" > "$work/CATALOG.CAT"
 cp "$work/CATALOG.CAT" "$work/old.cat"
-cp "$src/platform/fixtures/tiny.img" "$work/a.img"   # labelled TINY
+cp "$src/platform/media/fixtures/tiny.img" "$work/a.img"   # labelled TINY
 start_new a.img
 wait_for "IMPROPER NUMERIC FORMAT"
 key x; wait_for "View  Update"

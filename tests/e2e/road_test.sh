@@ -14,8 +14,8 @@ work=$(mktemp -d)
 trap 'stop_tmux; rm -rf "$work"' EXIT
 
 # --- the disks: two images and a host directory with fixed dates -----------------
-cp "$src/platform/fixtures/label360.img" "$work/a.img"   # labelled DEXLO TEST
-cp "$src/platform/fixtures/blank160.img" "$work/b.img"   # no label
+cp "$src/platform/media/fixtures/label360.img" "$work/a.img"   # labelled DEXLO TEST
+cp "$src/platform/media/fixtures/blank160.img" "$work/b.img"   # no label
 mkdir -p "$work/host/DATA"
 printf 'notes\r\n' > "$work/host/DATA/NOTES.TXT"
 cp "$src/archive/fixtures/BASIC.LZH" "$work/host/DATA/"

@@ -15,7 +15,7 @@ unset DEXLO_DRIVES DEXLO_HEAP
 source "$here/tmux_driver.sh"
 work=$(mktemp -d)
 trap 'stop_tmux; rm -rf "$work"' EXIT
-cp "$src/platform/fixtures/label360.img" "$work/a.img"   # labelled DEXLO TEST
+cp "$src/platform/media/fixtures/label360.img" "$work/a.img"   # labelled DEXLO TEST
 mformat -C -f 160 -v SECOND -i "$work/b.img" ::
 mformat -C -f 160 -v THIRD -i "$work/c.img" ::
 volumes() { "$DEXLO" export "$work/CATALOG.CAT" --format csv | grep '^volume,' | cut -d, -f2 | sort | tr '\n' ' '; }

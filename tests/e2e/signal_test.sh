@@ -12,7 +12,7 @@ command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 source "$here/tmux_driver.sh"
 work=$(mktemp -d)
 trap 'stop_tmux; rm -rf "$work"' EXIT
-cp "$src/platform/fixtures/label360.img" "$work/a.img"   # labelled DEXLO TEST
+cp "$src/platform/media/fixtures/label360.img" "$work/a.img"   # labelled DEXLO TEST
 notice="Unsaved changes of CATALOG.CAT were kept in CATALOG.RCV"
 
 no_temp_files() {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
+#include "platform/base/heap.h"
+#include "platform/terminal/headless.h"
+#include "platform/terminal/keyboard.h"
 #include "settings/defaults.h"
 #include "tests/support/test_session.h"
 #include "ui/toolkit.h"

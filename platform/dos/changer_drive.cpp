@@ -1,0 +1,110 @@
+#include "platform/dos/changer_drive.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/media/fat_io.h"
+
+namespace plat {
+namespace {
+
+constexpr int kNoDiskette = fat::code::NotReady;
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::string> FolderImages(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* d = opendir(folder.c_str());
+    if (d == nullptr) return names;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::string path = folder + "/" + e->d_name;
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(e->d_name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    for (std::string& n : names) n.insert(0, folder + "/");
+    return names;
+}
+
+std::vector<std::string> ListedImages(const std::string& listFile) {
+    std::vector<std::string> paths;
+    std::ifstream in(listFile, std::ios::binary);
+    std::string folder = FolderOf(listFile);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        paths.push_back(line[0] == '/' ? line : folder + "/" += line);
+    }
+    return paths;
+}
+
+// The image paths a folder holds (in byte order of their names) or a list file names.
+std::vector<std::string> ChangerImages(const std::string& source) {
+    struct stat st {};
+    if (stat(source.c_str(), &st) != 0) return {};
+    return S_ISDIR(st.st_mode) ? FolderImages(source) : ListedImages(source);
+}
+
+}  // namespace
+
+bool ChangerDrive::AdvanceMedium() {
+    if (!listed_) {
+        images_ = ChangerImages(source_);
+        listed_ = true;
+    }
+    medium_.reset();
+    name_.clear();
+    if (next_ >= images_.size()) return false;
+    const std::string& path = images_[next_++];
+    medium_ = MakeDrive(path);
+    name_ = BaseName(path);
+    return true;
+}
+
+std::string ChangerDrive::MediumName() const { return name_; }
+
+int ChangerDrive::Ready() { return medium_ ? medium_->Ready() : kNoDiskette; }
+
+int ChangerDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+    return medium_ ? medium_->Lookup(dir, name, found) : kNoDiskette;
+}
+
+bool ChangerDrive::CanEnter(const DirPath& dir) { return medium_ && medium_->CanEnter(dir); }
+
+int ChangerDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+    out.clear();
+    return medium_ ? medium_->List(dir, out) : kNoDiskette;
+}
+
+int ChangerDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                       std::unique_ptr<FileHandle>& out) {
+    return medium_ ? medium_->Open(dir, name, mode, out) : kNoDiskette;
+}
+
+int ChangerDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+    return medium_ ? medium_->Create(dir, name, out) : kNoDiskette;
+}
+
+int ChangerDrive::DiskFree(dos::DiskFreeInfo& info) { return medium_ ? medium_->DiskFree(info) : kNoDiskette; }
+
+int ChangerDrive::GetLabel(Str11& label, bool& found) {
+    found = false;
+    return medium_ ? medium_->GetLabel(label, found) : kNoDiskette;
+}
+
+int ChangerDrive::SetLabel(std::string_view label11) { return medium_ ? medium_->SetLabel(label11) : kNoDiskette; }
+
+}  // namespace plat

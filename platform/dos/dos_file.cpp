@@ -1,0 +1,66 @@
+// Untyped DOS files over the drive table.
+#include "platform/dos_api/dos_file.h"
+
+#include "platform/dos/dos_table.h"
+#include "platform/dos_api/dos.h"
+
+namespace plat::dos {
+
+// Opens or creates the file a DOS path names (shared with TextFile).
+int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out) {
+    ResolvedName r;
+    if (int code = ResolveName(name, r); code != 0) return code;
+    if (r.name.empty()) return create ? err::PathNotFound : err::FileNotFound;
+    if (r.name.find_first_of("*?") != std::string_view::npos) return create ? err::PathNotFound : err::FileNotFound;
+    return create ? r.d->Create(r.dir, r.name, out) : r.d->Open(r.dir, r.name, mode, out);
+}
+
+int CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out) {
+    return OpenOnDrive(name, true, FileMode::Write, out);
+}
+
+DosFile::DosFile() = default;
+DosFile::~DosFile() = default;  // a created file that was not closed is discarded by its handle
+
+bool DosFile::IsOpen() const { return h_ != nullptr; }
+
+Result DosFile::Open(std::string_view name, FileMode mode) {
+    h_.reset();
+    return ResultOf(OpenOnDrive(name, false, mode, h_));
+}
+
+Result DosFile::Create(std::string_view name) {
+    h_.reset();
+    return ResultOf(OpenOnDrive(name, true, FileMode::Write, h_));
+}
+
+Result DosFile::BlockRead(void* buf, std::uint32_t count, std::uint32_t& got) {
+    got = 0;
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Read(buf, count, got));
+}
+
+Result DosFile::BlockWrite(const void* buf, std::uint32_t count) {
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Write(buf, count));
+}
+
+Result DosFile::Seek(std::uint64_t pos) {
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Seek(pos));
+}
+
+Result DosFile::FileSize(std::uint64_t& size) {
+    size = 0;
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Size(size));
+}
+
+Result DosFile::Close() {
+    if (!h_) return Result::FileNotOpen;
+    int code = h_->Close();
+    h_.reset();
+    return ResultOf(code);
+}
+
+}  // namespace plat::dos

@@ -1,0 +1,86 @@
+// DOS path parsing and resolution: drive letters, "\" and "/", "." and "..", relative
+// to the drive's current directory, never above the drive's root.
+#include "platform/dos/dos_table.h"
+
+namespace plat::dos {
+namespace {
+
+// Longer texts are not paths DOS could have been given.
+constexpr std::size_t kMaxPathText = 127;
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+int SplitDosPath(std::string_view text, DosPath& out) {
+    out = DosPath{};
+    out.drive = CurrentIndex();
+    if (text.size() > kMaxPathText) return err::PathNotFound;
+    if (text.size() >= 2 && text[1] == ':') {
+        char l = text[0];
+        if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
+        if (l < 'A' || l > 'Z') return err::InvalidDrive;
+        out.drive = l - 'A';
+        text.remove_prefix(2);
+    }
+    if (!text.empty() && IsSep(text[0])) out.absolute = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsSep(text[i])) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !IsSep(text[j])) ++j;
+        if (j > i) out.parts.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    return 0;
+}
+
+std::string DirText(const DirPath& dir) {
+    std::string s;
+    for (const Str12& p : dir) {
+        s += '\\';
+        s += p.view();
+    }
+    return s.empty() ? "\\" : s;
+}
+
+int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out) {
+    DirPath dir = std::move(start);
+    for (std::string_view part : parts) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!dir.empty()) dir.pop_back();
+            continue;
+        }
+        if (part.find_first_of("*?") != std::string_view::npos) return err::PathNotFound;
+        DirEntry e;
+        int code = d.Lookup(dir, part, e);
+        if (code != 0 && code != err::FileNotFound && code != err::PathNotFound) return code;  // a disk error
+        if (code != 0 || !(e.attr & attr::Directory)) return err::PathNotFound;
+        dir.push_back(e.name);
+        if (!d.CanEnter(dir)) return err::AccessDenied;
+    }
+    std::size_t len = 0;
+    for (const Str12& p : dir) len += p.size() + 1;
+    if (len > kMaxDirPath) return err::PathNotFound;
+    out = std::move(dir);
+    return 0;
+}
+
+int ResolveName(std::string_view text, ResolvedName& out) {
+    DosPath p;
+    if (int code = SplitDosPath(text, p); code != 0) return code;
+    DriveSlot& slot = Slot(p.drive);
+    if (!slot.drive) return err::InvalidDrive;
+    if (int code = slot.drive->Ready(); code != 0) return code;
+    out.drive = p.drive;
+    out.d = slot.drive.get();
+    out.name = {};
+    if (!p.parts.empty() && p.parts.back() != "." && p.parts.back() != "..") {
+        out.name = p.parts.back();
+        p.parts.pop_back();
+    }
+    return WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, out.dir);
+}
+
+}  // namespace plat::dos

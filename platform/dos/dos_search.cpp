@@ -1,0 +1,114 @@
+// Directory search (find first and next): DOS wildcards over 8.3 names and the DOS
+// rules for search attributes.
+#include <cstring>
+
+#include "platform/base/cp437_names.h"
+#include "platform/base/short_names.h"
+#include "platform/dos/dos_table.h"
+#include "platform/dos_api/dos.h"
+
+namespace plat::dos {
+
+struct SearchRec::State {
+    std::vector<DirEntry> entries;
+    std::size_t next = 0;
+    Result endCode = Result::NoMoreFiles;  // what the search gives after the last entry
+    char pattern[11];
+    std::uint8_t attr = 0;
+};
+
+namespace {
+
+// The 11-character form of a search name: "*" fills the rest of its part with "?",
+// a name without a dot has a blank extension, characters beyond 8 and 3 are ignored.
+void PatternFcb(std::string_view pat, char out[11]) {
+    std::memset(out, ' ', 11);
+    std::string up = names::DosUpper(pat);
+    std::string_view p = up;
+    if (p == "." || p == "..") {
+        std::memcpy(out, p.data(), p.size());
+        return;
+    }
+    std::size_t dot = p.find('.', p.empty() || p[0] != '.' ? 0 : 1);
+    std::string_view base = dot == std::string_view::npos ? p : p.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : p.substr(dot + 1);
+    auto fill = [](std::string_view part, char* dst, std::size_t width) {
+        for (std::size_t i = 0; i < part.size() && i < width; ++i) {
+            if (part[i] == '*') {
+                for (std::size_t k = i; k < width; ++k) dst[k] = '?';
+                return;
+            }
+            dst[i] = part[i];
+        }
+    };
+    fill(base, out, 8);
+    fill(ext, out + 8, 3);
+}
+
+bool NameMatches(const char pattern[11], const Str12& name) {
+    char fcb[11];
+    names::ToFcbName(name.view(), fcb);
+    for (int i = 0; i < 11; ++i)
+        if (pattern[i] != '?' && pattern[i] != fcb[i]) return false;
+    return true;
+}
+
+// Plain files are always found; hidden, system and directory entries only when the
+// search asks for them; the label never.
+bool AttrMatches(std::uint8_t searchAttr, std::uint8_t entryAttr) {
+    if (entryAttr & attr::VolumeId) return false;
+    constexpr std::uint8_t special = attr::Hidden | attr::System | attr::Directory;
+    return (entryAttr & special & ~searchAttr) == 0;
+}
+
+void Fill(SearchRec& rec, const DirEntry& e) {
+    rec.Attr = e.attr;
+    rec.Time = e.time;
+    rec.Date = e.date;
+    rec.Size = e.size;
+    rec.Name = e.name;
+}
+
+void Clear(SearchRec& rec) {
+    rec.Attr = 0;
+    rec.Time = rec.Date = 0;
+    rec.Size = 0;
+    rec.Name.clear();
+}
+
+}  // namespace
+
+Result FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
+    rec.state.reset();
+    Clear(rec);
+    ResolvedName r;
+    if (int code = ResolveName(pattern, r); code != 0) return ResultOf(code);
+    auto st = std::make_shared<SearchRec::State>();
+    // A directory that could not be read to its end gives what was read, then the
+    // disk error in place of "no more files".
+    if (int code = r.d->List(r.dir, st->entries); code != 0) st->endCode = ResultOf(code);
+    PatternFcb(r.name.empty() ? std::string_view("*.*") : r.name, st->pattern);
+    st->attr = attr;
+    rec.state = std::move(st);
+    Result found = FindNext(rec);
+    if (found == Result::NoMoreFiles && r.name.find_first_of("*?") == std::string_view::npos && !r.name.empty())
+        return Result::FileNotFound;
+    return found;
+}
+
+Result FindNext(SearchRec& rec) {
+    SearchRec::State* st = rec.state.get();
+    if (st == nullptr) return Result::NoMoreFiles;
+    while (st->next < st->entries.size()) {
+        const DirEntry& e = st->entries[st->next++];
+        if (!AttrMatches(st->attr, e.attr) || !NameMatches(st->pattern, e.name)) continue;
+        Fill(rec, e);
+        return Result::Ok;
+    }
+    // The snapshot is no longer needed once the search has ended.
+    Result end = st->endCode;
+    rec.state.reset();
+    return end;
+}
+
+}  // namespace plat::dos

@@ -1,0 +1,98 @@
+// One drive of the drive table: a host directory (platform/host/host_drive.h), a disk
+// image file (platform/media/image_drive.h: FAT diskettes and hard disks, CD-ROM images,
+// ImageDisk files) or a changer of images (platform/dos/changer_drive.h). The DOS layer
+// (platform/dos_api/dos.h) resolves paths, keeps the current directories, runs searches and
+// FCB calls over this interface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/pstring.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
+
+namespace plat {
+
+// A directory inside a drive, as the canonical short names of its components from
+// the root ({} is the root). Names are upper-case 8.3 with the dot ("SUB", "A.B").
+using DirPath = std::vector<Str12>;
+
+struct DirEntry {
+    Str12 name;  // the DOS short name
+    std::uint8_t attr = 0;
+    std::uint16_t time = 0;
+    std::uint16_t date = 0;
+    std::uint64_t size = 0;
+};
+
+// An open file on a drive. Codes are DOS results (0 for success).
+class FileHandle {
+public:
+    virtual ~FileHandle() = default;
+    virtual int Read(void* buf, std::uint32_t count, std::uint32_t& got) = 0;
+    virtual int Write(const void* buf, std::uint32_t count) = 0;
+    virtual int Seek(std::uint64_t pos) = 0;
+    virtual int Size(std::uint64_t& size) = 0;
+    // Finishes the file; for a created file this is where the safe replace happens.
+    virtual int Close() = 0;
+};
+
+class Drive {
+public:
+    virtual ~Drive() = default;
+
+    // 0 when the drive can be used, else 152 (missing or unreadable directory or
+    // image), 157 (a file that holds no usable medium) or another disk error.
+    virtual int Ready() = 0;
+
+    // Looks a name up in a directory (case-insensitive; host drives also match the
+    // full host name). Gives the entry with its canonical short name.
+    // 0, 2 (no such entry), 3 (dir is not a directory), 152.
+    virtual int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) = 0;
+
+    // True when dir may be made current (a real directory; not a symbolic link to
+    // one, not a pseudo file system).
+    virtual bool CanEnter(const DirPath& dir) = 0;
+
+    // Every entry of a directory, "." and ".." included below the root, in the order
+    // DOS would give them. The label entry is not listed. On a disk error out keeps
+    // the entries read before it. 0, 3, 152, 100 and the other disk errors.
+    virtual int List(const DirPath& dir, std::vector<DirEntry>& out) = 0;
+
+    virtual int Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                     std::unique_ptr<FileHandle>& out) = 0;
+    // Creates (or replaces, safely) a file under the name as given.
+    virtual int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) = 0;
+
+    virtual int DiskFree(dos::DiskFreeInfo& info) = 0;
+
+    // The volume label (up to 11 characters, blanks kept as stored), found = false
+    // when there is none.
+    virtual int GetLabel(Str11& label, bool& found) = 0;
+    // Writes the label (11 characters, blank padded); creates it when there is none.
+    // 150 for a drive that cannot be written.
+    virtual int SetLabel(std::string_view label11) = 0;
+
+    // The host directory behind dir, for the DOS shell; false when there is none.
+    virtual bool HostDir(const DirPath& dir, std::string& out) {
+        (void)dir;
+        (void)out;
+        return false;
+    }
+};
+
+// Picks the kind by what the path is: a directory gives a host drive; anything else
+// (a file, or nothing yet) an image drive. A path that does not exist as written but
+// ends in ":N" (N from 1) is partition N of the image before it.
+std::unique_ptr<Drive> MakeDrive(const std::string& hostPath);
+std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir);
+// partition: as sfdisk numbers them; none for the whole image or its first FAT
+// partition.
+std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition = std::nullopt);
+
+}  // namespace plat

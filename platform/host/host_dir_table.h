@@ -1,0 +1,79 @@
+// The names of a host directory with their DOS short names, and a cache of them so
+// that looking a name up (change of directory, open) does not read and alias a large
+// directory again each time.
+//
+// A cached table is used only while the directory's stamp (device, inode, change and
+// modification times) is the one it was read under, and only when the directory had
+// not been modified within the last moments before it was read (a change in the
+// same clock tick could otherwise go unseen). The program's own creations drop the
+// table of their directory at once.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/pstring.h"
+
+namespace plat {
+
+class HostDirTable {
+public:
+    std::vector<std::string> host;  // ascending byte order
+    std::vector<Str12> shortName;   // shortName[i] belongs to host[i]
+
+    // The entry a DOS name (CP437) denotes: the same host name, else the short name,
+    // else the host name without regard to case. -1 when there is none.
+    int Find(std::string_view dosName) const;
+    // By canonical short name only.
+    int FindShort(std::string_view shortName) const;
+
+private:
+    void BuildMaps() const;
+    mutable bool built_ = false;
+    mutable std::unordered_map<std::string_view, int> byHost_, byShort_, byFolded_;
+    mutable std::vector<std::string> folded_;
+};
+
+struct DirStamp {
+    std::uint64_t dev = 0, ino = 0;
+    std::int64_t mtimeNs = 0, ctimeNs = 0;
+    bool operator==(const DirStamp&) const = default;
+};
+
+using TablePtr = std::shared_ptr<const HostDirTable>;
+
+// Reads the names of the directory open as dirFd (its position is used up) and
+// makes their short names. 0 or a DOS code.
+int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp);
+
+class HostDirCache {
+public:
+    // The table of hostDir, from the cache when it is still valid. 0, 3, 5, 100.
+    int Get(const std::string& hostDir, TablePtr& out);
+    // Reads hostDir (open as dirFd) afresh and keeps the result.
+    int Refresh(const std::string& hostDir, int dirFd, TablePtr& out);
+    void Invalidate(const std::string& hostDir);
+    void Clear();
+
+private:
+    struct Slot {
+        TablePtr table;
+        DirStamp stamp;
+    };
+    void Keep(const std::string& hostDir, const TablePtr& t, const DirStamp& s);
+    std::unordered_map<std::string, Slot> slots_;
+};
+
+// The one cache shared by all host drives (two drives may show the same directory).
+HostDirCache& DirCache();
+
+DirStamp StampOf(const struct stat& st);
+
+}  // namespace plat

@@ -1,0 +1,309 @@
+#include "platform/host/host_drive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/base/cp437_names.h"
+#include "platform/base/dos_datetime.h"
+#include "platform/host/host_dir_table.h"
+#include "platform/host/host_errors.h"
+#include "platform/host/host_file.h"
+#include "platform/host/host_mounts.h"
+
+namespace plat {
+namespace {
+
+namespace err = dos::err;
+namespace attr = dos::attr;
+
+std::string Join(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+// Whether a directory's file system is mounted read-only, asked only when a file
+// would otherwise be writable (most entries of a scan are, so this is asked once per
+// directory, and never for a directory looked up on the way to another).
+class ReadOnlyFs {
+public:
+    explicit ReadOnlyFs(int dirFd) : fd_(dirFd) {}
+    explicit ReadOnlyFs(const std::string& dirPath) : path_(&dirPath) {}
+    bool operator()() {
+        if (known_ < 0) {
+            struct statvfs sv {};
+            const int got = path_ != nullptr ? statvfs(path_->c_str(), &sv) : fstatvfs(fd_, &sv);
+            known_ = got == 0 && (sv.f_flag & ST_RDONLY) != 0 ? 1 : 0;
+        }
+        return known_ == 1;
+    }
+
+private:
+    int fd_ = -1;
+    const std::string* path_ = nullptr;
+    int known_ = -1;
+};
+
+// The DOS view of the host entry hostName, found at statPath relative to dirFd (its
+// name in an open directory, or its whole path with AT_FDCWD); st gets what lstat
+// gives. false when it vanished since the directory was read.
+bool StatEntry(int dirFd, const char* statPath, std::string_view hostName, ReadOnlyFs& roFs, DirEntry& e,
+               struct stat& st) {
+    st = {};
+    if (fstatat(dirFd, statPath, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
+    struct stat seen = st;
+    if (S_ISLNK(st.st_mode)) {
+        // A link is what it points at; a dangling or looping one is a file of 0 bytes.
+        if (fstatat(dirFd, statPath, &seen, 0) != 0) seen.st_mode = S_IFIFO;
+    }
+    e.attr = 0;
+    e.size = 0;
+    if (S_ISDIR(seen.st_mode)) {
+        e.attr = attr::Directory;
+    } else if (S_ISREG(seen.st_mode)) {
+        e.attr = attr::Archive;
+        e.size = static_cast<std::uint64_t>(seen.st_size);
+        if ((seen.st_mode & S_IWUSR) == 0 || roFs()) e.attr |= attr::ReadOnly;
+    }
+    if (!hostName.empty() && hostName[0] == '.') e.attr |= attr::Hidden;
+    DosDateTime(seen.st_mtim.tv_sec, e.date, e.time);
+    return true;
+}
+
+void DotEntry(const char* name, const struct stat& st, DirEntry& e) {
+    e.name = name;
+    e.attr = attr::Directory;
+    e.size = 0;
+    DosDateTime(st.st_mtim.tv_sec, e.date, e.time);
+}
+
+}  // namespace
+
+HostDrive::HostDrive(std::string root) : root_(std::move(root)) {
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    if (!root_.empty()) rootDot_ = root_ == "/" ? "/." : root_ + "/.";
+}
+
+int HostDrive::Ready() {
+    looked_.valid = false;
+    // One call: "ROOT/." resolves only when the root is a directory (ENOTDIR for a
+    // file), and the test is then made on the directory itself.
+    rootReady_ = access(rootDot_.c_str(), R_OK | X_OK) == 0;
+    return rootReady_ ? 0 : err::NotReady;
+}
+
+int HostDrive::HostPathOf(const DirPath& dir, std::string& out) {
+    // Every DOS call asks Ready first; the paths it resolves after that need not look
+    // at the root again.
+    if (!rootReady_ && Ready() != 0) return err::NotReady;
+    out = root_;
+    for (const Str12& part : dir) {
+        TablePtr t;
+        if (DirCache().Get(out, t) != 0) return err::PathNotFound;
+        const int found = t->FindShort(part.view());
+        if (found < 0) return err::PathNotFound;
+        out = Join(out, t->host[static_cast<std::size_t>(found)]);
+    }
+    return 0;
+}
+
+int HostDrive::HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
+                         Str12& shortName) {
+    if (int code = HostPathOf(dir, dirPath); code != 0) return code;
+    TablePtr t;
+    if (int code = DirCache().Get(dirPath, t); code != 0) return code == err::FileNotFound ? err::PathNotFound : code;
+    const int found = t->Find(name);
+    if (found < 0) return err::FileNotFound;
+    const auto i = static_cast<std::size_t>(found);
+    hostName = t->host[i];
+    shortName = t->shortName[i];
+    return 0;
+}
+
+int HostDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+    std::string dirPath, hostName;
+    Str12 shortName;
+    if (int code = HostEntry(dir, name, dirPath, hostName, shortName); code != 0) return code;
+    struct stat st {};
+    if (int code = StatHostEntry(dirPath, hostName, shortName, found, st); code != 0) return code;
+    // A walk enters the directory it looked up next: CanEnter takes this lstat.
+    looked_.dir = dir;
+    looked_.dir.push_back(shortName);
+    looked_.hostPath = Join(dirPath, hostName);
+    looked_.st = st;
+    looked_.valid = true;
+    return 0;
+}
+
+int HostDrive::StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName,
+                             DirEntry& found, struct stat& st) {
+    ReadOnlyFs roFs(dirPath);
+    if (!StatEntry(AT_FDCWD, Join(dirPath, hostName).c_str(), hostName, roFs, found, st)) return err::FileNotFound;
+    found.name = shortName;
+    return 0;
+}
+
+bool HostDrive::CanEnter(const DirPath& dir) {
+    std::string path;
+    struct stat st {};
+    if (looked_.valid && looked_.dir == dir) {
+        path = looked_.hostPath;
+        st = looked_.st;
+    } else {
+        if (HostPathOf(dir, path) != 0) return false;
+        if (dir.empty()) return true;
+        if (lstat(path.c_str(), &st) != 0) return false;
+    }
+    // A link to a directory is listed but never entered, so no walk can loop.
+    if (!S_ISDIR(st.st_mode)) return false;
+    if (access(path.c_str(), R_OK | X_OK) != 0) return false;
+    return !OnPseudoFileSystem(path, st.st_dev);
+}
+
+int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+    out.clear();
+    std::string path;
+    if (int code = HostPathOf(dir, path); code != 0) return code;
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
+    TablePtr t;
+    int code = DirCache().Refresh(path, fd, t);
+    if (code != 0) {
+        close(fd);
+        return code;
+    }
+    out.reserve(t->host.size() + 2);
+    if (!dir.empty()) {
+        struct stat self {
+        }, parent{};
+        fstat(fd, &self);
+        if (fstatat(fd, "..", &parent, 0) != 0) parent = self;
+        out.emplace_back();
+        DotEntry(".", self, out.back());
+        out.emplace_back();
+        DotEntry("..", parent, out.back());
+    }
+    ReadOnlyFs roFs(fd);
+    DirEntry e;
+    struct stat st {};
+    for (std::size_t i = 0; i < t->host.size(); ++i) {
+        if (!StatEntry(fd, t->host[i].c_str(), t->host[i], roFs, e, st)) continue;
+        e.name = t->shortName[i];
+        out.push_back(e);
+    }
+    close(fd);
+    return 0;
+}
+
+int HostDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
+    std::string dirPath, hostName;
+    Str12 shortName;
+    DirEntry e;
+    struct stat st {};
+    if (int code = HostEntry(dir, name, dirPath, hostName, shortName); code != 0) return code;
+    if (int code = StatHostEntry(dirPath, hostName, shortName, e, st); code != 0) return code;
+    return OpenHostFile(Join(dirPath, hostName), mode, (e.attr & attr::ReadOnly) != 0, out);
+}
+
+int HostDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+    bool anyChar = false;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (u == '.') continue;
+        if (!names::DosNameChar(names::DosUpper(u))) return err::PathNotFound;
+        anyChar = true;
+    }
+    if (!anyChar) return err::PathNotFound;
+    std::string dirPath, hostName;
+    Str12 shortName;
+    int code = HostEntry(dir, name, dirPath, hostName, shortName);
+    if (code != 0 && code != err::FileNotFound) return code;
+    mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
+    std::vector<std::string> forget{dirPath};
+    std::string target;
+    if (code == 0) {
+        // Replacing: the old file must be a regular file that may be written.
+        DirEntry e;
+        struct stat entrySt {};
+        if (int c = StatHostEntry(dirPath, hostName, shortName, e, entrySt); c != 0) return c;
+        if ((e.attr & attr::Directory) || !(e.attr & attr::Archive) || (e.attr & attr::ReadOnly))
+            return err::AccessDenied;
+        target = Join(dirPath, hostName);
+        struct stat st {};
+        if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+        // Through a link the file it points at is replaced, and the link stays.
+        if (char* real = realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+            std::size_t slash = target.rfind('/');
+            forget.push_back(slash == 0 ? "/" : target.substr(0, slash));
+        }
+    } else {
+        target = Join(dirPath, names::Cp437ToHost(name));
+    }
+    return CreateHostFile(target, mode, std::move(forget), out);
+}
+
+int HostDrive::DiskFree(dos::DiskFreeInfo& info) {
+    if (Ready() != 0) return err::NotReady;
+    struct statvfs sv {};
+    if (statvfs(root_.c_str(), &sv) != 0) return err::NotReady;
+    std::uint64_t unit = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
+    if (unit >= 512 && unit % 512 == 0) {
+        info.bytesPerSector = 512;
+        info.sectorsPerCluster = static_cast<std::uint32_t>(unit / 512);
+    } else {
+        info.bytesPerSector = static_cast<std::uint32_t>(unit);
+        info.sectorsPerCluster = 1;
+    }
+    info.freeClusters = sv.f_bavail;
+    info.totalClusters = sv.f_blocks;
+    return 0;
+}
+
+int HostDrive::GetLabel(Str11& label, bool& found) {
+    if (Ready() != 0) return err::NotReady;
+    label.clear();
+    found = HostVolumeLabel(root_, label);
+    return 0;
+}
+
+int HostDrive::SetLabel(std::string_view) {
+    // A host directory has no label entry to write.
+    return Ready() != 0 ? err::NotReady : err::AccessDenied;
+}
+
+bool HostDrive::HostDir(const DirPath& dir, std::string& out) { return Ready() == 0 && HostPathOf(dir, out) == 0; }
+
+int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
+    out.clear();
+    Ready();  // a fresh look at the root for the walk below
+    std::string path = root_;
+    std::size_t i = 0;
+    while (i < rel.size()) {
+        std::size_t j = rel.find('/', i);
+        if (j == std::string_view::npos) j = rel.size();
+        std::string_view part = rel.substr(i, j - i);
+        i = j + 1;
+        if (part.empty() || part == ".") continue;
+        TablePtr t;
+        if (DirCache().Get(path, t) != 0) return err::PathNotFound;
+        auto it = std::lower_bound(t->host.begin(), t->host.end(), part);
+        if (it == t->host.end() || *it != part) return err::PathNotFound;
+        out.push_back(t->shortName[static_cast<std::size_t>(it - t->host.begin())]);
+        path = Join(path, part);
+        if (!CanEnter(out)) return err::PathNotFound;
+    }
+    return 0;
+}
+
+std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir) { return std::make_unique<HostDrive>(hostDir); }
+
+}  // namespace plat

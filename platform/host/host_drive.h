@@ -1,0 +1,54 @@
+// A drive over a host directory: short names, attributes, dates, sizes, free space
+// and the label of the device whose root the directory is.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_api/drive.h"
+
+namespace plat {
+
+class HostDrive final : public Drive {
+public:
+    explicit HostDrive(std::string root);
+
+    int Ready() override;
+    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    bool CanEnter(const DirPath& dir) override;
+    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
+    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    int DiskFree(dos::DiskFreeInfo& info) override;
+    int GetLabel(Str11& label, bool& found) override;
+    int SetLabel(std::string_view label11) override;
+    bool HostDir(const DirPath& dir, std::string& out) override;
+
+    // The directory path of a host directory given by its host names relative to the
+    // root ("home/user"). 0, or 3 when a part is missing or cannot be entered.
+    int DirPathOfHost(std::string_view rel, DirPath& out);
+
+private:
+    // The host path of dir. 0, 3 (a part is gone), 152.
+    int HostPathOf(const DirPath& dir, std::string& out);
+    // The host name of the entry name denotes in dir. 0, 2, 3, 152.
+    int HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
+                  Str12& shortName);
+    int StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName, DirEntry& found,
+                      struct stat& st);
+
+    std::string root_;
+    std::string rootDot_;     // "ROOT/.", what Ready tests
+    bool rootReady_ = false;  // what the latest Ready found
+    // The entry Lookup found last in this DOS call (Ready forgets it), with its lstat.
+    struct LookedUp {
+        bool valid = false;
+        DirPath dir;  // the entry's own path
+        std::string hostPath;
+        struct stat st {};
+    } looked_;
+};
+
+}  // namespace plat

@@ -1,0 +1,47 @@
+// Open files on host directories, as drive file handles.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_api/drive.h"
+
+namespace plat {
+
+// Opens an existing regular file. Anything else (directory, FIFO, socket, device) is
+// refused with 5 without being opened, so nothing blocks. readOnly: the entry's DOS
+// read-only attribute; a write or read-write open of such a file fails with 5.
+int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly, std::unique_ptr<FileHandle>& out);
+
+// Creates target by writing a temporary file beside it, renamed over target by a
+// Close after which every write succeeded (mode: the permissions the file gets; a
+// replaced file's owner and group go to its successor as far as the saver may give
+// them). dirsToForget: cached directory tables to drop once the file is in place.
+int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::string> dirsToForget,
+                   std::unique_ptr<FileHandle>& out);
+
+// CreateHostFile for a file named by a host path (the subcommands' catalog): the new
+// file keeps an old one's permissions (a new one gets 0666 less the umask). As on a
+// host drive, an old file without write permission is refused with 5, and a link
+// stays: the file it points at is replaced.
+int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
+
+// CreateHostFile for a file that must replace no other (recovery files of runs that
+// may end together): the Close gives it the first of names that no file has (an
+// atomic rename or link that fails when the name is taken), and only when all are
+// taken does it replace otherwise. A new file's permissions: 0666 less the umask.
+int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
+                            std::unique_ptr<FileHandle>& out);
+
+// How the temporary files' names begin (then "HOST-PID-XXXXXX").
+constexpr std::string_view kTempPrefix = ".dexlo-";
+
+// Removes every temporary file still being written (the program ends after a signal,
+// with saves cut short); the files they were to replace stay as they were.
+void RemoveTempFiles();
+
+}  // namespace plat

@@ -1,0 +1,151 @@
+#include "platform/media/fat_dir.h"
+
+#include <algorithm>
+
+#include "platform/base/cp437_names.h"
+
+namespace plat::fat {
+namespace {
+
+// DOS allows 65536 entries in a directory; a longer chain is damage (100).
+constexpr std::uint64_t kMaxDirBytes = 65536 * kEntryBytes;
+
+constexpr std::uint8_t kAttrLongName = 0x0F;
+
+bool HasEndMark(const std::uint8_t* p, std::size_t n) {
+    for (std::size_t at = 0; at + kEntryBytes <= n; at += kEntryBytes) {
+        if (p[at] == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SlotKind ClassifySlot(const std::uint8_t* slot) {
+    if (slot[0] == 0x00) return SlotKind::End;
+    if (slot[0] == 0xE5) return SlotKind::Free;
+    std::uint8_t attr = slot[11];
+    if ((attr & 0x3F) == kAttrLongName) return SlotKind::LongName;
+    if (attr & dos::attr::VolumeId) return SlotKind::Label;
+    return SlotKind::Entry;
+}
+
+char NameByte(std::uint8_t b) { return (b == '\r' || b == '\n' || b == 0x1A) ? '_' : static_cast<char>(b); }
+
+int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out) {
+    const Geometry& g = vol.geometry();
+    out = DirBytes{};
+    if (cluster == kRootCluster && g.fatBits != 32) {
+        // The root region, a sector at a time as DOS reads it: up to the end mark,
+        // and what lies before a sector that cannot be read is sound.
+        const std::uint64_t rootBytes = std::uint64_t{g.rootEntries} * kEntryBytes;
+        out.chunkBytes = rootBytes;
+        out.chunkOffsets.push_back(g.RootOffset());
+        for (std::uint64_t at = 0; at < rootBytes; at += g.bytesPerSector) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(g.bytesPerSector, rootBytes - at));
+            std::size_t have = out.bytes.size();
+            out.bytes.resize(have + n);
+            if (int r = io.ReadAt(g.RootOffset() + at, out.bytes.data() + have, n)) {
+                out.bytes.resize(have);
+                return r;
+            }
+            if (HasEndMark(out.bytes.data() + have, n)) return 0;
+        }
+        return 0;
+    }
+    if (cluster == kRootCluster) cluster = g.rootCluster;
+
+    // The chain is followed only as far as the end mark, as DOS reads it: damage
+    // after the last cluster in use does not matter.
+    std::vector<std::uint32_t> chain;
+    auto limit = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kMaxDirBytes / g.ClusterBytes()));
+    int chainResult = vol.Chain(cluster, 0, chain, limit);
+    out.chunkBytes = g.ClusterBytes();
+    for (std::uint32_t c : chain) {
+        std::size_t at = out.bytes.size();
+        out.bytes.resize(at + static_cast<std::size_t>(out.chunkBytes));
+        if (int r = io.ReadAt(g.ClusterOffset(c), out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) {
+            out.bytes.resize(at);
+            return r;
+        }
+        out.chunkOffsets.push_back(g.ClusterOffset(c));
+        if (HasEndMark(out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) return 0;
+    }
+    return chainResult;
+}
+
+namespace {
+
+FatEntry DecodeEntry(const std::uint8_t* slot, bool fat32) {
+    auto part = [](const std::uint8_t* p, std::size_t n) {
+        while (n > 0 && p[n - 1] == ' ') --n;
+        std::string s(n, ' ');
+        for (std::size_t i = 0; i < n; ++i) s[i] = NameByte(p[i]);
+        return s;
+    };
+    std::string base = part(slot, 8);
+    std::string ext = part(slot + 8, 3);
+
+    FatEntry e;
+    Str12 name(base);
+    if (!name.empty() && name.byte(0) == 0x05) name[0] = static_cast<char>(0xE5);
+    if (!ext.empty()) {
+        name += '.';
+        name += ext;
+    }
+    e.entry.name = name;
+    e.entry.attr = slot[11];
+    e.entry.time = static_cast<std::uint16_t>(Le16(slot + 22));
+    e.entry.date = static_cast<std::uint16_t>(Le16(slot + 24));
+    e.entry.size = Le32(slot + 28);
+    e.firstCluster = Le16(slot + 26) | (fat32 ? Le16(slot + 20) << 16 : 0);
+    return e;
+}
+
+}  // namespace
+
+int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
+    out.clear();
+    DirBytes dir;
+    int result = ReadDirBytes(io, vol, cluster, dir);
+    bool fat32 = vol.geometry().fatBits == 32;
+    for (std::size_t i = 0; i < dir.SlotCount(); ++i) {
+        SlotKind kind = ClassifySlot(dir.Slot(i));
+        if (kind == SlotKind::End) break;
+        if (kind == SlotKind::Entry) out.push_back(DecodeEntry(dir.Slot(i), fat32));
+    }
+    return result;
+}
+
+int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name, FatEntry& found) {
+    std::vector<FatEntry> entries;
+    int listed = ListDir(io, vol, cluster, entries);
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const FatEntry& e) { return names::SameShortName(e.entry.name.view(), name); });
+    if (it == entries.end()) return listed != 0 ? listed : dos::err::FileNotFound;
+    found = *it;
+    return 0;
+}
+
+int ResolveDir(ImageIo& io, const FatVolume& vol, const DirPath& path, std::uint32_t& cluster) {
+    std::uint32_t at = kRootCluster;
+    for (const Str12& part : path) {
+        FatEntry e;
+        int r = FindEntry(io, vol, at, part.view(), e);
+        if (r == dos::err::FileNotFound) return dos::err::PathNotFound;
+        if (r) return r;
+        if (!(e.entry.attr & dos::attr::Directory)) return dos::err::PathNotFound;
+        if (e.firstCluster == 0) {
+            // Only ".." may point at the root this way.
+            if (e.entry.name.view() != "..") return code::ReadError;
+            at = kRootCluster;
+            continue;
+        }
+        if (!vol.IsCluster(e.firstCluster)) return code::SectorNotFound;
+        at = e.firstCluster;
+    }
+    cluster = at;
+    return 0;
+}
+
+}  // namespace plat::fat

@@ -1,0 +1,47 @@
+// The FAT volume an image holds, as a drive: a whole diskette or superfloppy image,
+// one partition of a hard-disk image, or a decoded ImageDisk file. The image drive
+// (platform/media/image_drive.h) makes one for each state of its host file.
+//
+// Files are read-only here: writing or creating a file fails with 150 (write-
+// protected). The volume label is written into the image.
+#pragma once
+
+#include <memory>
+
+#include "platform/dos_api/drive.h"
+#include "platform/media/fat_image.h"
+#include "platform/media/fat_io.h"
+
+namespace plat {
+
+namespace fat {
+struct FatEntry;
+}
+
+class FatDrive final : public Drive {
+public:
+    FatDrive(std::shared_ptr<fat::ImageIo> io, fat::FatVolume vol) : io_(std::move(io)), vol_(std::move(vol)) {}
+
+    int Ready() override { return 0; }
+    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    bool CanEnter(const DirPath& dir) override;
+    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
+    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    int DiskFree(dos::DiskFreeInfo& info) override;
+    int GetLabel(Str11& label, bool& found) override;
+    int SetLabel(std::string_view label11) override;
+
+private:
+    // The entry called name in dir.
+    int FindInDir(const DirPath& dir, std::string_view name, fat::FatEntry& e);
+
+    std::shared_ptr<fat::ImageIo> io_;
+    fat::FatVolume vol_;
+};
+
+// Loads the FAT volume of an image as a drive. 0; 157 when it holds none; 100, 161
+// when its FAT cannot be read.
+int OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
+
+}  // namespace plat

@@ -1,0 +1,85 @@
+#include "platform/media/image_drive.h"
+
+#include "platform/media/fat_drive.h"
+#include "platform/media/iso_drive.h"
+#include "platform/media/medium_probe.h"
+#include "platform/media/sibling_file.h"
+
+namespace plat {
+
+Drive* ImageDrive::Medium(int& code) {
+    std::unique_ptr<fat::ImageIo> file;
+    fat::ImageStamp stamp;
+    if (int r = fat::OpenHostImage(path_, file, &stamp)) {
+        probed_ = false;
+        medium_.reset();
+        code = r;
+        return nullptr;
+    }
+    if (!probed_ || !(stamp == stamp_)) {
+        medium_.reset();
+        stamp_ = stamp;
+        probed_ = true;
+        fat::Medium m;
+        const std::string& path = path_;
+        probeResult_ = fat::ProbeMedium(std::move(file), partition_, m,
+                                        [&path](std::string_view name) { return OpenSiblingFile(path, name); });
+        if (probeResult_ == 0) {
+            probeResult_ = m.kind == fat::MediumKind::Iso ? OpenIsoMedium(std::move(m.io), medium_)
+                                                          : OpenFatMedium(std::move(m.io), medium_);
+        }
+    }
+    code = probeResult_;
+    return medium_.get();
+}
+
+template <typename Call>
+int ImageDrive::OnMedium(Call call) {
+    int code = 0;
+    Drive* m = Medium(code);
+    return m ? call(*m) : code;
+}
+
+int ImageDrive::Ready() {
+    int code = 0;
+    Medium(code);
+    return code;
+}
+
+int ImageDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+    return OnMedium([&](Drive& m) { return m.Lookup(dir, name, found); });
+}
+
+bool ImageDrive::CanEnter(const DirPath& dir) {
+    int code = 0;
+    Drive* m = Medium(code);
+    return m != nullptr && m->CanEnter(dir);
+}
+
+int ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+    out.clear();
+    return OnMedium([&](Drive& m) { return m.List(dir, out); });
+}
+
+int ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
+    return OnMedium([&](Drive& m) { return m.Open(dir, name, mode, out); });
+}
+
+int ImageDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+    return OnMedium([&](Drive& m) { return m.Create(dir, name, out); });
+}
+
+int ImageDrive::DiskFree(dos::DiskFreeInfo& info) {
+    return OnMedium([&](Drive& m) { return m.DiskFree(info); });
+}
+
+int ImageDrive::GetLabel(Str11& label, bool& found) {
+    found = false;
+    return OnMedium([&](Drive& m) { return m.GetLabel(label, found); });
+}
+
+int ImageDrive::SetLabel(std::string_view label11) {
+    return OnMedium([&](Drive& m) { return m.SetLabel(label11); });
+}
+
+}  // namespace plat

@@ -1,0 +1,50 @@
+// A drive over a host image file: whatever the file holds (platform/media/medium_probe.h),
+// a FAT volume (platform/media/fat_drive.h) or an ISO 9660 disc (platform/media/iso_drive.h). A
+// CUE sheet's BIN files are opened beside it (platform/media/sibling_file.h).
+//
+// The file is opened at each call, so a changed file is a changed disk: what it holds
+// is found again, and the FAT or directory tables read again, whenever the file is
+// another one or has been written (its device, inode, size or times changed).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dos_api/drive.h"
+#include "platform/media/fat_io.h"
+
+namespace plat {
+
+class ImageDrive final : public Drive {
+public:
+    ImageDrive(std::string path, std::optional<int> partition) : path_(std::move(path)), partition_(partition) {}
+
+    // 0; 152 when the file is missing or unreadable; 157 when it holds no usable
+    // medium; 100 or 161 when its tables cannot be read.
+    int Ready() override;
+    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    bool CanEnter(const DirPath& dir) override;
+    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
+    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    int DiskFree(dos::DiskFreeInfo& info) override;
+    int GetLabel(Str11& label, bool& found) override;
+    int SetLabel(std::string_view label11) override;
+
+private:
+    // The medium in the file as it is now; nullptr with the code when there is none.
+    Drive* Medium(int& code);
+    // call on the medium, or the code that there is none.
+    template <typename Call>
+    int OnMedium(Call call);
+
+    std::string path_;
+    std::optional<int> partition_;
+    fat::ImageStamp stamp_;
+    bool probed_ = false;
+    int probeResult_ = 0;
+    std::unique_ptr<Drive> medium_;
+};
+
+}  // namespace plat

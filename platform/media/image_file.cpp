@@ -1,0 +1,28 @@
+#include "platform/media/image_file.h"
+
+#include <algorithm>
+
+#include "platform/dos_api/dos.h"
+
+namespace plat {
+
+int ImageFile::Read(void* buf, std::uint32_t count, std::uint32_t& got) {
+    got = 0;
+    auto* p = static_cast<std::uint8_t*>(buf);
+    std::uint64_t left = pos_ < size_ ? std::min<std::uint64_t>(count, size_ - pos_) : 0;
+    while (left > 0) {
+        std::uint64_t offset = 0, bytes = 0;
+        if (!Piece(pos_, offset, bytes) || bytes == 0) return fat::code::ReadError;
+        const std::uint64_t n = std::min(left, bytes);
+        if (int r = io_->ReadAt(offset, p, static_cast<std::size_t>(n))) return r;
+        p += n;
+        pos_ += n;
+        left -= n;
+        got += static_cast<std::uint32_t>(n);
+    }
+    return 0;
+}
+
+int ImageFile::Write(const void*, std::uint32_t) { return dos::err::AccessDenied; }
+
+}  // namespace plat

@@ -1,0 +1,51 @@
+// An ISO 9660 image as a read-only drive (made by the image drive, platform/media/
+// image_drive.h): the disc's directories and files, its volume identifier as the
+// label, no free space. Writing a file or a label fails with 150 (write-protected).
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/dos_api/drive.h"
+#include "platform/media/fat_io.h"
+#include "platform/media/iso_volume.h"
+
+namespace plat {
+
+class IsoDrive final : public Drive {
+public:
+    IsoDrive(std::shared_ptr<fat::ImageIo> io, iso::IsoVolume vol) : io_(std::move(io)), vol_(std::move(vol)) {}
+
+    int Ready() override { return 0; }
+    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    bool CanEnter(const DirPath& dir) override;
+    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
+    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    int DiskFree(dos::DiskFreeInfo& info) override;
+    int GetLabel(Str11& label, bool& found) override;
+    int SetLabel(std::string_view label11) override;
+
+private:
+    struct Listing {
+        std::vector<iso::IsoEntry> entries;
+        int result = 0;
+    };
+    // The entries of a directory record, kept: a disc does not change.
+    const Listing& ListOf(const iso::IsoEntry& dir, bool isRoot);
+    // The directory record of dir. 0, 3, and the faults of ListDir.
+    int ResolveDir(const DirPath& dir, iso::IsoEntry& out);
+    // The entry called name in dir. 0, 2, 3, and the faults of ListDir.
+    int FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out);
+
+    std::shared_ptr<fat::ImageIo> io_;
+    iso::IsoVolume vol_;
+    std::map<std::uint64_t, Listing> listings_;  // by the directory's offset
+    std::size_t listedEntries_ = 0;
+};
+
+// Reads the primary volume descriptor of an image as a drive. 0; 157 when there is
+// none; 100, 161.
+int OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
+
+}  // namespace plat

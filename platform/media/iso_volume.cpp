@@ -1,0 +1,200 @@
+#include "platform/media/iso_volume.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "platform/base/cp437_names.h"
+#include "platform/base/dos_datetime.h"
+#include "platform/base/short_names.h"
+#include "platform/dos_api/dos.h"
+#include "platform/media/fat_image.h"
+
+namespace plat::iso {
+namespace {
+
+using fat::Le16;
+using fat::Le32;
+namespace code = fat::code;
+
+// Volume descriptors (see the diagram in iso_volume.h).
+constexpr std::uint64_t kFirstDescriptor = 16 * kSectorBytes;
+constexpr int kMaxDescriptors = 64;
+constexpr std::uint8_t kPrimary = 1, kTerminator = 255;
+constexpr std::size_t kType = 0, kStandardId = 1, kVersion = 6;
+constexpr std::size_t kVolumeId = 40, kVolumeIdBytes = 32, kSpaceSize = 80, kBlockSize = 128;
+constexpr std::size_t kRootRecord = 156;
+
+// Directory records.
+constexpr std::size_t kLength = 0, kExtAttrLength = 1, kFirstBlock = 2, kDataLength = 10;
+constexpr std::size_t kDate = 18, kFlags = 25, kUnitSize = 26, kNameLength = 32, kName = 33;
+constexpr std::size_t kMinRecord = kName + 1;
+constexpr std::uint8_t kHiddenFlag = 0x01, kDirectoryFlag = 0x02, kAssociatedFlag = 0x04;
+constexpr std::uint8_t kMoreExtentsFlag = 0x80;
+
+// Larger directories are damage: DOS could not have listed them.
+constexpr std::uint64_t kMaxDirBytes = 16ull << 20;
+
+bool HasStandardId(const std::uint8_t* d) { return std::memcmp(d + kStandardId, "CD001", 5) == 0 && d[kVersion] == 1; }
+
+struct Record {
+    std::string_view name;  // as recorded
+    std::uint8_t flags = 0;
+    bool interleaved = false;
+    Extent extent;
+    std::uint16_t date = 0, time = 0;
+};
+
+// Decodes the record at p, of which avail bytes are left in its sector; false when
+// it is damaged.
+bool DecodeRecord(const std::uint8_t* p, std::size_t avail, std::uint32_t blockBytes, Record& r) {
+    std::size_t len = p[kLength];
+    if (len < kMinRecord || len > avail) return false;
+    std::size_t nameLen = p[kNameLength];
+    if (nameLen == 0 || kName + nameLen > len) return false;
+    r.name = std::string_view(reinterpret_cast<const char*>(p + kName), nameLen);
+    r.flags = p[kFlags];
+    r.interleaved = p[kUnitSize] != 0;
+    std::uint64_t block = std::uint64_t{Le32(p + kFirstBlock)} + p[kExtAttrLength];
+    r.extent.offset = block * blockBytes;
+    r.extent.bytes = Le32(p + kDataLength);
+    const std::uint8_t* d = p + kDate;  // years since 1900, month, day, hour, minute, second
+    DosDateTime(1900 + d[0], d[1], d[2], d[3], d[4], d[5], r.date, r.time);
+    return true;
+}
+
+// A recorded name without its ";1" and trailing dot.
+std::string_view VersionLess(std::string_view isoName) {
+    std::string_view n = isoName.substr(0, isoName.rfind(';'));
+    while (!n.empty() && n.back() == '.') n.remove_suffix(1);
+    return n;
+}
+
+IsoEntry MakeEntry(const Record& r, Str12 name) {
+    IsoEntry e;
+    e.entry.name = name;
+    bool dir = (r.flags & kDirectoryFlag) != 0;
+    // A disc is read-only, and DOS showed its files so.
+    e.entry.attr = dir ? dos::attr::Directory : dos::attr::ReadOnly;
+    if (r.flags & kHiddenFlag) e.entry.attr |= dos::attr::Hidden;
+    e.entry.date = r.date;
+    e.entry.time = r.time;
+    e.entry.size = dir ? 0 : r.extent.bytes;
+    e.extents.push_back(r.extent);
+    e.interleaved = r.interleaved;
+    return e;
+}
+
+// Names that shrink to the same 8.3 name ("DATA.SET1.TXT" and "DATA.SET2" both give
+// DATA.SET): the later ones get aliases, so that each can be found.
+void GiveAliases(std::vector<IsoEntry>& entries) {
+    std::unordered_set<std::string> taken;
+    for (IsoEntry& e : entries) {
+        if (e.entry.name == "." || e.entry.name == "..") continue;
+        if (!taken.insert(names::DosUpper(e.entry.name.view())).second) {
+            e.entry.name = names::NextAlias(e.recorded, taken);
+        }
+    }
+}
+
+}  // namespace
+
+Str12 DosName(std::string_view isoName) {
+    std::string_view n = VersionLess(isoName);
+    std::size_t dot = n.find('.');
+    std::string_view base = n.substr(0, std::min<std::size_t>(dot, 8));
+    std::string name(base);
+    if (dot != std::string_view::npos) {
+        name += '.';
+        name += n.substr(dot + 1, 3);
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F || (c == '.' && i != std::min<std::size_t>(dot, 8))) name[i] = '_';
+    }
+    return Str12(name);
+}
+
+bool IsIsoImage(fat::ImageIo& io) {
+    std::array<std::uint8_t, 8> d{};
+    return io.Size() >= kFirstDescriptor + kSectorBytes && io.ReadAt(kFirstDescriptor, d.data(), d.size()) == 0 &&
+           HasStandardId(d.data());
+}
+
+int IsoVolume::Load(fat::ImageIo& io) {
+    std::array<std::uint8_t, kSectorBytes> d{};
+    for (int i = 0; i < kMaxDescriptors; ++i) {
+        std::uint64_t at = kFirstDescriptor + static_cast<std::uint64_t>(i) * kSectorBytes;
+        if (int r = io.ReadAt(at, d.data(), d.size())) return i == 0 ? code::UnknownMedia : r;
+        if (!HasStandardId(d.data()) || d[kType] == kTerminator) return code::UnknownMedia;
+        if (d[kType] == kPrimary) break;
+        if (i + 1 == kMaxDescriptors) return code::UnknownMedia;
+    }
+    blockBytes_ = Le16(d.data() + kBlockSize);
+    if (blockBytes_ != 512 && blockBytes_ != 1024 && blockBytes_ != 2048) return code::UnknownMedia;
+    blocks_ = Le32(d.data() + kSpaceSize);
+    std::memcpy(volumeId_, d.data() + kVolumeId, kVolumeIdBytes);
+
+    Record root;
+    if (!DecodeRecord(d.data() + kRootRecord, kSectorBytes - kRootRecord, blockBytes_, root) ||
+        !(root.flags & kDirectoryFlag)) {
+        return code::UnknownMedia;
+    }
+    root_ = MakeEntry(root, Str12());
+    return 0;
+}
+
+void IsoVolume::Label(Str11& label, bool& found) const {
+    char text[11];
+    for (std::size_t i = 0; i < sizeof text; ++i) {
+        auto c = static_cast<unsigned char>(volumeId_[i]);
+        text[i] = c < 0x20 || c == 0x7F ? (c == 0 ? ' ' : '_') : static_cast<char>(c);
+    }
+    std::string_view all(volumeId_, kVolumeIdBytes);
+    found = all.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos;
+    label = std::string_view(text, sizeof text);
+}
+
+int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const {
+    out.clear();
+    if (dir.extents.empty()) return code::ReadError;
+    const Extent& ext = dir.extents.front();
+    if (ext.bytes > kMaxDirBytes) return code::ReadError;
+    // Whole sectors, as far as the image holds them.
+    std::uint64_t want = (ext.bytes + kSectorBytes - 1) / kSectorBytes * kSectorBytes;
+    std::uint64_t have = io.Size() > ext.offset ? io.Size() - ext.offset : 0;
+    std::uint64_t n = std::min(want, have) / kSectorBytes * kSectorBytes;
+    std::vector<std::uint8_t> b(static_cast<std::size_t>(n));
+    if (int r = io.ReadAt(ext.offset, b.data(), b.size())) return r;
+
+    bool continues = false;  // the last entry goes on in the next record
+    std::string_view lastName;
+    for (std::size_t sector = 0; sector < b.size(); sector += kSectorBytes) {
+        std::size_t end = std::min<std::size_t>(sector + kSectorBytes, static_cast<std::size_t>(ext.bytes));
+        std::size_t at = sector;
+        while (at < end && b[at] != 0) {
+            Record r;
+            if (!DecodeRecord(b.data() + at, end - at, blockBytes_, r)) return code::ReadError;
+            at += b[at];
+            if (continues && r.name == lastName && !out.empty()) {
+                out.back().extents.push_back(r.extent);
+                out.back().entry.size += r.extent.bytes;
+            } else if (r.name.size() == 1 && (r.name[0] == 0 || r.name[0] == 1)) {
+                if (!isRoot) out.push_back(MakeEntry(r, r.name[0] == 0 ? "." : ".."));
+            } else if (!(r.flags & kAssociatedFlag)) {
+                out.push_back(MakeEntry(r, DosName(r.name)));
+                out.back().recorded = std::string(VersionLess(r.name));
+            } else {
+                continue;  // not shown: continuations of it are not either
+            }
+            continues = (r.flags & kMoreExtentsFlag) != 0;
+            lastName = r.name;
+        }
+    }
+    GiveAliases(out);
+    return n < want ? code::ReadFault : 0;
+}
+
+}  // namespace plat::iso

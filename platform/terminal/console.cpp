@@ -1,0 +1,44 @@
+#include "platform/terminal/console.h"
+
+#include <poll.h>
+
+#include <thread>
+
+#include "platform/terminal/headless.h"
+#include "platform/terminal/keyboard.h"
+
+namespace plat {
+namespace {
+std::unique_ptr<Console>& Slot() {
+    static std::unique_ptr<Console> console = std::make_unique<HeadlessConsole>();
+    return console;
+}
+}  // namespace
+
+int PollTimeout(std::chrono::milliseconds time) {
+    constexpr std::chrono::milliseconds::rep kLongest = 1000000;  // the caller looks again after it
+    if (time.count() <= 0) return 0;
+    return time.count() > kLongest ? static_cast<int>(kLongest) : static_cast<int>(time.count());
+}
+
+std::chrono::milliseconds Console::Now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void Console::Sleep(std::chrono::milliseconds time) {
+    if (time.count() > 0) std::this_thread::sleep_for(time);
+}
+
+void Console::WaitForKeyOr(int fd, short events, std::chrono::milliseconds time) {
+    if (KeyWaiting()) return;
+    pollfd p{fd, events, 0};
+    poll(&p, 1, PollTimeout(time));
+}
+
+void SetConsole(std::unique_ptr<Console> console) {
+    DropHeldKey();
+    Slot() = std::move(console);
+}
+Console& CurrentConsole() { return *Slot(); }
+
+}  // namespace plat
