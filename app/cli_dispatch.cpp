@@ -6,18 +6,15 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
-#include <memory>
 #include <new>
 #include <ostream>
 
 #include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
-#include "app/cli_console.h"
 #include "app/cli_dupes.h"
 #include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
 #include "app/session.h"
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
 #include "platform/signals.h"
@@ -140,7 +137,6 @@ int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream&
         err << "dexlo " << verb << ": " << error << "\n";
         return ExitCode(CliStatus::Usage);
     }
-    plat::SetConsole(std::make_unique<ScreenlessConsole>());
     SetMessageListener(
         [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     Session session;  // the settings the screen starts with, then DEXLO.DEF over them
