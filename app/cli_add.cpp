@@ -1,9 +1,8 @@
 // dexlo add CATALOG SOURCE...: each source is mounted as drive A: in turn and read as
 // one volume by the Update screen's own reading code, with no console; the questions
 // that screen asks (a label for an unlabelled disk, update or relabel on a clash) are
-// answered by the options. The catalog file is written once, after the
+// answered by the options (AddAnswers). The catalog file is written once, after the
 // last source, and only when every source could be read.
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
-#include "reader/descriptions.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
 #include "ui/messages.h"
