@@ -6,13 +6,13 @@
 #include "platform/video.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
-#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/palette.h"
 #include "ui/reading_progress.h"
 #include "ui/toolkit.h"
+#include "update/screen_questions.h"
 #include "update/volume_dialogs.h"
 
 namespace {
@@ -31,39 +31,6 @@ Str80 AskAssignedPath() {
     if ((path.size() >= 2 && path[1] == ':') || letter) path = UpperCase(path.view());
     return path;
 }
-
-// The screen's questions: the label prompt, and the "already exists." question.
-class AskedOnScreen final : public VolumeQuestions {
-public:
-    AskedOnScreen(ReaderState& reader, const Str80& source) : reader_(reader), source_(source) {}
-
-    VolumeLabel NewLabel(CatalogNode* volume, const VolumeLabel& current) override {
-        return LabelPrompt(reader_, volume, current);
-    }
-
-    ClashAnswer Clash(const CatalogNode* volume) override {
-        for (;;) {
-            plat::TextColor(Color(WindowText));
-            ClearArea(13, 12, 66, 19, WindowBackground);
-            std::string name = volume->Name.str();
-            WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
-            WriteAttr(13, 14, "U: Update " + name + " in " + reader_.Catalog->Name.str(), WindowAttr());
-            WriteAttr(13, 15, "L: Label diskette in drive " + source_.str(), WindowAttr());
-            char key = UpCaseChar(GetKey());
-            if (key == 'U') {
-                plat::TextColor(Color(WindowText) + 16);
-                plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
-                return ClashAnswer::Update;
-            }
-            if (key == 'L') return ClashAnswer::Relabel;
-            if (key == key::Esc) return ClashAnswer::GiveUp;
-        }
-    }
-
-private:
-    ReaderState& reader_;
-    const Str80& source_;
-};
 
 }  // namespace
 
@@ -98,7 +65,7 @@ void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
         DeleteSubtree(volume);
     } else {
         ShowMemFree();
-        AskedOnScreen questions(reader, source);
+        ScreenQuestions questions(reader, source);
         std::optional<std::string_view> descriptionsRoot;
         if (reader.Descriptions) descriptionsRoot = scanRoot.view();
         const bool placed = PlaceVolume(reader, volume, read.Label, questions, descriptionsRoot);
