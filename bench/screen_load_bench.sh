@@ -2,13 +2,15 @@
 # The screen's load of a large catalog against the catalog reader's own: from launch
 # to the View's first key wait (title screen, Enter in the Read box, V), less the
 # moments this script takes to notice each wait (DEXLO_TEST_KEYWAIT), against a
-# subcommand that loads the same file into the tree and stops (add of a source that is
-# not there), with DEXLO_HEAP=2147483647. Catalogs of DEXLO_BENCH_ENTRIES (default
-# 10,000,000) entries laid out as catalog_file_bench's; medians of DEXLO_BENCH_RUNS
-# (default 5) interleaved runs (aim: at most 1.1x).
+# whole-process read of the same file by the catalog reader (catalog_file_bench
+# --read-file, beside the binary), with DEXLO_HEAP=2147483647. Catalogs of
+# DEXLO_BENCH_ENTRIES (default 10,000,000) entries laid out as catalog_file_bench's;
+# medians of DEXLO_BENCH_RUNS (default 5) interleaved runs (aim: at most 1.1x).
 # Usage: screen_load_bench.sh DEXLO_BINARY
 set -euo pipefail
 DEXLO=$(realpath "${1:?usage: screen_load_bench.sh DEXLO_BINARY}")
+READER=$(dirname "$DEXLO")/catalog_file_bench
+[ -x "$READER" ] || { echo "screen_load_bench: $READER is not built"; exit 0; }
 entries=${DEXLO_BENCH_ENTRIES:-10000000}
 runs=${DEXLO_BENCH_RUNS:-5}
 command -v tmux >/dev/null || { echo "screen_load_bench: tmux is not installed"; exit 0; }
@@ -64,7 +66,7 @@ screen_run() {
 reader_run() {
   local t0 t1
   t0=$(now_us)
-  "$DEXLO" add --quiet CATALOG.CAT "$work/none" > /dev/null 2>&1 || true
+  "$READER" --read-file "$work/CATALOG.CAT" || { echo "screen_load_bench: the reader failed" >&2; exit 1; }
   t1=$(now_us)
   echo $((t1 - t0))
 }
