@@ -1,30 +1,28 @@
 // dexlo add CATALOG SOURCE...: each source is mounted as drive A: in turn and read as
-// one volume by the Update screen's own reading code, on a console without keys; the
-// questions that screen asks (a label for an unlabelled disk, update or relabel on a
-// clash) are answered by the options. The catalog file is written once, after the
+// one volume by the Update screen's own reading code, with no console; the questions
+// that screen asks (a label for an unlabelled disk, update or relabel on a clash) are
+// answered by the options (AddAnswers). The catalog file is written once, after the
 // last source, and only when every source could be read.
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/cli_add_answers.h"
 #include "app/cli_add_progress.h"
+#include "app/cli_add_read_progress.h"
 #include "app/cli_catalog_file.h"
 #include "app/cli_catalog_lock.h"
 #include "app/cli_commands.h"
-#include "app/cli_console.h"
 #include "app/cli_stderr_text.h"
 #include "app/session.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/base/cp437.h"
-#include "platform/dos_api/dos.h"
-#include "platform/terminal/console.h"
-#include "platform/terminal/signals.h"
-#include "reader/descriptions.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/signals.h"
 #include "reader/reader.h"
+#include "reader/volume_questions.h"
 #include "ui/messages.h"
-#include "ui/reading_progress.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -38,18 +36,13 @@ std::int64_t CountEntries(const CatalogNode& volume) {
     return n;
 }
 
-std::string Shown(std::string_view label) {
-    if (!label.empty() && label.back() == ':') label.remove_suffix(1);
-    return plat::Cp437ToUtf8(label);
-}
-
 // A volume read from its source, not yet in the catalog: what depends on the catalog
 // (its label, an update, the labels written) is done under the catalog's lock.
 struct ReadSource {
     std::string source;
     CatalogNode* volume = nullptr;  // owned until placed
-    bool unlabelled = false;
-    bool rootDamaged = false;  // its root was read only in part
+    VolumeLabel label;              // the volume's own
+    bool rootDamaged = false;       // its root was read only in part
 };
 
 // What placing one volume gave.
@@ -75,23 +68,13 @@ public:
         if (!Mount(source)) return false;
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
-        // The bar counts the files as they are read, not only when a volume ends: a
-        // directory's entries join the tree only once it has been read whole, so the
-        // nodes made so far are counted.
-        auto* console = dynamic_cast<ScreenlessConsole*>(&plat::CurrentConsole());
-        const std::int64_t before = NodeArena::Live();
-        if (console != nullptr)
-            console->Watch([&] {
-                progress_.Counting(ShownOnStderr(source), std::max<std::int64_t>(0, NodeArena::Live() - before - 1));
-            });
-        ReadingProgress report;
+        AddReadProgress report(progress_, ShownOnStderr(source));
         const VolumeRead read = ReadVolume(session_.Reader, volume, drive, report);
-        if (console != nullptr) console->Watch(nullptr);
         if (!read.Read) {
             DeleteSubtree(volume);
             return false;
         }
-        read_.push_back({source, volume, !read.Label, session_.Reader.RootDamaged});
+        read_.push_back({source, volume, read.Label, session_.Reader.RootDamaged});
         return true;
     }
 
@@ -103,33 +86,26 @@ public:
         current_ = r.source;
         CatalogNode* volume = r.volume;
         Placed placed;
+        const bool unlabelled = !r.label;
         if (!options_.label.empty()) {
             volume->Name = UpperCase(plat::Utf8ToCp437(options_.label) + ":");
-        } else if (r.unlabelled) {
-            volume->Name = GenerateLabel(session_.Reader);
-        }
-        if (FindChild(volume->Name.view(), session_.Catalog.Root) != nullptr) {
-            if (options_.update) {
-                UpdateVolume(session_.Reader, volume);
-            } else {
-                std::string was = Shown(volume->Name.view());
-                volume->Name = GenerateLabel(session_.Reader);
-                placed.note = was + " is in the catalog already: added as " + Shown(volume->Name.view());
-            }
+            r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
         }
         // A root read only in part is not written to.
-        const bool writeLabel = options_.writeLabels && (r.unlabelled || !options_.label.empty()) && !r.rootDamaged;
+        const bool writeLabel = options_.writeLabels && (unlabelled || !options_.label.empty()) && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
-        if ((options_.descriptions || writeLabel) && Mount(r.source)) {
-            if (options_.descriptions) TakeDescriptions(volume, std::string(1, kSourceDrive) + ":\\");
-            if (writeLabel)
-                if (std::optional<std::string_view> failed = WriteLabel(volume->Name.view())) ShowError(*failed);
-        }
-        PrefixPaths(volume);
-        InsertChild(volume, session_.Catalog.Root);
+        const bool mounted = (options_.descriptions || writeLabel) && Mount(r.source);
+        std::optional<std::string_view> descriptionsRoot;
+        const std::string root = std::string(1, kSourceDrive) + ":\\";
+        if (mounted && options_.descriptions) descriptionsRoot = root;
+        AddAnswers answers(session_.Reader, options_.update);
+        // add never gives up; memory short of the reserve leaves the volume out.
+        if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
         r.volume = nullptr;
-        session_.Catalog.Modified = true;
-        placed.label = Shown(volume->Name.view());
+        if (mounted && writeLabel)
+            if (std::optional<std::string_view> failed = WriteLabel(volume->Name.view())) Say(std::string(*failed));
+        placed.note = answers.Note();
+        placed.label = ShownLabel(volume->Name.view());
         placed.entries = CountEntries(*volume);
         return placed;
     }

@@ -6,23 +6,20 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
-#include <memory>
 #include <new>
 #include <ostream>
 
 #include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
-#include "app/cli_console.h"
 #include "app/cli_dupes.h"
 #include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
 #include "app/session.h"
-#include "platform/base/cp437.h"
-#include "platform/host/host_file.h"
-#include "platform/system/standard_output.h"
-#include "platform/system/system.h"
-#include "platform/terminal/console.h"
-#include "platform/terminal/signals.h"
+#include "platform/cp437.h"
+#include "platform/host_file.h"
+#include "platform/signals.h"
+#include "platform/standard_output.h"
+#include "platform/system.h"
 #include "settings/defaults_file.h"
 #include "ui/messages.h"
 #include "ui/palette.h"
@@ -140,7 +137,6 @@ int RunVerb(const std::string& verb, Parsed& p, std::ostream& out, std::ostream&
         err << "dexlo " << verb << ": " << error << "\n";
         return ExitCode(CliStatus::Usage);
     }
-    plat::SetConsole(std::make_unique<ScreenlessConsole>());
     SetMessageListener(
         [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     Session session;  // the settings the screen starts with, then DEXLO.DEF over them

@@ -2,17 +2,17 @@
 // reading box, the label prompt and the question when the volume is in the catalog.
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos_api/dos.h"
-#include "platform/terminal/video.h"
-#include "reader/descriptions.h"
+#include "platform/dos.h"
+#include "platform/video.h"
 #include "reader/reader.h"
-#include "ui/keys.h"
+#include "reader/volume_questions.h"
 #include "ui/line_editor.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
 #include "ui/palette.h"
 #include "ui/reading_progress.h"
 #include "ui/toolkit.h"
+#include "update/screen_questions.h"
 #include "update/volume_dialogs.h"
 
 namespace {
@@ -30,29 +30,6 @@ Str80 AskAssignedPath() {
     bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if ((path.size() >= 2 && path[1] == ':') || letter) path = UpperCase(path.view());
     return path;
-}
-
-// The "already exists." question; false when the user gave up with Esc.
-bool SettleClash(ReaderState& reader, CatalogNode* volume, const Str80& source, VolumeLabel& label) {
-    while (FindChild(volume->Name.view(), reader.Catalog->Root) != nullptr) {
-        plat::TextColor(Color(WindowText));
-        ClearArea(13, 12, 66, 19, WindowBackground);
-        std::string name = volume->Name.str();
-        WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
-        WriteAttr(13, 14, "U: Update " + name + " in " + reader.Catalog->Name.str(), WindowAttr());
-        WriteAttr(13, 15, "L: Label diskette in drive " + source.str(), WindowAttr());
-        char key = UpCaseChar(GetKey());
-        if (key == 'U') {
-            plat::TextColor(Color(WindowText) + 16);
-            plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
-            UpdateVolume(reader, volume);
-        } else if (key == 'L') {
-            if (VolumeLabel typed = LabelPrompt(reader, volume, label)) label = typed;
-        } else if (key == key::Esc) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -88,22 +65,12 @@ void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
         DeleteSubtree(volume);
     } else {
         ShowMemFree();
-        VolumeLabel& label = read.Label;
-        bool ok = true;
-        if (!label) {
-            label = LabelPrompt(reader, volume, label);
-            ok = label.has_value();
-        }
-        if (ok) ok = SettleClash(reader, volume, source, label);
-        shown = label ? Str80(volume->Name) : Str80("<no label>");
-        if (ok && label && !reader.Catalog->LowMem) {
-            if (reader.Descriptions) TakeDescriptions(volume, scanRoot.view());
-            PrefixPaths(volume);
-            InsertChild(volume, reader.Catalog->Root);
-            reader.Catalog->Modified = true;
-        } else {
-            DeleteSubtree(volume);
-        }
+        ScreenQuestions questions(reader, source);
+        std::optional<std::string_view> descriptionsRoot;
+        if (reader.Descriptions) descriptionsRoot = scanRoot.view();
+        const bool placed = PlaceVolume(reader, volume, read.Label, questions, descriptionsRoot);
+        shown = read.Label ? Str80(volume->Name) : Str80("<no label>");
+        if (!placed) DeleteSubtree(volume);
     }
     ClearMenuLines();
     WriteAt(30, 24, " <ESC> to exit");

@@ -91,7 +91,7 @@ bool StartScreenlessMachine(std::string& error) {
     if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
     if (!DrivesFromSettings(CommandLine{}, error)) return false;
     ResetVideo();
-    SetConsole(std::make_unique<HeadlessConsole>());
+    SetConsole(nullptr);  // nothing on a subcommand's way shows or waits for a key
     return true;
 }
 

@@ -32,7 +32,7 @@ std::string VersionText();
 // terminal, or smaller than 80 x 25).
 bool StartMachine(const CommandLine& cl, std::string& error);
 // The machine for a subcommand, which needs no terminal: the heap budget and the
-// drives (DEXLO_DRIVES), a headless screen. False with a message on a bad setting.
+// drives (DEXLO_DRIVES), and no console. False with a message on a bad setting.
 bool StartScreenlessMachine(std::string& error);
 // Whether stderr is a terminal (progress drawn in place) or a file or pipe.
 bool StderrIsTerminal();

@@ -4,8 +4,9 @@
 
 #include <thread>
 
-#include "platform/terminal/headless.h"
-#include "platform/terminal/keyboard.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/signals.h"
 
 namespace plat {
 namespace {
@@ -13,6 +14,18 @@ std::unique_ptr<Console>& Slot() {
     static std::unique_ptr<Console> console = std::make_unique<HeadlessConsole>();
     return console;
 }
+
+// What stands in when there is no console (a subcommand, a terminal given back): it
+// shows nothing, and a wait for a key, which nothing could answer, is a hang-up.
+class NoConsole final : public Console {
+public:
+    void Present(const Cell*, int, int, bool) override {}
+    bool KeyWaiting() override { return false; }
+    KeyByte WaitKeyByte() override { EndForLostTerminal(); }
+    void Bell() override {}
+    void Suspend() override {}
+    void Resume() override {}
+};
 }  // namespace
 
 int PollTimeout(std::chrono::milliseconds time) {
@@ -39,6 +52,9 @@ void SetConsole(std::unique_ptr<Console> console) {
     DropHeldKey();
     Slot() = std::move(console);
 }
-Console& CurrentConsole() { return *Slot(); }
+Console& CurrentConsole() {
+    static NoConsole none;  // holds no state
+    return Slot() ? *Slot() : none;
+}
 
 }  // namespace plat

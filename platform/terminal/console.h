@@ -46,7 +46,8 @@ public:
 // poll's timeout for a wait of time (none for a time of zero or less).
 int PollTimeout(std::chrono::milliseconds time);
 
-// Installs the back end used by video and keyboard; the old one is released.
+// Installs the back end used by video and keyboard; the old one is released. None
+// (a subcommand, a terminal given back): nothing is shown and a key wait is a hang-up.
 void SetConsole(std::unique_ptr<Console> console);
 Console& CurrentConsole();
 

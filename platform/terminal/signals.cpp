@@ -47,20 +47,6 @@ void DrainWake() {
     }
 }
 
-// The Esc key's byte; the key names live above this layer.
-constexpr std::uint8_t kEscByte = 0x1B;
-
-// What is left of the console once the terminal is given back.
-class DetachedConsole final : public Console {
-public:
-    void Present(const Cell*, int, int, bool) override {}
-    bool KeyWaiting() override { return true; }
-    KeyByte WaitKeyByte() override { return {kEscByte, KeySource::Typed}; }  // every wait ends
-    void Bell() override {}
-    void Suspend() override {}
-    void Resume() override {}
-};
-
 }  // namespace
 
 void CatchSignals() {
@@ -108,7 +94,14 @@ void ServePendingSignal() {
 
 int SignalWakeFd() { return g_wake[0]; }
 
-void LeaveTerminal() { SetConsole(std::make_unique<DetachedConsole>()); }
+void LeaveTerminal() { SetConsole(nullptr); }
+
+void EndForLostTerminal() {
+    RecordSignal(SIGHUP);
+    ServePendingSignal();
+    // No exit could serve it (none installed, or the exit itself waited for a key).
+    EndAfterSignal(SIGHUP);
+}
 
 void EndAfterSignal(int sig) { _exit(128 + sig); }
 

@@ -38,10 +38,15 @@ void ServePendingSignal();
 // watches it so that it cannot sleep through a signal. -1 before CatchSignals.
 int SignalWakeFd();
 
-// For the exit: gives the terminal back (mode, cursor, rows 1 to 24 cleared) and puts
-// a console in its place that shows nothing and answers every key wait with Esc at
-// once, so that whatever the exit runs (a message after a failed write) never waits.
+// For the exit: gives the terminal back (mode, cursor, rows 1 to 24 cleared) and
+// leaves no console: whatever the exit runs shows nothing, and a key wait after it is
+// a lost terminal (EndForLostTerminal), never a wait.
 void LeaveTerminal();
+
+// A key wait with no terminal to answer it: a hang-up, served as SIGHUP is (the
+// installed exit keeps unsaved work and ends the run with 129); when no exit can
+// serve it, the run ends with 129 at once.
+[[noreturn]] void EndForLostTerminal();
 
 // Ends the program after a signal: status 128 + sig, as a shell reports it.
 [[noreturn]] void EndAfterSignal(int sig);

@@ -9,10 +9,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/dos_api/dos.h"
-#include "platform/dos_api/dos_file.h"
-#include "platform/terminal/headless.h"
-#include "platform/terminal/keyboard.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/dos_file.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -78,15 +79,29 @@ TEST(SignalsDeathTest, SignalBeforeTheExitIsInstalledWaitsForIt) {
         ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
-TEST(SignalsDeathTest, LeftTerminalAnswersEveryKeyWaitWithEsc) {
+// Once the terminal is given back no key is waiting, and a wait for one is a
+// hang-up that the installed exit serves.
+TEST(SignalsDeathTest, KeyWaitAfterTheTerminalIsLeftIsAHangUp) {
     EXPECT_EXIT(
         {
             plat::LeaveTerminal();
-            bool esc = plat::KeyPressed() && plat::ReadKey() == plat::kEsc[0];
-            plat::WaitKeyAvailable();
-            _exit(esc && plat::ReadKey() == plat::kEsc[0] ? 0 : 1);
+            if (plat::KeyPressed()) _exit(1);
+            plat::SetSignalExit([](int sig) { _exit(sig == SIGHUP ? 0 : 1); });
+            plat::ReadKey();
+            _exit(2);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// With no exit installed (a subcommand) it ends the run as a hang-up would.
+TEST(SignalsDeathTest, KeyWaitWithNoConsoleAndNoExitEndsAsAHangUp) {
+    EXPECT_EXIT(
+        {
+            plat::SetConsole(nullptr);
+            plat::WaitKeyAvailable();
+            _exit(2);
+        },
+        ::testing::ExitedWithCode(128 + SIGHUP), "");
 }
 
 }  // namespace
