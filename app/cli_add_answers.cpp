@@ -1,7 +1,7 @@
 #include "app/cli_add_answers.h"
 
 #include "catalog/catalog_node.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 std::string ShownLabel(std::string_view label) {
     if (!label.empty() && label.back() == ':') label.remove_suffix(1);

@@ -2,8 +2,8 @@
 // reading box, the label prompt and the question when the volume is in the catalog.
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/dos.h"
-#include "platform/video.h"
+#include "platform/dos_api/dos.h"
+#include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
 #include "ui/line_editor.h"

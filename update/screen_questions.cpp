@@ -4,7 +4,7 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "ui/keys.h"
 #include "ui/palette.h"
 #include "ui/toolkit.h"

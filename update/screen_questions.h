@@ -2,7 +2,7 @@
 // prompt, and the "already exists." question with its U and L.
 #pragma once
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "reader/volume_questions.h"
 
 class ScreenQuestions final : public VolumeQuestions {

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "platform/headless.h"
-#include "platform/keyboard.h"
-#include "platform/signals.h"
+#include "platform/terminal/headless.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/signals.h"
 
 namespace plat {
 namespace {

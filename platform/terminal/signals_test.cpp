@@ -9,11 +9,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_file.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/headless.h"
+#include "platform/terminal/keyboard.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
