@@ -26,7 +26,6 @@ protected:
         Catalog.Root = nullptr;
         plat::SetParams({});
         plat::dos::ResetDrives();
-        plat::dos::IoResult();
     }
 
     // The keys that leave through the exit box.

@@ -68,8 +68,8 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
     result.code = lines.Code();
     result.line = lines.Line();
     result.cutShort = lines.CutShort();
-    result.whole = result.code == 0 && !result.stopped && !result.cancelled && !result.cutShort && lines.Complete() &&
-                   lines.RestIsBlank();
+    result.whole = !Failed(result.code) && !result.stopped && !result.cancelled && !result.cutShort &&
+                   lines.Complete() && lines.RestIsBlank();
     return result;
 }
 

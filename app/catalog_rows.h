@@ -14,8 +14,8 @@
 struct CatalogNode;
 
 struct RowsRead {
-    int code = 0;            // the DOS error that stopped the read (106: a bad number), or 0
-    bool cutShort = false;   // a line was cut short (catalog/catalog_lines.h)
+    plat::dos::Result code = plat::dos::Result::Ok;  // the error that stopped the read (BadNumber: a bad number)
+    bool cutShort = false;                           // a line was cut short (catalog/catalog_lines.h)
     bool whole = false;      // the tree the flags describe ended, and nothing but blanks after it
     bool stopped = false;    // a stop request (a signal) ended it
     bool cancelled = false;  // the visitor stopped it

@@ -22,11 +22,11 @@ std::uint32_t BlockOf(std::size_t bytes) { return static_cast<std::uint32_t>(byt
 class HandleSource final : public ByteSource {
 public:
     explicit HandleSource(plat::FileHandle& file) : file_(file) {}
-    int Read(char* buf, std::size_t max, std::size_t& got) override {
+    plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
         std::uint32_t n = 0;
         int code = file_.Read(buf, BlockOf(max), n);
         got = n;
-        return code;
+        return plat::dos::ResultOf(code);
     }
 
 private:
@@ -39,19 +39,19 @@ public:
     bool Stopped() override { return plat::StopRequested(); }
 };
 
-std::string DosError(int code) { return "DOS error " + std::to_string(code); }
+std::string DosError(plat::dos::Result r) { return "DOS error " + std::to_string(plat::dos::Number(r)); }
 
 // What a read that did not end well tells its user; empty when it did.
 struct ReadEnd {
-    int code = 0;
+    plat::dos::Result code = plat::dos::Result::Ok;
     bool lowMemory = false, cutShort = false, whole = true;
     std::int64_t line = 0;
 };
 CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
     const std::string shown = ShownOnStderr(path);
     std::string where = shown + ": line " + std::to_string(r.line) + ": ";
-    if (r.code == 106) return {CliStatus::Damaged, where + "improper numeric format"};
-    if (r.code != 0) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
+    if (r.code == plat::dos::Result::BadNumber) return {CliStatus::Damaged, where + "improper numeric format"};
+    if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
     if (r.lowMemory) return {CliStatus::Damaged, shown + ": not enough memory to read this catalog (DEXLO_HEAP)"};
     if (r.cutShort) return {CliStatus::Damaged, where + "the catalog is cut short"};
     if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
@@ -60,12 +60,14 @@ CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
 
 // Opens path for reading; a status other than Done when it cannot be.
 CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<plat::FileHandle>& file) {
-    int code = plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file);
-    if (code == 2 || code == 3) {
+    using plat::dos::Result;
+    const Result opened = plat::dos::ResultOf(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file));
+    if (opened == Result::FileNotFound || opened == Result::PathNotFound) {
         if (missingIsEmpty) return {};
         return {CliStatus::Usage, ShownOnStderr(path) + ": no such catalog file"};
     }
-    if (code != 0) return {CliStatus::Damaged, ShownOnStderr(path) + ": cannot be read (" + DosError(code) + ")"};
+    if (Failed(opened))
+        return {CliStatus::Damaged, ShownOnStderr(path) + ": cannot be read (" + DosError(opened) + ")"};
     return {};
 }
 

@@ -30,7 +30,7 @@ bool WriteCatalogWith(const CatalogNode* root, const MakeSaveFile& make) {
 // file is not there.
 std::optional<std::uint32_t> WrittenAt(std::string_view name) {
     plat::dos::SearchRec rec;
-    if (plat::dos::FindFirst(name, 0, rec) != 0) return std::nullopt;
+    if (Failed(plat::dos::FindFirst(name, 0, rec))) return std::nullopt;
     return static_cast<std::uint32_t>(rec.Date) << 16 | rec.Time;
 }
 

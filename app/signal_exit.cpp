@@ -15,9 +15,7 @@ namespace {
 // name is taken from the directory it was read or written in (a scan may have left
 // another one current). Short of memory even for that, the changes are lost.
 void KeepUnsavedWork(const CatalogState& catalog, std::string_view homeDir) {
-    plat::dos::IoResult();
-    plat::dos::ChDir(homeDir);
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir(homeDir);  // where it was gone, the name is tried from here
     try {
         if (catalog.Modified && catalog.Root != nullptr) KeepUnsavedChanges(catalog);
     } catch (const std::bad_alloc&) {
@@ -41,6 +39,6 @@ int LeaveOutOfMemory(const CatalogState& catalog, std::string_view homeDir) {
 
 void ArmSignalExit(const CatalogState& catalog) {
     Str80 home;
-    plat::dos::GetDir(0, home);
+    (void)plat::dos::GetDir(0, home);  // the current drive is mounted
     plat::SetSignalExit([&catalog, home](int sig) { LeaveOnSignal(catalog, sig, home.view()); });
 }

@@ -37,10 +37,10 @@ protected:
     // directory current and a save of the catalog was cut short.
     [[noreturn]] void SignalAtTheMenu(int sig) {
         ArmSignalExit(Catalog);
-        plat::dos::ChDir("C:\\SUB");
+        (void)plat::dos::ChDir("C:\\SUB");
         plat::dos::TextFile cut;
-        cut.Create("C:\\CATALOG.CAT");
-        cut.Write(std::string(100000, 'x'));
+        (void)cut.Create("C:\\CATALOG.CAT");
+        (void)cut.Write(std::string(100000, 'x'));
         Check([sig] { plat::RecordSignal(sig); });
         Typed("v");
         MainMenu(TestSession());

@@ -53,7 +53,7 @@ void ShutDown(const StartScreen& found) {
 
 int RunDexlo(Session& session) {
     Str80 home;
-    plat::dos::GetDir(0, home);
+    (void)plat::dos::GetDir(0, home);  // the current drive is mounted
     try {
         const StartScreen found = SaveStartScreen();
         StartUp(session);

@@ -103,8 +103,7 @@ TEST_F(StartUpTest, CommandLineNameIsUpperCasedAndOffered) {
 TEST_F(StartUpTest, DefaultsFileIsReadBeforeTheTitleScreen) {
     Defaults.TitleScreen = false;
     Defaults.CatFilename = "SAVED.CAT";
-    WriteDefaults(Defaults, "DEXLO.DEF");
-    ASSERT_EQ(plat::dos::IoResult(), 0);
+    ASSERT_EQ(WriteDefaults(Defaults, "DEXLO.DEF"), plat::dos::Result::Ok);
     Defaults = BuiltInDefaults();
     Check([&] {
         EXPECT_TRUE(ReadDialogShown()) << "no title screen: the first wait is the Read dialog";

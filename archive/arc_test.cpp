@@ -125,6 +125,7 @@ TEST_F(ArchiveTest, ArcNeedsMoreThan5000BytesToStart) {
 
 TEST_F(ArchiveTest, ArcStopsListingAt81BytesFree) {
     std::vector<RawMember> many;
+    many.reserve(many.size() + 200);
     for (int i = 0; i < 200; ++i) many.push_back({"M" + std::to_string(1000 + i), 0, 1, 0});
     WriteFile("MANY.ARC", ArcBytes(many));
     MemAvailAtRead(5001);

@@ -7,11 +7,7 @@
 namespace arch {
 
 namespace {
-// Takes the pending result of the call just made; true when there was none.
-bool Succeeded(int code) {
-    int pending = plat::dos::IoResult();
-    return code == 0 && pending == 0;
-}
+bool Succeeded(plat::dos::Result r) { return !Failed(r); }
 
 // The most one DOS block read takes.
 constexpr std::size_t kMaxBlock = std::size_t{1} << 30;
@@ -49,8 +45,7 @@ bool ArchiveFile::ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::si
 
 void ArchiveFile::Close() {
     if (!file_.IsOpen()) return;
-    file_.Close();
-    plat::dos::IoResult();  // a failed close changes nothing for a file only read
+    (void)file_.Close();  // a failed close changes nothing for a file only read
 }
 
 }  // namespace arch

@@ -1,7 +1,6 @@
 // An archive opened through the DOS layer for its lister to read, so that archives on
-// every drive (FAT images included) list. Every failing DOS call has its I/O result
-// taken at once, so that a damaged or unreadable archive never leaves a pending error
-// behind for the scan; the file is closed on every way out.
+// every drive (FAT images included) list. A failing DOS call ends the reading; the file
+// is closed on every way out.
 #pragma once
 
 #include <cstdint>

@@ -107,7 +107,7 @@ protected:
             if (f.is_regular_file())  // not the folders of other readers' fixtures
                 std::filesystem::copy_file(f.path(), tree_.path() + "/" + f.path().filename().string());
         ASSERT_TRUE(plat::dos::MountDrive('F', tree_.path()));
-        ASSERT_EQ(plat::dos::ChDir("F:\\"), 0);
+        ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("F:\\")), 0);
         volume_ = NewNode();
         volume_->Name = "DISK001:";
         volume_->Attr = kVolumeAttr;
@@ -116,7 +116,6 @@ protected:
         DeleteSubtree(volume_);
         for (CatalogNode* e : entries_) DeleteSubtree(e);
         plat::dos::ResetDrives();
-        EXPECT_EQ(plat::dos::IoResult(), 0) << "a reader left an I/O result pending";
     }
 
     // Runs the adapter on the archive named name in the current directory; path is the

@@ -70,8 +70,8 @@ enum class HostOs : std::uint8_t { MsDos = 0, Unix = 2, OS2 = 5, NeXT = 8, Win95
 
 // An SFX renamed .ARJ holds its archive behind the extractor: the main header is
 // searched for as the format describes (an id whose block checks), this far in.
-constexpr std::uint64_t kSfxSearchLimit = 512 * 1024;
-constexpr std::size_t kSearchWindow = 64 * 1024;
+constexpr std::uint64_t kSfxSearchLimit = std::uint64_t{512} * 1024;
+constexpr std::size_t kSearchWindow = std::size_t{64} * 1024;
 
 struct Block {
     std::array<std::uint8_t, kMaxBasicSize + kCrcSize> bytes{};

@@ -53,7 +53,7 @@ constexpr std::uint8_t kFlagsReserved = 0xE0;
 // runs on (a long extra field, name or comment), up to the most that any sensible
 // header takes.
 constexpr std::size_t kFirstRead = 4096;
-constexpr std::size_t kHeaderRead = 256 * 1024;
+constexpr std::size_t kHeaderRead = std::size_t{256} * 1024;
 
 // A TAR header block: "ustar" at 257 (POSIX and GNU), or, for the oldest TARs, the
 // checksum at 148 (octal) equal to the sum of the block's bytes with its own 8 taken

@@ -8,7 +8,7 @@ namespace arch {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 la_ssize_t ReadBlock(archive* a, void* data, const void** block) {
     auto& c = *static_cast<SourceCursor*>(data);

@@ -137,6 +137,7 @@ TEST_F(ArchiveTest, LzhNeedsMoreThan5000BytesToStart) {
 
 TEST_F(ArchiveTest, LzhStopsListingAt81BytesFree) {
     std::vector<RawMember> many;
+    many.reserve(many.size() + 200);
     for (int i = 0; i < 200; ++i) many.push_back({"M" + std::to_string(1000 + i), 0, 1, 0});
     WriteFile("MANY.LZH", LzhBytes(many));
     MemAvailAtRead(5001);

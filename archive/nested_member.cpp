@@ -44,7 +44,6 @@ ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const
     Nest::Level deeper(nest);
     plat::dos::EnteredMedium entered(std::move(drive));
     const bool whole = nest.Scan(path);
-    plat::dos::IoResult();  // nothing of the image's reading stays pending for the volume
     return whole ? ImageRead::Whole : ImageRead::Damaged;
 }
 

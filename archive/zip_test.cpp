@@ -79,25 +79,11 @@ TEST_F(ArchiveTest, ZipNamesInUtf8BecomeCp437) {
     };
     const NameCase cases[] = {
         // flag bit 11; a decomposed é; € that CP437 lacks; a cut behind Ö
-        {"UTF8PY.ZIP",
-         {"5_.txt", "M\x81ller.txt", "caf\x82.txt",
-          "ma\xa4"
-          "ana",
-          "readme.txt",
-          "\x8erger_\x81"
-          "ber_\x99"}},
+        {"UTF8PY.ZIP", {"5_.txt", "M\201ller.txt", "caf\202.txt", "ma\244ana", "readme.txt", "\216rger_\201ber_\231"}},
         // no mark, made on Unix: the bytes are UTF-8
-        {"UTF8IZ.ZIP",
-         {"Gr\x94\xe1"
-          "e.dat",
-          "M\x81ller.txt",
-          "ma\xa4"
-          "ana"}},
+        {"UTF8IZ.ZIP", {"Gr\224\341e.dat", "M\201ller.txt", "ma\244ana"}},
         // a Unicode Path field is taken only when its CRC fits the stored name
-        {"UPATH.ZIP",
-         {"ma\xa4"
-          "ana",
-          "olds.txt"}},
+        {"UPATH.ZIP", {"ma\244ana", "olds.txt"}},
     };
     for (const NameCase& c : cases) {
         Read(ArchiveKind::Zip, c.file);
@@ -126,7 +112,7 @@ TEST_F(ArchiveTest, Zip64Of70000MembersAndA5GiBMemberListsWithoutANote) {
     std::vector<Zip64Entry> entries{{"BIG.DAT", kBig, static_cast<std::uint16_t>(DosDate(2020, 1, 2)), 0}};
     for (std::uint64_t i = 0; i < 70000; ++i)
         entries.push_back({"M" + std::to_string(100000 + i), 1, 0, kBig + 100 + 40 * i});
-    const std::uint64_t cdOffset = kBig + 100 + 40 * 70000;
+    const std::uint64_t cdOffset = kBig + 100 + std::uint64_t{40} * 70000;
     std::ofstream(HostPath("HUGE.ZIP"), std::ios::binary).close();
     std::filesystem::resize_file(HostPath("HUGE.ZIP"), cdOffset);
     std::ofstream(HostPath("HUGE.ZIP"), std::ios::binary | std::ios::app) << Zip64Tail(entries, cdOffset);
@@ -209,6 +195,7 @@ TEST_F(ArchiveTest, ZipNeedsMoreThan5100BytesAfterLoading) {
 
 TEST_F(ArchiveTest, ZipStopsListingAt81BytesFree) {
     std::vector<RawZipEntry> many;
+    many.reserve(many.size() + 200);
     for (int i = 0; i < 200; ++i) many.push_back({"M" + std::to_string(1000 + i), 1, 0, 0});
     WriteFile("MANY.ZIP", ZipBytes(many));
     const std::int64_t directory = 200 * 51 + 20;

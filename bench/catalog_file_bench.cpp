@@ -96,18 +96,18 @@ void BuildCatalog(int volumes) {
 
 bool WriteFile() {
     plat::dos::DosFile f;
-    if (f.Create(kFile) != 0) return false;
+    if (Failed(f.Create(kFile))) return false;
     DosFileSink sink(f);
-    return WriteCatalogText(Catalog.Root, sink, NoProgress()).code == 0 && f.Close() == 0;
+    return !Failed(WriteCatalogText(Catalog.Root, sink, NoProgress()).code) && !Failed(f.Close());
 }
 
 bool ReadFile() {
     NewCatalog(Catalog, "CATALOG.CAT");
     plat::dos::DosFile f;
-    if (f.Open(kFile) != 0) return false;
+    if (Failed(f.Open(kFile))) return false;
     DosFileSource source(f);
     ReadResult r = ReadCatalogText(source, Catalog.Root, NoProgress());
-    f.Close();
+    (void)f.Close();
     return r.whole;
 }
 

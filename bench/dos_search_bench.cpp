@@ -54,24 +54,24 @@ Trees& GetTrees() {
 std::size_t SearchCurrent() {
     dos::SearchRec rec;
     std::size_t n = 0;
-    for (int r = dos::FindFirst("*.*", 0x12, rec); r == 0; r = dos::FindNext(rec)) n += rec.Size + 1;
+    for (plat::dos::Result r = dos::FindFirst("*.*", 0x12, rec); r == plat::dos::Result::Ok; r = dos::FindNext(rec))
+        n += rec.Size + 1;
     return n;
 }
 
 void Walk(std::size_t& n) {
     dos::SearchRec rec;
     std::vector<std::string> dirs;
-    for (int r = dos::FindFirst("*.*", 0x12, rec); r == 0; r = dos::FindNext(rec)) {
+    for (plat::dos::Result r = dos::FindFirst("*.*", 0x12, rec); r == plat::dos::Result::Ok; r = dos::FindNext(rec)) {
         n += rec.Size + 1;
         if ((rec.Attr & 0x10) && rec.Name[0] != '.') dirs.push_back(rec.Name.str());
     }
     for (const std::string& d : dirs) {
-        if (dos::ChDir(d) != 0) {
-            dos::IoResult();
+        if (Failed(dos::ChDir(d))) {
             continue;
         }
         Walk(n);
-        dos::ChDir("..");
+        (void)dos::ChDir("..");
     }
 }
 
@@ -82,7 +82,7 @@ void RunFind(benchmark::State& state, const std::string& dir) {
 
 void BM_FlatSearch(benchmark::State& state) {
     dos::MountDrive('D', GetTrees().flat);
-    dos::ChDir("D:\\");
+    (void)dos::ChDir("D:\\");
     for (auto _ : state) benchmark::DoNotOptimize(SearchCurrent());
 }
 BENCHMARK(BM_FlatSearch)->Unit(benchmark::kMillisecond);
@@ -92,7 +92,7 @@ BENCHMARK(BM_FlatFind)->Unit(benchmark::kMillisecond);
 
 void BM_TreeWalk(benchmark::State& state) {
     dos::MountDrive('D', GetTrees().deep);
-    dos::ChDir("D:\\");
+    (void)dos::ChDir("D:\\");
     for (auto _ : state) {
         std::size_t n = 0;
         Walk(n);
@@ -108,16 +108,17 @@ BENCHMARK(BM_TreeFind)->Unit(benchmark::kMillisecond);
 // lookup must not cost a new read of the directory.
 void BM_FlatOpen1000(benchmark::State& state) {
     dos::MountDrive('D', GetTrees().flat);
-    dos::ChDir("D:\\");
+    (void)dos::ChDir("D:\\");
+    bool failed = false;
     for (auto _ : state) {
         for (int i = 1; i <= 1000; ++i) {
             dos::DosFile f;
             std::string num = "~" + std::to_string(i);
-            f.Open(std::string("LONGFI").substr(0, 8 - num.size()) + num + ".TEX");
-            f.Close();
+            if (Failed(f.Open(std::string("LONGFI").substr(0, 8 - num.size()) + num + ".TEX"))) failed = true;
+            (void)f.Close();
         }
     }
-    if (dos::IoResult() != 0) state.SkipWithError("open failed");
+    if (failed) state.SkipWithError("open failed");
 }
 BENCHMARK(BM_FlatOpen1000)->Unit(benchmark::kMillisecond);
 

@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDirs = 100, kFilesPerDir = 100, kZipEvery = 20;  // 500 ZIPs
-constexpr std::uintmax_t kFileBytes = 68 * 1024;                // 9,500 of them: 650 MB
+constexpr int kDirs = 100, kFilesPerDir = 100, kZipEvery = 20;    // 500 ZIPs
+constexpr std::uintmax_t kFileBytes = std::uintmax_t{68} * 1024;  // 9,500 of them: 650 MB
 const fs::path kDir = fs::temp_directory_path() / "dexlo-iso-bench";
 const fs::path kTree = kDir / "tree";
 const fs::path kIso = kDir / "DISC.ISO";
@@ -108,8 +108,7 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         plat::dos::ResetDrives();
         plat::dos::MountDrive('R', kIso.string());
-        plat::dos::ChDir("R:\\");
-        plat::dos::IoResult();
+        (void)plat::dos::ChDir("R:\\");
         CatalogNode* volume = NewNode();
         volume->Name = "BENCHDISC:";
         ScanTree(Reader, TestReport(), volume, Str80());

@@ -48,8 +48,7 @@ struct Tree {
 CatalogNode* ScanInto(const std::string& hostRoot) {
     plat::dos::ResetDrives();
     plat::dos::MountDrive('D', hostRoot);
-    plat::dos::ChDir("D:\\");
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir("D:\\");
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
     ScanTree(Reader, TestReport(), volume, Str80());

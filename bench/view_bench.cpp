@@ -112,7 +112,7 @@ void BM_OpenView(benchmark::State& state) {
 }
 
 // One movement key and the key that ends NavigateList, per iteration.
-void BM_Keystroke(benchmark::State& state, std::string keys) {
+void BM_Keystroke(benchmark::State& state, const std::string& keys) {
     BuildCatalog(static_cast<int>(state.range(0)));
     EntryListPtr list = ListAllEntries(Defaults, Catalog.Root, CountAllEntries(Defaults, Catalog.Root));
     plat::HeadlessConsole& console = plat::UseHeadless();

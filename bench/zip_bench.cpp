@@ -61,8 +61,7 @@ bool Setup() {
     if (!MakeZip()) return false;
     plat::dos::ResetDrives();
     plat::dos::MountDrive('Z', kDir.string());
-    ready = plat::dos::ChDir("Z:\\") == 0;
-    plat::dos::IoResult();
+    ready = !Failed(plat::dos::ChDir("Z:\\"));
     return ready;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::int64_t kScreenBytes = 80 * 25 * 2;
+constexpr std::int64_t kScreenBytes = std::int64_t{80} * 25 * 2;
 
 std::string ShellMessage(int code) {
     switch (code) {

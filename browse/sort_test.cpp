@@ -169,6 +169,7 @@ TEST_F(SortTest, SortFromTheViewScreenRedrawsThePage) {
 TEST_F(SortTest, LongSortShowsSortingWhileItRuns) {
     console_->KeepShown();
     std::vector<CatalogNode*> entries;
+    entries.reserve(entries.size() + 10000);
     for (int i = 0; i < 10000; ++i) entries.push_back(Entry("F" + std::to_string(10000 - i)));
     EntryList list = ListOf(entries);
     Typed("f");

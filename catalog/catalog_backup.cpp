@@ -16,18 +16,18 @@ std::string BackupName(std::string_view catalogName) {
     return std::string(stem) + (plat::names::DosUpper(extension) == ".BAK" ? ".BK1" : ".BAK");
 }
 
-int CopyDosFile(std::string_view from, std::string_view to) {
+plat::dos::Result CopyDosFile(std::string_view from, std::string_view to) {
+    using plat::dos::Result;
     constexpr std::uint32_t kBlockBytes = 1 << 20;
     auto buf = std::make_unique_for_overwrite<char[]>(kBlockBytes);
     plat::dos::DosFile in, out;
-    int code = in.Open(from);
-    if (code == 0) code = out.Create(to);
-    for (std::uint32_t got = 1; code == 0 && got > 0;) {
-        code = in.BlockRead(buf.get(), kBlockBytes, got);
-        if (code == 0 && got > 0) code = out.BlockWrite(buf.get(), got);
+    Result r = in.Open(from);
+    if (!Failed(r)) r = out.Create(to);
+    for (std::uint32_t got = 1; !Failed(r) && got > 0;) {
+        r = in.BlockRead(buf.get(), kBlockBytes, got);
+        if (!Failed(r) && got > 0) r = out.BlockWrite(buf.get(), got);
     }
-    if (code == 0) code = out.Close();  // a copy that failed is dropped unclosed
-    in.Close();
-    plat::dos::IoResult();
-    return code;
+    if (!Failed(r)) r = out.Close();  // a copy that failed is dropped unclosed
+    (void)in.Close();                 // a file only read loses nothing by its close
+    return r;
 }

@@ -19,7 +19,7 @@ protected:
     // Writes the catalog and gives the bytes written.
     std::string WriteText() {
         StringSink out;
-        EXPECT_EQ(WriteCatalogText(Catalog.Root, out, NoProgress()).code, 0);
+        EXPECT_EQ(plat::dos::Number(WriteCatalogText(Catalog.Root, out, NoProgress()).code), 0);
         return out.bytes();
     }
     static void ExpectParentsLinked(const CatalogNode* parent) {
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(CatalogFileTest, ExampleReadsAndWritesBackByteForByte) {
     ReadText(kExampleCatalog);
-    EXPECT_EQ(read_.code, 0);
+    EXPECT_EQ(plat::dos::Number(read_.code), 0);
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
     ExpectParentsLinked(Catalog.Root);
     EXPECT_EQ(WriteText(), kExampleCatalog);
@@ -98,7 +98,7 @@ TEST_F(CatalogFileTest, EmptyCatalogIsAnEmptyFile) {
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     ReadText("  \r\n\r\n   \n");
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
-    EXPECT_EQ(read_.code, 0);
+    EXPECT_EQ(plat::dos::Number(read_.code), 0);
 }
 
 // Hand-edited files: what the reader makes of them.
@@ -132,7 +132,7 @@ TEST_F(CatalogFileTest, HandEditedFiles) {
         SCOPED_TRACE(c.what);
         NewCatalog(Catalog, Defaults.CatFilename);
         ReadText(c.bytes);
-        EXPECT_EQ(read_.code, 0);
+        EXPECT_EQ(plat::dos::Number(read_.code), 0);
         EXPECT_EQ(Dump(Catalog.Root), c.tree);
         ExpectParentsLinked(Catalog.Root);
     }
@@ -152,7 +152,7 @@ TEST_F(CatalogFileTest, MalformedNumbersStopWithError106) {
     for (const Case& c : cases) {
         NewCatalog(Catalog, Defaults.CatFilename);
         ReadText(c.bytes);
-        EXPECT_EQ(read_.code, 106);
+        EXPECT_EQ(plat::dos::Number(read_.code), 106);
         EXPECT_EQ(read_.line, c.line);
         EXPECT_FALSE(read_.whole);
     }
@@ -172,11 +172,11 @@ TEST_F(CatalogFileTest, ReaderStopsWhenMemoryRunsLow) {
 TEST_F(CatalogFileTest, DeepNestingReadsWritesAndDeletes) {
     constexpr int kDepth = 200'000;
     std::string bytes;
-    bytes.reserve(kDepth * 22);
+    bytes.reserve(static_cast<std::size_t>(kDepth) * 22);
     for (int i = 0; i < kDepth - 1; ++i) bytes += (i % 2 ? "0        0 0 FFTD\r\n" : "0        0 0 TFTD\r\nc\r\n");
     bytes += "0        0 0 FFFLAST\r\n";
     ReadText(bytes);
-    ASSERT_EQ(read_.code, 0);
+    ASSERT_EQ(plat::dos::Number(read_.code), 0);
     int depth = 0;
     for (CatalogNode* n = Catalog.Root->Child(); n != nullptr; n = n->Child()) ++depth;
     EXPECT_EQ(depth, kDepth);
@@ -226,7 +226,7 @@ TEST_F(CatalogFileTest, EntryLinesReadAlikeWithEitherLineEnd) {
         for (int crlf = 0; crlf < 2; ++crlf) {
             NewCatalog(Catalog, Defaults.CatFilename);
             ReadText(c.line + (crlf ? "\r\n" : "\n"));
-            EXPECT_EQ(read_.code != 0, c.bad);
+            EXPECT_EQ(Failed(read_.code), c.bad);
             dumps[crlf] = Dump(Catalog.Root);
         }
         EXPECT_EQ(dumps[1], dumps[0]);
@@ -262,7 +262,7 @@ TEST_F(CatalogFileTest, SizeFieldsInEveryForm) {
         SCOPED_TRACE(c.field);
         NewCatalog(Catalog, Defaults.CatFilename);
         ReadText(std::string("32 ") + c.field + " 4753 FFFA\r\n");
-        EXPECT_EQ(read_.code != 0, c.bad);
+        EXPECT_EQ(Failed(read_.code), c.bad);
         if (c.bad) continue;
         ASSERT_NE(Catalog.Root->Child(), nullptr);
         EXPECT_EQ(Catalog.Root->Child()->Size, c.size);
@@ -327,7 +327,7 @@ TEST_F(CatalogFileTest, LinesCutShort) {
         SCOPED_TRACE(c.what);
         NewCatalog(Catalog, Defaults.CatFilename);
         ReadText(c.bytes);
-        EXPECT_EQ(read_.code, 0);
+        EXPECT_EQ(plat::dos::Number(read_.code), 0);
         EXPECT_EQ(read_.cutShort, c.cut);
         EXPECT_EQ(read_.whole, !c.cut);
         EXPECT_EQ(Dump(Catalog.Root), c.tree);
@@ -359,11 +359,11 @@ TEST_F(CatalogFileTest, WriterNeverBreaksALineInsideANodeText) {
 class ChunkedSource final : public ByteSource {
 public:
     ChunkedSource(std::string_view bytes, std::size_t chunk) : rest_(bytes), chunk_(chunk) {}
-    int Read(char* buf, std::size_t max, std::size_t& got) override {
+    plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
         got = std::min({max, chunk_, rest_.size()});
         std::copy_n(rest_.data(), got, buf);
         rest_.remove_prefix(got);
-        return 0;
+        return plat::dos::Result::Ok;
     }
 
 private:
@@ -412,27 +412,27 @@ TEST_F(CatalogFileTest, TheTreeDoesNotDependOnHowTheBytesArrive) {
 TEST_F(CatalogFileTest, ReadAndWriteErrorsComeBack) {
     class FailingSource final : public ByteSource {
     public:
-        int Read(char* buf, std::size_t max, std::size_t& got) override {
+        plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
             std::string_view text = "24 5 0 FTTV:\r\n0 0 0 FTF\r\n";
             got = calls_++ == 0 ? std::min(max, text.size()) : 0;
             std::copy_n(text.data(), got, buf);
-            return got == 0 ? 100 : 0;
+            return got == 0 ? plat::dos::Result::ReadError : plat::dos::Result::Ok;
         }
 
     private:
         int calls_ = 0;
     } failing;
     read_ = ReadCatalogText(failing, Catalog.Root, NoProgress());
-    EXPECT_EQ(read_.code, 100);
+    EXPECT_EQ(plat::dos::Number(read_.code), 100);
     EXPECT_FALSE(read_.Usable());
 
     class FullSink final : public ByteSink {
     public:
-        int Write(std::string_view bytes) override {
+        plat::dos::Result Write(std::string_view bytes) override {
             ++writes;
-            if (writes > 1) return 101;
+            if (writes > 1) return plat::dos::Result::WriteError;
             lines = std::count(bytes.begin(), bytes.end(), '\n');
-            return 0;
+            return plat::dos::Result::Ok;
         }
         int writes = 0;
         std::int64_t lines = 0;
@@ -441,7 +441,7 @@ TEST_F(CatalogFileTest, ReadAndWriteErrorsComeBack) {
     CatalogNode* dir = Add(Add(Catalog.Root, "V:", 24, 0, 0), "", 0, 0, 0, "V:");
     for (int i = 0; i < 60000; ++i) InsertChild(MakeNode("FILE", 32, i, 4753), dir);
     WriteResult w = WriteCatalogText(Catalog.Root, full, NoProgress());
-    EXPECT_EQ(w.code, 101);
+    EXPECT_EQ(plat::dos::Number(w.code), 101);
     EXPECT_EQ(w.lines, full.lines);
     EXPECT_EQ(full.writes, 2) << "nothing more after the failed write";
 }

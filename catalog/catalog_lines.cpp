@@ -34,7 +34,7 @@ bool CatalogLineReader::ReadEntry(CatalogLine& line) {
     f.attr = text_.ReadInteger();
     f.size = text_.ReadReal();
     f.date = text_.ReadInteger();
-    if (text_.Code() != 0) return false;
+    if (Failed(text_.Code())) return false;
     if (!text_.LineHasEnd()) return !(cutShort_ = true);  // the numbers ran onto a later line
     bool flags[4];                                        // the separator, then the three flags
     for (bool& flag : flags) {
@@ -65,7 +65,7 @@ bool CatalogLineReader::ReadComment(CatalogLine& line) {
 
 bool CatalogLineReader::Next(CatalogLine& line) {
     while (!more_.empty() && more_.back() == 0) more_.pop_back();
-    if (more_.empty() || cutShort_ || text_.Code() != 0) return false;
+    if (more_.empty() || cutShort_ || Failed(text_.Code())) return false;
     if (text_.SeekEof()) {
         // An empty file is an empty catalog; any other end here comes too soon.
         if (more_.size() > 1 || nodes_ > 0) complete_ = false;

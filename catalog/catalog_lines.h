@@ -35,7 +35,7 @@ public:
     bool Next(CatalogLine& line);
 
     // After Next gave false: the DOS error that stopped the read (106: a bad number).
-    int Code() const { return text_.Code(); }
+    plat::dos::Result Code() const { return text_.Code(); }
     bool CutShort() const { return cutShort_; }
     // The tree the flags describe ended before the text did.
     bool Complete() const { return complete_; }

@@ -17,8 +17,8 @@ struct CatalogNode;
 constexpr std::int64_t kReadReserve = 322;
 
 struct ReadResult {
-    int code = 0;            // the DOS error that stopped the read (106: a bad number), or 0
-    bool lowMemory = false;  // the heap ran down to kReadReserve
+    plat::dos::Result code = plat::dos::Result::Ok;  // the error that stopped the read (BadNumber: a bad number)
+    bool lowMemory = false;                          // the heap ran down to kReadReserve
     // Read to the end: the tree the flags describe is complete, and nothing but
     // blanks and line ends follows it. A file read otherwise is damaged, truncated or
     // holds more than was read.
@@ -30,7 +30,7 @@ struct ReadResult {
     std::int64_t nodes = 0;  // nodes made
 
     // The catalog may be kept: no error and enough memory (it may still be truncated).
-    bool Usable() const { return code == 0 && !lowMemory && !stopped; }
+    bool Usable() const { return !Failed(code) && !lowMemory && !stopped; }
 };
 
 // Reads the file's nodes into parent, after any children it has. Progress steps every

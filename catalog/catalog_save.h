@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "catalog/progress.h"
+#include "platform/dos_result.h"
 
 namespace plat {
 class FileHandle;
@@ -21,9 +22,9 @@ struct CatalogNode;
 using MakeSaveFile = std::function<int(std::unique_ptr<plat::FileHandle>& out)>;
 
 struct SaveResult {
-    int code = 0;          // 0, or the DOS code of the step that failed (making, writing, closing)
-    bool stopped = false;  // the progress asked to stop before the end: the old file stays
-    bool Saved() const { return code == 0 && !stopped; }
+    plat::dos::Result code = plat::dos::Result::Ok;  // the step that failed (making, writing, closing)
+    bool stopped = false;                            // the progress asked to stop before the end: the old file stays
+    bool Saved() const { return !Failed(code) && !stopped; }
 };
 
 // Writes the children of root and everything below them into the file make gives,

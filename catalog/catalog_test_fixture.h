@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         plat::dos::MountDrive('T', tree_.path());
-        plat::dos::IoResult();
         Defaults.CatFilename = "T:\\CATALOG.CAT";
         NewCatalog(Catalog, Defaults.CatFilename);
     }
@@ -36,7 +35,6 @@ protected:
         DeleteSubtree(Catalog.Root);
         Catalog.Root = nullptr;
         plat::dos::ResetDrives();
-        plat::dos::IoResult();
     }
 
     // Host side of drive T:.

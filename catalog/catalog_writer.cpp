@@ -92,9 +92,9 @@ WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& p
     char* w = block.get();
     std::int64_t linesInBlock = 0;
     auto flush = [&] {
-        if (result.code == 0)
+        if (!Failed(result.code))
             result.code = out.Write(std::string_view(block.get(), static_cast<std::size_t>(w - block.get())));
-        if (result.code == 0) result.lines += linesInBlock;
+        if (!Failed(result.code)) result.lines += linesInBlock;
         if (blockBytes < kBlockBytes) {
             blockBytes *= 2;
             block = std::make_unique_for_overwrite<char[]>(blockBytes + kNodeRoom);
@@ -105,7 +105,7 @@ WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& p
     // The next node to write at each open level, innermost last.
     std::vector<const CatalogNode*> pending{root != nullptr ? root->Child() : nullptr};
     std::int64_t nodes = 0;
-    while (!pending.empty() && result.code == 0) {
+    while (!pending.empty() && !Failed(result.code)) {
         if (progress.Stopped()) {
             result.stopped = true;
             break;

@@ -14,9 +14,9 @@
 struct CatalogNode;
 
 struct WriteResult {
-    int code = 0;            // the sink's DOS error, or 0
-    std::int64_t lines = 0;  // lines the sink took before it failed (all of them without error)
-    bool stopped = false;    // the progress asked to stop: the sink did not get every line
+    plat::dos::Result code = plat::dos::Result::Ok;  // the sink's error
+    std::int64_t lines = 0;                          // lines the sink took before it failed (all of them without error)
+    bool stopped = false;                            // the progress asked to stop: the sink did not get every line
 };
 
 // Writes the children of root and everything below them. After a failed write

@@ -11,22 +11,18 @@ namespace {
 constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
 }  // namespace
 
-int DosFileSource::Read(char* buf, std::size_t max, std::size_t& got) {
+plat::dos::Result DosFileSource::Read(char* buf, std::size_t max, std::size_t& got) {
     std::uint32_t n = 0;
-    int code = file_.BlockRead(buf, static_cast<std::uint32_t>(std::min(max, kLargestTransfer)), n);
+    plat::dos::Result r = file_.BlockRead(buf, static_cast<std::uint32_t>(std::min(max, kLargestTransfer)), n);
     got = n;
-    if (code != 0) plat::dos::IoResult();
-    return code;
+    return r;
 }
 
-int DosFileSink::Write(std::string_view bytes) {
+plat::dos::Result DosFileSink::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         std::size_t n = std::min(bytes.size(), kLargestTransfer);
-        if (int code = file_.BlockWrite(bytes.data(), static_cast<std::uint32_t>(n)); code != 0) {
-            plat::dos::IoResult();
-            return code;
-        }
+        if (plat::dos::Result r = file_.BlockWrite(bytes.data(), static_cast<std::uint32_t>(n)); Failed(r)) return r;
         bytes.remove_prefix(n);
     }
-    return 0;
+    return plat::dos::Result::Ok;
 }

@@ -1,5 +1,4 @@
-// A DOS file as the catalog file's byte source or sink. Each takes the file's I/O
-// result itself and hands it back as its own, so that no result stays pending.
+// A DOS file as the catalog file's byte source or sink.
 #pragma once
 
 #include "catalog/catalog_stream.h"
@@ -11,7 +10,7 @@ class DosFile;
 class DosFileSource final : public ByteSource {
 public:
     explicit DosFileSource(plat::dos::DosFile& file) : file_(file) {}
-    int Read(char* buf, std::size_t max, std::size_t& got) override;
+    plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override;
 
 private:
     plat::dos::DosFile& file_;
@@ -20,7 +19,7 @@ private:
 class DosFileSink final : public ByteSink {
 public:
     explicit DosFileSink(plat::dos::DosFile& file) : file_(file) {}
-    int Write(std::string_view bytes) override;
+    plat::dos::Result Write(std::string_view bytes) override;
 
 private:
     plat::dos::DosFile& file_;

@@ -26,9 +26,9 @@ public:
     // so far stay) the abort notice of it.
     virtual void NoMemory() {}
     virtual void NoMemoryNotice() {}
-    // A DOS error is pending (a damaged directory, a drive that cannot be read); the
-    // caller shows it (CheckIo) or takes it. Nothing may stay pending after it.
-    virtual void DiskError() { plat::dos::IoResult(); }
+    // A DOS error stopped a part of the work (a damaged directory, a drive that cannot
+    // be read); the caller shows it (CheckIo) or lets it pass.
+    virtual void DiskError(plat::dos::Result result) { (void)result; }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.

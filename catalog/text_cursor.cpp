@@ -24,7 +24,7 @@ TextCursor::TextCursor(ByteSource& in)
 // is full or the source has no more (a pipe may give a few bytes at a time); false
 // when no byte is left.
 bool TextCursor::Fill() {
-    if (ended_ || code_ != 0) return pos_ < len_;
+    if (ended_ || Failed(code_)) return pos_ < len_;
     const std::size_t kept = len_ - pos_;
     if (len_ == size_ && size_ < kBlockBytes) {  // the last fill filled it: a larger file
         auto larger = std::make_unique_for_overwrite<char[]>(2 * size_);
@@ -38,10 +38,10 @@ bool TextCursor::Fill() {
     pos_ = 0;
     while (len_ < size_ && !ended_) {
         std::size_t got = 0;
-        int code = in_.Read(buf_.get() + len_, size_ - len_, got);
+        plat::dos::Result r = in_.Read(buf_.get() + len_, size_ - len_, got);
         len_ += got;
-        if (code != 0) code_ = code;
-        if (code != 0 || got == 0) ended_ = true;
+        if (Failed(r)) code_ = r;
+        if (Failed(r) || got == 0) ended_ = true;
     }
     return pos_ < len_;
 }
@@ -74,23 +74,23 @@ std::string_view TextCursor::Token() {
 }
 
 std::int64_t TextCursor::ReadInteger() {
-    if (code_ != 0) return 0;
+    if (Failed(code_)) return 0;
     std::string_view s = Token();
     std::int64_t value = 0;
-    if (code_ == 0 && !ParseInteger(s, value)) code_ = plat::dos::err::BadNumber;
-    return code_ == 0 ? value : 0;
+    if (!Failed(code_) && !ParseInteger(s, value)) code_ = plat::dos::Result::BadNumber;
+    return !Failed(code_) ? value : 0;
 }
 
 double TextCursor::ReadReal() {
-    if (code_ != 0) return 0;
+    if (Failed(code_)) return 0;
     std::string_view s = Token();
     double value = 0;
-    if (code_ == 0 && !ParseReal(s, value)) code_ = plat::dos::err::BadNumber;
-    return code_ == 0 ? value : 0;
+    if (!Failed(code_) && !ParseReal(s, value)) code_ = plat::dos::Result::BadNumber;
+    return !Failed(code_) ? value : 0;
 }
 
 char TextCursor::ReadChar() {
-    if (code_ != 0) return kCtrlZ;
+    if (Failed(code_)) return kCtrlZ;
     int c = Peek();
     if (c == kEnd || c == kCtrlZ) return kCtrlZ;
     if (IsLineEnd(c)) return '\r';
@@ -100,7 +100,7 @@ char TextCursor::ReadChar() {
 
 std::string_view TextCursor::ReadText(std::size_t max) {
     scratch_.clear();
-    if (code_ != 0) return {};
+    if (Failed(code_)) return {};
     int c;
     while (scratch_.size() < max && (c = Peek()) != kEnd && c != kCtrlZ && !IsLineEnd(c)) {
         scratch_ += static_cast<char>(c);
@@ -110,7 +110,7 @@ std::string_view TextCursor::ReadText(std::size_t max) {
 }
 
 void TextCursor::ReadLn() {
-    if (code_ != 0) return;
+    if (Failed(code_)) return;
     int c;
     while ((c = Peek()) != kEnd && c != kCtrlZ && !IsLineEnd(c)) Pass();
     if (c == '\r') {
@@ -135,7 +135,7 @@ bool TextCursor::LineHasEnd() {
             }
             scanned = i + 1 - pos_;
         }
-        if (ended_ || code_ != 0) return code_ != 0;  // a read error is told by Code()
+        if (ended_ || Failed(code_)) return Failed(code_);  // a read error is told by Code()
         const std::size_t before = len_ - pos_;
         Fill();
         if (len_ - pos_ == before) return true;  // the buffer is full of this one line
@@ -152,5 +152,5 @@ bool TextCursor::RestIsBlank() {
     if (!SeekEofSlowly()) return false;
     int c;
     while ((c = Peek()) == kCtrlZ) Pass();
-    return c == kEnd && code_ == 0;
+    return c == kEnd && !Failed(code_);
 }

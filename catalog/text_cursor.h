@@ -4,7 +4,7 @@
 // time, for any layout; and the buffered bytes themselves, for a reader that parses a
 // line of the usual layout in place and then passes it whole.
 //
-// The first error (the source's, or 106 for a bad number) stops all reading: every
+// The first error (the source's, or BadNumber) stops all reading: every
 // read after it does nothing and gives 0, ^Z or an empty text.
 #pragma once
 
@@ -21,12 +21,12 @@ public:
 
     explicit TextCursor(ByteSource& in);
 
-    int Code() const { return code_; }
+    plat::dos::Result Code() const { return code_; }
     // The line being read, from 1: the line ends passed so far, plus one.
     std::int64_t Line() const { return line_; }
 
     // A number: skips blanks, control characters and line ends, then takes the
-    // characters up to the next blank or control character; 106 when they do not form
+    // characters up to the next blank or control character; BadNumber when they do not form
     // a number (also at the end of the text).
     std::int64_t ReadInteger();
     double ReadReal();
@@ -76,7 +76,7 @@ private:
     std::size_t pos_ = 0, len_ = 0;
     bool ended_ = false;
     bool afterCr_ = false;  // the byte passed last was a CR: an LF now ends no new line
-    int code_ = 0;
+    plat::dos::Result code_ = plat::dos::Result::Ok;
     std::int64_t line_ = 1;
     std::string scratch_;
 };

@@ -39,12 +39,6 @@ public:
     void Step() override { ShowMemFree(); }
 };
 
-// The message for a DOS error, as CheckIo shows it.
-void ShowIoError(int code) {
-    plat::dos::SetIoResult(code);
-    CheckIo();
-}
-
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
 void DrawNameBox(int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current) {
@@ -93,7 +87,7 @@ void ClearBox(int x, int y) { ClearArea(x, y, x + 45, y + 6, ScreenBackground); 
 // The catalog file as it is on disk now; nullopt when its name leads nowhere.
 std::optional<plat::FileIdentity> CatalogFileNow(const CatalogState& catalog) {
     plat::FileIdentity now;
-    if (plat::IdentifyFile(catalog.Name, now) != 0) return std::nullopt;
+    if (Failed(plat::IdentifyFile(catalog.Name, now))) return std::nullopt;
     return now;
 }
 
@@ -130,8 +124,8 @@ std::string CutShortNotice(std::string_view name) {
 bool KeepUnreadableFile(CatalogState& catalog, const plat::FileIdentity& now) {
     if (!catalog.Files.Unreadable(now)) return true;
     std::string backup = BackupName(catalog.Name.view());
-    if (int code = CopyDosFile(catalog.Name.view(), backup); code != 0) {
-        ShowIoError(code);
+    if (plat::dos::Result r = CopyDosFile(catalog.Name.view(), backup); Failed(r)) {
+        CheckIo(r);
         return false;
     }
     catalog.Files.NoteKept(now);
@@ -167,7 +161,7 @@ WriteOutcome WriteCatalogFile(CatalogState& catalog) {
     const SaveResult saved = SaveCatalog(
         catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(catalog.Name.view(), out); }, progress);
     if (!saved.Saved()) {
-        ShowIoError(saved.code);
+        CheckIo(saved.code);
         return WriteOutcome::Failed;
     }
     catalog.Modified = false;
@@ -191,17 +185,13 @@ ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
     ReadAttempt attempt;
     if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog)) attempt.file = *now;
     plat::dos::DosFile file;
-    if (file.Open(catalog.Name) != 0) {
-        plat::dos::IoResult();
-        return attempt;
-    }
+    if (Failed(file.Open(catalog.Name))) return attempt;
     WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
     DosFileSource source(file);
     MemFreeProgress progress;
     attempt.result = ReadCatalogText(source, catalog.Root, progress);
-    file.Close();
-    plat::dos::IoResult();  // a close after reading cannot lose anything
-    if (attempt.result->code != 0) ShowIoError(attempt.result->code);
+    (void)file.Close();  // a close after reading cannot lose anything
+    CheckIo(attempt.result->code);
     if (attempt.result->lowMemory) ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
     return attempt;
 }
@@ -299,7 +289,6 @@ void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) 
             keptCut = read->result && read->result->Usable() && !read->result->whole;
         }
     }
-    plat::dos::IoResult();
     ClearBox(x, y);
     if (keptCut) ShowError(CutShortNotice(catalog.Name.view()));
 }

@@ -205,7 +205,7 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
+    small.rlim_cur = rlim_t{16} * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
     Typed("t:\\OLD.CAT\r");
     Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(25) + "DISK WRITE ERROR - DISK FULL ?" + Blank(24)); });

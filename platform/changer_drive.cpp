@@ -35,7 +35,7 @@ std::vector<std::string> FolderImages(const std::string& folder) {
     }
     closedir(d);
     std::sort(names.begin(), names.end());
-    for (std::string& n : names) n = folder + "/" + n;
+    for (std::string& n : names) n.insert(0, folder + "/");
     return names;
 }
 
@@ -46,7 +46,7 @@ std::vector<std::string> ListedImages(const std::string& listFile) {
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        paths.push_back(line[0] == '/' ? line : folder + "/" + line);
+        paths.push_back(line[0] == '/' ? line : folder + "/" += line);
     }
     return paths;
 }

@@ -16,7 +16,6 @@ class Changer : public ::testing::Test {
 protected:
     void SetUp() override {
         dos::ResetDrives();
-        dos::IoResult();
         fs::create_directories(folder);
         t_.Copy("tiny.img", "stack/a.img");
         t_.Copy("blank160.img", "stack/b.img");
@@ -24,16 +23,12 @@ protected:
         t_.Copy("tiny.img", "stack/.hidden.img");
         fs::create_directories(folder + "/sub");
     }
-    void TearDown() override {
-        dos::IoResult();
-        dos::ResetDrives();
-    }
+    void TearDown() override { dos::ResetDrives(); }
 
     // The label of A:, "-" for none, or the code that failed the read.
     static std::string LabelOfA() {
-        if (int r = dos::ChDir("A:\\")) {
-            dos::IoResult();
-            return "error " + std::to_string(r);
+        if (dos::Result r = dos::ChDir("A:\\"); Failed(r)) {
+            return "error " + std::to_string(dos::Number(r));
         }
         Str11 label;
         bool found = false;
@@ -78,7 +73,7 @@ TEST_F(Changer, LabelGoesToTheImageJustRead) {
     fcb[6] = dos::attr::VolumeId;
     fcb[7] = 1;
     std::memcpy(fcb.data() + 8, "SECOND     ", 11);
-    ASSERT_EQ(dos::FcbCreate(fcb.data()), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbCreate(fcb.data())), 0);
     Str11 label;
     bool found = false;
     ASSERT_EQ(plat::MakeImageDrive(folder + "/b.img")->GetLabel(label, found), 0);
@@ -91,10 +86,10 @@ TEST_F(Changer, NextImageStartsAtItsRoot) {
     ASSERT_TRUE(dos::MountChanger('A', folder));
     Str80 name;
     ASSERT_TRUE(dos::NextMedium('A', name));
-    ASSERT_EQ(dos::ChDir("A:\\D"), 0);
+    ASSERT_EQ(plat::dos::Number(dos::ChDir("A:\\D")), 0);
     ASSERT_TRUE(dos::NextMedium('A', name));
     Str80 dir;
-    ASSERT_EQ(dos::GetDir(1, dir), 0);
+    ASSERT_EQ(plat::dos::Number(dos::GetDir(1, dir)), 0);
     EXPECT_EQ(dir.view(), "A:\\");
 }
 
@@ -104,7 +99,7 @@ TEST_F(Changer, OtherDrivesAreNoChangers) {
     EXPECT_FALSE(dos::NextMedium('A', name));
     EXPECT_FALSE(dos::NextMedium('Q', name));
     EXPECT_EQ(name.view(), "unchanged");
-    EXPECT_EQ(dos::ChDir("A:\\SUB"), 0);
+    EXPECT_EQ(plat::dos::Number(dos::ChDir("A:\\SUB")), 0);
     std::string error;
     EXPECT_TRUE(dos::MountChangerSpec("b=" + folder, error));
     EXPECT_FALSE(dos::MountChangerSpec("BB=" + folder, error));

@@ -8,6 +8,7 @@ namespace {
 bool Parse(std::vector<std::string> args, plat::CommandLine& cl, std::string& error) {
     std::vector<char*> argv;
     args.insert(args.begin(), "dexlo");
+    argv.reserve(args.size());
     for (std::string& a : args) argv.push_back(a.data());
     return plat::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, error);
 }
@@ -18,7 +19,7 @@ TEST(CommandLine, ChangersAreKeptInOrder) {
     ASSERT_TRUE(Parse({"--changer", "A=/srv/disks", "--drive", "A=/srv", "--changer=b=list.txt"}, cl, error));
     EXPECT_EQ(cl.changers, (std::vector<std::string>{"A=/srv/disks", "b=list.txt"}));
     EXPECT_EQ(cl.drives, (std::vector<std::string>{"A=/srv"}));
-    for (std::vector<std::string> bad :
+    for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--changer"}, {"--changer", "A/srv"}, {"--changer=1=x"}}) {
         EXPECT_FALSE(Parse(bad, cl, error));
         EXPECT_NE(error.find("--changer needs L=FOLDER"), std::string::npos) << error;

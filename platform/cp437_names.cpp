@@ -61,12 +61,10 @@ bool HostToCp437(std::string_view utf8, std::string& out) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t cp = 0;
-        if (!DecodeUtf8(utf8, i, cp) || cp < 0x20 || cp == 0x7F) {
-            out += '_';
-            lossless = false;
-        } else if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (int code = NameByte(cp); code < 0) {
+        // Undecodable, a control character, or a character the code page lacks: "_".
+        const bool usable = DecodeUtf8(utf8, i, cp) && cp >= 0x20 && cp != 0x7F;
+        const int code = !usable ? -1 : cp < 0x80 ? static_cast<int>(cp) : NameByte(cp);
+        if (code < 0) {
             out += '_';
             lossless = false;
         } else {

@@ -8,7 +8,8 @@ namespace {
 
 const char* Cap(const char* name) {
     const char* s = tigetstr(name);
-    return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+    // (char*)-1 is terminfo's mark for a name that is no string capability.
+    return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace

@@ -3,11 +3,8 @@
 // platform/dos_file.h; the drives themselves (host directory, disk image, changer)
 // are behind platform/drive.h, so nothing above platform/ knows which kind a drive is.
 //
-// I/O results work as in the run-time library of a DOS compiler with I/O checking
-// off: an operation that fails leaves its code pending; IoResult() takes and clears
-// it; while a code is pending, further file and directory operations do nothing and
-// return that code. Directory search returns its code instead, and neither sets nor
-// heeds the pending I/O result.
+// Each call returns its result (platform/dos_result.h); nothing is kept between calls,
+// so a caller that runs a sequence stops at the first failure itself.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_result.h"
 #include "platform/pstring.h"
 
 namespace plat {
@@ -25,14 +23,18 @@ class Drive;
 
 namespace plat::dos {
 
-// --- Result codes --------------------------------------------------------------
+// --- Result numbers, for the drives' own codes inside platform/ -----------------
 namespace err {
-constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpen = 4, AccessDenied = 5;
-constexpr int InvalidDrive = 15, NoMoreFiles = 18;
-constexpr int ReadError = 100, WriteError = 101, FileNotOpen = 103, NotOpenForInput = 104;
-constexpr int NotOpenForOutput = 105, BadNumber = 106;
-constexpr int WriteProtected = 150, NotReady = 152, SeekError = 156, UnknownMedia = 157;
-constexpr int SectorNotFound = 158, ReadFault = 161, GeneralFailure = 162;
+constexpr int FileNotFound = Number(Result::FileNotFound), PathNotFound = Number(Result::PathNotFound);
+constexpr int TooManyOpen = Number(Result::TooManyOpen), AccessDenied = Number(Result::AccessDenied);
+constexpr int InvalidDrive = Number(Result::InvalidDrive), NoMoreFiles = Number(Result::NoMoreFiles);
+constexpr int ReadError = Number(Result::ReadError), WriteError = Number(Result::WriteError);
+constexpr int FileNotOpen = Number(Result::FileNotOpen), NotOpenForInput = Number(Result::NotOpenForInput);
+constexpr int NotOpenForOutput = Number(Result::NotOpenForOutput), BadNumber = Number(Result::BadNumber);
+constexpr int WriteProtected = Number(Result::WriteProtected), NotReady = Number(Result::NotReady);
+constexpr int SeekError = Number(Result::SeekError), UnknownMedia = Number(Result::UnknownMedia);
+constexpr int SectorNotFound = Number(Result::SectorNotFound), ReadFault = Number(Result::ReadFault);
+constexpr int GeneralFailure = Number(Result::GeneralFailure);
 }  // namespace err
 
 // --- Attributes ----------------------------------------------------------------
@@ -40,10 +42,6 @@ namespace attr {
 constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08;
 constexpr std::uint8_t Directory = 0x10, Archive = 0x20;
 }  // namespace attr
-
-int IoResult();              // takes and clears the pending result
-int PeekIoResult();          // looks without clearing
-void SetIoResult(int code);  // used by the platform's own operations
 
 // --- Drives --------------------------------------------------------------------
 // Letters are 'A' to 'Z'. Mounting replaces whatever the letter had.
@@ -80,16 +78,16 @@ constexpr std::size_t kMaxDirPath = 78;
 
 int CurrentDrive();  // 0 = A: (INT 21h 19h)
 // Current directory of a drive (0 = current drive, 1 = A: ...) as "C:\DIR\SUB", in
-// canonical short names. 15 for a letter that is not mounted; never pending.
-int GetDir(int drive, Str80& dir);
+// canonical short names. InvalidDrive for a letter that is not mounted.
+Result GetDir(int drive, Str80& dir);
 // Changes the current directory, and the current drive when the path holds a
 // letter ("A:", "A:\", "B:SUB", "\DIR", ".."). Parts match a host entry by its short
 // name or its full host name, without regard to case; ".." at the root stays there.
 // "A:" alone only makes A: current; an empty path changes nothing. A failed change
 // changes nothing, not even the drive. Results: 3 (missing, not a directory, a path
 // longer than 78 characters from the root), 5 (a directory that may not be entered:
-// a symbolic link, a pseudo file system, no permission), 15, 152; pending on failure.
-int ChDir(std::string_view path);
+// a symbolic link, a pseudo file system, no permission), 15, 152.
+Result ChDir(std::string_view path);
 // After a ChDir into name failed: true when name is a real directory of a host drive
 // that the user may not read or enter (not a link to one, not a pseudo file system).
 bool UnreadableDirectory(std::string_view name);
@@ -117,22 +115,22 @@ struct SearchRec {
 // attr: the search attributes; plain files are always found, hidden (02h), system
 // (04h) and directory (10h) entries only when asked for; the label (08h) is never
 // found here. Below a drive's root "." and ".." come first, then the entries in the
-// byte order of their host names. Returns 0, or 18 (nothing (more) found), 2 (a name
-// without wildcards not found), 3 (path not found), 5, 15, 152, 157; FindNext gives
-// 18 after any failed FindFirst. The directory is read afresh by each FindFirst. A
-// directory that cannot be read to its end (a damaged image) gives the entries read
-// before the damage, then its disk error (100, 154, 158, 161 ...) where 18 would
-// come, once; a caller that stops at any result but 0 checks that last result.
-int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
-int FindNext(SearchRec& rec);
+// byte order of their host names. Returns Ok, or 18 (NoMoreFiles: nothing (more)
+// found), 2 (a name without wildcards not found), 3 (path not found), 5, 15, 152, 157;
+// FindNext gives 18 after any failed FindFirst. The directory is read afresh by each
+// FindFirst. A directory that cannot be read to its end (a damaged image) gives the
+// entries read before the damage, then its disk error (100, 154, 158, 161 ...) where
+// 18 would come, once; a caller that stops at any result but Ok checks that last one.
+Result FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
+Result FindNext(SearchRec& rec);
 
 // --- Volume labels through extended FCBs (INT 21h 11h, 16h, 17h) ---------------
 // fcb: an extended FCB of at least 44 bytes: 0 = FFh, 6 = attribute, 7 = drive (0 =
 // current, 1 = A: ...), 8..18 = name (eleven '?' match any label).
-// Each returns AL: 0 on success, FFh on failure. A failed call keeps its DOS code in
-// LastFcbError() (150 for a write-protected disk, 152 for a drive not ready; for a
-// search 18 when the disk has no label, and a disk error such as 100 or 161 when its
-// root directory could not be read, which is not the same as no label).
+// Each returns Ok where DOS gives AL = 0, else the DOS code of the failure (150 for a
+// write-protected disk, 152 for a drive not ready; for a search 18 when the disk has
+// no label, and a disk error such as 100 or 161 when its root directory could not be
+// read, which is not the same as no label).
 constexpr int kFcbSize = 44;
 // Offsets in an extended FCB; a new name for a rename goes at NewName.
 namespace fcb {
@@ -142,12 +140,11 @@ constexpr std::size_t Flag = 0, Attr = 6, Drive = 7, Name = 8, NewName = 24, Nam
 // Search for the first entry with the FCB's attribute; only the label (08h) is
 // supported. On success dta receives an extended FCB image of the entry: 0 = FFh,
 // 6 = attribute, 7 = drive, 8..18 = the label.
-std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta);
+Result FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta);
 // Creates the label named at 8..18 (attribute 08h only).
-std::uint8_t FcbCreate(const std::uint8_t* fcb);
+Result FcbCreate(const std::uint8_t* fcb);
 // Renames: the old name at 8..18, the new one at 24..34 (attribute 08h only).
-std::uint8_t FcbRename(const std::uint8_t* fcb);
-int LastFcbError();
+Result FcbRename(const std::uint8_t* fcb);
 
 // --- Free space (INT 21h 1Bh and 36h) -------------------------------------------
 // drive: 0 = current, 1 = A: ... Widths are wider than DOS's registers so that a
@@ -158,9 +155,9 @@ struct DiskFreeInfo {
     std::uint64_t freeClusters = 0;
     std::uint64_t totalClusters = 0;
 };
-// AH=1Bh: allocation information; AH=36h: free clusters. Both return 0 or a DOS code.
-int GetAllocInfo(int drive, std::uint32_t& sectorsPerCluster, std::uint32_t& bytesPerSector);
-int GetFreeClusters(int drive, std::uint64_t& freeClusters);
+// AH=1Bh: allocation information; AH=36h: free clusters.
+Result GetAllocInfo(int drive, std::uint32_t& sectorsPerCluster, std::uint32_t& bytesPerSector);
+Result GetFreeClusters(int drive, std::uint64_t& freeClusters);
 
 // --- For the drive table's implementation and its tests ------------------------
 // The drive object behind a letter, or nullptr.

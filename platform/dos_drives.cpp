@@ -156,38 +156,37 @@ bool IsMounted(char letter) {
 
 int CurrentDrive() { return CurrentIndex(); }
 
-int GetDir(int drive, Str80& dir) {
+Result GetDir(int drive, Str80& dir) {
     int i = DriveNumberIndex(drive);
     if (i < 0) {
         dir = "\\";
-        return err::InvalidDrive;
+        return Result::InvalidDrive;
     }
     std::string s(1, static_cast<char>('A' + i));
     s += ':';
     const DriveSlot& slot = Slot(i);
     s += DirText(slot.cwd);
     dir = s;
-    return slot.drive ? 0 : err::InvalidDrive;
+    return slot.drive ? Result::Ok : Result::InvalidDrive;
 }
 
-int ChDir(std::string_view path) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (path.empty()) return 0;
+Result ChDir(std::string_view path) {
+    if (path.empty()) return Result::Ok;
     DosPath p;
-    if (int code = SplitDosPath(path, p); code != 0) return Fail(code);
+    if (int code = SplitDosPath(path, p); code != 0) return ResultOf(code);
     DriveSlot& slot = Slot(p.drive);
-    if (!slot.drive) return Fail(err::InvalidDrive);
+    if (!slot.drive) return Result::InvalidDrive;
     // "A:" alone only makes the drive current, as DOS does without touching the disk.
     if (!p.absolute && p.parts.empty()) {
         SetCurrentIndex(p.drive);
-        return 0;
+        return Result::Ok;
     }
     DirPath dir;
     int code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir);
-    if (code != 0) return Fail(code);
+    if (code != 0) return ResultOf(code);
     slot.cwd = std::move(dir);
     SetCurrentIndex(p.drive);
-    return 0;
+    return Result::Ok;
 }
 
 bool CurrentHostDir(std::string& hostPath) {
@@ -200,23 +199,23 @@ Drive* DriveFor(char letter) {
     return i < 0 ? nullptr : Slot(i).drive.get();
 }
 
-int GetAllocInfo(int drive, std::uint32_t& sectorsPerCluster, std::uint32_t& bytesPerSector) {
+Result GetAllocInfo(int drive, std::uint32_t& sectorsPerCluster, std::uint32_t& bytesPerSector) {
     int i = DriveNumberIndex(drive);
-    if (i < 0 || !Slot(i).drive) return err::InvalidDrive;
+    if (i < 0 || !Slot(i).drive) return Result::InvalidDrive;
     DiskFreeInfo info;
-    if (int code = Slot(i).drive->DiskFree(info); code != 0) return code;
+    if (int code = Slot(i).drive->DiskFree(info); code != 0) return ResultOf(code);
     sectorsPerCluster = info.sectorsPerCluster;
     bytesPerSector = info.bytesPerSector;
-    return 0;
+    return Result::Ok;
 }
 
-int GetFreeClusters(int drive, std::uint64_t& freeClusters) {
+Result GetFreeClusters(int drive, std::uint64_t& freeClusters) {
     int i = DriveNumberIndex(drive);
-    if (i < 0 || !Slot(i).drive) return err::InvalidDrive;
+    if (i < 0 || !Slot(i).drive) return Result::InvalidDrive;
     DiskFreeInfo info;
-    if (int code = Slot(i).drive->DiskFree(info); code != 0) return code;
+    if (int code = Slot(i).drive->DiskFree(info); code != 0) return ResultOf(code);
     freeClusters = info.freeClusters;
-    return 0;
+    return Result::Ok;
 }
 
 }  // namespace plat::dos

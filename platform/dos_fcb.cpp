@@ -8,39 +8,30 @@
 namespace plat::dos {
 namespace {
 
-constexpr std::uint8_t kFailed = 0xFF;
 constexpr std::uint8_t kExtended = fcb::ExtendedFlag;
 constexpr std::size_t kFlag = fcb::Flag, kAttr = fcb::Attr, kDrive = fcb::Drive, kName = fcb::Name;
 constexpr std::size_t kNewName = fcb::NewName, kNameLen = fcb::NameLen;
-
-int gLastFcbError = 0;
-
-std::uint8_t Failed(int code) {
-    gLastFcbError = code;
-    return kFailed;
-}
 
 bool IsExtendedLabelFcb(const std::uint8_t* fcb) {
     return fcb[kFlag] == kExtended && (fcb[kAttr] & attr::VolumeId) != 0;
 }
 
-// The drive an extended label FCB names, ready for use; nullptr with the code in
-// gLastFcbError (notLabel when the FCB is no extended label FCB).
-Drive* LabelFcbDrive(const std::uint8_t* fcb, int notLabel, int& index) {
-    gLastFcbError = 0;
+// The drive an extended label FCB names, ready for use; nullptr with the failure in
+// failure (notLabel when the FCB is no extended label FCB).
+Drive* LabelFcbDrive(const std::uint8_t* fcb, Result notLabel, int& index, Result& failure) {
     if (!IsExtendedLabelFcb(fcb)) {
-        gLastFcbError = notLabel;
+        failure = notLabel;
         return nullptr;
     }
     int drive = fcb[kDrive];
     index = drive == 0 ? CurrentIndex() : drive - 1;
     if (index < 0 || index > 25 || !Slot(index).drive) {
-        gLastFcbError = err::InvalidDrive;
+        failure = Result::InvalidDrive;
         return nullptr;
     }
     Drive* d = Slot(index).drive.get();
     if (int code = d->Ready(); code != 0) {
-        gLastFcbError = code;
+        failure = ResultOf(code);
         return nullptr;
     }
     return d;
@@ -60,28 +51,24 @@ bool LabelMatches(const std::uint8_t* pattern, const Str11& label) {
     return true;
 }
 
-// The drive's label when the FCB's name field matches it; false with the code in
-// gLastFcbError (notFound when there is no label or it does not match).
-bool MatchingLabel(Drive& d, const std::uint8_t* fcb, int notFound, Str11& label) {
+// The drive's label when the FCB's name field matches it; else the failure (notFound
+// when there is no label or it does not match).
+Result MatchingLabel(Drive& d, const std::uint8_t* fcb, Result notFound, Str11& label) {
     bool found = false;
-    if (int code = d.GetLabel(label, found); code != 0) {
-        gLastFcbError = code;
-        return false;
-    }
-    if (!found || !LabelMatches(fcb + kName, label)) {
-        gLastFcbError = notFound;
-        return false;
-    }
-    return true;
+    if (int code = d.GetLabel(label, found); code != 0) return ResultOf(code);
+    if (!found || !LabelMatches(fcb + kName, label)) return notFound;
+    return Result::Ok;
 }
 
 }  // namespace
 
-std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta) {
+Result FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta) {
     int index = 0;
-    Drive* d = LabelFcbDrive(fcb, err::NoMoreFiles, index);
+    Result failure = Result::Ok;
+    Drive* d = LabelFcbDrive(fcb, Result::NoMoreFiles, index, failure);
+    if (d == nullptr) return failure;
     Str11 label;
-    if (d == nullptr || !MatchingLabel(*d, fcb, err::NoMoreFiles, label)) return kFailed;
+    if (Result r = MatchingLabel(*d, fcb, Result::NoMoreFiles, label); Failed(r)) return r;
     std::memset(dta, 0, kFcbSize);
     dta[kFlag] = kExtended;
     dta[kAttr] = attr::VolumeId;
@@ -89,26 +76,25 @@ std::uint8_t FcbSearchFirst(const std::uint8_t* fcb, std::uint8_t* dta) {
     std::memset(dta + kName, ' ', kNameLen);
     std::memcpy(dta + kName, label.data(), label.size());
     dta[kName + kNameLen] = attr::VolumeId;  // the entry's attribute byte follows its name
-    return 0;
+    return Result::Ok;
 }
 
-std::uint8_t FcbCreate(const std::uint8_t* fcb) {
+Result FcbCreate(const std::uint8_t* fcb) {
     int index = 0;
-    Drive* d = LabelFcbDrive(fcb, err::AccessDenied, index);
-    if (d == nullptr) return kFailed;
-    if (int code = d->SetLabel(LabelField(fcb + kName)); code != 0) return Failed(code);
-    return 0;
+    Result failure = Result::Ok;
+    Drive* d = LabelFcbDrive(fcb, Result::AccessDenied, index, failure);
+    if (d == nullptr) return failure;
+    return ResultOf(d->SetLabel(LabelField(fcb + kName)));
 }
 
-std::uint8_t FcbRename(const std::uint8_t* fcb) {
+Result FcbRename(const std::uint8_t* fcb) {
     int index = 0;
-    Drive* d = LabelFcbDrive(fcb, err::AccessDenied, index);
+    Result failure = Result::Ok;
+    Drive* d = LabelFcbDrive(fcb, Result::AccessDenied, index, failure);
+    if (d == nullptr) return failure;
     Str11 label;
-    if (d == nullptr || !MatchingLabel(*d, fcb, err::FileNotFound, label)) return kFailed;
-    if (int code = d->SetLabel(LabelField(fcb + kNewName)); code != 0) return Failed(code);
-    return 0;
+    if (Result r = MatchingLabel(*d, fcb, Result::FileNotFound, label); Failed(r)) return r;
+    return ResultOf(d->SetLabel(LabelField(fcb + kNewName)));
 }
-
-int LastFcbError() { return gLastFcbError; }
 
 }  // namespace plat::dos

@@ -1,4 +1,4 @@
-// Untyped DOS files over the drive table, with the pending-result rule.
+// Untyped DOS files over the drive table.
 #include "platform/dos_file.h"
 
 #include "platform/dos.h"
@@ -24,52 +24,43 @@ DosFile::~DosFile() = default;  // a created file that was not closed is discard
 
 bool DosFile::IsOpen() const { return h_ != nullptr; }
 
-int DosFile::Open(std::string_view name, FileMode mode) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
+Result DosFile::Open(std::string_view name, FileMode mode) {
     h_.reset();
-    return Fail(OpenOnDrive(name, false, mode, h_));
+    return ResultOf(OpenOnDrive(name, false, mode, h_));
 }
 
-int DosFile::Create(std::string_view name) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
+Result DosFile::Create(std::string_view name) {
     h_.reset();
-    return Fail(OpenOnDrive(name, true, FileMode::Write, h_));
+    return ResultOf(OpenOnDrive(name, true, FileMode::Write, h_));
 }
 
-int DosFile::BlockRead(void* buf, std::uint32_t count, std::uint32_t& got) {
+Result DosFile::BlockRead(void* buf, std::uint32_t count, std::uint32_t& got) {
     got = 0;
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!h_) return Fail(err::FileNotOpen);
-    return Fail(h_->Read(buf, count, got));
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Read(buf, count, got));
 }
 
-int DosFile::BlockWrite(const void* buf, std::uint32_t count) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!h_) return Fail(err::FileNotOpen);
-    return Fail(h_->Write(buf, count));
+Result DosFile::BlockWrite(const void* buf, std::uint32_t count) {
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Write(buf, count));
 }
 
-int DosFile::Seek(std::uint64_t pos) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!h_) return Fail(err::FileNotOpen);
-    return Fail(h_->Seek(pos));
+Result DosFile::Seek(std::uint64_t pos) {
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Seek(pos));
 }
 
-int DosFile::FileSize(std::uint64_t& size) {
+Result DosFile::FileSize(std::uint64_t& size) {
     size = 0;
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    if (!h_) return Fail(err::FileNotOpen);
-    return Fail(h_->Size(size));
+    if (!h_) return Result::FileNotOpen;
+    return ResultOf(h_->Size(size));
 }
 
-int DosFile::Close() {
-    // Close is carried out even while a result is pending, so that a file written in
-    // full is never lost to an unrelated earlier error; that error stays pending.
-    if (!h_) return PeekIoResult() != 0 ? PeekIoResult() : Fail(err::FileNotOpen);
+Result DosFile::Close() {
+    if (!h_) return Result::FileNotOpen;
     int code = h_->Close();
     h_.reset();
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    return Fail(code);
+    return ResultOf(code);
 }
 
 }  // namespace plat::dos

@@ -1,9 +1,9 @@
 // DOS files: untyped (block) files and text files over the drive table.
 //
-// Every operation sets the pending I/O result of platform/dos.h on failure, does
-// nothing while a result is pending, and returns the code (0 for success). Close is
-// the exception: it is carried out even while a result is pending (and then returns
-// that result), so a file written in full is never lost to an unrelated error.
+// Every operation returns its result (platform/dos_result.h). A file keeps no error
+// for others to see: a caller that writes or reads a sequence stops at the first
+// failure itself. A read error met while a text file fills its buffer (in Eof, say)
+// is returned by the next read of that file.
 //
 // Names are looked up as ChDir looks up directories. Open refuses with 5 anything but
 // a regular file (nothing else is ever opened) and, for writing, a file with the
@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_result.h"
 #include "platform/pstring.h"
 
 namespace plat {
@@ -46,13 +47,13 @@ public:
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
 
-    int Open(std::string_view name, FileMode mode = FileMode::Read);  // Reset
-    int Create(std::string_view name);                                // Rewrite
-    int BlockRead(void* buf, std::uint32_t count, std::uint32_t& got);
-    int BlockWrite(const void* buf, std::uint32_t count);
-    int Seek(std::uint64_t pos);
-    int FileSize(std::uint64_t& size);
-    int Close();
+    Result Open(std::string_view name, FileMode mode = FileMode::Read);  // Reset
+    Result Create(std::string_view name);                                // Rewrite
+    Result BlockRead(void* buf, std::uint32_t count, std::uint32_t& got);
+    Result BlockWrite(const void* buf, std::uint32_t count);
+    Result Seek(std::uint64_t pos);
+    Result FileSize(std::uint64_t& size);
+    Result Close();
     bool IsOpen() const;
 
 private:
@@ -67,37 +68,37 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    int Open(std::string_view name);    // Reset: for reading
-    int Create(std::string_view name);  // Rewrite: for writing, safe replace
-    int Close();
+    Result Open(std::string_view name);    // Reset: for reading
+    Result Create(std::string_view name);  // Rewrite: for writing, safe replace
+    Result Close();
     bool IsOpen() const;
 
     // --- Reading, as Read and Readln of a Pascal text file --------------------
     // A number: skips blanks, tabs, control characters and line ends, then takes
     // characters up to the next blank or control character; 106 when they do not
-    // form a number (also at the end of the file).
-    int ReadInteger(std::int64_t& value);
-    int ReadReal(double& value);
+    // form a number (BadNumber; also at the end of the file).
+    Result ReadInteger(std::int64_t& value);
+    Result ReadReal(double& value);
     // One character; at a line end gives CR (13) without passing it, at the end of
     // the file gives ^Z (26).
-    int ReadChar(char& c);
+    Result ReadChar(char& c);
     // Up to N characters, stopping before the line end.
     template <std::size_t N>
-    int ReadString(PString<N>& s) {
+    Result ReadString(PString<N>& s) {
         char buf[N];
         std::size_t got = 0;
-        int r = ReadInto(buf, N, got);
+        Result r = ReadInto(buf, N, got);
         s.assign(std::string_view(buf, got));
         return r;
     }
-    int ReadUpTo(std::size_t max, std::string& out);
-    int ReadLn();    // skips to after the next line end
-    bool Eof();      // at the end of the file (or ^Z)
-    bool Eoln();     // at a line end or the end of the file
-    bool SeekEof();  // skips blanks, tabs and line ends; true when nothing else is left
+    Result ReadUpTo(std::size_t max, std::string& out);
+    Result ReadLn();  // skips to after the next line end
+    bool Eof();       // at the end of the file (or ^Z)
+    bool Eoln();      // at a line end or the end of the file
+    bool SeekEof();   // skips blanks, tabs and line ends; true when nothing else is left
     // The rest of the current line, for a reader that parses a line of known layout in
     // place: false unless all of it and its line end are in the buffer, without ^Z, and
-    // no result is pending. PassInLine then passes n of its characters (n at most its
+    // no read error is waiting to be returned. PassInLine then passes n of its characters (n at most its
     // length); a reader that finds another layout passes none and reads as above.
     bool PeekLine(std::string_view& line);
     void PassInLine(std::size_t n);
@@ -105,12 +106,12 @@ public:
     // --- Writing ---------------------------------------------------------------
     // Buffered (64 KiB): a host write error may be reported by a later Write or only
     // by Close, so a writer checks the result of Close too.
-    int Write(std::string_view s);
-    int WriteLn(std::string_view s = {});  // s followed by CR LF
+    Result Write(std::string_view s);
+    Result WriteLn(std::string_view s = {});  // s followed by CR LF
 
 private:
     // ReadString without a string in between: up to max characters into buf.
-    int ReadInto(char* buf, std::size_t max, std::size_t& got);
+    Result ReadInto(char* buf, std::size_t max, std::size_t& got);
 
     struct Impl;
     std::unique_ptr<Impl> p_;

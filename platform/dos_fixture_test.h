@@ -10,12 +10,8 @@ class DosDrive : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::dos::ResetDrives();
-        plat::dos::IoResult();
         ASSERT_TRUE(plat::dos::MountDrive('D', tree.path()));
     }
-    void TearDown() override {
-        plat::dos::IoResult();
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
     TempTree tree;
 };

@@ -13,7 +13,7 @@ using namespace plat::dos;
 
 std::string Dir(int drive = 0) {
     Str80 d;
-    GetDir(drive, d);
+    (void)GetDir(drive, d);
     return d.str();
 }
 
@@ -47,9 +47,8 @@ TEST_F(DosDrive, PathResolutionTable) {
         {"D:\\DOCS", "", 0, "D:\\DOCS"},  // an empty path changes nothing
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(ChDir(c.start), 0) << c.start;
-        EXPECT_EQ(ChDir(c.path), c.code) << c.path;
-        EXPECT_EQ(IoResult(), c.code) << c.path;
+        ASSERT_EQ(plat::dos::Number(ChDir(c.start)), 0) << c.start;
+        EXPECT_EQ(plat::dos::Number(ChDir(c.path)), c.code) << c.path;
         EXPECT_EQ(Dir(), c.after) << c.path;
     }
 }
@@ -59,15 +58,15 @@ TEST_F(DosDrive, EachDriveKeepsItsCurrentDirectory) {
     TempTree other;
     other.Dir("x");
     ASSERT_TRUE(MountDrive('E', other.path()));
-    ASSERT_EQ(ChDir("D:\\ONE\\TWO"), 0);
-    ASSERT_EQ(ChDir("E:X"), 0);
+    ASSERT_EQ(plat::dos::Number(ChDir("D:\\ONE\\TWO")), 0);
+    ASSERT_EQ(plat::dos::Number(ChDir("E:X")), 0);
     EXPECT_EQ(CurrentDrive(), 4);
     EXPECT_EQ(Dir(4), "D:\\ONE\\TWO");
     EXPECT_EQ(Dir(5), "E:\\X");
-    ASSERT_EQ(ChDir("D:"), 0);  // the letter alone only changes the drive
+    ASSERT_EQ(plat::dos::Number(ChDir("D:")), 0);  // the letter alone only changes the drive
     EXPECT_EQ(CurrentDrive(), 3);
     EXPECT_EQ(Dir(), "D:\\ONE\\TWO");
-    ASSERT_EQ(ChDir(".."), 0);
+    ASSERT_EQ(plat::dos::Number(ChDir("..")), 0);
     EXPECT_EQ(Dir(), "D:\\ONE");
     EXPECT_EQ(Dir(5), "E:\\X");
 }
@@ -79,12 +78,10 @@ TEST_F(DosDrive, PathLongerThanDosAllows) {
         dos += "\\DIRNAME" + std::string(1, char('0' + i));
     }
     tree.Dir(rel);
-    EXPECT_EQ(ChDir(dos.substr(0, 2 + 8 * 9)), 0);  // 72 characters
-    EXPECT_EQ(ChDir(dos), 3);                       // 81 > 78
-    EXPECT_EQ(IoResult(), 3);
+    EXPECT_EQ(plat::dos::Number(ChDir(dos.substr(0, 2 + 8 * 9))), 0);  // 72 characters
+    EXPECT_EQ(plat::dos::Number(ChDir(dos)), 3);                       // 81 > 78
     EXPECT_EQ(Dir(), dos.substr(0, 2 + 8 * 9));
-    EXPECT_EQ(ChDir(std::string(200, 'A')), 3);
-    EXPECT_EQ(IoResult(), 3);
+    EXPECT_EQ(plat::dos::Number(ChDir(std::string(200, 'A'))), 3);
 }
 
 TEST(DosDrives, DefaultTableIsCOnTheHostRootAtTheWorkingDirectory) {
@@ -101,19 +98,15 @@ TEST(DosDrives, DefaultTableIsCOnTheHostRootAtTheWorkingDirectory) {
 
 TEST(DosDrives, InvalidDriveAndNotReady) {
     ResetDrives();
-    IoResult();
-    EXPECT_EQ(ChDir("Q:\\"), 15);
-    EXPECT_EQ(IoResult(), 15);
+    EXPECT_EQ(plat::dos::Number(ChDir("Q:\\")), 15);
     ASSERT_TRUE(MountDrive('Q', "/nonexistent/dexlo/drive"));
-    EXPECT_EQ(ChDir("Q:\\"), 152);
-    EXPECT_EQ(IoResult(), 152);
+    EXPECT_EQ(plat::dos::Number(ChDir("Q:\\")), 152);
     SearchRec rec;
-    EXPECT_EQ(FindFirst("Q:\\*.*", 0x12, rec), 152);
-    EXPECT_EQ(FindFirst("R:\\*.*", 0x12, rec), 15);
+    EXPECT_EQ(plat::dos::Number(FindFirst("Q:\\*.*", 0x12, rec)), 152);
+    EXPECT_EQ(plat::dos::Number(FindFirst("R:\\*.*", 0x12, rec)), 15);
     std::uint64_t free = 0;
-    EXPECT_EQ(GetFreeClusters(17, free), 152);
-    EXPECT_EQ(GetFreeClusters(18, free), 15);
-    EXPECT_EQ(PeekIoResult(), 0);  // searches and free space keep their own results
+    EXPECT_EQ(plat::dos::Number(GetFreeClusters(17, free)), 152);
+    EXPECT_EQ(plat::dos::Number(GetFreeClusters(18, free)), 15);
     ResetDrives();
 }
 
@@ -128,28 +121,22 @@ TEST(DosDrives, DriveItems) {
     EXPECT_FALSE(MountDriveSpec("1=/tmp", error));
     EXPECT_FALSE(MountDriveSpec("G=", error));
     // A directory that appears after mounting is used once it is there.
-    ASSERT_EQ(ChDir("F:\\"), 152);
-    IoResult();
+    ASSERT_EQ(plat::dos::Number(ChDir("F:\\")), 152);
     t.Dir("missing/sub");
-    EXPECT_EQ(ChDir("F:\\SUB"), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("F:\\SUB")), 0);
     ResetDrives();
 }
 
-TEST_F(DosDrive, PendingResultHoldsBackFurtherOperations) {
+TEST_F(DosDrive, AFailureHoldsNothingBack) {
     tree.Dir("sub");
-    ASSERT_EQ(ChDir("D:\\"), 0);
-    EXPECT_EQ(ChDir("nothere"), 3);
-    EXPECT_EQ(ChDir("sub"), 3);  // not carried out: 3 is still pending
-    EXPECT_EQ(PeekIoResult(), 3);
-    Str80 d;
-    GetDir(0, d);
-    EXPECT_EQ(d, "D:\\");
+    ASSERT_EQ(plat::dos::Number(ChDir("D:\\")), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("nothere")), 3);
+    EXPECT_EQ(Dir(), "D:\\");
     plat::dos::TextFile f;
-    EXPECT_EQ(f.Create("new.txt"), 3);
-    EXPECT_FALSE(f.IsOpen());
-    EXPECT_EQ(IoResult(), 3);
-    EXPECT_EQ(IoResult(), 0);
-    EXPECT_EQ(ChDir("sub"), 0);
+    EXPECT_EQ(plat::dos::Number(f.Create("new.txt")), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("sub")), 0);
+    EXPECT_EQ(Dir(), "D:\\SUB");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace plat::dos {
 struct SearchRec::State {
     std::vector<DirEntry> entries;
     std::size_t next = 0;
-    int endCode = err::NoMoreFiles;  // what the search gives after the last entry
+    Result endCode = Result::NoMoreFiles;  // what the search gives after the last entry
     char pattern[11];
     std::uint8_t attr = 0;
 };
@@ -78,37 +78,37 @@ void Clear(SearchRec& rec) {
 
 }  // namespace
 
-int FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
+Result FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
     rec.state.reset();
     Clear(rec);
     ResolvedName r;
-    if (int code = ResolveName(pattern, r); code != 0) return code;
+    if (int code = ResolveName(pattern, r); code != 0) return ResultOf(code);
     auto st = std::make_shared<SearchRec::State>();
     // A directory that could not be read to its end gives what was read, then the
     // disk error in place of "no more files".
-    if (int code = r.d->List(r.dir, st->entries); code != 0) st->endCode = code;
+    if (int code = r.d->List(r.dir, st->entries); code != 0) st->endCode = ResultOf(code);
     PatternFcb(r.name.empty() ? std::string_view("*.*") : r.name, st->pattern);
     st->attr = attr;
     rec.state = std::move(st);
-    int code = FindNext(rec);
-    if (code == err::NoMoreFiles && r.name.find_first_of("*?") == std::string_view::npos && !r.name.empty())
-        return err::FileNotFound;
-    return code;
+    Result found = FindNext(rec);
+    if (found == Result::NoMoreFiles && r.name.find_first_of("*?") == std::string_view::npos && !r.name.empty())
+        return Result::FileNotFound;
+    return found;
 }
 
-int FindNext(SearchRec& rec) {
+Result FindNext(SearchRec& rec) {
     SearchRec::State* st = rec.state.get();
-    if (st == nullptr) return err::NoMoreFiles;
+    if (st == nullptr) return Result::NoMoreFiles;
     while (st->next < st->entries.size()) {
         const DirEntry& e = st->entries[st->next++];
         if (!AttrMatches(st->attr, e.attr) || !NameMatches(st->pattern, e.name)) continue;
         Fill(rec, e);
-        return 0;
+        return Result::Ok;
     }
     // The snapshot is no longer needed once the search has ended.
-    int code = st->endCode;
+    Result end = st->endCode;
     rec.state.reset();
-    return code;
+    return end;
 }
 
 }  // namespace plat::dos

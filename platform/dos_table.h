@@ -11,12 +11,6 @@
 
 namespace plat::dos {
 
-// Leaves a failure's code pending and returns it; 0 passes through.
-inline int Fail(int code) {
-    if (code != 0) SetIoResult(code);
-    return code;
-}
-
 struct DriveSlot {
     std::unique_ptr<Drive> drive;  // nullptr: not mounted
     std::string hostPath;
@@ -53,7 +47,7 @@ struct ResolvedName {
 };
 int ResolveName(std::string_view text, ResolvedName& out);
 
-// Opens (or creates, replacing safely) the file a DOS path names; no pending result.
+// Opens (or creates, replacing safely) the file a DOS path names.
 int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out);
 
 // "\A\B" for a directory path.

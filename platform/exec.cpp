@@ -43,6 +43,7 @@ int DosCode(int error) {
 // and ended, else the DOS code of the failed start.
 int Run(const std::vector<std::string>& args, const std::string& dir) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 

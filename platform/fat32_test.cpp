@@ -177,7 +177,7 @@ TEST(Fat32, LoopingRootChainKeepsWhatWasRead) {
         e[11] = 0x20;
         Patch(img, g.ClusterOffset(2) + slot * 32, e);
     }
-    Patch(img, g.SectorOffset(g.reservedSectors) + 2 * 4, {2, 0, 0, 0});
+    Patch(img, g.SectorOffset(g.reservedSectors) + std::uint64_t{2} * 4, {2, 0, 0, 0});
     std::vector<plat::DirEntry> got;
     EXPECT_EQ(plat::MakeImageDrive(img)->List({}, got), 100);
     EXPECT_EQ(got.size(), 15u);  // the cluster's entries, once

@@ -153,7 +153,7 @@ TEST(FatDamage, RandomByteFlipsNeverCrashOrHang) {
     for (const char* name : {"tiny.img", "label360.img", "blank160.img"}) {
         std::vector<unsigned char> orig = ReadHostFile(Fixture(name));
         // The boot sector, the FATs, the root and the first data clusters.
-        std::size_t span = std::min<std::size_t>(orig.size(), 16 * 512);
+        std::size_t span = std::min<std::size_t>(orig.size(), std::size_t{16} * 512);
         int rounds = std::string(name) == "tiny.img" ? 1500 : 300;
         std::string img = t.File(name);
         for (int round = 0; round < rounds; ++round) {

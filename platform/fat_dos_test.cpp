@@ -19,19 +19,16 @@ class FatDos : public ::testing::Test {
 protected:
     void SetUp() override {
         dos::ResetDrives();
-        dos::IoResult();
         ASSERT_TRUE(dos::MountDrive('A', t_.Copy("label360.img")));
         ASSERT_TRUE(dos::MountDrive('B', t_.Copy("blank160.img")));
     }
-    void TearDown() override {
-        dos::IoResult();
-        dos::ResetDrives();
-    }
+    void TearDown() override { dos::ResetDrives(); }
 
     static std::set<std::string> Search(std::string_view pattern, std::uint8_t attr) {
         std::set<std::string> names;
         dos::SearchRec rec;
-        for (int r = dos::FindFirst(pattern, attr, rec); r == 0; r = dos::FindNext(rec)) {
+        for (plat::dos::Result r = dos::FindFirst(pattern, attr, rec); r == plat::dos::Result::Ok;
+             r = dos::FindNext(rec)) {
             names.insert(rec.Name.str());
         }
         return names;
@@ -51,7 +48,7 @@ protected:
 };
 
 TEST_F(FatDos, SearchChangeDirectoryAndReadAFile) {
-    ASSERT_EQ(dos::ChDir("A:\\"), 0);
+    ASSERT_EQ(plat::dos::Number(dos::ChDir("A:\\")), 0);
     EXPECT_EQ(Search("*.*", 0), (std::set<std::string>{"README.TXT", "OLD.TXT", "EMPTY.DAT", "READONLY.TXT",
                                                        "LONGFI~1.TXT", "FRAG.TXT", "KEEP.TXT"}));
     std::set<std::string> all = Search("*.*", dos::attr::Hidden | dos::attr::System | dos::attr::Directory);
@@ -59,58 +56,57 @@ TEST_F(FatDos, SearchChangeDirectoryAndReadAFile) {
     EXPECT_TRUE(all.count("HIDDEN.SYS") && all.count("SYSTEM.BIN") && all.count("SUB"));
 
     dos::SearchRec rec;
-    ASSERT_EQ(dos::FindFirst("SUB\\*.ZIP", 0, rec), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FindFirst("SUB\\*.ZIP", 0, rec)), 0);
     EXPECT_EQ(rec.Name.view(), "ARCHIVE.ZIP");
     EXPECT_EQ(rec.Size, 214u);
     EXPECT_EQ(rec.Date, (2005 - 1980) << 9 | 5 << 5 | 5);
 
-    ASSERT_EQ(dos::ChDir("sub\\nested"), 0);
+    ASSERT_EQ(plat::dos::Number(dos::ChDir("sub\\nested")), 0);
     Str80 dir;
-    ASSERT_EQ(dos::GetDir(0, dir), 0);
+    ASSERT_EQ(plat::dos::Number(dos::GetDir(0, dir)), 0);
     EXPECT_EQ(dir.view(), "A:\\SUB\\NESTED");
-    ASSERT_EQ(dos::ChDir(".."), 0);
+    ASSERT_EQ(plat::dos::Number(dos::ChDir("..")), 0);
 
     dos::DosFile f;
-    ASSERT_EQ(f.Open("LINES.TXT"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("LINES.TXT")), 0);
     std::uint64_t size = 0;
-    ASSERT_EQ(f.FileSize(size), 0);
+    ASSERT_EQ(plat::dos::Number(f.FileSize(size)), 0);
     EXPECT_EQ(size, 3300u);
     char buf[16] = {};
     std::uint32_t got = 0;
-    ASSERT_EQ(f.Seek(1023), 0);
-    ASSERT_EQ(f.BlockRead(buf, 11, got), 0);
+    ASSERT_EQ(plat::dos::Number(f.Seek(1023)), 0);
+    ASSERT_EQ(plat::dos::Number(f.BlockRead(buf, 11, got)), 0);
     EXPECT_EQ(std::string(buf, got), "LINE 0094\r\n");  // across the first cluster end
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
 
-    EXPECT_EQ(dos::DosFile().Create("A:\\NEW.CAT"), 150);  // files are not written into images
-    EXPECT_EQ(dos::IoResult(), 150);
+    EXPECT_EQ(plat::dos::Number(dos::DosFile().Create("A:\\NEW.CAT")), 150);  // files are not written into images
 }
 
 TEST_F(FatDos, LabelSearchCreateAndRenameThroughFcbs) {
     std::array<std::uint8_t, dos::kFcbSize> dta{};
     auto any = LabelFcb(1, "???????????");
-    ASSERT_EQ(dos::FcbSearchFirst(any.data(), dta.data()), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbSearchFirst(any.data(), dta.data())), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(dta.data()) + 8, 11), "DEXLO TEST ");
 
     // Rename: the search result with the new name at 24.
     std::memcpy(dta.data() + 24, "RENAMED    ", 11);
-    ASSERT_EQ(dos::FcbRename(dta.data()), 0);
-    ASSERT_EQ(dos::FcbSearchFirst(any.data(), dta.data()), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbRename(dta.data())), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbSearchFirst(any.data(), dta.data())), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(dta.data()) + 8, 11), "RENAMED    ");
 
     // B: has no label until one is created.
     auto b = LabelFcb(2, "???????????");
-    EXPECT_EQ(dos::FcbSearchFirst(b.data(), dta.data()), 0xFF);
+    EXPECT_TRUE(Failed(dos::FcbSearchFirst(b.data(), dta.data())));
     auto create = LabelFcb(2, "DISK001    ");
-    ASSERT_EQ(dos::FcbCreate(create.data()), 0);
-    ASSERT_EQ(dos::FcbSearchFirst(b.data(), dta.data()), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbCreate(create.data())), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbSearchFirst(b.data(), dta.data())), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(dta.data()) + 8, 11), "DISK001    ");
 
     std::uint32_t spc = 0, bps = 0;
     std::uint64_t free = 0;
-    ASSERT_EQ(dos::ChDir("B:\\"), 0);
-    ASSERT_EQ(dos::GetAllocInfo(0, spc, bps), 0);
-    ASSERT_EQ(dos::GetFreeClusters(0, free), 0);
+    ASSERT_EQ(plat::dos::Number(dos::ChDir("B:\\")), 0);
+    ASSERT_EQ(plat::dos::Number(dos::GetAllocInfo(0, spc, bps)), 0);
+    ASSERT_EQ(plat::dos::Number(dos::GetFreeClusters(0, free)), 0);
     EXPECT_EQ(double(spc) * bps * double(free), 148480.0);  // the label takes no cluster
 }
 
@@ -120,18 +116,14 @@ TEST_F(FatDos, WriteProtectedAndMissingImages) {
     ASSERT_TRUE(dos::MountDrive('C', ro));
     auto fcb = LabelFcb(3, "NEW        ");
     std::array<std::uint8_t, dos::kFcbSize> dta{};
-    ASSERT_EQ(dos::FcbSearchFirst(LabelFcb(3, "???????????").data(), dta.data()), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbSearchFirst(LabelFcb(3, "???????????").data(), dta.data())), 0);
     std::memcpy(dta.data() + 24, "NEW        ", 11);
-    EXPECT_EQ(dos::FcbRename(dta.data()), 0xFF);
-    EXPECT_EQ(dos::LastFcbError(), 150);
-    EXPECT_EQ(dos::FcbCreate(fcb.data()), 0xFF);
-    EXPECT_EQ(dos::LastFcbError(), 150);
+    EXPECT_EQ(plat::dos::Number(dos::FcbRename(dta.data())), 150);
+    EXPECT_EQ(plat::dos::Number(dos::FcbCreate(fcb.data())), 150);
 
     ASSERT_TRUE(dos::MountDrive('D', t_.File("missing.img")));
-    EXPECT_EQ(dos::ChDir("D:\\"), 152);
-    dos::IoResult();
-    EXPECT_EQ(dos::FcbSearchFirst(LabelFcb(4, "???????????").data(), dta.data()), 0xFF);
-    EXPECT_EQ(dos::LastFcbError(), 152);
+    EXPECT_EQ(plat::dos::Number(dos::ChDir("D:\\")), 152);
+    EXPECT_EQ(plat::dos::Number(dos::FcbSearchFirst(LabelFcb(4, "???????????").data(), dta.data())), 152);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST(FatDrive, MissingOrUnusableImageIsNotReady) {
     ASSERT_EQ(mkfifo(t.File("pipe.img").c_str(), 0600), 0);
     std::string noRead = t.Copy("tiny.img", "noread.img");
     chmod(noRead.c_str(), 0);
-    for (std::string path : {t.File("missing.img"), t.path(), t.File("pipe.img")}) {
+    for (const std::string& path : {t.File("missing.img"), t.path(), t.File("pipe.img")}) {
         auto d = plat::MakeImageDrive(path);
         EXPECT_EQ(d->Ready(), 152) << path;
         std::vector<DirEntry> list;

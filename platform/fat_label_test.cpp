@@ -19,7 +19,7 @@ int RootLabelEntries(const std::string& img, unsigned rootSector, unsigned entri
     std::vector<unsigned char> b = ReadHostFile(img);
     int n = 0;
     for (unsigned i = 0; i < entries; ++i) {
-        const unsigned char* e = b.data() + rootSector * 512 + i * 32;
+        const unsigned char* e = b.data() + std::size_t{rootSector} * 512 + std::size_t{i} * 32;
         if (e[0] == 0) break;
         if (e[0] != 0xE5 && e[11] == 0x08) ++n;
     }
@@ -91,14 +91,14 @@ TEST(FatLabel, RenameRewritesTheOneEntry) {
 TEST(FatLabel, CreateReusesADeletedSlot) {
     TempDir t;
     std::string img = t.Copy("label360.img");
-    Patch(img, 5 * 512, {0xE5});  // the label entry is slot 0 of the root
+    Patch(img, std::uint64_t{5} * 512, {0xE5});  // the label entry is slot 0 of the root
     auto d = plat::MakeImageDrive(img);
     Str11 label;
     bool found = true;
     ASSERT_EQ(d->GetLabel(label, found), 0);
     EXPECT_FALSE(found);
     ASSERT_EQ(d->SetLabel("BACK"), 0);
-    EXPECT_EQ(ReadHostFile(img)[5 * 512], 'B');
+    EXPECT_EQ(ReadHostFile(img)[std::size_t{5} * 512], 'B');
     ASSERT_EQ(d->GetLabel(label, found), 0);
     EXPECT_EQ(label.view(), "BACK       ");
 }

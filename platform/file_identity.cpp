@@ -30,27 +30,27 @@ bool StatHostFile(dos::ResolvedName& r, FileIdentity& out) {
 
 }  // namespace
 
-int IdentifyFile(std::string_view dosName, FileIdentity& out) {
+dos::Result IdentifyFile(std::string_view dosName, FileIdentity& out) {
     out = {};
     dos::ResolvedName r;
-    if (int code = dos::ResolveName(dosName, r); code != 0) return code;
-    if (r.name.empty() || r.name.find_first_of("*?") != std::string_view::npos) return dos::err::FileNotFound;
+    if (int code = dos::ResolveName(dosName, r); code != 0) return dos::ResultOf(code);
+    if (r.name.empty() || r.name.find_first_of("*?") != std::string_view::npos) return dos::Result::FileNotFound;
     std::string where = std::string(1, static_cast<char>('A' + r.drive)) + ":" + dos::DirText(r.dir);
     if (where.back() != '\\') where += '\\';
     DirEntry e;
     int code = r.d->Lookup(r.dir, r.name, e);
     if (code == dos::err::FileNotFound) {
         out.location = where + names::DosUpper(r.name);
-        return 0;
+        return dos::Result::Ok;
     }
-    if (code != 0) return code;
+    if (code != 0) return dos::ResultOf(code);
     out.location = where + e.name.str();
     out.exists = true;
     if (!StatHostFile(r, out)) {
         out.size = e.size;
         out.mtimeNs = std::int64_t{e.date} << 16 | e.time;
     }
-    return 0;
+    return dos::Result::Ok;
 }
 
 }  // namespace plat

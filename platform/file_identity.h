@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_result.h"
+
 namespace plat {
 
 struct FileIdentity {
@@ -20,8 +22,7 @@ struct FileIdentity {
 };
 
 // The identity of the file a DOS path names now (exists false when there is none).
-// 0, or the DOS code when the path does not lead to a directory of a ready drive.
-// Leaves no I/O result pending.
-int IdentifyFile(std::string_view dosName, FileIdentity& out);
+// Ok, or the failure when the path does not lead to a directory of a ready drive.
+dos::Result IdentifyFile(std::string_view dosName, FileIdentity& out);
 
 }  // namespace plat

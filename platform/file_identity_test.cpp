@@ -19,8 +19,7 @@ class FileIdentityTest : public DosDrive {
 protected:
     FileIdentity Identify(const std::string& name) {
         FileIdentity id;
-        EXPECT_EQ(IdentifyFile(name, id), 0) << name;
-        EXPECT_EQ(plat::dos::PeekIoResult(), 0);
+        EXPECT_EQ(plat::dos::Number(IdentifyFile(name, id)), 0) << name;
         return id;
     }
     // Gives a host file a modification time of its own, so that a rewrite shows.
@@ -79,8 +78,7 @@ TEST_F(FileIdentityTest, PathsThatLeadNowhereGiveTheirCode) {
     const Case cases[] = {{"D:\\NODIR\\X.CAT", 3}, {"Q:\\X.CAT", 15}, {"D:\\", 2}, {"D:\\*.CAT", 2}};
     for (const Case& c : cases) {
         FileIdentity id;
-        EXPECT_EQ(IdentifyFile(c.name, id), c.code) << c.name;
-        EXPECT_EQ(plat::dos::PeekIoResult(), 0);
+        EXPECT_EQ(plat::dos::Number(IdentifyFile(c.name, id)), c.code) << c.name;
     }
 }
 

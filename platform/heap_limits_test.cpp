@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint64_t MiB = 1024 * 1024;
+constexpr std::uint64_t MiB = std::uint64_t{1024} * 1024;
 
 TEST(HeapLimits, TheDefaultBudgetIsAtMostHalfOfEachLimit) {
     struct Case {

@@ -30,7 +30,7 @@ struct Found {
 std::map<std::string, Found> Search(const std::string& pattern, std::uint8_t attr) {
     std::map<std::string, Found> out;
     SearchRec rec;
-    for (int r = FindFirst(pattern, attr, rec); r == 0; r = FindNext(rec)) {
+    for (plat::dos::Result r = FindFirst(pattern, attr, rec); r == plat::dos::Result::Ok; r = FindNext(rec)) {
         out[rec.Name.str()] = Found{rec.Attr, rec.Date, rec.Size};
     }
     return out;
@@ -70,10 +70,10 @@ TEST_F(DosDrive, SearchAttributesAndNames) {
     EXPECT_EQ(Search("D:\\SUB\\*", 0).size(), 0u);  // no dot: only names without an extension
 
     SearchRec rec;
-    EXPECT_EQ(FindFirst("D:\\*.ARC", 0, rec), 18);
-    EXPECT_EQ(FindFirst("D:\\none.txt", 0, rec), 2);
-    EXPECT_EQ(FindFirst("D:\\nodir\\*.*", 0, rec), 3);
-    EXPECT_EQ(FindNext(rec), 18);
+    EXPECT_EQ(plat::dos::Number(FindFirst("D:\\*.ARC", 0, rec)), 18);
+    EXPECT_EQ(plat::dos::Number(FindFirst("D:\\none.txt", 0, rec)), 2);
+    EXPECT_EQ(plat::dos::Number(FindFirst("D:\\nodir\\*.*", 0, rec)), 3);
+    EXPECT_EQ(plat::dos::Number(FindNext(rec)), 18);
 }
 
 TEST_F(DosDrive, DatesSizesAndSpecialFiles) {
@@ -98,7 +98,7 @@ TEST_F(DosDrive, DatesSizesAndSpecialFiles) {
     std::string sockPath = tree / "s.sck";
     if (sockPath.size() < sizeof addr.sun_path) {
         std::copy(sockPath.begin(), sockPath.end(), addr.sun_path);
-        bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        (void)bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);  // no socket: none is listed
     }
     ASSERT_EQ(symlink("loop.lnk", (tree / "loop.lnk").c_str()), 0);
     ASSERT_EQ(symlink("old.txt", (tree / "link.txt").c_str()), 0);
@@ -115,20 +115,16 @@ TEST_F(DosDrive, DatesSizesAndSpecialFiles) {
 
     // Nothing special is ever opened, so nothing blocks.
     DosFile file;
-    EXPECT_EQ(file.Open("D:\\X.ZIP"), 5);
-    EXPECT_EQ(IoResult(), 5);
-    EXPECT_EQ(file.Open("D:\\LOOP.LNK"), 5);
-    EXPECT_EQ(IoResult(), 5);
+    EXPECT_EQ(plat::dos::Number(file.Open("D:\\X.ZIP")), 5);
+    EXPECT_EQ(plat::dos::Number(file.Open("D:\\LOOP.LNK")), 5);
     if (f.count("S.SCK")) {
-        EXPECT_EQ(file.Open("D:\\S.SCK"), 5);
-        EXPECT_EQ(IoResult(), 5);
+        EXPECT_EQ(plat::dos::Number(file.Open("D:\\S.SCK")), 5);
     }
-    EXPECT_EQ(file.Open("D:\\LINK.TXT"), 0);
-    file.Close();
+    EXPECT_EQ(plat::dos::Number(file.Open("D:\\LINK.TXT")), 0);
+    (void)file.Close();
     // A file removed between the search and the open.
     unlink((tree / "mid.txt").c_str());
-    EXPECT_EQ(file.Open("D:\\MID.TXT"), 2);
-    EXPECT_EQ(IoResult(), 2);
+    EXPECT_EQ(plat::dos::Number(file.Open("D:\\MID.TXT")), 2);
 }
 
 TEST_F(DosDrive, LinkedDirectoriesAndPseudoFileSystemsAreNotEntered) {
@@ -138,15 +134,11 @@ TEST_F(DosDrive, LinkedDirectoriesAndPseudoFileSystemsAreNotEntered) {
     auto f = Search("D:\\*.*", attr::Directory);
     EXPECT_EQ(f["LINKDIR"].attr, attr::Directory);
     EXPECT_EQ(f["SELF"].attr, attr::Directory);
-    EXPECT_EQ(ChDir("D:\\LINKDIR"), 5);
-    EXPECT_EQ(IoResult(), 5);
-    EXPECT_EQ(ChDir("D:\\SELF\\SELF"), 5);
-    EXPECT_EQ(IoResult(), 5);
-    EXPECT_EQ(ChDir("D:\\REAL\\DEEPER"), 0);
-    EXPECT_EQ(ChDir("C:\\PROC"), 5);
-    EXPECT_EQ(IoResult(), 5);
-    EXPECT_EQ(ChDir("C:\\SYS"), 5);
-    EXPECT_EQ(IoResult(), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\LINKDIR")), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\SELF\\SELF")), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\REAL\\DEEPER")), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\PROC")), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\SYS")), 5);
 }
 
 TEST_F(DosDrive, ReadOnlyAttributeRefusesWritingEvenForRoot) {
@@ -154,94 +146,86 @@ TEST_F(DosDrive, ReadOnlyAttributeRefusesWritingEvenForRoot) {
     chmod((tree / "ro.txt").c_str(), 0444);
     EXPECT_EQ(Search("D:\\RO.TXT", 0)["RO.TXT"].attr, attr::Archive | attr::ReadOnly);
     DosFile f;
-    EXPECT_EQ(f.Open("D:\\RO.TXT", FileMode::ReadWrite), 5);
-    EXPECT_EQ(IoResult(), 5);
-    EXPECT_EQ(f.Open("D:\\RO.TXT", FileMode::Write), 5);
-    EXPECT_EQ(IoResult(), 5);
-    EXPECT_EQ(f.Create("D:\\ro.txt"), 5);
-    EXPECT_EQ(IoResult(), 5);
-    ASSERT_EQ(f.Open("D:\\RO.TXT", FileMode::Read), 0);
+    EXPECT_EQ(plat::dos::Number(f.Open("D:\\RO.TXT", FileMode::ReadWrite)), 5);
+    EXPECT_EQ(plat::dos::Number(f.Open("D:\\RO.TXT", FileMode::Write)), 5);
+    EXPECT_EQ(plat::dos::Number(f.Create("D:\\ro.txt")), 5);
+    ASSERT_EQ(plat::dos::Number(f.Open("D:\\RO.TXT", FileMode::Read)), 0);
     char buf[8];
     std::uint32_t got = 0;
-    EXPECT_EQ(f.BlockRead(buf, sizeof buf, got), 0);
+    EXPECT_EQ(plat::dos::Number(f.BlockRead(buf, sizeof buf, got)), 0);
     EXPECT_EQ(std::string(buf, got), "keep");
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
 }
 
 TEST_F(DosDrive, BlockFileOpenSeekReadWriteSize) {
     tree.File("data.bin", "0123456789");
     DosFile f;
-    ASSERT_EQ(f.Open("D:\\data.bin", FileMode::ReadWrite), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("D:\\data.bin", FileMode::ReadWrite)), 0);
     std::uint64_t size = 0;
-    EXPECT_EQ(f.FileSize(size), 0);
+    EXPECT_EQ(plat::dos::Number(f.FileSize(size)), 0);
     EXPECT_EQ(size, 10u);
-    EXPECT_EQ(f.Seek(8), 0);
+    EXPECT_EQ(plat::dos::Number(f.Seek(8)), 0);
     char buf[4];
     std::uint32_t got = 0;
-    EXPECT_EQ(f.BlockRead(buf, 4, got), 0);
+    EXPECT_EQ(plat::dos::Number(f.BlockRead(buf, 4, got)), 0);
     EXPECT_EQ(std::string(buf, got), "89");  // short at the end, without an error
-    EXPECT_EQ(f.Seek(0), 0);
-    EXPECT_EQ(f.BlockWrite("AB", 2), 0);
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(plat::dos::Number(f.Seek(0)), 0);
+    EXPECT_EQ(plat::dos::Number(f.BlockWrite("AB", 2)), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
     std::ifstream in(tree / "data.bin");
     std::string s;
     in >> s;
     EXPECT_EQ(s, "AB23456789");
-    EXPECT_EQ(f.BlockRead(buf, 1, got), 103);
-    EXPECT_EQ(IoResult(), 103);
+    EXPECT_EQ(plat::dos::Number(f.BlockRead(buf, 1, got)), 103);
 }
 
 TEST_F(DosDrive, CreateKeepsTheNameAndRefusesWhatDosDoesNotAllow) {
     DosFile f;
-    ASSERT_EQ(f.Create("D:\\Catalog.cat"), 0);
-    ASSERT_EQ(f.BlockWrite("x", 1), 0);
-    ASSERT_EQ(f.Close(), 0);
+    ASSERT_EQ(plat::dos::Number(f.Create("D:\\Catalog.cat")), 0);
+    ASSERT_EQ(plat::dos::Number(f.BlockWrite("x", 1)), 0);
+    ASSERT_EQ(plat::dos::Number(f.Close()), 0);
     EXPECT_EQ(access((tree / "Catalog.cat").c_str(), F_OK), 0);
     // The same name in other case replaces that file, not a second one.
-    ASSERT_EQ(f.Create("D:\\CATALOG.CAT"), 0);
-    ASSERT_EQ(f.Close(), 0);
+    ASSERT_EQ(plat::dos::Number(f.Create("D:\\CATALOG.CAT")), 0);
+    ASSERT_EQ(plat::dos::Number(f.Close()), 0);
     EXPECT_NE(access((tree / "CATALOG.CAT").c_str(), F_OK), 0);
     for (const char* bad : {"D:\\my file.cat", "D:\\a*b", "D:\\a|b", "D:\\a\x01", "D:\\..."}) {
-        EXPECT_EQ(f.Create(bad), 3) << bad;
-        EXPECT_EQ(IoResult(), 3);
+        EXPECT_EQ(plat::dos::Number(f.Create(bad)), 3) << bad;
     }
     tree.Dir("adir");
-    EXPECT_EQ(f.Create("D:\\adir"), 5);
-    EXPECT_EQ(IoResult(), 5);
+    EXPECT_EQ(plat::dos::Number(f.Create("D:\\adir")), 5);
 }
 
 TEST_F(DosDrive, NewFileIsFoundAtOnce) {
     tree.File("a.txt");
     EXPECT_EQ(Search("D:\\*.*", 0).size(), 1u);
     DosFile f;
-    ASSERT_EQ(f.Create("D:\\B.TXT"), 0);
-    ASSERT_EQ(f.BlockWrite("abc", 3), 0);
-    ASSERT_EQ(f.Close(), 0);
+    ASSERT_EQ(plat::dos::Number(f.Create("D:\\B.TXT")), 0);
+    ASSERT_EQ(plat::dos::Number(f.BlockWrite("abc", 3)), 0);
+    ASSERT_EQ(plat::dos::Number(f.Close()), 0);
     auto after = Search("D:\\*.*", 0);
     EXPECT_EQ(after.size(), 2u);
     EXPECT_EQ(after["B.TXT"].size, 3u);
-    ASSERT_EQ(f.Open("D:\\b.txt"), 0);
-    f.Close();
+    ASSERT_EQ(plat::dos::Number(f.Open("D:\\b.txt")), 0);
+    (void)f.Close();
 }
 
 TEST_F(DosDrive, FreeSpaceAndLabels) {
     std::uint32_t spc = 0, bps = 0;
     std::uint64_t free = 0;
-    ASSERT_EQ(GetAllocInfo(4, spc, bps), 0);
-    ASSERT_EQ(GetFreeClusters(4, free), 0);
+    ASSERT_EQ(plat::dos::Number(GetAllocInfo(4, spc, bps)), 0);
+    ASSERT_EQ(plat::dos::Number(GetFreeClusters(4, free)), 0);
     EXPECT_GT(spc * bps, 0u);
     EXPECT_GT(free, 0u);
 
     std::uint8_t fcb[kFcbSize] = {0xFF, 0, 0, 0, 0, 0, attr::VolumeId, 4};
     std::fill(fcb + 8, fcb + 19, '?');
     std::uint8_t dta[kFcbSize] = {};
-    EXPECT_EQ(FcbSearchFirst(fcb, dta), 0xFF);  // a plain directory has no label
+    EXPECT_TRUE(Failed(FcbSearchFirst(fcb, dta)));  // a plain directory has no label
     std::copy_n("NEWLABEL   ", 11, fcb + 8);
-    EXPECT_EQ(FcbCreate(fcb), 0xFF);  // and none can be written
-    EXPECT_EQ(LastFcbError(), 5);
+    EXPECT_EQ(plat::dos::Number(FcbCreate(fcb)), 5);  // and none can be written
     fcb[7] = 17;
-    EXPECT_EQ(FcbCreate(fcb), 0xFF);
-    EXPECT_EQ(LastFcbError(), 15);
+    EXPECT_EQ(plat::dos::Number(FcbCreate(fcb)), 15);
 }
 
 TEST_F(DosDrive, LabelOfTheDeviceWhoseRootTheDriveIs) {
@@ -260,13 +244,13 @@ TEST_F(DosDrive, LabelOfTheDeviceWhoseRootTheDriveIs) {
     std::uint8_t fcb[kFcbSize] = {0xFF, 0, 0, 0, 0, 0, attr::VolumeId, 4};
     std::fill(fcb + 8, fcb + 19, '?');
     std::uint8_t dta[kFcbSize] = {};
-    EXPECT_EQ(FcbSearchFirst(fcb, dta), 0);
+    EXPECT_EQ(plat::dos::Number(FcbSearchFirst(fcb, dta)), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(dta + 8), 11), "MY DISK/LON");
     // A subdirectory of that file system is not its root.
     tree.Dir("sub");
     MountDrive('E', tree / "sub");
     fcb[7] = 5;
-    EXPECT_EQ(FcbSearchFirst(fcb, dta), 0xFF);
+    EXPECT_TRUE(Failed(FcbSearchFirst(fcb, dta)));
     plat::SetMountSourcesForTest("", "");
 }
 

@@ -18,21 +18,16 @@ namespace dos = plat::dos;
 
 class ImageErrors : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dos::ResetDrives();
-        dos::IoResult();
-    }
-    void TearDown() override {
-        dos::IoResult();
-        dos::ResetDrives();
-    }
+    void SetUp() override { dos::ResetDrives(); }
+    void TearDown() override { dos::ResetDrives(); }
 
     // The names a search of pattern gives, and the result that ended it.
     static std::vector<std::string> Search(std::string_view pattern, int& end) {
         std::vector<std::string> names;
         dos::SearchRec rec;
-        for (end = dos::FindFirst(pattern, 0x12, rec); end == 0; end = dos::FindNext(rec))
-            names.push_back(rec.Name.str());
+        dos::Result r = dos::FindFirst(pattern, 0x12, rec);
+        for (; r == dos::Result::Ok; r = dos::FindNext(rec)) names.push_back(rec.Name.str());
+        end = dos::Number(r);
         return names;
     }
 
@@ -43,7 +38,8 @@ protected:
         fcb[6] = dos::attr::VolumeId;
         fcb[7] = static_cast<std::uint8_t>(drive);
         std::memset(fcb.data() + 8, '?', 11);
-        if (dos::FcbSearchFirst(fcb.data(), dta.data()) != 0) return "error " + std::to_string(dos::LastFcbError());
+        if (dos::Result r = dos::FcbSearchFirst(fcb.data(), dta.data()); Failed(r))
+            return "error " + std::to_string(dos::Number(r));
         return std::string(reinterpret_cast<const char*>(dta.data() + 8), 11);
     }
 
@@ -62,7 +58,7 @@ TEST_F(ImageErrors, FileThatHoldsNoMediumIsUnknownMediaType) {
         std::vector<unsigned char> bytes;
     } cases[] = {
         {"a.zip", zip},
-        {"zeros.img", std::vector<unsigned char>(64 * 1024, 0)},
+        {"zeros.img", std::vector<unsigned char>(std::size_t{64} * 1024, 0)},
         {"short.img", std::vector<unsigned char>(300, 0xF6)},
         {"empty.img", {}},
         {"disc.iso", iso},
@@ -72,8 +68,7 @@ TEST_F(ImageErrors, FileThatHoldsNoMediumIsUnknownMediaType) {
         std::string path = t_.File(c.name);
         WriteHostFile(path, c.bytes);
         ASSERT_TRUE(dos::MountDrive('E', path));
-        EXPECT_EQ(dos::ChDir("E:\\"), 157) << c.name;
-        EXPECT_EQ(dos::IoResult(), 157) << c.name;
+        EXPECT_EQ(plat::dos::Number(dos::ChDir("E:\\")), 157) << c.name;
         int end = 0;
         Search("E:\\*.*", end);
         EXPECT_EQ(end, 157) << c.name;
@@ -91,7 +86,7 @@ TEST_F(ImageErrors, DirectoryReadToADamageGivesItsEntriesThenTheError) {
     ASSERT_EQ(d->Lookup({}, "MANY", many), 0);
     std::vector<unsigned char> b = ReadHostFile(cut);
     unsigned first = 0;
-    for (std::size_t at = 3 * 512; at < 7 * 512; at += 32)
+    for (std::size_t at = std::size_t{3} * 512; at < std::size_t{7} * 512; at += 32)
         if (std::memcmp(b.data() + at, "MANY       ", 11) == 0) first = Le16At(b, at + 26);
     ASSERT_GE(first, 2u);
     unsigned second = Le16At(b, 512 + first + first / 2) >> ((first & 1) * 4) & 0xFFF;
@@ -109,15 +104,14 @@ TEST_F(ImageErrors, DirectoryReadToADamageGivesItsEntriesThenTheError) {
     }
     // A name found before the damage can still be opened and entered.
     dos::DosFile f;
-    EXPECT_EQ(f.Open("A:\\MANY\\F01.TXT"), 0);
-    EXPECT_EQ(f.Close(), 0);
-    EXPECT_EQ(dos::ChDir("A:\\MANY"), 0);
-    EXPECT_EQ(dos::PeekIoResult(), 0);
+    EXPECT_EQ(plat::dos::Number(f.Open("A:\\MANY\\F01.TXT")), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
+    EXPECT_EQ(plat::dos::Number(dos::ChDir("A:\\MANY")), 0);
 }
 
 TEST_F(ImageErrors, FailedLabelSearchIsAnErrorNotNoLabel) {
     std::string cut = t_.Copy("label360.img", "cut.img");
-    fs::resize_file(cut, 5 * 512);  // the root starts at sector 5
+    fs::resize_file(cut, std::uintmax_t{5} * 512);  // the root starts at sector 5
     ASSERT_TRUE(dos::MountDrive('A', cut));
     ASSERT_TRUE(dos::MountDrive('B', t_.Copy("blank160.img")));
     EXPECT_EQ(LabelSearch(1), "error 161");
@@ -134,12 +128,12 @@ TEST_F(ImageErrors, NameAndLabelBytesThatBreakLinesBecomeUnderscores) {
     EXPECT_EQ(end, 18);
     EXPECT_EQ(LabelSearch(1), "CTL_LABEL_ ");
     dos::DosFile f;
-    ASSERT_EQ(f.Open("A:\\C_D.TXT"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("A:\\C_D.TXT")), 0);
     char buf[16];
     std::uint32_t got = 0;
-    ASSERT_EQ(f.BlockRead(buf, sizeof buf, got), 0);
+    ASSERT_EQ(plat::dos::Number(f.BlockRead(buf, sizeof buf, got)), 0);
     EXPECT_EQ(std::string(buf, got), "CXD\r\n");
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(ImageDisk, SectorsWithErrorsOrNoDataGiveTheirDiskErrors) {
     std::shared_ptr<plat::fat::ImageIo> decoded;
     ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), 0);
     char sector[512];
-    EXPECT_EQ(decoded->ReadAt(6 * 512, sector, sizeof sector), 158);
+    EXPECT_EQ(decoded->ReadAt(std::uint64_t{6} * 512, sector, sizeof sector), 158);
 }
 
 TEST(ImageDisk, AStraySectorIdMovesNoOtherSector) {

@@ -103,6 +103,7 @@ TEST(Iso, ListingsMatchIsoinfo) {
             std::vector<DirEntry> got;
             ASSERT_EQ(d->List(dir, got), 0) << path;
             std::vector<IsoLine> ours;
+            ours.reserve(got.size());
             for (const DirEntry& e : got) ours.push_back(AsIsoLine(e));
             EXPECT_EQ(ours, lines) << path;
         }
@@ -227,10 +228,9 @@ TEST(Iso, VolumeIdentifierIsTheLabelAndTheDiscCannotBeWritten) {
     fcb[6] = dos::attr::VolumeId;
     fcb[7] = 18;
     std::memset(fcb.data() + 8, '?', 11);
-    ASSERT_EQ(dos::FcbSearchFirst(fcb.data(), dta.data()), 0);
+    ASSERT_EQ(plat::dos::Number(dos::FcbSearchFirst(fcb.data(), dta.data())), 0);
     std::memcpy(dta.data() + 24, "NEW        ", 11);
-    EXPECT_EQ(dos::FcbRename(dta.data()), 0xFF);
-    EXPECT_EQ(dos::LastFcbError(), 150);
+    EXPECT_EQ(plat::dos::Number(dos::FcbRename(dta.data())), 150);
     dos::ResetDrives();
 }
 
@@ -238,18 +238,17 @@ TEST(Iso, ArchivesAreReadThroughTheDosFileLayer) {
     if (!HaveTool("isoinfo")) GTEST_SKIP() << "isoinfo (genisoimage) not installed";
     namespace dos = plat::dos;
     dos::ResetDrives();
-    dos::IoResult();
     ASSERT_TRUE(dos::MountDrive('R', Fixture("cdrom.iso")));
     dos::DosFile f;
-    ASSERT_EQ(f.Open("R:\\SUB\\ARCHIVE.ZIP"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("R:\\SUB\\ARCHIVE.ZIP")), 0);
     std::uint64_t size = 0;
-    ASSERT_EQ(f.FileSize(size), 0);
+    ASSERT_EQ(plat::dos::Number(f.FileSize(size)), 0);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::uint32_t got = 0;
-    ASSERT_EQ(f.Seek(0), 0);
-    ASSERT_EQ(f.BlockRead(bytes.data(), static_cast<std::uint32_t>(size), got), 0);
+    ASSERT_EQ(plat::dos::Number(f.Seek(0)), 0);
+    ASSERT_EQ(plat::dos::Number(f.BlockRead(bytes.data(), static_cast<std::uint32_t>(size), got)), 0);
     EXPECT_EQ(got, size);
-    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
     EXPECT_EQ(bytes, Shell("isoinfo -i '" + Fixture("cdrom.iso") + "' -x '/SUB/ARCHIVE.ZIP;1'"));
     dos::ResetDrives();
 }
@@ -257,7 +256,7 @@ TEST(Iso, ArchivesAreReadThroughTheDosFileLayer) {
 // The offset of a root directory record of cdrom.iso by its recorded name.
 std::size_t RecordOf(const std::vector<unsigned char>& iso, const std::string& name) {
     std::string b(iso.begin(), iso.end());
-    std::size_t at = b.find(name, 16 * 2048);
+    std::size_t at = b.find(name, std::size_t{16} * 2048);
     EXPECT_NE(at, std::string::npos) << name;
     return at - 33;
 }
@@ -299,7 +298,7 @@ TEST(Iso, DamagedDiscsGiveDiskErrorsAndKeepWhatWasRead) {
     }
     // A file whose data lies past the end of the image.
     std::vector<unsigned char> b = good;
-    b.resize(b.size() - 2048 * 3);
+    b.resize(b.size() - std::size_t{2048} * 3);
     std::string img = t.File("short.iso");
     WriteHostFile(img, b);
     std::string s;

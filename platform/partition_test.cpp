@@ -14,7 +14,7 @@ namespace {
 
 using namespace fat_test;
 
-constexpr std::uint64_t kPrimary = 32 * 512, kLogical = 1088 * 512;
+constexpr std::uint64_t kPrimary = std::uint64_t{32} * 512, kLogical = std::uint64_t{1088} * 512;
 
 std::string LabelOf(plat::Drive& d) {
     Str11 label;
@@ -80,7 +80,8 @@ TEST(Partitions, LabelIsWrittenIntoItsPartitionOnly) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (after[i] != before[i]) {
-            EXPECT_TRUE(i >= kLogical && i < kLogical + 544 * 512) << "byte " << i << " outside partition 5";
+            EXPECT_TRUE(i >= kLogical && i < kLogical + std::uint64_t{544} * 512)
+                << "byte " << i << " outside partition 5";
             break;
         }
     }

@@ -14,6 +14,7 @@ std::vector<std::string> Short(std::vector<std::string> hostNames) {
     std::vector<Str12> out;
     plat::names::MakeShortNames(views, out);
     std::vector<std::string> s;
+    s.reserve(out.size());
     for (auto& n : out) s.push_back(n.str());
     return s;
 }
@@ -59,6 +60,7 @@ TEST(ShortNames, CollisionsNumberedInByteOrderAndStable) {
 
 TEST(ShortNames, TenAndMoreShortenTheName) {
     std::vector<std::string> names;
+    names.reserve(names.size() + 12);
     for (int i = 0; i < 12; ++i) names.push_back("document number " + std::to_string(100 + i) + ".txt");
     auto s = Short(names);
     EXPECT_EQ(s[0], "DOCUME~1.TXT");

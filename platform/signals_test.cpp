@@ -32,11 +32,11 @@ bool WakeFdReadable() {
     tiny.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &tiny);
     plat::dos::TextFile f;
-    f.Create("D:\\CAT.CAT");
-    f.Write(std::string(3000, 'x'));
-    int code = f.Close();
+    (void)f.Create("D:\\CAT.CAT");
+    (void)f.Write(std::string(3000, 'x'));
+    plat::dos::Result closed = f.Close();
     bool intact = tree.Read("CAT.CAT") == "the old catalog";
-    _exit(code == plat::dos::err::WriteError && intact ? 0 : 1);
+    _exit(closed == plat::dos::Result::WriteError && intact ? 0 : 1);
 }
 
 TEST(SignalsDeathTest, FileSizeLimitMakesASaveFailLikeAFullDisk) {

@@ -54,13 +54,13 @@ bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
     }
     for (const std::string& item : cl.drives) {
         if (!dos::MountDriveSpec(item, error)) {
-            error = "--drive: " + error;
+            error.insert(0, "--drive: ");
             return false;
         }
     }
     for (const std::string& item : cl.changers) {
         if (!dos::MountChangerSpec(item, error)) {
-            error = "--changer: " + error;
+            error.insert(0, "--changer: ");
             return false;
         }
     }

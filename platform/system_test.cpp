@@ -74,7 +74,6 @@ protected:
         Restore("COMSPEC", comspec_);
         Restore("SHELL", shell_);
         plat::dos::ResetDrives();
-        plat::dos::IoResult();
     }
     static void Save(const char* name, std::pair<bool, std::string>& slot) {
         const char* v = std::getenv(name);
@@ -131,7 +130,7 @@ TEST_F(ExecTest, ShellWhenComspecIsUnset) {
 
 TEST_F(ExecTest, ChildRunsInTheCurrentDosDirectoryWithoutArguments) {
     tmp_.Dir("WORK");
-    ASSERT_EQ(plat::dos::ChDir("C:\\WORK"), 0);
+    ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("C:\\WORK")), 0);
     setenv("COMSPEC", Script("cmd", "pwd > \"$0.out\"; echo $# >> \"$0.out\"\n").c_str(), 1);
     EXPECT_EQ(plat::ExecCommand("", true), 0);
     std::ifstream in(tmp_ / "cmd.out");

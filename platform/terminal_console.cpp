@@ -75,8 +75,14 @@ int PutToSink(int c) {
     g_sink->push_back(static_cast<char>(c));
     return c;
 }
+// tigetstr gives nullptr for a capability the terminal lacks and (char*)-1 for a name
+// that is no string capability.
+bool IsStringCap(const char* s) {
+    return s != nullptr &&
+           s != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr): terminfo's own mark
+}
 void Emit(std::string& out, const char* s) {
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+    if (!IsStringCap(s)) return;
     g_sink = &out;
     tputs(s, 1, PutToSink);
     g_sink = nullptr;
@@ -84,7 +90,7 @@ void Emit(std::string& out, const char* s) {
 void EmitCap(std::string& out, const char* name) { Emit(out, tigetstr(name)); }
 void EmitMove(std::string& out, int row, int col) {
     char* cup = tigetstr("cup");
-    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) return;
+    if (!IsStringCap(cup)) return;
     Emit(out, tiparm(cup, row, col));
 }
 void WriteAll(const std::string& s) {
@@ -101,7 +107,7 @@ void WriteAll(const std::string& s) {
 // from typing. Terminals that do not know the mode ignore it.
 void EmitBracketedPaste(std::string& out, bool on) {
     const char* cap = tigetstr(on ? "BE" : "BD");
-    if (cap != nullptr && cap != reinterpret_cast<const char*>(-1))
+    if (IsStringCap(cap))
         Emit(out, cap);
     else
         out += on ? "\x1b[?2004h" : "\x1b[?2004l";
@@ -110,7 +116,7 @@ void EmitBracketedPaste(std::string& out, bool on) {
 // Empties a terminfo string in the copy ncurses itself reads.
 void BlankCap(const char* name) {
     char* s = tigetstr(name);
-    if (s != nullptr && s != reinterpret_cast<char*>(-1)) s[0] = '\0';
+    if (IsStringCap(s)) s[0] = '\0';
 }
 
 // A PC program has one screen: Dexlo stays on the terminal's main screen instead of
@@ -280,8 +286,8 @@ void TerminalConsole::Present(const Cell* cells, int cursorCol, int cursorRow, b
     if (suspended_ || screen_ == nullptr) return;
     bool changed = false;
     for (int row = 1; row <= kScreenRows; ++row) {
-        const Cell* now = cells + (row - 1) * kScreenCols;
-        Cell* was = shown_ + (row - 1) * kScreenCols;
+        const Cell* now = cells + std::ptrdiff_t{row - 1} * kScreenCols;
+        Cell* was = shown_ + std::ptrdiff_t{row - 1} * kScreenCols;
         int first = 0, last = kScreenCols - 1;
         if (valid_) {
             auto same = [&](int i) { return now[i].ch == was[i].ch && now[i].attr == was[i].attr; };
@@ -460,7 +466,7 @@ bool TerminalUsable(std::string& error) {
     // A full screen needs cursor addressing: without it (TERM=dumb, a printing
     // terminal) nothing could be drawn where it belongs.
     const char* cup = tigetstr("cup");
-    bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    bool addressable = IsStringCap(cup);
     del_curterm(cur_term);
     if (!addressable) {
         error = "cannot use " + named + ": it cannot move the cursor";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
@@ -13,7 +14,7 @@
 namespace plat::dos {
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 constexpr int kEnd = -1;
 constexpr char kCtrlZ = 26;
 
@@ -31,15 +32,18 @@ struct TextFile::Impl {
     bool atEnd = false;
     std::string token;  // a number that runs past the end of the buffer
     std::string out;
+    Result readError = Result::Ok;  // met while filling the buffer, not yet returned
 
-    // Where a read or a write starts: a pending result, else 103 when the file is not
-    // open, 104 or 105 when it is open the other way; 0 to go ahead.
-    int CheckOpen(bool forInput) const {
-        if (int pending = PeekIoResult(); pending != 0) return pending;
-        if (!h) return Fail(err::FileNotOpen);
-        if (reading != forInput) return Fail(forInput ? err::NotOpenForInput : err::NotOpenForOutput);
-        return 0;
+    // Where a read or a write starts: FileNotOpen when the file is not open,
+    // NotOpenForInput or NotOpenForOutput when it is open the other way; Ok to go ahead.
+    Result CheckOpen(bool forInput) const {
+        if (!h) return Result::FileNotOpen;
+        if (reading != forInput) return forInput ? Result::NotOpenForInput : Result::NotOpenForOutput;
+        return Result::Ok;
     }
+
+    // The read error the buffer met, handed out once.
+    Result TakeReadError() { return std::exchange(readError, Result::Ok); }
 
     // Refills the buffer once it is used up; false when no byte is left.
     bool Fill() {
@@ -48,7 +52,7 @@ struct TextFile::Impl {
         in.resize(kBufferBytes);
         std::uint32_t got = 0;
         int code = h->Read(in.data(), static_cast<std::uint32_t>(in.size()), got);
-        if (code != 0) Fail(code);
+        if (code != 0) readError = ResultOf(code);
         pos = 0;
         len = got;
         if (code != 0 || got == 0) atEnd = true;
@@ -97,11 +101,11 @@ struct TextFile::Impl {
         }
     }
 
-    int Flush() {
-        if (out.empty()) return 0;
+    Result Flush() {
+        if (out.empty()) return Result::Ok;
         int code = h->Write(out.data(), static_cast<std::uint32_t>(out.size()));
         out.clear();
-        return code;
+        return ResultOf(code);
     }
 };
 
@@ -110,80 +114,82 @@ TextFile::~TextFile() = default;
 
 bool TextFile::IsOpen() const { return p_->h != nullptr; }
 
-int TextFile::Open(std::string_view name) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
+Result TextFile::Open(std::string_view name) {
     *p_ = Impl{};
     int code = OpenOnDrive(name, false, FileMode::Read, p_->h);
     p_->reading = code == 0;
-    return Fail(code);
+    return ResultOf(code);
 }
 
-int TextFile::Create(std::string_view name) {
-    if (int pending = PeekIoResult(); pending != 0) return pending;
+Result TextFile::Create(std::string_view name) {
     *p_ = Impl{};
-    return Fail(OpenOnDrive(name, true, FileMode::Write, p_->h));
+    return ResultOf(OpenOnDrive(name, true, FileMode::Write, p_->h));
 }
 
-int TextFile::Close() {
-    // As with DosFile::Close: carried out even while a result is pending.
-    if (!p_->h) return PeekIoResult() != 0 ? PeekIoResult() : Fail(err::FileNotOpen);
-    int code = p_->reading ? 0 : p_->Flush();
-    int closed = p_->h->Close();
-    if (code == 0) code = closed;
+Result TextFile::Close() {
+    if (!p_->h) return Result::FileNotOpen;
+    Result r = p_->reading ? Result::Ok : p_->Flush();
+    Result closed = ResultOf(p_->h->Close());
+    if (!Failed(r)) r = closed;
     *p_ = Impl{};
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    return Fail(code);
+    return r;
 }
 
-int TextFile::ReadInteger(std::int64_t& value) {
+Result TextFile::ReadInteger(std::int64_t& value) {
     value = 0;
-    if (int code = p_->CheckOpen(true); code != 0) return code;
+    if (Result r = p_->CheckOpen(true); Failed(r)) return r;
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
     std::string_view s = p_->Token();
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    return ParseInteger(s, value) ? 0 : Fail(err::BadNumber);
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
+    return ParseInteger(s, value) ? Result::Ok : Result::BadNumber;
 }
 
-int TextFile::ReadReal(double& value) {
+Result TextFile::ReadReal(double& value) {
     value = 0;
-    if (int code = p_->CheckOpen(true); code != 0) return code;
+    if (Result r = p_->CheckOpen(true); Failed(r)) return r;
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
     std::string_view s = p_->Token();
-    if (int pending = PeekIoResult(); pending != 0) return pending;
-    return ParseReal(s, value) ? 0 : Fail(err::BadNumber);
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
+    return ParseReal(s, value) ? Result::Ok : Result::BadNumber;
 }
 
-int TextFile::ReadChar(char& c) {
+Result TextFile::ReadChar(char& c) {
     c = kCtrlZ;
-    if (int code = p_->CheckOpen(true); code != 0) return code;
+    if (Result r = p_->CheckOpen(true); Failed(r)) return r;
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
     int b = p_->Peek();
-    if (b == kEnd) return 0;
+    if (b == kEnd) return p_->TakeReadError();
     if (IsLineEnd(b)) {
         c = '\r';
-        return 0;
+        return Result::Ok;
     }
     c = static_cast<char>(b);
     p_->Skip();
-    return 0;
+    return Result::Ok;
 }
 
-int TextFile::ReadUpTo(std::size_t max, std::string& out) {
+Result TextFile::ReadUpTo(std::size_t max, std::string& out) {
     out.clear();
-    if (int code = p_->CheckOpen(true); code != 0) return code;
+    if (Result r = p_->CheckOpen(true); Failed(r)) return r;
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
     p_->TakeLine(max, [&](const char* s, std::size_t n) { out.append(s, n); });
-    return PeekIoResult();
+    return p_->TakeReadError();
 }
 
-int TextFile::ReadInto(char* buf, std::size_t max, std::size_t& got) {
+Result TextFile::ReadInto(char* buf, std::size_t max, std::size_t& got) {
     got = 0;
-    if (int code = p_->CheckOpen(true); code != 0) return code;
+    if (Result r = p_->CheckOpen(true); Failed(r)) return r;
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
     p_->TakeLine(max, [&](const char* s, std::size_t n) {
         std::copy_n(s, n, buf + got);
         got += n;
     });
-    return PeekIoResult();
+    return p_->TakeReadError();
 }
 
-int TextFile::ReadLn() {
-    if (int code = p_->CheckOpen(true); code != 0) return code;
+Result TextFile::ReadLn() {
+    if (Result r = p_->CheckOpen(true); Failed(r)) return r;
+    if (Result r = p_->TakeReadError(); Failed(r)) return r;
     int b;
     while ((b = p_->Peek()) != kEnd && !IsLineEnd(b)) p_->Skip();
     if (b == '\r') {
@@ -192,7 +198,7 @@ int TextFile::ReadLn() {
     } else if (b == '\n') {
         p_->Skip();
     }
-    return PeekIoResult();
+    return p_->TakeReadError();
 }
 
 bool TextFile::Eof() { return !p_->h || !p_->reading || p_->Peek() == kEnd; }
@@ -212,7 +218,7 @@ bool TextFile::SeekEof() {
 
 bool TextFile::PeekLine(std::string_view& line) {
     line = {};
-    if (PeekIoResult() != 0 || !p_->h || !p_->reading || !p_->Fill()) return false;
+    if (Failed(p_->readError) || !p_->h || !p_->reading || !p_->Fill()) return false;
     const char* from = p_->in.data() + p_->pos;
     const char* end = p_->in.data() + p_->len;
     const char* p = from;
@@ -224,15 +230,15 @@ bool TextFile::PeekLine(std::string_view& line) {
 
 void TextFile::PassInLine(std::size_t n) { p_->pos += n; }
 
-int TextFile::Write(std::string_view s) {
-    if (int code = p_->CheckOpen(false); code != 0) return code;
+Result TextFile::Write(std::string_view s) {
+    if (Result r = p_->CheckOpen(false); Failed(r)) return r;
     p_->out += s;
-    if (p_->out.size() >= kBufferBytes) return Fail(p_->Flush());
-    return 0;
+    if (p_->out.size() >= kBufferBytes) return p_->Flush();
+    return Result::Ok;
 }
 
-int TextFile::WriteLn(std::string_view s) {
-    if (int code = Write(s); code != 0) return code;
+Result TextFile::WriteLn(std::string_view s) {
+    if (Result r = Write(s); Failed(r)) return r;
     return Write("\r\n");
 }
 

@@ -37,44 +37,46 @@ TEST_F(DosDrive, ReadsNumbersCharsAndLinesAsPascalDoes) {
     // An entry line as the catalog holds it, once with CR LF and once with LF alone.
     for (const char* eol : {"\r\n", "\n"}) {
         std::string e = eol;
-        tree.File("cat.txt", "24  1213952 -5 FFTDISK001:" + e + "0        0 0 TTT" + e + e + "  \t" + e);
+        std::string text = "24  1213952 -5 FFTDISK001:";
+        for (std::string_view part : {e, std::string("0        0 0 TTT"), e, e, std::string("  \t"), e}) text += part;
+        tree.File("cat.txt", text);
         TextFile f;
-        ASSERT_EQ(f.Open("D:\\CAT.TXT"), 0);
+        ASSERT_EQ(plat::dos::Number(f.Open("D:\\CAT.TXT")), 0);
         std::int64_t attr = 0, date = 0;
         double size = 0;
         char sep, c1, c2, c3;
-        EXPECT_EQ(f.ReadInteger(attr), 0);
-        EXPECT_EQ(f.ReadReal(size), 0);
-        EXPECT_EQ(f.ReadInteger(date), 0);
-        f.ReadChar(sep), f.ReadChar(c1), f.ReadChar(c2), f.ReadChar(c3);
+        EXPECT_EQ(plat::dos::Number(f.ReadInteger(attr)), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadReal(size)), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadInteger(date)), 0);
+        for (char* c : {&sep, &c1, &c2, &c3}) EXPECT_EQ(plat::dos::Number(f.ReadChar(*c)), 0);
         Str12 name;
-        EXPECT_EQ(f.ReadString(name), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadString(name)), 0);
         EXPECT_TRUE(f.Eoln());
-        EXPECT_EQ(f.ReadLn(), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadLn()), 0);
         EXPECT_EQ(attr, 24);
         EXPECT_EQ(size, 1213952.0);
         EXPECT_EQ(date, -5);
         EXPECT_EQ(std::string({sep, c1, c2, c3}), " FFT");
         EXPECT_EQ(name, "DISK001:");
         EXPECT_FALSE(f.SeekEof());
-        EXPECT_EQ(f.ReadInteger(attr), 0);
-        EXPECT_EQ(f.ReadReal(size), 0);
-        EXPECT_EQ(f.ReadInteger(date), 0);
-        f.ReadChar(sep), f.ReadChar(c1), f.ReadChar(c2), f.ReadChar(c3);
+        EXPECT_EQ(plat::dos::Number(f.ReadInteger(attr)), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadReal(size)), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadInteger(date)), 0);
+        for (char* c : {&sep, &c1, &c2, &c3}) EXPECT_EQ(plat::dos::Number(f.ReadChar(*c)), 0);
         EXPECT_EQ(std::string({sep, c1, c2, c3}), " TTT");
-        EXPECT_EQ(f.ReadString(name), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadString(name)), 0);
         EXPECT_EQ(name, "");
         char atEnd;
-        EXPECT_EQ(f.ReadChar(atEnd), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadChar(atEnd)), 0);
         EXPECT_EQ(atEnd, '\r');  // at a line end, not passed
-        EXPECT_EQ(f.ReadChar(atEnd), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadChar(atEnd)), 0);
         EXPECT_EQ(atEnd, '\r');
-        f.ReadLn();
+        (void)f.ReadLn();
         EXPECT_TRUE(f.SeekEof());  // only blank lines are left
         EXPECT_TRUE(f.Eof());
-        EXPECT_EQ(f.ReadChar(atEnd), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadChar(atEnd)), 0);
         EXPECT_EQ(atEnd, 26);
-        EXPECT_EQ(f.Close(), 0);
+        EXPECT_EQ(plat::dos::Number(f.Close()), 0);
     }
 }
 
@@ -82,20 +84,17 @@ TEST_F(DosDrive, BadNumbersGive106) {
     for (const char* text : {"12x 3", "--1", "1.5.2", "", "   ", "1e", "nan", "0x10"}) {
         tree.File("n.txt", text);
         TextFile f;
-        ASSERT_EQ(f.Open("D:\\N.TXT"), 0);
+        ASSERT_EQ(plat::dos::Number(f.Open("D:\\N.TXT")), 0);
         double d = 0;
-        EXPECT_EQ(f.ReadReal(d), 106) << text;
-        EXPECT_EQ(IoResult(), 106);
-        f.Close();
+        EXPECT_EQ(plat::dos::Number(f.ReadReal(d)), 106) << text;
+        (void)f.Close();
     }
     tree.File("n.txt", "99999999999999999999 7");
     TextFile f;
-    ASSERT_EQ(f.Open("D:\\N.TXT"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("D:\\N.TXT")), 0);
     std::int64_t v = 0;
-    EXPECT_EQ(f.ReadInteger(v), 106);
-    EXPECT_EQ(f.ReadInteger(v), 106);  // still pending: not carried out
-    EXPECT_EQ(IoResult(), 106);
-    EXPECT_EQ(f.ReadInteger(v), 0);
+    EXPECT_EQ(plat::dos::Number(f.ReadInteger(v)), 106);
+    EXPECT_EQ(plat::dos::Number(f.ReadInteger(v)), 0);  // a failure holds nothing back
     EXPECT_EQ(v, 7);
 }
 
@@ -103,9 +102,9 @@ TEST_F(DosDrive, CtrlZEndsTheText) {
     tree.File("z.txt", std::string("AB\x1A"
                                    "CD"));
     TextFile f;
-    ASSERT_EQ(f.Open("D:\\Z.TXT"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("D:\\Z.TXT")), 0);
     std::string s;
-    EXPECT_EQ(f.ReadUpTo(80, s), 0);
+    EXPECT_EQ(plat::dos::Number(f.ReadUpTo(80, s)), 0);
     EXPECT_EQ(s, "AB");
     EXPECT_TRUE(f.Eof());
 }
@@ -114,19 +113,19 @@ TEST_F(DosDrive, WritesCrLfAndReplacesOnlyAtAGoodClose) {
     tree.File("cat.cat", "old");
     {
         TextFile f;
-        ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
-        ASSERT_EQ(f.WriteLn("line one"), 0);
-        ASSERT_EQ(f.Write("two"), 0);
-        ASSERT_EQ(f.WriteLn(), 0);
+        ASSERT_EQ(plat::dos::Number(f.Create("D:\\CAT.CAT")), 0);
+        ASSERT_EQ(plat::dos::Number(f.WriteLn("line one")), 0);
+        ASSERT_EQ(plat::dos::Number(f.Write("two")), 0);
+        ASSERT_EQ(plat::dos::Number(f.WriteLn()), 0);
         EXPECT_EQ(Slurp(tree / "cat.cat"), "old");  // untouched until the close
-        ASSERT_EQ(f.Close(), 0);
+        ASSERT_EQ(plat::dos::Number(f.Close()), 0);
     }
     EXPECT_EQ(Slurp(tree / "cat.cat"), "line one\r\ntwo\r\n");
     EXPECT_EQ(EntriesIn(tree.path()), 1);
     {
         TextFile f;
-        ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
-        f.WriteLn("never closed");
+        ASSERT_EQ(plat::dos::Number(f.Create("D:\\CAT.CAT")), 0);
+        (void)f.WriteLn("never closed");
     }
     EXPECT_EQ(Slurp(tree / "cat.cat"), "line one\r\ntwo\r\n");
     EXPECT_EQ(EntriesIn(tree.path()), 1);
@@ -146,21 +145,18 @@ TEST_F(DosDrive, FailedWriteLeavesTheOldFileAndNoTemporary) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
 
     DosFile f;
-    ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Create("D:\\CAT.CAT")), 0);
     std::string block(600, 'x');
-    EXPECT_EQ(f.BlockWrite(block.data(), 600), 0);
-    EXPECT_EQ(f.BlockWrite(block.data(), 600), 101);
-    EXPECT_EQ(IoResult(), 101);
-    EXPECT_EQ(EntriesIn(tree.path()), 1);           // the temporary file is gone at once
-    EXPECT_EQ(f.BlockWrite(block.data(), 1), 101);  // and the file stays failed
-    IoResult();
-    f.Close();
+    EXPECT_EQ(plat::dos::Number(f.BlockWrite(block.data(), 600)), 0);
+    EXPECT_EQ(plat::dos::Number(f.BlockWrite(block.data(), 600)), 101);
+    EXPECT_EQ(EntriesIn(tree.path()), 1);                              // the temporary file is gone at once
+    EXPECT_EQ(plat::dos::Number(f.BlockWrite(block.data(), 1)), 101);  // and the file stays failed
+    (void)f.Close();
 
     TextFile t;  // a text file's buffer fails at the close
-    ASSERT_EQ(t.Create("D:\\CAT.CAT"), 0);
-    EXPECT_EQ(t.Write(block + block), 0);
-    EXPECT_EQ(t.Close(), 101);
-    EXPECT_EQ(IoResult(), 101);
+    ASSERT_EQ(plat::dos::Number(t.Create("D:\\CAT.CAT")), 0);
+    EXPECT_EQ(plat::dos::Number(t.Write(block + block)), 0);
+    EXPECT_EQ(plat::dos::Number(t.Close()), 101);
 
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &old, nullptr);
@@ -180,9 +176,9 @@ TEST_F(DosDrive, ReplacedFileKeepsItsOwnerGroupAndMode) {
         ASSERT_EQ(chown((tree / "cat.cat").c_str(), owner, group), 0);
         ASSERT_EQ(chmod((tree / "cat.cat").c_str(), c.mode), 0);
         TextFile f;
-        ASSERT_EQ(f.Create("D:\\CAT.CAT"), 0);
-        ASSERT_EQ(f.WriteLn("new"), 0);
-        ASSERT_EQ(f.Close(), 0);
+        ASSERT_EQ(plat::dos::Number(f.Create("D:\\CAT.CAT")), 0);
+        ASSERT_EQ(plat::dos::Number(f.WriteLn("new")), 0);
+        ASSERT_EQ(plat::dos::Number(f.Close()), 0);
         struct stat st {};
         ASSERT_EQ(stat((tree / "cat.cat").c_str(), &st), 0);
         EXPECT_EQ(Slurp(tree / "cat.cat"), "new\r\n");
@@ -195,12 +191,12 @@ TEST_F(DosDrive, ReplacedFileKeepsItsOwnerGroupAndMode) {
 TEST_F(DosDrive, RemoveTempFilesDropsSavesCutShortOnly) {
     tree.File("cat.cat", "old");
     TextFile done;
-    ASSERT_EQ(done.Create("D:\\DONE.TXT"), 0);
-    ASSERT_EQ(done.WriteLn("kept"), 0);
-    ASSERT_EQ(done.Close(), 0);
+    ASSERT_EQ(plat::dos::Number(done.Create("D:\\DONE.TXT")), 0);
+    ASSERT_EQ(plat::dos::Number(done.WriteLn("kept")), 0);
+    ASSERT_EQ(plat::dos::Number(done.Close()), 0);
     TextFile cut;
-    ASSERT_EQ(cut.Create("D:\\CAT.CAT"), 0);
-    ASSERT_EQ(cut.Write(std::string(100000, 'x')), 0);
+    ASSERT_EQ(plat::dos::Number(cut.Create("D:\\CAT.CAT")), 0);
+    ASSERT_EQ(plat::dos::Number(cut.Write(std::string(100000, 'x'))), 0);
     EXPECT_EQ(EntriesIn(tree.path()), 3);
     plat::RemoveTempFiles();
     EXPECT_EQ(EntriesIn(tree.path()), 2) << "the temporary file is gone";
@@ -208,14 +204,14 @@ TEST_F(DosDrive, RemoveTempFilesDropsSavesCutShortOnly) {
     EXPECT_EQ(Slurp(tree / "DONE.TXT"), "kept\r\n");
 }
 
-TEST_F(DosDrive, CloseIsCarriedOutWhileAResultIsPending) {
+TEST_F(DosDrive, AnUnrelatedFailureDoesNotTouchAFileBeingWritten) {
     TextFile f;
-    ASSERT_EQ(f.Create("D:\\OUT.TXT"), 0);
-    ASSERT_EQ(f.WriteLn("all written"), 0);
-    ChDir("D:\\NOWHERE");
-    EXPECT_EQ(f.Close(), 3);  // the earlier result is still the one reported
-    EXPECT_EQ(IoResult(), 3);
-    EXPECT_EQ(Slurp(tree / "OUT.TXT"), "all written\r\n");
+    ASSERT_EQ(plat::dos::Number(f.Create("D:\\OUT.TXT")), 0);
+    ASSERT_EQ(plat::dos::Number(f.WriteLn("all")), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\NOWHERE")), 3);
+    EXPECT_EQ(plat::dos::Number(f.WriteLn("written")), 0);
+    EXPECT_EQ(plat::dos::Number(f.Close()), 0);
+    EXPECT_EQ(Slurp(tree / "OUT.TXT"), "all\r\nwritten\r\n");
 }
 
 TEST_F(DosDrive, NumbersAndStringsReadAcrossTheBufferEnd) {
@@ -223,24 +219,24 @@ TEST_F(DosDrive, NumbersAndStringsReadAcrossTheBufferEnd) {
     for (std::size_t shift = 1; shift <= 20; ++shift) {
         tree.File("b.txt", std::string(65536 - shift, ' ') + "12345 -1.5e3 ABCDEFGHIJKLMN\r\n-7\r\n");
         TextFile f;
-        ASSERT_EQ(f.Open("D:\\B.TXT"), 0);
+        ASSERT_EQ(plat::dos::Number(f.Open("D:\\B.TXT")), 0);
         std::int64_t n = 0;
         double d = 0;
         char sep = 0;
         Str12 name;
-        EXPECT_EQ(f.ReadInteger(n), 0);
-        EXPECT_EQ(f.ReadReal(d), 0);
-        EXPECT_EQ(f.ReadChar(sep), 0);
-        EXPECT_EQ(f.ReadString(name), 0);
-        f.ReadLn();
+        EXPECT_EQ(plat::dos::Number(f.ReadInteger(n)), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadReal(d)), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadChar(sep)), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadString(name)), 0);
+        (void)f.ReadLn();
         EXPECT_EQ(n, 12345) << shift;
         EXPECT_EQ(d, -1500.0) << shift;
         EXPECT_EQ(sep, ' ') << shift;
         EXPECT_EQ(name, "ABCDEFGHIJKL") << shift;
-        EXPECT_EQ(f.ReadInteger(n), 0);
+        EXPECT_EQ(plat::dos::Number(f.ReadInteger(n)), 0);
         EXPECT_EQ(n, -7) << shift;
         EXPECT_TRUE(f.SeekEof());
-        f.Close();
+        (void)f.Close();
     }
 }
 
@@ -262,7 +258,7 @@ TEST_F(DosDrive, PeekLineGivesOnlyAWholeBufferedLine) {
     for (const Case& c : cases) {
         tree.File("p.txt", c.bytes);
         TextFile f;
-        ASSERT_EQ(f.Open("D:\\P.TXT"), 0);
+        ASSERT_EQ(plat::dos::Number(f.Open("D:\\P.TXT")), 0);
         std::string_view line;
         EXPECT_EQ(f.PeekLine(line), c.whole) << c.bytes;
         EXPECT_EQ(line, c.line);
@@ -270,26 +266,22 @@ TEST_F(DosDrive, PeekLineGivesOnlyAWholeBufferedLine) {
             f.PassInLine(line.size());
             EXPECT_TRUE(f.Eoln());
         }
-        f.Close();
+        (void)f.Close();
     }
-    // A line cut by the end of the buffer is not whole; nor is anything while a result
-    // is pending.
+    // A line cut by the end of the buffer is not whole.
     tree.File("p.txt", std::string(65530, 'x') + "\r\n" + std::string(10, 'y') + "\r\n");
     TextFile f;
-    ASSERT_EQ(f.Open("D:\\P.TXT"), 0);
+    ASSERT_EQ(plat::dos::Number(f.Open("D:\\P.TXT")), 0);
     std::string_view line;
     ASSERT_TRUE(f.PeekLine(line));
     EXPECT_EQ(line.size(), 65530u);
     f.PassInLine(line.size());
-    f.ReadLn();
+    (void)f.ReadLn();
     EXPECT_FALSE(f.PeekLine(line));
     std::string rest;
-    EXPECT_EQ(f.ReadUpTo(255, rest), 0);
+    EXPECT_EQ(plat::dos::Number(f.ReadUpTo(255, rest)), 0);
     EXPECT_EQ(rest, std::string(10, 'y'));
-    SetIoResult(106);
-    EXPECT_FALSE(f.PeekLine(line));
-    IoResult();
-    f.Close();
+    (void)f.Close();
 }
 
 }  // namespace

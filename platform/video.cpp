@@ -42,7 +42,7 @@ void WriteDirect(int x, int y, std::string_view s, std::uint8_t attr) {
     const int col = std::max(x, 1);
     const auto skipped = static_cast<std::size_t>(std::int64_t{col} - x);  // characters left of column 1
     if (skipped >= s.size()) return;
-    const std::string_view shown = s.substr(skipped, static_cast<std::size_t>(kScreenCols - col + 1));
+    const std::string_view shown = s.substr(skipped, std::size_t{kScreenCols + 1} - static_cast<std::size_t>(col));
     Cell* row = &At(col, y);
     for (char c : shown) *row++ = Cell{static_cast<std::uint8_t>(c), attr};
     v.dirty = true;

@@ -4,6 +4,11 @@
 #include "print/print_fixture.h"
 #include "tests/support/test_session.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <vector>
+
 namespace {
 
 class ListingTest : public PrintTest {};
@@ -144,7 +149,7 @@ TEST(DateText, KeepsEightCharactersFromTheYear2000On) {
 TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
     Defaults.PrintSet[RowFilename].Width = 12;
     plat::dos::TextFile file;
-    ASSERT_EQ(file.Create("L:\\HEAD.LST"), 0);
+    ASSERT_EQ(plat::dos::Number(file.Create("L:\\HEAD.LST")), 0);
     ListingFileSink sink(file);
     EXPECT_TRUE(PrintPageHeader(PrintState, sink, 123, readme_));
     Layout(4, ' ', 40, 40);  // line width 39
@@ -153,7 +158,7 @@ TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
     Layout(2, ' ', 20, 9);
     Layout(3, '*', 1, 4);  // line width 5: "Page 7" loses its first character
     EXPECT_TRUE(PrintPageHeader(PrintState, sink, 7, readme_));
-    ASSERT_EQ(file.Close(), 0);
+    ASSERT_EQ(plat::dos::Number(file.Close()), 0);
     std::string text = HostFileText(tmp_ / "HEAD.LST");
     std::string line1 = text.substr(0, text.find("\r\n"));
     EXPECT_EQ(line1.size(), 80u);
@@ -189,24 +194,59 @@ TEST_F(ListingTest, EscStopsTheListingAndKeepsWhatWasWritten) {
 
 namespace {
 
+// A disk that takes no more bytes: host writes past the limit fail as a full disk does.
+class FullDisk {
+public:
+    FullDisk() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &oldAction_);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        sigaction(SIGXFSZ, &oldAction_, nullptr);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved_{};
+    struct sigaction oldAction_ {};
+};
+
 // A write that the listing file rejects is reported once, with the DOS text, and
 // stops the listing; the close after it reports nothing more.
 TEST_F(ListingTest, FailedWriteIsReportedOnceAndStopsTheListing) {
-    auto console = std::make_unique<PollingConsole>();
-    PollingConsole& keys = *console;
+    // Each line written looks for Esc once.
+    class CountingConsole final : public PollingConsole {
+    public:
+        bool KeyWaiting() override {
+            ++polls;
+            return PollingConsole::KeyWaiting();
+        }
+        int polls = 0;
+    };
+    auto console = std::make_unique<CountingConsole>();
+    CountingConsole& keys = *console;
     plat::SetConsole(std::move(console));
-    // The disk fills up after the header (84 writes).
-    keys.AfterPolls(84, [] { plat::dos::SetIoResult(plat::dos::err::WriteError); });
+    // The file's buffer first goes to the disk after 64 KiB, well before the last entry.
+    std::vector<CatalogNode*> nodes(3000, readme_);
+    nodes.push_back(game_);
+    FullDisk full;
     int shown = 0;
     keys.PushCheck([&] {
         EXPECT_NE(Row(23).find("DISK WRITE ERROR - DISK FULL ?"), std::string::npos) << Row(23);
         ++shown;
     });
     keys.PushTyped(" ");
-    std::string text = ListToFile(List({readme_, game_, sub_}));
+    std::string text = ListToFile(List(nodes));
     EXPECT_EQ(shown, 1);
+    EXPECT_LT(keys.polls, 3000) << "the listing goes on after the failed write";
     EXPECT_EQ(keys.Remaining(), 0u);
-    EXPECT_EQ(plat::dos::IoResult(), 0);
     EXPECT_EQ(text.find("GAME.EXE"), std::string::npos);
     EXPECT_FALSE(PrintState.ListingToFile);
 }
@@ -217,8 +257,7 @@ TEST_F(ListingTest, FailureAtTheCloseIsReported) {
     auto console = std::make_unique<PollingConsole>();
     PollingConsole& keys = *console;
     plat::SetConsole(std::move(console));
-    // 84 header writes and 3 entry lines: the failure comes after the last write.
-    keys.AfterPolls(86, [] { plat::dos::SetIoResult(plat::dos::err::WriteError); });
+    FullDisk full;  // the small listing stays in the buffer until the close
     int shown = 0;
     keys.PushCheck([&] {
         EXPECT_NE(Row(23).find("DISK WRITE ERROR - DISK FULL ?"), std::string::npos) << Row(23);
@@ -228,7 +267,6 @@ TEST_F(ListingTest, FailureAtTheCloseIsReported) {
     ListToFile(List({readme_, game_, sub_}));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(keys.Remaining(), 0u);
-    EXPECT_EQ(plat::dos::IoResult(), 0);
 }
 
 }  // namespace

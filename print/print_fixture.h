@@ -72,7 +72,6 @@ protected:
         plat::SetPrinterTarget("");
         plat::ClearFixedDate();
         plat::dos::ResetDrives();
-        plat::dos::IoResult();
     }
 
     CatalogNode* Node(CatalogNode* parent, const char* name, std::uint8_t attr, double size, std::uint16_t date,

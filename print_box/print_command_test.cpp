@@ -11,7 +11,7 @@ class PrintCommandTest : public PrintTest {
 protected:
     void SetUp() override {
         PrintTest::SetUp();
-        ASSERT_EQ(plat::dos::ChDir("L:\\"), 0);
+        ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("L:\\")), 0);
         list_ = List({readme_, game_, sub_});
     }
     void Run() { printed_ = PrintCommand(PrintState, list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet); }

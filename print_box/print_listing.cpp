@@ -32,17 +32,13 @@ void PrintToPrinter(PrintStateRecord& printing, const EntryList& list) {
 void WriteListingFile(PrintStateRecord& printing, const EntryList& list) {
     ShowAbortHint();
     plat::dos::TextFile file;
-    file.Create(printing.ListingFileName.view());
-    if (CheckIo()) return;
+    if (CheckIo(file.Create(printing.ListingFileName.view()))) return;
     ListingFileSink sink(file);
     WriteListing(printing, list, sink);
     if (!file.IsOpen()) return;
-    file.Close();
+    plat::dos::Result closed = file.Close();
     // A failure at the close is shown unless a failed write has been shown already.
-    if (sink.WriteFailed())
-        plat::dos::IoResult();
-    else
-        CheckIo();
+    if (!sink.WriteFailed()) CheckIo(closed);
 }
 
 }  // namespace

@@ -48,11 +48,7 @@ Sent SendLine(std::string_view s, bool lineEnd) {
 
 bool ListingFileSink::Write(std::string_view s, bool lineEnd) {
     plat::Pump();
-    if (lineEnd)
-        file_.WriteLn(s);
-    else
-        file_.Write(s);
-    if (CheckIo()) {
+    if (CheckIo(lineEnd ? file_.WriteLn(s) : file_.Write(s))) {
         writeFailed_ = true;
         return false;
     }

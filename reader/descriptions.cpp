@@ -58,17 +58,17 @@ FileDescription ParseLine(std::string_view line) {
 std::string ReadWhole(const std::string& dosPath) {
     plat::dos::DosFile file;
     std::string bytes;
-    if (file.Open(dosPath) == 0) {
+    // A directory without the file is no error.
+    if (!Failed(file.Open(dosPath))) {
         std::uint64_t size = 0;
-        if (file.FileSize(size) == 0 && size <= kMaxBytes) {
+        if (!Failed(file.FileSize(size)) && size <= kMaxBytes) {
             bytes.resize(static_cast<std::size_t>(size));
             std::uint32_t got = 0;
-            if (file.BlockRead(bytes.data(), static_cast<std::uint32_t>(size), got) != 0) got = 0;
+            if (Failed(file.BlockRead(bytes.data(), static_cast<std::uint32_t>(size), got))) got = 0;
             bytes.resize(got);
         }
-        file.Close();
+        (void)file.Close();  // only read
     }
-    plat::dos::IoResult();  // a directory without the file is no error
     return bytes;
 }
 

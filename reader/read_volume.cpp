@@ -24,34 +24,30 @@ void UseReaderSession(ReaderState& reader, CatalogState& catalog, const Defaults
 
 namespace {
 
-// A pending DOS error goes to the report; true when there was one.
-bool Failed(Progress& progress) {
-    if (plat::dos::PeekIoResult() == 0) return false;
-    progress.DiskError();
-    return true;
-}
-
 // The root of the current drive gives at least one entry before any fault.
 bool RootGivesEntries() {
     constexpr std::uint8_t kAnyEntry = plat::dos::attr::Hidden | plat::dos::attr::System | plat::dos::attr::Directory;
     plat::dos::SearchRec rec;
-    return plat::dos::FindFirst("\\*.*", kAnyEntry, rec) == 0;
+    return plat::dos::FindFirst("\\*.*", kAnyEntry, rec) == plat::dos::Result::Ok;
 }
 
 }  // namespace
 
 VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source, ReadReport& report) {
     reader.Catalog->LowMem = false;
+    plat::dos::Result entered = plat::dos::Result::Ok;
     if (reader.PathMode) {
-        if (Failed(report)) return {};
         // An empty path reads the current directory as it is.
-        if (!source.empty()) plat::dos::ChDir(source.view());
+        if (!source.empty()) entered = plat::dos::ChDir(source.view());
     } else {
         Str80 root = source;
         root += ":\\";
-        plat::dos::ChDir(root.view());
+        entered = plat::dos::ChDir(root.view());
     }
-    if (Failed(report)) return {};
+    if (Failed(entered)) {
+        report.DiskError(entered);
+        return {};
+    }
 
     VolumeLabel label;
     if (!IdentifyVolume(reader, volume, label, report)) return {};
@@ -71,15 +67,14 @@ bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found
     LabelFcb fcb = LabelSearchFcb();
     LabelFcb dta{};
     std::string label;
-    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
+    if (plat::dos::Result r = plat::dos::FcbSearchFirst(fcb.data(), dta.data()); r == plat::dos::Result::Ok) {
         label.assign(reinterpret_cast<const char*>(dta.data() + plat::dos::fcb::Name), plat::dos::fcb::NameLen);
         while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
-    } else if (int code = plat::dos::LastFcbError(); code != plat::dos::err::NoMoreFiles) {
+    } else if (r != plat::dos::Result::NoMoreFiles) {
         // A root that cannot be read is not a disk without a label; one read in part
         // is, and the scan keeps that part and reports its error.
         if (reader.PathMode || !RootGivesEntries()) {
-            plat::dos::SetIoResult(code);
-            progress.DiskError();
+            progress.DiskError(r);
             return false;
         }
         reader.RootDamaged = true;
@@ -104,8 +99,9 @@ bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found
 double FreeSpace() {
     std::uint32_t sectorsPerCluster = 0, bytesPerSector = 0;
     std::uint64_t freeClusters = 0;
-    plat::dos::GetAllocInfo(0, sectorsPerCluster, bytesPerSector);
-    plat::dos::GetFreeClusters(0, freeClusters);
+    // A drive that cannot tell leaves the figures at 0: no free space.
+    (void)plat::dos::GetAllocInfo(0, sectorsPerCluster, bytesPerSector);
+    (void)plat::dos::GetFreeClusters(0, freeClusters);
     return static_cast<double>(sectorsPerCluster) * static_cast<double>(bytesPerSector) *
            static_cast<double>(freeClusters);
 }

@@ -59,7 +59,7 @@ struct Branch {
 // The DOS path of the subdirectory name of the current directory.
 std::string SubdirectoryPath(std::string_view name) {
     Str80 current;
-    plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
+    (void)plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"; the current drive is mounted
     std::string path(current.view());
     if (path.empty() || path.back() != '\\') path += '\\';
     return path + std::string(name);
@@ -73,7 +73,7 @@ std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, 
         return path.str() + "\\" + std::string(name);
     }
     Str80 current;
-    plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"
+    (void)plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"; the current drive is mounted
     std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
     if (dir == "\\") dir = {};
     if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
@@ -95,14 +95,12 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
     // damaged disk, no permission) is skipped instead of reading the parent again.
     // A damaged directory is worth a word, one the user may not read is counted for
     // the volume's notice; links and pseudo file systems are skipped silently.
-    if (int code = plat::dos::ChDir(child.Name.view()); code != 0) {
-        if (code >= plat::dos::err::ReadError) {
-            branch.progress.DiskError();
+    if (plat::dos::Result r = plat::dos::ChDir(child.Name.view()); Failed(r)) {
+        if (plat::dos::Number(r) >= plat::dos::Number(plat::dos::Result::ReadError)) {
+            branch.progress.DiskError(r);
             branch.Damage();
-        } else {
-            plat::dos::IoResult();
-            if (plat::dos::UnreadableDirectory(child.Name.view()))
-                branch.notEntered.unreadable.Note(SubdirectoryPath(child.Name.view()));
+        } else if (plat::dos::UnreadableDirectory(child.Name.view())) {
+            branch.notEntered.unreadable.Note(SubdirectoryPath(child.Name.view()));
         }
         return;
     }
@@ -110,8 +108,7 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
     sub += "\\";
     sub += child.Name.view();
     ScanBranch(branch, sub);
-    plat::dos::ChDir("..");
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir("..");  // back from a directory just entered
 }
 
 void ScanBranch(const Branch& branch, const Str80& path) {
@@ -141,9 +138,9 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
-    int result = plat::dos::FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
+    plat::dos::Result result = plat::dos::FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
     bool reserveBreak = false;
-    while (result == 0) {
+    while (result == plat::dos::Result::Ok) {
         if (ReserveReached()) {
             reserveBreak = true;
             break;
@@ -169,10 +166,8 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode
     if (ReserveReached()) reader.Catalog->LowMem = true;
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
-    if (!reserveBreak && result != 0 && result != plat::dos::err::NoMoreFiles &&
-        result != plat::dos::err::FileNotFound) {
-        plat::dos::SetIoResult(result);
-        progress.DiskError();
+    if (!reserveBreak && result != plat::dos::Result::NoMoreFiles && result != plat::dos::Result::FileNotFound) {
+        progress.DiskError(result);
         return false;
     }
     return true;

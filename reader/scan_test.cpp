@@ -21,13 +21,12 @@ protected:
         ScreenTest::SetUp();
         plat::dos::ResetDrives();
         plat::dos::MountDrive('D', tree.path());
-        ASSERT_EQ(plat::dos::ChDir("D:\\"), 0);
+        ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("D:\\")), 0);
         volume_ = MakeNode("DEEP:", kVolumeAttr);
     }
     void TearDown() override {
         DeleteSubtree(volume_);
         plat::dos::ResetDrives();
-        plat::dos::IoResult();
     }
     int DirNodes() const {
         int n = 0;
@@ -95,7 +94,7 @@ TEST_F(ScanTest, DirectoriesTooDeepAreListedNotEnteredAndReportedOnce) {
     ASSERT_NE(DirNode("\\ZZZ"), nullptr) << "the scan goes on after them";
     EXPECT_NE(FindChild("AFTER.TXT", DirNode("\\ZZZ")), nullptr);
     Str80 current;
-    plat::dos::GetDir(0, current);
+    (void)plat::dos::GetDir(0, current);
     EXPECT_EQ(current, "D:\\");
 }
 

@@ -43,12 +43,12 @@ std::optional<std::string_view> WriteLabel(std::string_view label) {
 
     auto fcb = LabelSearchFcb();
     LabelFcb dta{};
-    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == 0) {
+    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == plat::dos::Result::Ok) {
         for (std::size_t i = 0; i < Fcb::NameLen; ++i) dta[Fcb::NewName + i] = static_cast<std::uint8_t>(field[i]);
-        if (plat::dos::FcbRename(dta.data()) != 0) return "Volume relabel process failed";
+        if (Failed(plat::dos::FcbRename(dta.data()))) return "Volume relabel process failed";
     } else {
         for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = static_cast<std::uint8_t>(field[i]);
-        if (plat::dos::FcbCreate(fcb.data()) != 0) return "Volume label write failed";
+        if (Failed(plat::dos::FcbCreate(fcb.data()))) return "Volume label write failed";
     }
     return std::nullopt;
 }

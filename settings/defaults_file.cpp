@@ -44,7 +44,7 @@ bool ParseInteger(std::string_view s, std::int16_t& value) {
 // holding control characters (a binary file): the reading stops there.
 bool NextLine(TextFile& f, std::string& line) {
     if (f.Eof()) return false;
-    if (f.ReadUpTo(255, line) != 0 || f.ReadLn() != 0) return false;
+    if (Failed(f.ReadUpTo(255, line)) || Failed(f.ReadLn())) return false;
     for (char c : line)
         if (static_cast<unsigned char>(c) < 32 && c != '\t') return false;
     return true;
@@ -121,35 +121,34 @@ std::string LayoutLine(const PrintField& f) {
 
 bool ReadDefaults(DefaultsRecord& d, std::string_view name) {
     TextFile f;
-    if (f.Open(name) != 0) {
-        plat::dos::IoResult();
-        return false;
-    }
+    if (Failed(f.Open(name))) return false;
     ReadAllLines(f, d);
-    // A short or damaged file is not reported; nothing of it may stay pending.
-    plat::dos::IoResult();
-    f.Close();
-    plat::dos::IoResult();
+    // A short or damaged file is not reported.
+    (void)f.Close();
     return true;
 }
 
-void WriteDefaults(const DefaultsRecord& d, std::string_view name) {
+plat::dos::Result WriteDefaults(const DefaultsRecord& d, std::string_view name) {
     TextFile f;
-    f.Create(name);
-    if (plat::dos::PeekIoResult() != 0) return;
+    if (plat::dos::Result created = f.Create(name); Failed(created)) return created;
 
-    f.WriteLn(d.CatFilename);
-    for (std::int16_t c : d.Colors) f.WriteLn(std::to_string(c));
-    for (bool s : {d.TitleScreen, d.AutoSort, d.ArchiveRead, d.IncludeSwitch, d.ExcludeSwitch})
-        f.WriteLn(s ? "1" : "0");
-    for (const PrintField& row : d.PrintSet) f.WriteLn(LayoutLine(row));
+    // The lines stop at the first failed write.
+    plat::dos::Result r = plat::dos::Result::Ok;
+    auto line = [&](std::string_view s) {
+        if (!Failed(r)) r = f.WriteLn(s);
+    };
+    line(d.CatFilename);
+    for (std::int16_t c : d.Colors) line(std::to_string(c));
+    for (bool s : {d.TitleScreen, d.AutoSort, d.ArchiveRead, d.IncludeSwitch, d.ExcludeSwitch}) line(s ? "1" : "0");
+    for (const PrintField& row : d.PrintSet) line(LayoutLine(row));
     for (std::size_t i = 0; i < kMasksPerList; ++i) {
-        f.WriteLn(d.MaskSet.Exclude[i]);
-        f.WriteLn(d.MaskSet.Include[i]);
+        line(d.MaskSet.Exclude[i]);
+        line(d.MaskSet.Include[i]);
     }
-    f.WriteLn(name);
-    f.WriteLn(d.AutoName);
+    line(name);
+    line(d.AutoName);
     // Only a close after which every write succeeded replaces the old file; a failed
-    // write leaves the old file as it was, and its result pending for the caller.
-    f.Close();
+    // write leaves the old file as it was (the file is dropped unclosed); the caller shows it.
+    if (!Failed(r)) r = f.Close();
+    return r;
 }

@@ -18,13 +18,9 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         plat::dos::MountDrive('D', tree_.path());
-        plat::dos::ChDir("D:\\");
+        (void)plat::dos::ChDir("D:\\");
     }
-    void TearDown() override {
-        EXPECT_EQ(plat::dos::PeekIoResult(), 0) << "no I/O error may stay pending";
-        plat::dos::IoResult();
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
 
     std::string HostFile(const std::string& name) const { return tree_.Read(name); }
 
@@ -67,7 +63,7 @@ const char* const kBuiltInFile =
     "DISK\r\n";
 
 TEST_F(DefaultsFileTest, BuiltInValuesGiveTheExact42Lines) {
-    WriteDefaults(Defaults, "DEXLO.DEF");
+    ASSERT_EQ(WriteDefaults(Defaults, "DEXLO.DEF"), plat::dos::Result::Ok);
     EXPECT_EQ(HostFile("DEXLO.DEF"), kBuiltInFile);
     EXPECT_EQ(Dump(Defaults), Dump(BuiltInDefaults())) << "writing changes nothing";
 }
@@ -87,7 +83,7 @@ TEST_F(DefaultsFileTest, WriteThenReadGivesBackEverySetting) {
     Defaults.MaskSet.Include[8] = "  LEAD.BLK  ";  // blanks kept on both sides
     Defaults.AutoName = "";
     Defaults.DefFile = "D:\\SET.DEF";
-    WriteDefaults(Defaults, Defaults.DefFile);
+    ASSERT_EQ(WriteDefaults(Defaults, Defaults.DefFile), plat::dos::Result::Ok);
     const DefaultsRecord written = Defaults;
 
     Defaults = BuiltInDefaults();
@@ -100,7 +96,7 @@ TEST_F(DefaultsFileTest, WriteThenReadGivesBackEverySetting) {
 
 TEST_F(DefaultsFileTest, FileWrittenUnderAnotherNameRecordsItAndReadingKeepsDefFile) {
     Defaults.DefFile = "MINE.DEF";
-    WriteDefaults(Defaults, "D:\\OTHER.DEF");
+    ASSERT_EQ(WriteDefaults(Defaults, "D:\\OTHER.DEF"), plat::dos::Result::Ok);
     std::string text = HostFile("OTHER.DEF");
     EXPECT_NE(text.find("\r\nD:\\OTHER.DEF\r\nDISK\r\n"), std::string::npos) << text;
 
@@ -148,7 +144,6 @@ TEST_P(DamagedDefaultsFile, KeepsTheLinesReadSoFar) {
     EXPECT_TRUE(Defaults.TitleScreen);
     EXPECT_EQ(Defaults.AutoName, "TAPE");
     EXPECT_EQ(Row(23), std::string(80, ' ')) << "nothing is shown";
-    EXPECT_EQ(plat::dos::PeekIoResult(), 0);
 
     // The next, unrelated file operation is not hit by a left-over error.
     tree_.File("GOOD.DEF", kBuiltInFile);
@@ -259,8 +254,7 @@ TEST_F(DefaultsFileTest, LinesEndedByLineFeedAloneReadAlike) {
 TEST_F(DefaultsFileTest, FileThatCannotBeCreatedShowsTheDosTextAndKeepsTheOldFile) {
     tree_.File("KEEP.DEF", "old");
     Typed("x");  // the key that dismisses the message
-    WriteDefaults(Defaults, "D:\\NO DIR\\KEEP.DEF");
-    EXPECT_TRUE(CheckIo()) << "the failure is left for the caller to show";
+    EXPECT_TRUE(CheckIo(WriteDefaults(Defaults, "D:\\NO DIR\\KEEP.DEF"))) << "the failure is the caller's to show";
     EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23);
     EXPECT_EQ(HostFile("KEEP.DEF"), "old");
     EXPECT_EQ(Dump(Defaults), Dump(BuiltInDefaults()));

@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint8_t kWhiteOnBlack = 0x0F;
 // The area the mask and print layout editors draw over: columns 45 to 79, rows 3 to 18.
 constexpr int kAreaX1 = 45, kAreaY1 = 3, kAreaX2 = 79, kAreaY2 = 18;
-constexpr std::int64_t kAreaBytes = (kAreaX2 - kAreaX1 + 1) * (kAreaY2 - kAreaY1 + 1) * 2;
+constexpr std::int64_t kAreaBytes = std::int64_t{kAreaX2 - kAreaX1 + 1} * (kAreaY2 - kAreaY1 + 1) * 2;
 
 const char* OnOff(bool on) { return on ? "ON   " : "OFF   "; }
 
@@ -99,8 +99,7 @@ void SetDefaultsMenu(DefaultsRecord& settings) {
             case 'T': settings.TitleScreen = !settings.TitleScreen; break;
             case 'W':
                 ClearMenuLines();
-                WriteDefaults(settings, settings.DefFile);
-                CheckIo();
+                CheckIo(WriteDefaults(settings, settings.DefFile));
                 break;
             case key::Esc: return;
             default: break;

@@ -24,7 +24,6 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(KeysLeft(), 0u) << "every typed key taken, so every screen check has run";
-        plat::dos::IoResult();
         plat::dos::ResetDrives();
     }
     TempTree tree_;

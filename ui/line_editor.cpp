@@ -84,14 +84,11 @@ void Clear(Edit& e) {
 
 void Backspace(Edit& e) {
     std::size_t before = e.text.size();
-    if (e.l == 0 && e.k > 0) {
-        --e.k;
-        DeleteAt(e, e.k);
-    } else if (e.l == 1 && e.k == 0) {
+    if (e.l == 1 && e.k == 0) {
         e.l = 0;
         e.k = kRow - 1;
         if (e.line1.size() >= static_cast<std::size_t>(kRow)) e.line1.erase(kRow - 1, 1);
-    } else if (e.l == 1) {
+    } else if (e.k > 0) {
         --e.k;
         DeleteAt(e, e.k);
     }
@@ -129,7 +126,7 @@ void Rebuild(Edit& e) {
         fill(e.line2, e.k);
     }
     e.text = e.line1 + e.line2;
-    if (e.text.size() > 2u * kRow) e.text.resize(2 * kRow);
+    if (e.text.size() > std::size_t{2} * kRow) e.text.resize(std::size_t{2} * kRow);
     if (static_cast<int>(e.text.size()) > e.maxLen) e.text.resize(static_cast<std::size_t>(e.maxLen));
     if (e.k >= e.maxLen) e.k = e.maxLen - 1;
     if (e.l == 0 && e.k == kRow) {

@@ -153,7 +153,7 @@ TEST_F(LineEditorTest, PasteIsTypedInWhole) {
         {"a paste fills both rows of a comment", "", 90, "", Alphabet(85), Alphabet(80), 39, 1},
         {"no control character acts", "", 12, "",
          std::string("a\rb\x1b"
-                     "c\x01",
+                     "c\x01\0",
                      7),
          "abc", 3, 0},
     };

@@ -46,7 +46,7 @@ constexpr IoText kIoTexts[] = {
 // Blanks on both sides until the text fills 79 or 80 columns.
 Str80 Centred(std::string_view msg) {
     std::string s(Str80(msg).view());
-    while (s.size() < 79) s = " " + s + " ";
+    while (s.size() < 79) s.insert(0, 1, ' ').push_back(' ');
     return Str80(s);
 }
 
@@ -86,9 +86,8 @@ void ShowNoMemory() { ShowError(kNoMemory); }
 
 void AbortNoMemory() { ShowAbortNotice(kNoMemory); }
 
-bool CheckIo() {
-    int code = plat::dos::IoResult();
-    if (code == 0) return false;
-    ShowMessage(UpperCase(Centred(IoErrorText(code))), kCorrectPrompt);
+bool CheckIo(plat::dos::Result result) {
+    if (!Failed(result)) return false;
+    ShowMessage(UpperCase(Centred(IoErrorText(plat::dos::Number(result)))), kCorrectPrompt);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/dos_result.h"
 #include "platform/pstring.h"
 
 // Where messages go in a run without a screen (the subcommands): each message's text,
@@ -17,6 +18,7 @@ Str80 CentredMessage(std::string_view msg);
 void ShowAbortNotice(std::string_view msg);
 void ShowNoMemory();
 void AbortNoMemory();
-bool CheckIo();
+// Shows the message of a failed result, until a key is pressed; true when it failed.
+bool CheckIo(plat::dos::Result result);
 // The program's text for an I/O result ("Unrecognized Error" for unknown codes).
 std::string_view IoErrorText(int code);

@@ -10,10 +10,7 @@ namespace {
 
 std::string Blank(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-class MessagesTest : public ScreenTest {
-protected:
-    void TearDown() override { plat::dos::IoResult(); }
-};
+using MessagesTest = ScreenTest;
 
 TEST_F(MessagesTest, EveryIoText) {
     const std::pair<int, const char*> texts[] = {
@@ -46,6 +43,38 @@ TEST_F(MessagesTest, EveryIoText) {
     for (auto [code, text] : texts) EXPECT_EQ(IoErrorText(code), text) << code;
 }
 
+TEST_F(MessagesTest, EveryPlatformResultHasItsDosNumber) {
+    using plat::dos::Result;
+    const std::pair<Result, const char*> texts[] = {
+        {Result::FileNotFound, "File not found"},
+        {Result::PathNotFound, "Path not found"},
+        {Result::TooManyOpen, "Too many open files"},
+        {Result::AccessDenied, "Access denied"},
+        {Result::InvalidDrive, "Invalid drive"},
+        {Result::NoMoreFiles, "Unrecognized Error"},
+        {Result::ReadError, "Disk read error"},
+        {Result::WriteError, "Disk write error - Disk Full ?"},
+        {Result::FileNotOpen, "Unrecognized Error"},
+        {Result::NotOpenForInput, "Unrecognized Error"},
+        {Result::NotOpenForOutput, "Unrecognized Error"},
+        {Result::BadNumber, "Improper numeric format"},
+        {Result::WriteProtected, "Disk is write protected"},
+        {Result::NotReady, "Drive not ready"},
+        {Result::CrcError, "CRC error in data"},
+        {Result::SeekError, "Disk seek error"},
+        {Result::UnknownMedia, "Unknown media type"},
+        {Result::SectorNotFound, "Sector not found"},
+        {Result::WriteFault, "Device write fault"},
+        {Result::ReadFault, "Device read fault"},
+        {Result::GeneralFailure, "Hardware failure"},
+    };
+    for (auto [result, text] : texts) EXPECT_EQ(IoErrorText(plat::dos::Number(result)), text) << Number(result);
+    EXPECT_EQ(plat::dos::Number(Result::NoMoreFiles), 18);
+    EXPECT_EQ(plat::dos::Number(Result::FileNotOpen), 103);
+    EXPECT_EQ(plat::dos::Number(Result::NotOpenForInput), 104);
+    EXPECT_EQ(plat::dos::Number(Result::NotOpenForOutput), 105);
+}
+
 TEST_F(MessagesTest, CheckIoShowsTheTextInCapitalsCentred) {
     struct Case {
         int code;
@@ -59,10 +88,8 @@ TEST_F(MessagesTest, CheckIoShowsTheTextInCapitalsCentred) {
     };
     for (const Case& c : cases) {
         plat::WriteDirect(1, 24, std::string(80, 'z'), 0x07);
-        plat::dos::SetIoResult(c.code);
         Keys("x");
-        EXPECT_TRUE(CheckIo());
-        EXPECT_EQ(plat::dos::IoResult(), 0) << "the result is taken";
+        EXPECT_TRUE(CheckIo(plat::dos::ResultOf(c.code)));
         EXPECT_EQ(Row(23), c.row23);
         EXPECT_EQ(Row(24), Blank(19) + " Correct and press any key to continue ..." + Blank(19));
         EXPECT_TRUE(plat::KeyPressed()) << "the key is left for the next GetKey";
@@ -72,7 +99,7 @@ TEST_F(MessagesTest, CheckIoShowsTheTextInCapitalsCentred) {
 
 TEST_F(MessagesTest, CheckIoWithoutErrorShowsNothing) {
     plat::WriteDirect(1, 23, "keep", 0x07);
-    EXPECT_FALSE(CheckIo());
+    EXPECT_FALSE(CheckIo(plat::dos::Result::Ok));
     EXPECT_EQ(Text(1, 23, 4), "keep");
 }
 

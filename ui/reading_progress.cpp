@@ -26,4 +26,4 @@ void ReadingProgress::NoMemory() { ShowNoMemory(); }
 
 void ReadingProgress::NoMemoryNotice() { AbortNoMemory(); }
 
-void ReadingProgress::DiskError() { CheckIo(); }
+void ReadingProgress::DiskError(plat::dos::Result result) { CheckIo(result); }

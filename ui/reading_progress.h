@@ -14,5 +14,5 @@ public:
     void Notice(std::string_view text) override;
     void NoMemory() override;
     void NoMemoryNotice() override;
-    void DiskError() override;
+    void DiskError(plat::dos::Result result) override;
 };

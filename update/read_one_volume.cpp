@@ -82,8 +82,8 @@ void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
     CatalogNode* volume = NewNode();
     ReadingProgress report;
     VolumeRead read = ReadVolume(reader, volume, source, report);
-    Str80 scanRoot;  // where the scan started: its paths are relative to it
-    plat::dos::GetDir(0, scanRoot);
+    Str80 scanRoot;                        // where the scan started: its paths are relative to it
+    (void)plat::dos::GetDir(0, scanRoot);  // the current drive is mounted
     if (!read.Read) {
         DeleteSubtree(volume);
     } else {

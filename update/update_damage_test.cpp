@@ -137,10 +137,10 @@ void LoopFat32Root(const std::string& img, bool labelled) {
         std::string name = "PAD" + std::to_string(slot) + "        ";
         std::copy_n(name.begin(), 11, e.begin());
         e[11] = 0x20;
-        Patch(img, g.ClusterOffset(g.rootCluster) + slot * 32, e);
+        Patch(img, g.ClusterOffset(g.rootCluster) + std::uint64_t{slot} * 32, e);
     }
     const std::uint32_t r = g.rootCluster;
-    Patch(img, g.SectorOffset(g.reservedSectors) + r * 4,
+    Patch(img, g.SectorOffset(g.reservedSectors) + std::uint64_t{r} * 4,
           {static_cast<unsigned char>(r), static_cast<unsigned char>(r >> 8), static_cast<unsigned char>(r >> 16), 0});
 }
 

@@ -61,15 +61,13 @@ void ChangeLabel(ReaderState& reader, const Str80& source) {
     back += ":";
     Str80 root = source;
     root += ":\\";
-    plat::dos::ChDir(root.view());
-    if (CheckIo()) return;
+    if (CheckIo(plat::dos::ChDir(root.view()))) return;
     CatalogNode* temp = NewNode();
     reader.PathMode = false;
     ReadingProgress report;
     if (VolumeLabel label; IdentifyVolume(reader, temp, label, report)) LabelPrompt(reader, temp, label);
     DeleteSubtree(temp);
-    plat::dos::ChDir(back.view());
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir(back.view());  // the drive that was current a moment ago
 }
 
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -80,8 +78,7 @@ void UpdateScreen(ReaderState& reader, CatalogState& catalog, const DefaultsReco
     UseReaderSession(reader, catalog, settings);
     ShowMemFree();
     Str80 saved;
-    plat::dos::GetDir(0, saved);
-    plat::dos::IoResult();
+    (void)plat::dos::GetDir(0, saved);  // the current drive is mounted
     Str80 source;
     DrawUpdateBox();
 
@@ -105,7 +102,6 @@ void UpdateScreen(ReaderState& reader, CatalogState& catalog, const DefaultsReco
         }
     } while (!(key == key::Esc && !plat::KeyPressed()));
 
-    plat::dos::ChDir(saved.view());
-    plat::dos::IoResult();
+    (void)plat::dos::ChDir(saved.view());  // back where the screen started, when it is still there
     ClearArea(10, 4, 70, 20, ScreenBackground);
 }

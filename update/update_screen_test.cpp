@@ -30,7 +30,6 @@ protected:
         tree.File("SUB/TOOL.COM", std::string(70000, 'x'));
         tree.Dir("OLD.BAK");
         plat::dos::MountDrive('D', tree.path());
-        plat::dos::IoResult();
     }
     void TearDown() override {
         DeleteSubtree(Catalog.Root);
@@ -44,7 +43,7 @@ protected:
 
 TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
     Str80 before;
-    plat::dos::GetDir(0, before);
+    (void)plat::dos::GetDir(0, before);
     Typed("d");
     Check([&] {
         EXPECT_EQ(Text(10, 5, 59), BoxText("│                 Read disks into catalog                 │"));
@@ -82,7 +81,7 @@ TEST_F(UpdateScreenTest, ReadsAnUnlabelledDriveUnderAGeneratedLabel) {
     EXPECT_EQ(FindChild("TOOL.COM", sub)->Size, 70000.0);
     EXPECT_EQ(Reader.LastVolumeRead, std::string_view("DISK001"));
     Str80 after;
-    plat::dos::GetDir(0, after);
+    (void)plat::dos::GetDir(0, after);
     EXPECT_EQ(after, before) << "the directory current before the screen is current again";
 }
 
