@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "catalog/catalog_node.h"
@@ -192,9 +193,26 @@ void Report(int volumes) {
     std::filesystem::remove(file);
 }
 
+// One read of a catalog file the caller made, as a whole process: the reference the
+// screen's load of the same file is held to (bench/screen_load_bench.sh).
+int ReadOneFile(const std::filesystem::path& file) {
+    plat::UseHeadless();
+    Defaults = BuiltInDefaults();
+    plat::SetHeapBudget(1LL << 40);
+    if (!plat::dos::MountDrive('T', file.parent_path().string())) return 1;
+    NewCatalog(Catalog, "CATALOG.CAT");
+    plat::dos::DosFile f;
+    if (Failed(f.Open("T:\\" + file.filename().string()))) return 1;
+    DosFileSource source(f);
+    ReadResult r = ReadCatalogText(source, Catalog.Root, NoProgress());
+    (void)f.Close();
+    return r.whole ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--read-file") return ReadOneFile(std::filesystem::absolute(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

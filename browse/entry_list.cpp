@@ -1,6 +1,8 @@
 #include "browse/entry_list.h"
 
 #include "catalog/catalog_node.h"
+#include "catalog/entry_list.h"
+#include "catalog/node_arena.h"
 #include "reader/masks.h"
 #include "settings/defaults.h"
 #include "ui/messages.h"
@@ -75,5 +77,25 @@ EntryListPtr ListAllEntries(const DefaultsRecord& settings, const CatalogNode* r
     for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
         for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
             if (!FillFrom(settings, *list, count, dir, masks)) return list;
+    return list;
+}
+
+// The block is sized for every node the catalog holds, which no list exceeds; only the
+// places filled are ever touched, so the memory taken, and the charge, is the list's.
+EntryListPtr ListWholeCatalog(const DefaultsRecord& settings, const CatalogNode* root) {
+    if (root == nullptr) return ListFits(0) ? NewList(0) : nullptr;
+    const std::int64_t bound = NodeArena::Live();
+    auto entries = std::make_unique_for_overwrite<CatalogNode*[]>(static_cast<std::size_t>(bound));
+    std::int64_t count = 0;
+    const bool masks = MasksOn(settings);
+    for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
+        for (const CatalogNode* dir = vol->Child(); dir != nullptr; dir = dir->Next())
+            for (CatalogNode* c = dir->Child(); c != nullptr; c = c->Next())
+                if (Listed(settings, c, masks) && count < bound) entries[static_cast<std::size_t>(count++)] = c;
+    if (!ListFits(count)) return nullptr;  // the rule NewList checks is then met as well
+    auto list = std::make_unique<EntryList>();
+    list->Charge = plat::HeapCharge(ListBlockBytes(count));
+    list->Count = count;
+    list->Entries = std::move(entries);
     return list;
 }

@@ -17,3 +17,6 @@ EntryListPtr ListEntries(const DefaultsRecord& settings, const CatalogNode* node
 // node of every volume under root.
 std::int64_t CountAllEntries(const DefaultsRecord& settings, const CatalogNode* root);
 EntryListPtr ListAllEntries(const DefaultsRecord& settings, const CatalogNode* root, std::int64_t count);
+// The whole catalog's list in one walk, counted as it is filled: nullptr when it does
+// not fit (ListFits), where CountAllEntries and ListFits stop the View.
+EntryListPtr ListWholeCatalog(const DefaultsRecord& settings, const CatalogNode* root);

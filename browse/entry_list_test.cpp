@@ -45,6 +45,25 @@ TEST_F(EntryListTest, MasksFilterEntriesButNeverVolumes) {
     EXPECT_EQ(Names(*WholeList()), "A.TXT DOCS OLD.TXT READ.ME");
 }
 
+// The one walk gives what counting and then filling give, masks and charge included,
+// and nothing (without a message) when the list does not fit.
+TEST_F(EntryListTest, OneWalkGivesTheTwoStepList) {
+    CatalogNode* a = AddVolume("A:");
+    CatalogNode* root = AddDir(a, "A:");
+    AddFile(root, "READ.ME");
+    AddFile(root, "A.TXT");
+    AddSubdir(root, "OLD.TXT");
+    AddFile(AddDir(AddVolume("B:"), "B:"), "Z.TXT");
+    EXPECT_EQ(Names(*ListWholeCatalog(Defaults, Catalog.Root)), Names(*WholeList()));
+    EXPECT_EQ(ListWholeCatalog(Defaults, Catalog.Root)->Charge.bytes(), 2 + 4 * 4);
+    Defaults.IncludeSwitch = true;
+    Defaults.MaskSet.Include[0] = "*.TXT";
+    EXPECT_EQ(Names(*ListWholeCatalog(Defaults, Catalog.Root)), "A.TXT OLD.TXT Z.TXT");
+    plat::SetMemAvail(2 + 4 * 3 + 1);  // the callers want 4 x n + 3 less than the free heap
+    EXPECT_FALSE(ListWholeCatalog(Defaults, Catalog.Root));
+    EXPECT_EQ(Row(23).find("TOO LITTLE MEMORY"), std::string::npos);
+}
+
 TEST_F(EntryListTest, NilNodeGivesAnEmptyValidList) {
     EXPECT_EQ(CountEntries(Defaults, nullptr), 0);
     EntryListPtr list = ListEntries(Defaults, nullptr, 0);

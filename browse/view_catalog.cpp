@@ -32,9 +32,7 @@ void ViewCatalog(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& set
         WriteAt(23, 24, "  BUILDING LIST ...          ");
         if (browse.Settings->AutoSort) WriteAt(41, 24, "and,");
     }
-    std::int64_t n = CountAllEntries(*browse.Settings, browse.Catalog->Root);
-    if (!ListFits(n)) return;
-    EntryListPtr list = ListAllEntries(*browse.Settings, browse.Catalog->Root, n);
+    EntryListPtr list = ListWholeCatalog(*browse.Settings, browse.Catalog->Root);
     if (!list) return;
     if (browse.Settings->AutoSort) {
         WriteAt(46, 24, "SORTING FILES.");

@@ -31,7 +31,7 @@ ReadResult Read(std::string_view bytes) {
 
 std::string Write() {
     StringSink out;
-    if (WriteCatalogText(Catalog.Root, out, NoProgress()).code != 0) std::abort();
+    if (WriteCatalogText(Catalog.Root, out, NoProgress()).code != plat::dos::Result::Ok) std::abort();
     return out.bytes();
 }
 

@@ -181,6 +181,7 @@ Result ChDir(std::string_view path) {
         SetCurrentIndex(p.drive);
         return Result::Ok;
     }
+    if (int code = slot.drive->Ready(); code != 0) return ResultOf(code);
     DirPath dir;
     int code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir);
     if (code != 0) return ResultOf(code);

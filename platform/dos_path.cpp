@@ -45,7 +45,6 @@ std::string DirText(const DirPath& dir) {
 }
 
 int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out) {
-    if (int code = d.Ready(); code != 0) return code;
     DirPath dir = std::move(start);
     for (std::string_view part : parts) {
         if (part == ".") continue;

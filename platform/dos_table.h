@@ -33,8 +33,9 @@ struct DosPath {
 int SplitDosPath(std::string_view text, DosPath& out);
 
 // Follows parts (with "." and ".." never going above the root) from start; every
-// part must be a directory that may be entered. 0, 3 (missing or not a directory),
-// 5 (a directory that cannot be entered), 152, 157 and the other disk errors.
+// part must be a directory that may be entered. The caller has asked d.Ready() in
+// this call. 0, 3 (missing or not a directory), 5 (a directory that cannot be
+// entered), 157 and the other disk errors.
 int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out);
 
 // A path split into its drive (mounted and ready) and directory, and the last part

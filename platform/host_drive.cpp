@@ -27,34 +27,51 @@ std::string Join(const std::string& dir, std::string_view name) {
     return out;
 }
 
-bool ReadOnlyFs(int dirFd) {
-    struct statvfs sv {};
-    return fstatvfs(dirFd, &sv) == 0 && (sv.f_flag & ST_RDONLY) != 0;
-}
+// Whether a directory's file system is mounted read-only, asked only when a file
+// would otherwise be writable (most entries of a scan are, so this is asked once per
+// directory, and never for a directory looked up on the way to another).
+class ReadOnlyFs {
+public:
+    explicit ReadOnlyFs(int dirFd) : fd_(dirFd) {}
+    explicit ReadOnlyFs(const std::string& dirPath) : path_(&dirPath) {}
+    bool operator()() {
+        if (known_ < 0) {
+            struct statvfs sv {};
+            const int got = path_ != nullptr ? statvfs(path_->c_str(), &sv) : fstatvfs(fd_, &sv);
+            known_ = got == 0 && (sv.f_flag & ST_RDONLY) != 0 ? 1 : 0;
+        }
+        return known_ == 1;
+    }
 
-// The DOS view of one host entry. false when it vanished since the directory was read.
-bool StatEntry(int dirFd, const std::string& hostName, bool roFs, DirEntry& e) {
-    struct stat st {};
-    if (fstatat(dirFd, hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
+private:
+    int fd_ = -1;
+    const std::string* path_ = nullptr;
+    int known_ = -1;
+};
+
+// The DOS view of the host entry hostName, found at statPath relative to dirFd (its
+// name in an open directory, or its whole path with AT_FDCWD); st gets what lstat
+// gives. false when it vanished since the directory was read.
+bool StatEntry(int dirFd, const char* statPath, std::string_view hostName, ReadOnlyFs& roFs, DirEntry& e,
+               struct stat& st) {
+    st = {};
+    if (fstatat(dirFd, statPath, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
+    struct stat seen = st;
     if (S_ISLNK(st.st_mode)) {
-        struct stat target {};
         // A link is what it points at; a dangling or looping one is a file of 0 bytes.
-        if (fstatat(dirFd, hostName.c_str(), &target, 0) == 0)
-            st = target;
-        else
-            st.st_mode = S_IFIFO;
+        if (fstatat(dirFd, statPath, &seen, 0) != 0) seen.st_mode = S_IFIFO;
     }
     e.attr = 0;
     e.size = 0;
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(seen.st_mode)) {
         e.attr = attr::Directory;
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (S_ISREG(seen.st_mode)) {
         e.attr = attr::Archive;
-        e.size = static_cast<std::uint64_t>(st.st_size);
-        if ((st.st_mode & S_IWUSR) == 0 || roFs) e.attr |= attr::ReadOnly;
+        e.size = static_cast<std::uint64_t>(seen.st_size);
+        if ((seen.st_mode & S_IWUSR) == 0 || roFs()) e.attr |= attr::ReadOnly;
     }
     if (!hostName.empty() && hostName[0] == '.') e.attr |= attr::Hidden;
-    DosDateTime(st.st_mtim.tv_sec, e.date, e.time);
+    DosDateTime(seen.st_mtim.tv_sec, e.date, e.time);
     return true;
 }
 
@@ -69,17 +86,21 @@ void DotEntry(const char* name, const struct stat& st, DirEntry& e) {
 
 HostDrive::HostDrive(std::string root) : root_(std::move(root)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    if (!root_.empty()) rootDot_ = root_ == "/" ? "/." : root_ + "/.";
 }
 
 int HostDrive::Ready() {
-    struct stat st {};
-    if (stat(root_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(root_.c_str(), R_OK | X_OK) != 0)
-        return err::NotReady;
-    return 0;
+    looked_.valid = false;
+    // One call: "ROOT/." resolves only when the root is a directory (ENOTDIR for a
+    // file), and the test is then made on the directory itself.
+    rootReady_ = access(rootDot_.c_str(), R_OK | X_OK) == 0;
+    return rootReady_ ? 0 : err::NotReady;
 }
 
 int HostDrive::HostPathOf(const DirPath& dir, std::string& out) {
-    if (Ready() != 0) return err::NotReady;
+    // Every DOS call asks Ready first; the paths it resolves after that need not look
+    // at the root again.
+    if (!rootReady_ && Ready() != 0) return err::NotReady;
     out = root_;
     for (const Str12& part : dir) {
         TablePtr t;
@@ -108,29 +129,40 @@ int HostDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found
     std::string dirPath, hostName;
     Str12 shortName;
     if (int code = HostEntry(dir, name, dirPath, hostName, shortName); code != 0) return code;
-    return StatHostEntry(dirPath, hostName, shortName, found);
+    struct stat st {};
+    if (int code = StatHostEntry(dirPath, hostName, shortName, found, st); code != 0) return code;
+    // A walk enters the directory it looked up next: CanEnter takes this lstat.
+    looked_.dir = dir;
+    looked_.dir.push_back(shortName);
+    looked_.hostPath = Join(dirPath, hostName);
+    looked_.st = st;
+    looked_.valid = true;
+    return 0;
 }
 
 int HostDrive::StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName,
-                             DirEntry& found) {
-    int fd = open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
-    bool ok = StatEntry(fd, hostName, ReadOnlyFs(fd), found);
-    close(fd);
-    if (!ok) return err::FileNotFound;
+                             DirEntry& found, struct stat& st) {
+    ReadOnlyFs roFs(dirPath);
+    if (!StatEntry(AT_FDCWD, Join(dirPath, hostName).c_str(), hostName, roFs, found, st)) return err::FileNotFound;
     found.name = shortName;
     return 0;
 }
 
 bool HostDrive::CanEnter(const DirPath& dir) {
     std::string path;
-    if (HostPathOf(dir, path) != 0) return false;
-    if (dir.empty()) return true;
     struct stat st {};
+    if (looked_.valid && looked_.dir == dir) {
+        path = looked_.hostPath;
+        st = looked_.st;
+    } else {
+        if (HostPathOf(dir, path) != 0) return false;
+        if (dir.empty()) return true;
+        if (lstat(path.c_str(), &st) != 0) return false;
+    }
     // A link to a directory is listed but never entered, so no walk can loop.
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (!S_ISDIR(st.st_mode)) return false;
     if (access(path.c_str(), R_OK | X_OK) != 0) return false;
-    return !OnPseudoFileSystem(path);
+    return !OnPseudoFileSystem(path, st.st_dev);
 }
 
 int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
@@ -156,10 +188,11 @@ int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
         out.emplace_back();
         DotEntry("..", parent, out.back());
     }
-    bool roFs = ReadOnlyFs(fd);
+    ReadOnlyFs roFs(fd);
     DirEntry e;
+    struct stat st {};
     for (std::size_t i = 0; i < t->host.size(); ++i) {
-        if (!StatEntry(fd, t->host[i], roFs, e)) continue;
+        if (!StatEntry(fd, t->host[i].c_str(), t->host[i], roFs, e, st)) continue;
         e.name = t->shortName[i];
         out.push_back(e);
     }
@@ -171,8 +204,9 @@ int HostDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mod
     std::string dirPath, hostName;
     Str12 shortName;
     DirEntry e;
+    struct stat st {};
     if (int code = HostEntry(dir, name, dirPath, hostName, shortName); code != 0) return code;
-    if (int code = StatHostEntry(dirPath, hostName, shortName, e); code != 0) return code;
+    if (int code = StatHostEntry(dirPath, hostName, shortName, e, st); code != 0) return code;
     return OpenHostFile(Join(dirPath, hostName), mode, (e.attr & attr::ReadOnly) != 0, out);
 }
 
@@ -197,7 +231,8 @@ int HostDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr
     if (code == 0) {
         // Replacing: the old file must be a regular file that may be written.
         DirEntry e;
-        if (int c = StatHostEntry(dirPath, hostName, shortName, e); c != 0) return c;
+        struct stat entrySt {};
+        if (int c = StatHostEntry(dirPath, hostName, shortName, e, entrySt); c != 0) return c;
         if ((e.attr & attr::Directory) || !(e.attr & attr::Archive) || (e.attr & attr::ReadOnly))
             return err::AccessDenied;
         target = Join(dirPath, hostName);
@@ -245,10 +280,11 @@ int HostDrive::SetLabel(std::string_view) {
     return Ready() != 0 ? err::NotReady : err::AccessDenied;
 }
 
-bool HostDrive::HostDir(const DirPath& dir, std::string& out) { return HostPathOf(dir, out) == 0; }
+bool HostDrive::HostDir(const DirPath& dir, std::string& out) { return Ready() == 0 && HostPathOf(dir, out) == 0; }
 
 int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
     out.clear();
+    Ready();  // a fresh look at the root for the walk below
     std::string path = root_;
     std::size_t i = 0;
     while (i < rel.size()) {

@@ -2,6 +2,8 @@
 // and the label of the device whose root the directory is.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -34,9 +36,19 @@ private:
     // The host name of the entry name denotes in dir. 0, 2, 3, 152.
     int HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
                   Str12& shortName);
-    int StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName, DirEntry& found);
+    int StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName, DirEntry& found,
+                      struct stat& st);
 
     std::string root_;
+    std::string rootDot_;     // "ROOT/.", what Ready tests
+    bool rootReady_ = false;  // what the latest Ready found
+    // The entry Lookup found last in this DOS call (Ready forgets it), with its lstat.
+    struct LookedUp {
+        bool valid = false;
+        DirPath dir;  // the entry's own path
+        std::string hostPath;
+        struct stat st {};
+    } looked_;
 };
 
 }  // namespace plat

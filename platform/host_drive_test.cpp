@@ -141,6 +141,19 @@ TEST_F(DosDrive, LinkedDirectoriesAndPseudoFileSystemsAreNotEntered) {
     EXPECT_EQ(plat::dos::Number(ChDir("C:\\SYS")), 5);
 }
 
+// What one DOS call learnt of a directory is looked at again by the next: a directory
+// entered once and then replaced by a link is not entered.
+TEST_F(DosDrive, EachCallLooksAgainAtWhatItEnters) {
+    tree.Dir("sub");
+    tree.Dir("other");
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\SUB")), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\")), 0);
+    ASSERT_EQ(rmdir((tree / "sub").c_str()), 0);
+    ASSERT_EQ(symlink("other", (tree / "sub").c_str()), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\SUB")), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("D:\\OTHER")), 0);
+}
+
 TEST_F(DosDrive, ReadOnlyAttributeRefusesWritingEvenForRoot) {
     tree.File("ro.txt", "keep");
     chmod((tree / "ro.txt").c_str(), 0444);

@@ -161,14 +161,21 @@ bool PseudoMagic(long type) {
 }  // namespace
 
 bool OnPseudoFileSystem(const std::string& hostDir) {
+    struct stat st {};
+    if (stat(hostDir.c_str(), &st) != 0) {
+        struct statfs sf {};
+        return statfs(hostDir.c_str(), &sf) == 0 && PseudoMagic(sf.f_type);
+    }
+    return OnPseudoFileSystem(hostDir, st.st_dev);
+}
+
+bool OnPseudoFileSystem(const std::string& hostDir, std::uint64_t device) {
     struct statfs sf {};
     if (statfs(hostDir.c_str(), &sf) == 0 && PseudoMagic(sf.f_type)) return true;
     // devtmpfs and a few others share magic numbers with ordinary file systems: the
     // mount table tells them apart by device number.
-    struct stat st {};
-    if (stat(hostDir.c_str(), &st) != 0) return false;
     for (const MountRec& m : Mounts())
-        if (m.dev == st.st_dev && PseudoType(m.fsType)) return true;
+        if (m.dev == device && PseudoType(m.fsType)) return true;
     return false;
 }
 

@@ -3,6 +3,7 @@
 // the block device whose root it is.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/pstring.h"
@@ -11,6 +12,8 @@ namespace plat {
 
 // True when hostDir lies on a pseudo file system.
 bool OnPseudoFileSystem(const std::string& hostDir);
+// The same for a directory whose device number (st_dev) the caller has at hand.
+bool OnPseudoFileSystem(const std::string& hostDir, std::uint64_t device);
 
 // The label of the file system whose root hostDir is, when that file system is on a
 // block device listed under the by-label directory. Cut to 11 characters, in CP437.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,10 @@ public:
 
     constexpr void assign(std::string_view s) {
         len_ = static_cast<std::uint8_t>(std::min(s.size(), N));
-        std::copy_n(s.data(), len_, buf_.data());
+        if (std::is_constant_evaluated() || len_ > 16)
+            std::copy_n(s.data(), len_, buf_.data());
+        else
+            CopySmall(s.data(), len_, buf_.data());
     }
 
     // Appends as much as fits; the rest is cut.
@@ -89,6 +93,27 @@ public:
     }
 
 private:
+    // Up to 16 bytes as two overlapping fixed-size copies, without a call: names are
+    // assigned once per catalog line, where a library call costs more than the copy.
+    // Both halves are loaded before either is stored, so a part of this string may be
+    // assigned to it.
+    static void CopySmall(const char* from, std::size_t n, char* to) {
+        if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else {
+            std::copy_n(from, n, to);
+        }
+    }
     std::array<char, N> buf_{};
     std::uint8_t len_ = 0;
 };

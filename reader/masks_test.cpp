@@ -47,6 +47,20 @@ TEST(NameMatches, FoldsBothSides) {
     }
 }
 
+// A mask that begins with a plain character turns a name away at its first byte; the
+// answer is the same as the full comparison's, folding included.
+TEST(NameMask, PlainStartAgreesWithTheFullComparison) {
+    const MatchCase cases[] = {
+        {"", "A", false},      {"B.TXT", "A*", false}, {"a.txt", "A*", true},
+        {"\x85X", "A?", true}, {"ABC", "ABC", true},   {"ABD", "ABC", false},
+        {"X", "?", true},      {"", "*", true},        {"XA", "A", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameMask(c.mask).Matches(c.name), c.matches) << c.name << " vs " << c.mask;
+        EXPECT_EQ(NameMatches(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+    }
+}
+
 class MaskTest : public ::testing::Test {
 protected:
     void SetUp() override { Defaults = BuiltInDefaults(); }

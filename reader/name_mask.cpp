@@ -1,5 +1,6 @@
 #include "reader/name_mask.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -42,9 +43,11 @@ bool NameMatches(std::string_view name, std::string_view mask) {
 NameMask::NameMask(std::string_view mask) : mask_(plat::names::DosUpper(mask)) {
     for (std::size_t c = 0; c < fold_.size(); ++c)
         fold_[c] = static_cast<char>(plat::names::DosUpper(static_cast<unsigned char>(c)));
+    literalHead_ = std::min(mask_.find_first_of("*?"), mask_.size());
 }
 
 bool NameMask::Matches(std::string_view name) const {
+    if (literalHead_ > 0 && (name.empty() || fold_[static_cast<unsigned char>(name[0])] != mask_[0])) return false;
     std::array<char, 96> folded;
     if (name.size() > folded.size()) return NameMatches(name, mask_);
     for (std::size_t i = 0; i < name.size(); ++i) folded[i] = fold_[static_cast<unsigned char>(name[i])];

@@ -20,4 +20,7 @@ public:
 private:
     std::string mask_;            // folded
     std::array<char, 256> fold_;  // each byte folded
+    // The mask's characters before its first wildcard: a name that does not begin with
+    // them cannot match, which most names show at their first byte.
+    std::size_t literalHead_ = 0;
 };
