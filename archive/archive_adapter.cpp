@@ -9,6 +9,7 @@
 #include "archive/archive_file.h"
 #include "archive/archive_node.h"
 #include "archive/arj_lister.h"
+#include "archive/entered_name.h"
 #include "archive/gz_lister.h"
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
@@ -107,8 +108,10 @@ public:
         CatalogNode* node = NewMember(member.name, member.attr, member.size, member.date);
         members_->Add(node);
         progress_.Step();
-        // One member of a name is entered: a second would give the same paths.
-        if (nest_ != nullptr && member.data != nullptr && entered_.insert(node->Name.str()).second) {
+        // One member of a name is entered: a second would give the same paths. Only a
+        // name that asks to be entered is kept for that.
+        if (nest_ != nullptr && member.data != nullptr && EnteredAsOf(node->Name.view()) &&
+            entered_.insert(node->Name.str()).second) {
             std::string own(path_.view());
             own += '\\';
             own += name_;

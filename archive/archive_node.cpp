@@ -1,5 +1,7 @@
 #include "archive/archive_node.h"
 
+#include <algorithm>
+
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
@@ -25,8 +27,12 @@ void MemberList::Link() {
 
 CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint64_t size, std::uint16_t date) {
     Str12 name = storedName;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (name[i] == '\r' || name[i] == '\n' || name[i] == '\x1a') name[i] = '_';
+    // Such bytes are rare: the name is looked through without writing, which keeps its
+    // length out of memory, and mended only when it holds one.
+    constexpr auto kBreaksLine = [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; };
+    if (std::any_of(name.view().begin(), name.view().end(), kBreaksLine))
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (kBreaksLine(name[i])) name[i] = '_';
     CatalogNode* node = NewNode();
     node->Name = name;
     node->Attr = attr;

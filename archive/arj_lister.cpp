@@ -188,7 +188,7 @@ ListResult ListArj(ByteSource& source, MemberSink& sink) {
         const auto type = static_cast<FileType>(b.At(kOffFileType));
         // Volume and chapter labels and stray comment headers are no members.
         if (type == FileType::Binary || type == FileType::Text || type == FileType::Directory) {
-            name = Cp437Name(UpToNul(TextAt(b.Basic(), b.At(kOffFirstSize), b.size)));
+            Cp437NameInto(UpToNul(TextAt(b.Basic(), b.At(kOffFirstSize), b.size)), name);
             Member m;
             m.name = name;
             m.size = Le32(&b.bytes[kOffOriginalSize]);

@@ -1,38 +1,50 @@
 #include "archive/entered_name.h"
 
 #include <array>
-#include <string>
+#include <cstddef>
 
 namespace arch {
 
 namespace {
 
-std::string UpperCase(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
+// Longer than any extension entered (".IMG", ".ZIP", ".7Z" and the like).
+constexpr std::size_t kLongestExtension = 4;
 
-std::string_view Extension(std::string_view name) {
-    const std::size_t dot = name.find_last_of("./\\");
-    return dot == std::string_view::npos || name[dot] != '.' ? std::string_view() : name.substr(dot);
-}
+// A name's extension in capitals, held without an allocation: this is asked of every
+// member listed and every row shown.
+class UpperExtension {
+public:
+    explicit UpperExtension(std::string_view name) {
+        const std::size_t dot = name.find_last_of("./\\");
+        if (dot == std::string_view::npos || name[dot] != '.' || name.size() - dot > kLongestExtension) return;
+        for (std::size_t i = dot; i < name.size(); ++i) {
+            const char c = name[i];
+            text_[length_++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    std::string_view View() const { return {text_.data(), length_}; }
 
-}  // namespace
+private:
+    std::array<char, kLongestExtension> text_{};
+    std::size_t length_ = 0;
+};
 
-bool IsImageName(std::string_view name) {
+bool IsImageExtension(std::string_view ext) {
     static constexpr std::array<std::string_view, 7> kImages{".IMG", ".IMA", ".DSK", ".VFD", ".IMD", ".VHD", ".ISO"};
-    const std::string ext = UpperCase(Extension(name));
     for (std::string_view image : kImages)
         if (ext == image) return true;
     return false;
 }
 
+}  // namespace
+
+bool IsImageName(std::string_view name) { return IsImageExtension(UpperExtension(name).View()); }
+
 std::optional<EnteredAs> EnteredAsOf(std::string_view name) {
-    if (IsImageName(name)) return EnteredAs{.image = true};
-    const std::string ext = UpperCase(Extension(name));
-    if (std::optional<ArchiveKind> kind = ArchiveKindOfExtension(ext)) return EnteredAs{.kind = *kind};
+    const UpperExtension ext(name);
+    if (ext.View().empty()) return std::nullopt;
+    if (IsImageExtension(ext.View())) return EnteredAs{.image = true};
+    if (std::optional<ArchiveKind> kind = ArchiveKindOfExtension(ext.View())) return EnteredAs{.kind = *kind};
     return std::nullopt;
 }
 

@@ -85,7 +85,7 @@ ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return listed > 0 ? ListResult::Damaged : ListResult::Unreadable;
         const char* path = archive_entry_pathname(e);
         if (!path) path = archive_entry_pathname_utf8(e);
-        name = Cp437Name(path ? path : "");
+        Cp437NameInto(path ? path : "", name);
         Member m;
         m.name = name;
         m.size = archive_entry_size_is_set(e) && archive_entry_size(e) > 0

@@ -32,21 +32,29 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
     return std::pair{ch, len};
 }
 
-// The characters of a UTF-8 name in CP437; none when strict and the name is not
-// UTF-8, else "_" for each byte that is not.
-std::optional<std::string> Convert(std::string_view text, bool strict) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
+// The combining marks (U+0300 to U+036F) all start with one of these two bytes, so
+// that a character followed by anything else is not tried for composition.
+bool MayStartMark(char c) { return c == '\xCC' || c == '\xCD'; }
+
+// The characters of a UTF-8 name in CP437 into out; false when strict and the name
+// is not UTF-8 (out then holds part of it), else "_" for each byte that is not.
+bool Convert(std::string_view text, bool strict, std::string& out) {
+    // ASCII is itself in CP437; the run's last letter is left to the walk, for a
+    // combining mark may follow it.
+    std::size_t i = AsciiPrefix(text);
+    if (i < text.size() && i > 0) --i;
+    out.assign(text.substr(0, i));
+    while (i < text.size()) {
         auto decoded = DecodeUtf8(text, i);
         if (!decoded) {
-            if (strict) return std::nullopt;
+            if (strict) return false;
             out += '_';
             ++i;
             continue;
         }
         auto [ch, len] = *decoded;
         i += len;
-        if (i < text.size()) {
+        if (i < text.size() && MayStartMark(text[i])) {
             if (const auto mark = DecodeUtf8(text, i)) {
                 if (const char32_t letter = plat::ComposeLatin(ch, mark->first); letter != 0) {
                     ch = letter;
@@ -57,16 +65,27 @@ std::optional<std::string> Convert(std::string_view text, bool strict) {
         const int code = ch < 0x80 ? static_cast<int>(ch) : plat::UnicodeToCp437(ch);
         out += code < 0 ? '_' : static_cast<char>(code);
     }
-    return out;
+    return true;
 }
 
 }  // namespace
 
-std::string Cp437Name(std::string_view stored) {
-    std::optional<std::string> name = Convert(stored, true);
-    return name ? std::move(*name) : std::string(stored);
+void Cp437NameInto(std::string_view stored, std::string& out) {
+    if (!Convert(stored, true, out)) out.assign(stored);
 }
 
-std::string Cp437NameFromUtf8(std::string_view utf8) { return *Convert(utf8, false); }
+void Cp437NameFromUtf8Into(std::string_view utf8, std::string& out) { Convert(utf8, false, out); }
+
+std::string Cp437Name(std::string_view stored) {
+    std::string name;
+    Cp437NameInto(stored, name);
+    return name;
+}
+
+std::string Cp437NameFromUtf8(std::string_view utf8) {
+    std::string name;
+    Cp437NameFromUtf8Into(utf8, name);
+    return name;
+}
 
 }  // namespace arch

@@ -1,10 +1,28 @@
 // Member names as the catalog keeps them: CP437 bytes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace arch {
+
+// The length of the run of ASCII at the start of text, taken eight bytes at a time:
+// nearly every name is ASCII throughout, the same in CP437 and in UTF-8.
+inline std::size_t AsciiPrefix(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < text.size() && static_cast<std::uint8_t>(text[i]) < 0x80) ++i;
+    return i;
+}
+inline bool IsAscii(std::string_view text) { return AsciiPrefix(text) == text.size(); }
 
 // A stored name in CP437. Names that are well-formed UTF-8 with characters beyond
 // ASCII (RAR 5, 7z, a tar or gzip made on today's systems) are converted, each
@@ -18,5 +36,10 @@ std::string Cp437Name(std::string_view stored);
 // decomposed), then each character CP437 lacks, and each byte that is not UTF-8,
 // becoming "_".
 std::string Cp437NameFromUtf8(std::string_view utf8);
+
+// The same into out, whose storage is kept from name to name: a lister that converts
+// every member's name allocates only for the longest.
+void Cp437NameInto(std::string_view stored, std::string& out);
+void Cp437NameFromUtf8Into(std::string_view utf8, std::string& out);
 
 }  // namespace arch

@@ -12,7 +12,8 @@ struct NameCase {
 TEST(MemberName, Utf8NamesBecomeCp437WithAccentsComposed) {
     const NameCase cases[] = {
         {"M\xc3\xbcller.txt", "M\x81ller.txt"},
-        {"cafe\xcc\x81.txt", "caf\x82.txt"},  // e and a combining acute, as macOS stores it
+        {"cafe\xcc\x81.txt", "caf\x82.txt"},                // e and a combining acute, as macOS stores it
+        {"la_premiere\xcc\x81.txt", "la_premier\x82.txt"},  // the same after a longer run of ASCII
         {"A\xcc\x8a"
          "B",
          "\x8f"

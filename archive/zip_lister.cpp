@@ -1,9 +1,10 @@
 #include "archive/zip_lister.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
@@ -74,24 +75,54 @@ void ApplyZip64(Bytes extra, Zip64Fields& f) {
     }
 }
 
-// The member of the header at off (its fixed part and name inside dir), and where its
-// data lies; name holds the member's name in CP437, which the member points to.
-Member CentralMember(Bytes dir, std::uint64_t off, std::string& name, ZipMemberPlace& place, bool& decoded) {
+// The header's sizes and local header offset, from its ZIP64 block where it has all
+// ones in their place; without a ZIP64 block they are the ones the header states.
+Zip64Fields HeaderFields(const std::uint8_t* h, Bytes extra) {
+    Zip64Fields f{Le32(h + kCenOffOriginalSize), Le32(h + kCenOffPackedSize), Le32(h + kCenOffLocalHeader)};
+    if (f.original == kSizeInZip64 || f.packed == kSizeInZip64 || f.localHeader == kSizeInZip64) ApplyZip64(extra, f);
+    return f;
+}
+
+Bytes ExtraOf(Bytes dir, std::uint64_t off) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
-    const std::uint16_t nameLength = Le16(h + kCenOffNameLength);
-    const Bytes extra = BytesAt(dir, off + kCentralHeaderSize + nameLength, Le16(h + kCenOffExtraLength));
+    return BytesAt(dir, off + kCentralHeaderSize + Le16(h + kCenOffNameLength), Le16(h + kCenOffExtraLength));
+}
+
+// The data of the member whose header is at off, its place worked out only when the
+// member is entered: nearly every member is listed and no more.
+class CentralMemberData final : public MemberData {
+public:
+    CentralMemberData(ByteSource& source, Bytes dir, std::uint64_t off, std::uint64_t prefix)
+        : source_(source), dir_(dir), off_(off), prefix_(prefix) {}
+    Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override {
+        const std::uint8_t* h = &dir_[static_cast<std::size_t>(off_)];
+        const Zip64Fields f = HeaderFields(h, ExtraOf(dir_, off_));
+        ZipMemberData data(source_, {f.localHeader + prefix_, f.packed, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)});
+        return data.Unpack(out, limit);
+    }
+
+private:
+    ByteSource& source_;
+    Bytes dir_;
+    std::uint64_t off_;
+    std::uint64_t prefix_;
+};
+
+// The member of the header at off (its fixed part and name inside dir), and whether
+// its data can be decoded; the member's name is the stored one or, converted to
+// CP437, the one in converted.
+Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, bool& decoded) {
+    const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
+    const Bytes extra = ExtraOf(dir, off);
     Member m;
-    name = ZipMemberName(
-        {TextAt(dir, off + kCentralHeaderSize, nameLength), Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra});
-    m.name = name;
+    m.name = ZipMemberName({TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)), Le16(h + kCenOffMadeBy),
+                            Le16(h + kCenOffFlags), extra},
+                           converted);
     m.date = Le16(h + kCenOffDate);
     m.attr = h[kCenOffAttr];
-    Zip64Fields f{Le32(h + kCenOffOriginalSize), Le32(h + kCenOffPackedSize), Le32(h + kCenOffLocalHeader)};
-    // Without a ZIP64 block the sizes are the ones the header states.
-    if (f.original == kSizeInZip64 || f.packed == kSizeInZip64 || f.localHeader == kSizeInZip64) ApplyZip64(extra, f);
-    m.size = f.original;
-    place = ZipMemberPlace{f.localHeader, f.packed, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)};
-    decoded = (Le16(h + kCenOffFlags) & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(place.method);
+    const std::uint32_t original = Le32(h + kCenOffOriginalSize);
+    m.size = original == kSizeInZip64 ? HeaderFields(h, extra).original : original;
+    decoded = (Le16(h + kCenOffFlags) & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(Le16(h + kCenOffMethod));
     return m;
 }
 
@@ -104,25 +135,26 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     // ends exactly on the end record's signature.
     const std::uint64_t held = cd->size + kZipEndCopied;
     if (!sink.Begin(held)) return ListResult::Stopped;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(held));
+    // Not cleared first: the read fills it all, or it is not used.
+    const auto size = static_cast<std::size_t>(held);
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    const std::span<std::uint8_t> bytes(buffer.get(), size);
     std::size_t got = 0;
-    if (!source.ReadAt(cd->pos, std::span(buffer).first(static_cast<std::size_t>(cd->size)), got) || got != cd->size)
+    if (!source.ReadAt(cd->pos, bytes.first(static_cast<std::size_t>(cd->size)), got) || got != cd->size)
         return ListResult::Unreadable;
-    std::copy(cd->endRecord.begin(), cd->endRecord.end(), buffer.end() - kZipEndCopied);
+    std::copy(cd->endRecord.begin(), cd->endRecord.end(), bytes.end() - kZipEndCopied);
 
-    const Bytes dir(buffer);
+    const Bytes dir(bytes);
     std::uint64_t off = 0;
-    std::string name;
+    std::string converted;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
         if (!Fits(dir, off, kCentralHeaderSize) ||
             !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
             return ListResult::Damaged;
-        ZipMemberPlace place;
         bool decoded = false;
-        Member member = CentralMember(dir, off, name, place, decoded);
-        place.localHeader += cd->prefix;
-        ZipMemberData data(source, place);
+        Member member = CentralMember(dir, off, converted, decoded);
+        CentralMemberData data(source, dir, off, cd->prefix);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
         const std::uint8_t* h = &dir[off];

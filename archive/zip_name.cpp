@@ -40,13 +40,24 @@ std::optional<std::string_view> UnicodePath(std::string_view stored, Bytes extra
 
 }  // namespace
 
-std::string ZipMemberName(const ZipStoredName& name) {
-    if ((name.flags & kUtf8Flag) != 0) return Cp437NameFromUtf8(name.stored);
-    if (const std::optional<std::string_view> unicode = UnicodePath(name.stored, name.extra))
-        return Cp437NameFromUtf8(*unicode);
+std::string_view ZipMemberName(const ZipStoredName& name, std::string& converted) {
+    // ASCII reads the same as CP437 and as UTF-8: only a Unicode Path field may name it
+    // otherwise.
+    const bool ascii = IsAscii(name.stored);
+    if ((name.flags & kUtf8Flag) != 0) {
+        if (ascii) return name.stored;
+        Cp437NameFromUtf8Into(name.stored, converted);
+        return converted;
+    }
+    if (const std::optional<std::string_view> unicode = UnicodePath(name.stored, name.extra)) {
+        Cp437NameFromUtf8Into(*unicode, converted);
+        return converted;
+    }
+    if (ascii) return name.stored;
     const int host = name.madeBy >> 8;
-    if (host == kHostUnix || host == kHostOsX) return Cp437Name(name.stored);
-    return std::string(name.stored);
+    if (host != kHostUnix && host != kHostOsX) return name.stored;
+    Cp437NameInto(name.stored, converted);
+    return converted;
 }
 
 }  // namespace arch

@@ -21,7 +21,9 @@ struct ZipStoredName {
     Bytes extra;
 };
 
-// The name in CP437.
-std::string ZipMemberName(const ZipStoredName& name);
+// The name in CP437: the stored bytes themselves when they need no conversion (ASCII
+// with no Unicode Path field, or from a DOS host), else converted into converted,
+// whose storage is kept from member to member.
+std::string_view ZipMemberName(const ZipStoredName& name, std::string& converted);
 
 }  // namespace arch

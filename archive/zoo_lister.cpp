@@ -133,7 +133,7 @@ bool DescribeMember(Bytes fixed, Bytes var, std::string& name, Member& m) {
     std::string path(dir);
     if (!path.empty() && path.back() != '/') path += '/';
     path += base;
-    name = Cp437Name(path);
+    Cp437NameInto(path, name);
     m.name = name;
     m.size = Le32(&fixed[kDirOffOriginalSize]);
     m.date = Le16(&fixed[kDirOffDate]);

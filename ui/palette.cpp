@@ -4,8 +4,9 @@
 
 void InstallPalette(const ColorSet& colors) { plat::Screen().Palette.assign(colors.begin(), colors.end()); }
 
-int Color(ColorItem item) {
+std::span<const std::int16_t> Palette() {
     const std::vector<std::int16_t>& installed = plat::Screen().Palette;
-    const auto i = static_cast<std::size_t>(item);
-    return installed.empty() ? kBuiltInColors[i] : installed[i];
+    return installed.empty() ? std::span<const std::int16_t>(kBuiltInColors) : std::span<const std::int16_t>(installed);
 }
+
+int Color(ColorItem item) { return Palette()[static_cast<std::size_t>(item)]; }

@@ -1,17 +1,27 @@
 #include "ui/toolkit.h"
 
-#include "platform/terminal/keyboard.h"
-#include "platform/terminal/video.h"
+#include <cstddef>
+#include <span>
+
+#include "platform/keyboard.h"
+#include "platform/video.h"
 #include "ui/palette.h"
 
 std::uint8_t Attr(int background, int foreground) {
     return static_cast<std::uint8_t>((background * 16 + foreground) & 0xFF);
 }
 
-std::uint8_t WindowAttr() { return Attr(Color(WindowBackground), Color(WindowText)); }
-std::uint8_t ScreenColors() { return Attr(Color(ScreenBackground), Color(ScreenText)); }
-std::uint8_t SelectColors() { return Attr(Color(SelectBackground), Color(SelectText)); }
-std::uint8_t MenuColors() { return Attr(Color(MenuBackground), Color(MenuText)); }
+namespace {
+std::uint8_t AttrOf(ColorItem background, ColorItem foreground) {
+    const std::span<const std::int16_t> colors = Palette();
+    return Attr(colors[static_cast<std::size_t>(background)], colors[static_cast<std::size_t>(foreground)]);
+}
+}  // namespace
+
+std::uint8_t WindowAttr() { return AttrOf(WindowBackground, WindowText); }
+std::uint8_t ScreenColors() { return AttrOf(ScreenBackground, ScreenText); }
+std::uint8_t SelectColors() { return AttrOf(SelectBackground, SelectText); }
+std::uint8_t MenuColors() { return AttrOf(MenuBackground, MenuText); }
 
 void ClearMenuLines() {
     WriteAt(1, 23, "");
