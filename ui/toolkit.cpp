@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "ui/palette.h"
 
 std::uint8_t Attr(int background, int foreground) {
