@@ -40,16 +40,47 @@ std::uint64_t TextEnds(std::uint64_t v) {
     return BytesEqual(v, '\r') | BytesEqual(v, '\n') | BytesEqual(v, TextCursor::kCtrlZ);
 }
 
+// The top bit of each byte of v that is not a digit; exact per byte (no carry crosses
+// a byte).
+std::uint64_t NotDigits(std::uint64_t v) {
+    const std::uint64_t digits = v ^ (kOnes * '0');
+    return (((digits & ~kTops) + kOnes * (0x80 - 10)) | digits) & kTops;
+}
+
+// The number the eight digit bytes of v give, the first byte the most significant;
+// zero bytes count as zeros.
+std::uint64_t DigitsValue(std::uint64_t v) {
+    std::uint64_t n = v & (kOnes * 0x0F);
+    n = n * 10 + (n >> 8);
+    return (((n & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((n >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+}
+
 // A number as the field read takes it, when it is [-]digits (at most maxDigits)
 // after blanks and before a blank or control character, all before lineEnd (which is
 // a line end, so it ends the digits).
-bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& negative, std::uint64_t& magnitude) {
+// Inlined, so that its outputs stay in registers instead of memory.
+[[gnu::always_inline]] inline bool TakeNumber(const char*& at, const char* lineEnd, unsigned maxDigits, bool& negative,
+                                              std::uint64_t& magnitude) {
     const char* p = at;  // locals, so that the loops keep them in registers
     while (p < lineEnd && static_cast<unsigned char>(*p) <= ' ') ++p;
     bool minus = *p == '-';
     p += minus;
     const char* digits = p;
     std::uint64_t m = 0;
+    if (kWordSteps && lineEnd - p >= 8) {
+        // Up to seven digits (attributes, dates) taken from one word: the byte loop
+        // below costs several instructions a digit.
+        const std::uint64_t v = Load(p);
+        if (const std::uint64_t notDigits = NotDigits(v); notDigits != 0) {
+            const unsigned k = FirstByte(notDigits);
+            negative = minus;
+            magnitude = k == 0 ? 0 : DigitsValue(v << (8 * (8 - k)));
+            at = p + k;
+            return k > 0 && k <= maxDigits && static_cast<unsigned char>(p[k]) <= ' ';
+        }
+    }
     // Too many digits wrap m harmlessly: the number is turned away below.
     for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) m = m * 10 + d;
     at = p;
@@ -67,18 +98,12 @@ bool TakeAlignedSize(const char*& p, const char* lineEnd, std::uint64_t& magnitu
     const std::uint64_t v = Load(p + 1);
     // Exact per byte (no carry crosses a byte): the top bit of each byte that is not a
     // blank, and of each that is not a digit.
-    const std::uint64_t blanks = v ^ (kOnes * ' '), digits = v ^ (kOnes * '0');
+    const std::uint64_t blanks = v ^ (kOnes * ' ');
     const std::uint64_t notBlank = (((blanks & ~kTops) + ~kTops) | blanks) & kTops;
-    const std::uint64_t notDigit = (((digits & ~kTops) + kOnes * (0x80 - 10)) | digits) & kTops;
-    if ((notBlank & notDigit) != 0 || notBlank == 0) return false;
+    if ((notBlank & NotDigits(v)) != 0 || notBlank == 0) return false;
     const int leading = std::countr_zero(notBlank) / 8;  // blanks first, then only digits
     if (notBlank != kTops << (8 * leading)) return false;
-    std::uint64_t n = (v | (kOnes * 0x10)) - kOnes * '0';  // blanks read as zeros
-    n = n * 10 + (n >> 8);
-    n = (((n & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((n >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    magnitude = n;
+    magnitude = DigitsValue(v);  // blanks read as zeros
     p += 9;
     return true;
 }
