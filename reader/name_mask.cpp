@@ -46,8 +46,7 @@ NameMask::NameMask(std::string_view mask) : mask_(plat::names::DosUpper(mask)) {
     literalHead_ = std::min(mask_.find_first_of("*?"), mask_.size());
 }
 
-bool NameMask::Matches(std::string_view name) const {
-    if (literalHead_ > 0 && (name.empty() || fold_[static_cast<unsigned char>(name[0])] != mask_[0])) return false;
+bool NameMask::MatchesWhole(std::string_view name) const {
     std::array<char, 96> folded;
     if (name.size() > folded.size()) return NameMatches(name, mask_);
     for (std::size_t i = 0; i < name.size(); ++i) folded[i] = fold_[static_cast<unsigned char>(name[i])];

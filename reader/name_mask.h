@@ -15,9 +15,15 @@ bool NameMatches(std::string_view name, std::string_view mask);
 class NameMask {
 public:
     explicit NameMask(std::string_view mask);
-    bool Matches(std::string_view name) const;
+    // The first byte is tested here, inline: most names of a search fail there.
+    bool Matches(std::string_view name) const {
+        if (literalHead_ > 0 && (name.empty() || fold_[static_cast<unsigned char>(name[0])] != mask_[0])) return false;
+        return MatchesWhole(name);
+    }
 
 private:
+    bool MatchesWhole(std::string_view name) const;
+
     std::string mask_;            // folded
     std::array<char, 256> fold_;  // each byte folded
     // The mask's characters before its first wildcard: a name that does not begin with
