@@ -7,31 +7,12 @@
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
+#include "catalog/file_handle_stream.h"
 #include "platform/dos_api/dos.h"
 #include "platform/host/host_file.h"
 #include "platform/terminal/signals.h"
 
 namespace {
-
-// The most one block call of a file handle moves.
-constexpr std::size_t kMaxBlock = 1u << 28;
-
-std::uint32_t BlockOf(std::size_t bytes) { return static_cast<std::uint32_t>(bytes < kMaxBlock ? bytes : kMaxBlock); }
-
-// A host file handle as the catalog reader's byte source.
-class HandleSource final : public ByteSource {
-public:
-    explicit HandleSource(plat::FileHandle& file) : file_(file) {}
-    plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
-        std::uint32_t n = 0;
-        int code = file_.Read(buf, BlockOf(max), n);
-        got = n;
-        return plat::dos::ResultOf(code);
-    }
-
-private:
-    plat::FileHandle& file_;
-};
 
 // A subcommand's read or write stops at the node where a signal asked it to.
 class StopOnSignal final : public Progress {
