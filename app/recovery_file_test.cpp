@@ -95,7 +95,7 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         {nullptr, 0, 1, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RC1", 1},
     };
     for (const Case& c : cases) {
-        SetRunTimeDefaults();  // each case is a run of its own
+        ResetTestSession();  // each case is a run of its own
         std::filesystem::remove_all(tmp_.path());
         std::filesystem::create_directory(tmp_.path());
         std::string stem = c.param ? "WORK" : "CATALOG";

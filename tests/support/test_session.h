@@ -26,7 +26,7 @@ inline ReadingProgress& TestReport() {
 
 // The test session back to how a run starts, settings included.
 inline void ResetAppState() { ResetAppState(TestSession()); }
-inline void SetRunTimeDefaults() {
+inline void ResetTestSession() {
     Defaults = BuiltInDefaults();
     ResetAppState();
 }
