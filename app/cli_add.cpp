@@ -13,11 +13,11 @@
 #include "app/cli_catalog_file.h"
 #include "app/cli_catalog_lock.h"
 #include "app/cli_commands.h"
-#include "app/cli_stderr_text.h"
 #include "app/session.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/base/cp437.h"
+#include "platform/base/printable_text.h"
 #include "platform/dos_api/dos.h"
 #include "platform/terminal/signals.h"
 #include "reader/reader.h"
@@ -68,7 +68,7 @@ public:
         if (!Mount(source)) return false;
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
-        AddReadProgress report(progress_, ShownOnStderr(source));
+        AddReadProgress report(progress_, plat::Printable(source));
         const VolumeRead read = ReadVolume(session_.Reader, volume, drive, report);
         if (!read.Read) {
             DeleteSubtree(volume);
@@ -111,7 +111,7 @@ public:
     }
 
     // A message the reading code showed, for the source being read.
-    void Say(const std::string& message) { progress_.Say("dexlo add: " + ShownOnStderr(current_) + ": " + message); }
+    void Say(const std::string& message) { progress_.Say("dexlo add: " + plat::Printable(current_) + ": " + message); }
 
 private:
     bool Mount(const std::string& source) {
@@ -135,7 +135,7 @@ private:
 }  // namespace
 
 CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std::ostream& err) {
-    const std::string catalogShown = ShownOnStderr(options.catalog);
+    const std::string catalogShown = plat::Printable(options.catalog);
     if (!options.label.empty()) {
         if (options.sources.size() != 1) {
             err << "dexlo add: --label names the volume of a single source\n";
@@ -161,7 +161,7 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
     // A signal stops add at the next volume, or in the load or the save; the caller
     // then ends the program by it, with the catalog file as it was.
     for (std::size_t i = 0; i < options.sources.size() && !plat::StopRequested(); ++i) {
-        progress.Reading(i + 1, ShownOnStderr(options.sources[i]));
+        progress.Reading(i + 1, plat::Printable(options.sources[i]));
         allRead = adder.Read(options.sources[i]) && allRead;
     }
     plat::dos::UnmountDrive(kSourceDrive);
@@ -186,7 +186,7 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
     for (std::size_t i = 0; i < adder.Count(); ++i) {
         Placed placed = adder.Place(i);
         if (!placed.note.empty()) adder.Say(placed.note);
-        progress.Read(i + 1, ShownOnStderr(options.sources[i]), placed.label, placed.entries);
+        progress.Read(i + 1, plat::Printable(options.sources[i]), placed.label, placed.entries);
     }
     plat::dos::UnmountDrive(kSourceDrive);
     progress.Finish();

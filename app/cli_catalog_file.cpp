@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/cli_stderr_text.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
 #include "catalog/file_handle_stream.h"
+#include "platform/base/printable_text.h"
 #include "platform/dos_api/dos.h"
 #include "platform/host/host_file.h"
 #include "platform/terminal/signals.h"
@@ -29,7 +29,7 @@ struct ReadEnd {
     std::int64_t line = 0;
 };
 CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
-    const std::string shown = ShownOnStderr(path);
+    const std::string shown = plat::Printable(path);
     std::string where = shown + ": line " + std::to_string(r.line) + ": ";
     if (r.code == plat::dos::Result::BadNumber) return {CliStatus::Damaged, where + "improper numeric format"};
     if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
@@ -45,10 +45,10 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
     const Result opened = plat::dos::ResultOf(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file));
     if (opened == Result::FileNotFound || opened == Result::PathNotFound) {
         if (missingIsEmpty) return {};
-        return {CliStatus::Usage, ShownOnStderr(path) + ": no such catalog file"};
+        return {CliStatus::Usage, plat::Printable(path) + ": no such catalog file"};
     }
     if (Failed(opened))
-        return {CliStatus::Damaged, ShownOnStderr(path) + ": cannot be read (" + DosError(opened) + ")"};
+        return {CliStatus::Damaged, plat::Printable(path) + ": cannot be read (" + DosError(opened) + ")"};
     return {};
 }
 
@@ -80,8 +80,8 @@ std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path
     StopOnSignal progress;
     const SaveResult saved = SaveCatalog(
         catalog.Root, [&](auto& out) { return plat::ReplaceHostFile(path, out); }, progress);
-    if (saved.stopped) return ShownOnStderr(path) + ": stopped; the old file is kept";
+    if (saved.stopped) return plat::Printable(path) + ": stopped; the old file is kept";
     if (!saved.Saved())
-        return ShownOnStderr(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
+        return plat::Printable(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
     return {};
 }

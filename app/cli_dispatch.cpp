@@ -12,10 +12,10 @@
 #include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
 #include "app/cli_dupes.h"
-#include "app/cli_stderr_text.h"
 #include "app/dexlo.h"
 #include "app/session.h"
 #include "platform/base/cp437.h"
+#include "platform/base/printable_text.h"
 #include "platform/host/host_file.h"
 #include "platform/system/standard_output.h"
 #include "platform/system/system.h"
@@ -166,12 +166,12 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
         out << sub->help(sub == &app ? "" : "dexlo");
         return ExitCode(CliStatus::Done);
     } catch (const CLI::ParseError& e) {
-        err << "dexlo: " << ShownOnStderr(e.what()) << " (see dexlo help " << ShownOnStderr(argv[1]) << ")\n";
+        err << "dexlo: " << plat::Printable(e.what()) << " (see dexlo help " << plat::Printable(argv[1]) << ")\n";
         return ExitCode(CliStatus::Usage);
     }
     verb = app.get_subcommands().front()->get_name();
     if (!p.badSize.empty()) {
-        err << "dexlo " << verb << ": " << ShownOnStderr(p.badSize) << ": " << kByteSizeNeeded << "\n";
+        err << "dexlo " << verb << ": " << plat::Printable(p.badSize) << ": " << kByteSizeNeeded << "\n";
         return ExitCode(CliStatus::Usage);
     }
     if (verb == "help") {
@@ -180,7 +180,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
             return ExitCode(CliStatus::Done);
         }
         if (!IsSubcommand(p.helpTopic)) {
-            err << "dexlo help: no subcommand " << ShownOnStderr(p.helpTopic) << "\n";
+            err << "dexlo help: no subcommand " << plat::Printable(p.helpTopic) << "\n";
             return ExitCode(CliStatus::Usage);
         }
         out << app.get_subcommand(p.helpTopic)->help("dexlo");

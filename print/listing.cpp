@@ -7,6 +7,7 @@
 #include "catalog/entry_list.h"
 #include "platform/base/clock.h"
 #include "platform/base/number_text.h"
+#include "platform/base/printable_text.h"
 #include "platform/base/text_case.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
@@ -29,16 +30,6 @@ int LinesPerPage(PrintStateRecord& printing) { return (*printing.Layout)[RowLine
 
 // Volumes (and directory entries, by the same bit test) print their size as free space.
 bool VolumeOrDirectory(const CatalogNode& e) { return (e.Attr & kVolumeAttr) != 0; }
-
-// A control byte (0-31, 127) in a name, comment, path or the catalog's name would
-// reach the printer as a command and a terminal showing the listing file as an
-// escape: in the lines made of them each becomes "_". The other bytes stay CP437.
-std::string Printable(std::string_view s) {
-    std::string t(s);
-    for (char& c : t)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '_';
-    return t;
-}
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 
@@ -95,7 +86,7 @@ bool WriteDashes(ListingSink& sink, int n) {
 
 std::string HeaderLine1(PrintStateRecord& printing, int page, int width) {
     plat::DosDate d = plat::GetDate();
-    std::string text = "CATALOG LIST of " + Printable(printing.CatalogName.view()) + "         " +
+    std::string text = "CATALOG LIST of " + plat::Printable(printing.CatalogName.view()) + "         " +
                        " DATE: " + std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + std::to_string(d.year);
     std::string line = FitRight(text, width);
     // The whole page number, so page 100 and on still count up.
@@ -112,7 +103,7 @@ std::string EntryLine(PrintStateRecord& printing, const CatalogNode& e, int line
         PlaceField(line, Field(printing, k).StartCol, Field(printing, k).Width,
                    FieldText(k, e, Field(printing, k).Width));
     }
-    return Printable(line);
+    return plat::Printable(line);
 }
 
 // The rest of a comment too long for its field, a field's width per line, each line
@@ -127,7 +118,7 @@ int PrintCommentRest(PrintStateRecord& printing, ListingSink& sink, const Catalo
     for (std::size_t p = width; comment.size() > p; p += width) {
         for (int i = 0; i < c.StartCol; ++i)
             if (!sink.Text(" ")) return -1;
-        if (!sink.Line(FitRight(Printable(comment.substr(p, width)), c.Width))) return -1;
+        if (!sink.Line(FitRight(plat::Printable(comment.substr(p, width)), c.Width))) return -1;
         ++lines;
     }
     return lines;
