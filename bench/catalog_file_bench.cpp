@@ -102,10 +102,11 @@ bool WriteFile() {
     return !Failed(WriteCatalogText(Catalog.Root, sink, NoProgress()).code) && !Failed(f.Close());
 }
 
-bool ReadFile() {
+// Reads the catalog file of that DOS name into the tree; whether it read whole.
+bool ReadFile(const std::string& name = kFile) {
     NewCatalog(Catalog, "CATALOG.CAT");
     plat::dos::DosFile f;
-    if (Failed(f.Open(kFile))) return false;
+    if (Failed(f.Open(name))) return false;
     DosFileSource source(f);
     ReadResult r = ReadCatalogText(source, Catalog.Root, NoProgress());
     (void)f.Close();
@@ -200,13 +201,7 @@ int ReadOneFile(const std::filesystem::path& file) {
     Defaults = BuiltInDefaults();
     plat::SetHeapBudget(1LL << 40);
     if (!plat::dos::MountDrive('T', file.parent_path().string())) return 1;
-    NewCatalog(Catalog, "CATALOG.CAT");
-    plat::dos::DosFile f;
-    if (Failed(f.Open("T:\\" + file.filename().string()))) return 1;
-    DosFileSource source(f);
-    ReadResult r = ReadCatalogText(source, Catalog.Root, NoProgress());
-    (void)f.Close();
-    return r.whole ? 0 : 1;
+    return ReadFile("T:\\" + file.filename().string()) ? 0 : 1;
 }
 
 }  // namespace
