@@ -5,13 +5,13 @@
 # of memory", status 3, and the catalog as it was.
 set -euo pipefail
 DEXLO=${1:?usage: cli_memory_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
 command -v mformat >/dev/null || { echo "mformat is not installed"; exit 77; }
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
 unset DEXLO_DRIVES DEXLO_HEAP
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # One volume of 1,500,000 entries: about 60 MB in memory.
 awk 'BEGIN {

@@ -7,6 +7,7 @@
 # DEXLO_CLI_REGENERATE=1 writes the expected files instead of comparing with them.
 set -euo pipefail
 DEXLO=${1:?usage: cli_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 expected="$here/expected/cli"
 for tool in mformat mcopy mmd mlabel zip unzip python3; do
@@ -18,18 +19,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# status EXPECTED COMMAND...: runs the binary, keeping stdout in out and stderr in err.
-status() {
-  local want=$1; shift
-  local got=0
-  "$DEXLO" "$@" >out 2>err || got=$?
-  [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
-}
-same() {  # same EXPECTED-NAME FILE
-  if [ "${DEXLO_CLI_REGENERATE:-}" = 1 ]; then cp "$2" "$expected/$1"; return; fi
-  diff -u "$expected/$1" "$2" || fail "$1 differs"
-}
 
 # --- the diskettes ------------------------------------------------------------------
 mkdir -p src/DOCS images

@@ -5,6 +5,7 @@
 # echoed on stderr carry no control characters.
 set -euo pipefail
 DEXLO=${1:?usage: cli_writers_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
 for tool in mformat flock; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
@@ -14,13 +15,6 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-status() {  # status EXPECTED COMMAND...: stdout in out, stderr in err
-  local want=$1; shift
-  local got=0
-  "$DEXLO" "$@" >out 2>err || got=$?
-  [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
-}
 volumes() { "$DEXLO" export "$1" --format csv | grep -c '^volume,'; }
 
 mformat -C -f 160 -v ONE -i one.img ::

@@ -6,6 +6,7 @@
 # DEXLO_CLI_REGENERATE=1 writes the expected files instead of comparing with them.
 set -euo pipefail
 DEXLO=${1:?usage: dupes_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 expected="$here/expected/cli"
 for tool in mformat mcopy mmd zip; do
@@ -17,17 +18,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-status() {  # status EXPECTED COMMAND...: stdout in out, stderr in err
-  local want=$1; shift
-  local got=0
-  "$DEXLO" "$@" >out 2>err || got=$?
-  [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
-}
-same() {  # same EXPECTED-NAME FILE
-  if [ "${DEXLO_CLI_REGENERATE:-}" = 1 ]; then cp "$2" "$expected/$1"; return; fi
-  diff -u "$expected/$1" "$2" || fail "$1 differs"
-}
 
 # --- three diskettes -----------------------------------------------------------------
 # GAMES: README.TXT, TOOLS.ZIP (README.TXT, BIG.DAT), DOCS\NOTES.TXT

@@ -6,6 +6,7 @@
 # the path limit; a damaged member. Fixtures: archive/fixtures/nest/MAKE_NEST.sh.
 set -euo pipefail
 DEXLO=${1:?usage: nest_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
 fixtures="$(cd "$(dirname "$0")/../../archive/fixtures/nest" && pwd)"
 for tool in mdir unzip 7z lha gzip isoinfo; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
@@ -16,14 +17,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# status EXPECTED COMMAND...: runs the binary, keeping stdout in out and stderr in err.
-status() {
-  local want=$1; shift
-  local got=0
-  "$DEXLO" "$@" >out 2>err || got=$?
-  [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
-}
 
 # "PATH SIZE DATE" for every file and directory mdir -/ -a lists of an image, the
 # path below the image's root in DOS form.

@@ -4,6 +4,7 @@
 # root, skipped when neither is possible.
 set -euo pipefail
 DEXLO=${1:?usage: unreadable_dir_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
 export LC_ALL=C
 unset DEXLO_DRIVES DEXLO_HEAP
 as_user=()
@@ -13,7 +14,6 @@ if [ "$(id -u)" = 0 ]; then
 fi
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$work/src/LOCKED" "$work/src/LOCKED2" "$work/src/OPEN"
 touch "$work/src/LOCKED/SECRET.TXT" "$work/src/OPEN/FILE.TXT"
 ln -s OPEN "$work/src/LINK"

@@ -1,0 +1,15 @@
+# Shared by the end-to-end tests of the subcommands (sourced, after DEXLO is set):
+# a failure that names itself, a run of the binary against its exit status, and an
+# output compared with its expected file in $expected (DEXLO_CLI_REGENERATE=1 writes it).
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# status EXPECTED COMMAND...: runs the binary, keeping stdout in out and stderr in err.
+status() {
+  local want=$1; shift
+  local got=0
+  "$DEXLO" "$@" >out 2>err || got=$?
+  [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
+}
+same() {  # same EXPECTED-NAME FILE
+  if [ "${DEXLO_CLI_REGENERATE:-}" = 1 ]; then cp "$2" "$expected/$1"; return; fi
+  diff -u "$expected/$1" "$2" || fail "$1 differs"
+}
