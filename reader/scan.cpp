@@ -7,6 +7,7 @@
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/base/heap.h"
@@ -83,7 +84,7 @@ std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, 
     return deep;
 }
 
-void ScanBranch(const Branch& branch, const Str80& path);
+void ScanBranch(const Branch& branch, const Str80& path, std::string_view longPath = {});
 
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
 void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
@@ -107,13 +108,14 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(branch, sub);
+    ScanBranch(branch, sub, LongPathOf(child));
     (void)plat::dos::ChDir("..");  // back from a directory just entered
 }
 
-void ScanBranch(const Branch& branch, const Str80& path) {
+void ScanBranch(const Branch& branch, const Str80& path, std::string_view longPath) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
+    if (longPath != path.view()) long_names::Set(dirNode, long_names::kPath, longPath);
     branch.progress.Directory(path.view());
     InsertChild(dirNode, branch.volume);
     if (!ScanDirectory(branch.reader, branch.progress, dirNode)) branch.Damage();
@@ -154,6 +156,7 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode
             progress.Step();
             node->Size = isDir ? -1.0 : static_cast<double>(rec.Size);
             node->Date = rec.Date;
+            if (rec.LongName != rec.Name.view()) long_names::Set(node, long_names::kName, rec.LongName);
             made.push_back(node);
         }
         result = plat::dos::FindNext(rec);
