@@ -103,8 +103,8 @@ std::string Encode(const std::vector<Pair>& fields) {
     std::string out;
     for (const Pair& f : fields) {
         unsigned char code = kOther;
-        for (unsigned char c = 1; c < kKnown.size(); ++c)
-            if (kKnown[c] == f.key) code = c;
+        for (std::size_t c = 1; c < kKnown.size(); ++c)
+            if (kKnown[c] == f.key) code = static_cast<unsigned char>(c);
         out += static_cast<char>(code);
         if (code == kOther) {
             out += static_cast<char>(f.key.size());
