@@ -144,7 +144,7 @@ void ScanBranch(const Branch& branch, const Str80& path) {
             continue;
         }
         if (!branch.reader.Settings->ArchiveRead) continue;
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
+        if (const arch::ArchiveKind* kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
             arch::ReadArchiveDirectory(*kind, branch.volume, path, child, branch.progress, &branch.nest);
         } else {
             arch::EnterImageFile(branch.nest, path, child);
