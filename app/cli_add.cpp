@@ -106,7 +106,9 @@ public:
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
         }
         // A root read only in part is not written to.
-        const bool writeLabel = options_.writeLabels && (unlabelled || !options_.label.empty()) && !r.rootDamaged;
+        const bool wantLabel = options_.writeLabels && (unlabelled || !options_.label.empty());
+        if (wantLabel && r.rootDamaged) Say(std::string(kLabelRootDamaged));
+        const bool writeLabel = wantLabel && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
         const bool mounted = (options_.descriptions || writeLabel) && Mount(r.source);
         std::optional<std::string_view> descriptionsRoot;
