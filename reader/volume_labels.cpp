@@ -25,9 +25,10 @@ Str80 GenerateLabel(ReaderState& reader) {
     const unsigned n = catalog.Volumes.LowestFree(catalog.Root, prefix);
     // The volumes are linked and deleted through LinkVolume and DeleteVolume, or the
     // numbers would not be those of the catalog: checked against trying 1, 2, 3 ...
-    assert(std::ranges::all_of(std::views::iota(1U, n), [&](unsigned k) {
-        return FindChild(NumberedLabel(prefix, k), catalog.Root) != nullptr;
-    }) && FindChild(NumberedLabel(prefix, n), catalog.Root) == nullptr);
+    assert(
+        std::ranges::all_of(std::views::iota(1U, n),
+                            [&](unsigned k) { return FindChild(NumberedLabel(prefix, k), catalog.Root) != nullptr; }) &&
+        FindChild(NumberedLabel(prefix, n), catalog.Root) == nullptr);
     return Str80(NumberedLabel(prefix, n));
 }
 

@@ -62,7 +62,8 @@ protected:
 TEST_F(VolumeLabelsTest, MadeUpLabelsAreThoseOfTryingEveryNumberWhateverWasDeleted) {
     std::mt19937 random(36);
     // Typed labels too: some are made-up labels (DISK005), some only look alike.
-    const std::vector<std::string> typed = {"DISK005:", "DISK0007:", "DISK07:", "DISK1000:", "DISK000:", "DISK01A:", "OTHER:"};
+    const std::vector<std::string> typed = {
+        "DISK005:", "DISK0007:", "DISK07:", "DISK1000:", "DISK000:", "DISK01A:", "OTHER:"};
     for (int step = 0; step < 1500; ++step) {
         const auto pick = static_cast<unsigned>(random() % 10);
         if (pick < 5) {
