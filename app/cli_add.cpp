@@ -125,7 +125,7 @@ public:
         placed.entries = CountEntries(*volume);
         placed.placed = true;
         // Named once the volume has the label the catalog gives it.
-        for (const ReadFault& fault : r.faults) Say(FaultPlace(placed.label, fault) + ": " + fault.what);
+        for (const ReadFault& fault : r.faults) Say(FaultText(placed.label, fault));
         return placed;
     }
 
