@@ -68,6 +68,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
     if (CatalogLoad opened = Open(path, missingIsEmpty, file); file == nullptr) return opened;
     HandleSource source(*file);
     StopOnSignal progress;
+    catalog.Volumes.Forget();
     OpenedCompanion opened;
     if (path != "-") opened = OpenCompanionOf(plat::FollowLinks(path));
     std::optional<HandleSource> companionSource;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/media/image_kind.h"
+
 namespace {
 
 struct NameCase {
@@ -10,7 +14,6 @@ struct NameCase {
 };
 
 TEST(EnteredName, TheLastExtensionSaysInAnyCase) {
-    using arch::ArchiveKind;
     const arch::EnteredAs image{.image = true};
     const NameCase cases[] = {
         {"KEEN1.IMG", image},
@@ -20,9 +23,9 @@ TEST(EnteredName, TheLastExtensionSaysInAnyCase) {
         {"HD.VHD", image},
         {"DISK.IMD", image},
         {"A.DSK", image},
-        {"INNER.ZIP", arch::EnteredAs{.kind = ArchiveKind::Zip}},
-        {"sub/inner.7z", arch::EnteredAs{.kind = ArchiveKind::SevenZip}},
-        {"X.TAR.GZ", arch::EnteredAs{.kind = ArchiveKind::Gz}},
+        {"INNER.ZIP", arch::EnteredAs{.kind = arch::ArchiveKindOfExtension(".ZIP")}},
+        {"sub/inner.7z", arch::EnteredAs{.kind = arch::ArchiveKindOfExtension(".7Z")}},
+        {"X.TAR.GZ", arch::EnteredAs{.kind = arch::ArchiveKindOfExtension(".GZ")}},
         {"README.TXT", std::nullopt},
         {"IMG", std::nullopt},
         {"SUB.ZIP/FILE", std::nullopt},  // an extension of a directory, not of the name
@@ -36,6 +39,20 @@ TEST(EnteredName, TheLastExtensionSaysInAnyCase) {
         if (!got->image) {
             EXPECT_EQ(got->kind, c.expected->kind) << c.name;
         }
+    }
+}
+
+// Every kind the tables enter is entered by its extension, whatever its length.
+TEST(EnteredName, EveryEnteredKindOfTheTables) {
+    for (const arch::ArchiveKind& kind : arch::ArchiveKinds()) {
+        const std::optional<arch::EnteredAs> got = arch::EnteredAsOf("X" + std::string(kind.extension));
+        ASSERT_TRUE(got.has_value()) << kind.extension;
+        EXPECT_EQ(got->kind, &kind);
+    }
+    for (const plat::fat::ImageKind& kind : plat::fat::ImageKinds()) {
+        if (!kind.entered || kind.extensions.empty()) continue;
+        const std::string name = "X" + std::string(kind.extensions.substr(0, kind.extensions.find(' ')));
+        EXPECT_TRUE(arch::IsImageName(name)) << name;
     }
 }
 

@@ -3,6 +3,7 @@
 // the screen current, and what went wrong, without the work knowing about either.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/dos_api/dos.h"
@@ -29,6 +30,17 @@ public:
     // A DOS error stopped a part of the work (a damaged directory, a drive that cannot
     // be read); the caller shows it (CheckIo) or lets it pass.
     virtual void DiskError(plat::dos::Result result) { (void)result; }
+    // A part of the volume was lost to damage or could not be entered (what says
+    // which and why); the rest is read. The screen shows it as a notice.
+    virtual void ReadInPart(std::string_view what) { Notice(what); }
+    // The archive member at path (below the volume's root, "X.ZIP\BIG.IMG") was not
+    // entered: its temporary copy has no room in dir, error (an errno) says why. It
+    // stays a plain entry.
+    virtual void NoTempRoom(std::string_view path, std::string_view dir, int error) {
+        (void)dir;
+        (void)error;
+        ReadInPart(std::string(path) + " not entered: no room in TMPDIR");
+    }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.

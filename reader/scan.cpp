@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,14 @@ struct Skipped {
 };
 
 // What the scan of one volume did not enter: directories whose DOS path would pass
-// the path limit, and real directories the user may not read.
+// the path limit, real directories the user may not read, and directories met again
+// (a damaged disk's entry naming a directory above it, a bind mount inside itself).
 struct NotEntered {
-    Skipped tooDeep, unreadable;
+    Skipped tooDeep, unreadable, loops;
 };
+
+// The directories of one medium read so far, by their identities.
+using ReadDirs = std::set<plat::dos::DirIdentity>;
 
 // Where one branch of the scan is: the volume, the catalog's path of the directory,
 // and the nest of images and archives the volume is read into. Inside an entered
@@ -49,6 +54,7 @@ struct Branch {
     CatalogNode* volume;
     NotEntered& notEntered;
     arch::Nest& nest;
+    ReadDirs& readDirs;
     bool inImage = false;
     bool* damaged = nullptr;  // inside an image: set when a directory could not be read
 
@@ -86,6 +92,13 @@ std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, 
 
 void ScanBranch(const Branch& branch, const Str80& path, std::string_view longPath = {});
 
+// True for the current directory when it was read before in this medium, which would
+// have the scan go round a loop; otherwise it is counted as read.
+bool ReadBefore(const Branch& branch) {
+    const std::optional<plat::dos::DirIdentity> id = plat::dos::CurrentDirIdentity();
+    return id && !branch.readDirs.insert(*id).second;
+}
+
 // Scans the subdirectory child of the current directory, unless it cannot be entered.
 void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
     if (std::optional<std::string> deep = TooDeepPath(branch, path, child.Name.view())) {
@@ -103,6 +116,13 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
         } else if (plat::dos::UnreadableDirectory(child.Name.view())) {
             branch.notEntered.unreadable.Note(SubdirectoryPath(child.Name.view()));
         }
+        return;
+    }
+    if (ReadBefore(branch)) {
+        (void)plat::dos::ChDir("..");
+        branch.notEntered.loops.Note(branch.inImage ? path.str() + "\\" + std::string(child.Name.view())
+                                                    : SubdirectoryPath(child.Name.view()));
+        branch.Damage();
         return;
     }
     Str80 sub = path;
@@ -126,7 +146,7 @@ void ScanBranch(const Branch& branch, const Str80& path, std::string_view longPa
             continue;
         }
         if (!branch.reader.Settings->ArchiveRead) continue;
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
+        if (const arch::ArchiveKind* kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
             arch::ReadArchiveDirectory(*kind, branch.volume, path, child, branch.progress, &branch.nest);
         } else {
             arch::EnterImageFile(branch.nest, path, child);
@@ -181,11 +201,17 @@ void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, cons
     arch::Nest* self = nullptr;
     arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
         bool damaged = false;
-        ScanBranch(Branch{reader, progress, volume, notEntered, *self, true, &damaged}, imagePath);
+        ReadDirs imageDirs;
+        const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};
+        (void)ReadBefore(branch);
+        ScanBranch(branch, imagePath);
         return !damaged;
     });
     self = &nest;
-    ScanBranch(Branch{reader, progress, volume, notEntered, nest}, path);
+    ReadDirs volumeDirs;
+    const Branch branch{reader, progress, volume, notEntered, nest, volumeDirs};
+    (void)ReadBefore(branch);
+    ScanBranch(branch, path);
     // Once for the volume, after the rest of it has been read.
     const Skipped& deep = notEntered.tooDeep;
     if (deep.count > 0)
@@ -194,5 +220,8 @@ void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, cons
     if (unreadable.count > 0)
         progress.Notice(std::to_string(unreadable.count) +
                         " directories could not be read, first: " + unreadable.first);
+    const Skipped& loops = notEntered.loops;
+    if (loops.count > 0)
+        progress.ReadInPart(std::to_string(loops.count) + " directory loops not followed, first: " + loops.first);
     nest.SendNotices(progress);
 }

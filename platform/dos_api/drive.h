@@ -1,6 +1,6 @@
 // One drive of the drive table: a host directory (platform/host/host_drive.h), a disk
-// image file (platform/media/image_drive.h: FAT diskettes and hard disks, CD-ROM images,
-// ImageDisk files) or a changer of images (platform/dos/changer_drive.h). The DOS layer
+// image file (platform/media/image_drive.h, of the kinds of platform/media/image_kind.h)
+// or a changer of images (platform/dos/changer_drive.h). The DOS layer
 // (platform/dos_api/dos.h) resolves paths, keeps the current directories, runs searches and
 // FCB calls over this interface.
 #pragma once
@@ -80,6 +80,13 @@ public:
     // Writes the label (11 characters, blank padded); creates it when there is none.
     // 150 for a drive that cannot be written.
     virtual int SetLabel(std::string_view label11) = 0;
+
+    // The identity of the directory dir (see dos::DirIdentity); none when the drive
+    // cannot tell or dir cannot be found.
+    virtual std::optional<dos::DirIdentity> Identity(const DirPath& dir) {
+        (void)dir;
+        return std::nullopt;
+    }
 
     // The host directory behind dir, for the DOS shell; false when there is none.
     virtual bool HostDir(const DirPath& dir, std::string& out) {
