@@ -176,8 +176,8 @@ Listed ListInto(const Treatment& treatment, ByteSource& source, CatalogNode* vol
 
 }  // namespace
 
-void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& path, CatalogNode* entry,
-                          Progress& progress, Nest* nest) {
+void ReadArchiveDirectory(ArchiveKind kind, const plat::dos::Dir& dir, CatalogNode* volume, const Str80& path,
+                          CatalogNode* entry, Progress& progress, Nest* nest) {
     const Treatment treatment = TreatmentOf(kind);
     if (treatment.list == nullptr) return;
     if (nest != nullptr && !nest->MayEnter()) return;
@@ -191,7 +191,7 @@ void ReadArchiveDirectory(ArchiveKind kind, CatalogNode* volume, const Str80& pa
     if (plat::MemAvail() < treatment.openReserve) return turnAway(false);
 
     ArchiveFile file;
-    switch (file.Open(name)) {
+    switch (file.Open(dir, name)) {
         case ArchiveFile::OpenResult::NotOpened: progress.Notice(NotCatalogedText(name).view()); return turnAway(false);
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;

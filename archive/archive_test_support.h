@@ -125,7 +125,9 @@ protected:
         entry->Name = name;
         entries_.push_back(entry);
         if (memAvail_ >= 0) plat::SetMemAvail(memAvail_);
-        arch::ReadArchiveDirectory(kind, volume_, path, entry, progress_);
+        plat::dos::Dir dir;
+        (void)plat::dos::OpenDir("", dir);
+        arch::ReadArchiveDirectory(kind, dir, volume_, path, entry, progress_);
         return entry;
     }
 
