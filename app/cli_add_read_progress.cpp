@@ -5,12 +5,30 @@
 
 #include "app/cli_add_progress.h"
 #include "catalog/node_arena.h"
+#include "platform/base/cp437.h"
 #include "ui/messages.h"
 
 namespace {
 // The bar is redrawn as often as the screen would be brought up to date.
 constexpr std::chrono::milliseconds kRedraw{50};
+
+// A disk error in plain words. An image read past its end is the common case of a
+// file cut short, and is said so.
+std::string FailureText(plat::dos::Result result) {
+    if (result == plat::dos::Result::ReadFault) return "cannot be read (beyond the end of the image)";
+    std::string text(IoErrorText(plat::dos::Number(result)));
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return "cannot be read (" + text + ")";
+}
 }  // namespace
+
+std::string FaultPlace(std::string_view label, const ReadFault& fault) {
+    std::string place(label);
+    place += ':';
+    place += fault.dir.empty() ? std::string("\\") : plat::Cp437ToUtf8(fault.dir);
+    return place;
+}
 
 AddReadProgress::AddReadProgress(AddProgress& progress, std::string source)
     : progress_(progress), source_(std::move(source)), before_(NodeArena::Live()) {}
@@ -28,4 +46,8 @@ void AddReadProgress::NoMemory() { ShowNoMemory(); }
 
 void AddReadProgress::NoMemoryNotice() { AbortNoMemory(); }
 
-void AddReadProgress::DiskError(plat::dos::Result result) { (void)CheckIo(result); }
+void AddReadProgress::DiskError(plat::dos::Result result) {
+    if (Failed(result)) faults_.push_back({dir_, FailureText(result)});
+}
+
+void AddReadProgress::ReadInPart(std::string_view what) { faults_.push_back({dir_, plat::Cp437ToUtf8(what)}); }

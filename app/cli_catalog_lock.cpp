@@ -1,6 +1,7 @@
 #include "app/cli_catalog_lock.h"
 
 #include "app/cli_add_progress.h"
+#include "platform/base/printable_text.h"
 
 plat::FileLock CatalogLockOf(const std::string& catalogPath, std::string program) {
     return plat::FileLock(plat::LockFileName(plat::FollowLinks(catalogPath)), std::move(program));
@@ -25,6 +26,12 @@ CliStatus TakeCatalogLock(plat::FileLock& lock, const std::string& shown, bool n
         progress.Say("dexlo add: waiting for " + shown + " (" + HolderText(holder) + ")");
         state = lock.Wait();
         if (state == plat::LockState::Busy) return CliStatus::Done;  // stopped by a signal: the top ends the run
+    }
+    if (state == plat::LockState::Unusable) {
+        const std::string& path = lock.Path();
+        progress.Say("dexlo add: " + shown + ": cannot use the lock file " +
+                     plat::Printable(path.substr(path.rfind('/') + 1)) + ": " + lock.Problem());
+        return CliStatus::Usage;
     }
     if (state == plat::LockState::NoLocks)
         progress.Say("dexlo add: " + shown + ": this file system gives no locks; written without one");

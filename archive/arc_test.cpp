@@ -23,7 +23,7 @@ class ArcFixtures : public ArchiveTest, public ::testing::WithParamInterface<Arc
 // No key is scripted: a message here would fail the test.
 TEST_P(ArcFixtures, ListsMembersAndNotesDamage) {
     const ArcCase& c = GetParam();
-    CatalogNode* entry = Read(ArchiveKind::Arc, c.file);
+    CatalogNode* entry = Read(c.file);
     auto archives = Archives();
     ASSERT_EQ(archives.size(), c.archiveNode ? 1u : 0u);
     if (c.archiveNode) {
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     FileStemName());
 
 TEST_F(ArchiveTest, ArcInSubdirectoryReportsItsPathForTheReadingBox) {
-    Read(ArchiveKind::Arc, "BASIC.ARC", "\\UTIL\\OLD");
+    Read("BASIC.ARC", "\\UTIL\\OLD");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Note(Archives()[0]), "\\UTIL\\OLD\\BASIC.ARC");
     EXPECT_EQ(progress_.directories, std::vector<std::string>{"\\UTIL\\OLD\\BASIC.ARC"});
@@ -53,7 +53,7 @@ TEST_F(ArchiveTest, ArcInSubdirectoryReportsItsPathForTheReadingBox) {
 
 TEST_F(ArchiveTest, ReadOnlyArcIsListed) {
     MakeReadOnly("BASIC.ARC");
-    CatalogNode* entry = Read(ArchiveKind::Arc, "BASIC.ARC");
+    CatalogNode* entry = Read("BASIC.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{kA, kB}));
     EXPECT_EQ(Note(entry), kNoNote);
@@ -61,7 +61,7 @@ TEST_F(ArchiveTest, ReadOnlyArcIsListed) {
 
 TEST_F(ArchiveTest, ArcThatCannotBeOpenedIsReported) {
     Keys("\r");
-    Read(ArchiveKind::Arc, "GONE.ARC");
+    Read("GONE.ARC");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), "ERROR - contents of GONE.ARC not cataloged");
     EXPECT_EQ(MessageHint(), "Previous operation was aborted");
@@ -73,7 +73,7 @@ TEST_F(ArchiveTest, ArcHeaderFieldsAtTheirLimits) {
     WriteFile("LIMITS.ARC", ArcBytes({{"ABCDEFGHIJKLM", 0, 0x80000000u, DosDate(2001, 2, 3)},
                                       {"ALLONES", 0, 0xFFFFFFFFu, 0},
                                       {"LOOP", 0, 1, 0, 0x20, 0xFFFFFFE3u}}));
-    CatalogNode* entry = Read(ArchiveKind::Arc, "LIMITS.ARC");
+    CatalogNode* entry = Read("LIMITS.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"ABCDEFGHIJKL", 0, 2147483648.0, DosDate(2001, 2, 3)},
                                                            {"ALLONES", 0, 4294967295.0, 0},
@@ -97,7 +97,7 @@ TEST(ArcLister, WalksPast4GiB) {
 TEST_F(ArchiveTest, ArcHeaderCutShortMakesNoMember) {
     std::string bytes = ArcBytes({{"A.TXT", 3, 3, 0}}, false) + ArcBytes({{"B.TXT", 0, 9, 0}}).substr(0, 20);
     WriteFile("SHORT.ARC", bytes);
-    CatalogNode* entry = Read(ArchiveKind::Arc, "SHORT.ARC");
+    CatalogNode* entry = Read("SHORT.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 3, 0}}));
     EXPECT_EQ(Note(entry), kCorrupted);
@@ -107,7 +107,7 @@ TEST_F(ArchiveTest, ArcHeaderWithoutMarkerEndsTheWalk) {
     std::string bytes = ArcBytes({{"A.TXT", 0, 1, 0}, {"B.TXT", 0, 2, 0}});
     bytes[29] = 'x';
     WriteFile("NOMARK.ARC", bytes);
-    CatalogNode* entry = Read(ArchiveKind::Arc, "NOMARK.ARC");
+    CatalogNode* entry = Read("NOMARK.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 1, 0}}));
     EXPECT_EQ(Note(entry), kCorrupted);
@@ -115,11 +115,11 @@ TEST_F(ArchiveTest, ArcHeaderWithoutMarkerEndsTheWalk) {
 
 TEST_F(ArchiveTest, ArcNeedsMoreThan5000BytesToStart) {
     MemAvailAtRead(5000);
-    CatalogNode* entry = Read(ArchiveKind::Arc, "BASIC.ARC");
+    CatalogNode* entry = Read("BASIC.ARC");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Note(entry), kNoNote);
     MemAvailAtRead(5001);
-    Read(ArchiveKind::Arc, "BASIC.ARC");
+    Read("BASIC.ARC");
     EXPECT_EQ(Archives().size(), 1u);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ArchiveTest, ArcStopsListingAt81BytesFree) {
     WriteFile("MANY.ARC", ArcBytes(many));
     MemAvailAtRead(5001);
     Keys("\r");
-    CatalogNode* entry = Read(ArchiveKind::Arc, "MANY.ARC");
+    CatalogNode* entry = Read("MANY.ARC");
     ASSERT_EQ(Archives().size(), 1u);
     // 5001 - 38 - 81 for the archive node, then 38 a member while more than 81 are free.
     EXPECT_EQ(Members(Archives()[0]).size(), 127u);

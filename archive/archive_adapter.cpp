@@ -5,18 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "archive/arc_lister.h"
 #include "archive/archive_file.h"
 #include "archive/archive_node.h"
-#include "archive/arj_lister.h"
 #include "archive/entered_name.h"
-#include "archive/gz_lister.h"
-#include "archive/libarchive_lister.h"
 #include "archive/lister.h"
-#include "archive/lzh_lister.h"
 #include "archive/nest.h"
-#include "archive/zip_lister.h"
-#include "archive/zoo_lister.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "platform/base/heap.h"
@@ -25,66 +18,14 @@ namespace arch {
 
 namespace {
 
-// Free heap a ZIP needs before it is opened (for its tail), and once its central
-// directory is held.
-constexpr std::int64_t kZipTailReserve = 512;
-constexpr std::int64_t kZipReserve = 5100;
-
-using Lister = ListResult (*)(ByteSource&, MemberSink&, std::string_view archiveName);
-
-// How one kind's listing reaches the user.
-struct Treatment {
-    Lister list = nullptr;  // none: not listed, the entry stays a plain file
-    std::string_view damageNote = kCorruptedArchive;
-    // The note goes to the archive node's path text (ZIP) instead of the archive's entry.
-    bool noteOnArchiveNode = false;
-    // An archive that cannot be listed (or that memory turns away) gets the "Unable to
-    // read contents of" message (ZIP); the others stay plain files without a word,
-    // unless a DOS error came first.
-    bool reportUnreadable = false;
-    std::int64_t openReserve = 0;                 // free heap needed before the open
-    std::int64_t startReserve = kArchiveReserve;  // ... once the lister holds what it keeps
-};
-
-// The three DOS kinds as they have always been treated. The kinds added since are
-// treated as ARC: silent when unreadable, "*** CORRUPTED ARCHIVE ***" on the entry
-// when damaged, the same reserves.
-Treatment TreatmentOf(ArchiveKind kind) {
-    switch (kind) {
-        case ArchiveKind::Arc:
-            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListArc(s, k); }};
-        case ArchiveKind::Lzh:
-            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListLzh(s, k); },
-                    .damageNote = "*** THIS LZH FILE MAY BE CORRUPTED ***"};
-        case ArchiveKind::Zip:
-            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListZip(s, k); },
-                    .noteOnArchiveNode = true,
-                    .reportUnreadable = true,
-                    .openReserve = kZipTailReserve,
-                    .startReserve = kZipReserve};
-        case ArchiveKind::Arj:
-            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListArj(s, k); }};
-        case ArchiveKind::Zoo:
-            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListZoo(s, k); }};
-        case ArchiveKind::Rar:
-        case ArchiveKind::SevenZip:
-        case ArchiveKind::Cab:
-        case ArchiveKind::Tar:
-        case ArchiveKind::Tgz:
-            return {.list = [](ByteSource& s, MemberSink& k, std::string_view) { return ListWithLibarchive(s, k); }};
-        case ArchiveKind::Gz: return {.list = ListGz};
-    }
-    return {};
-}
-
 // Makes the catalog nodes as the lister hands the members over. The archive node is
 // made before the first member, or when a listing without members ends, once the
 // memory reserve has let the archive in.
 class NodeSink final : public MemberSink {
 public:
-    NodeSink(const Treatment& treatment, CatalogNode* volume, const Str80& path, std::string_view name,
-             Progress& progress, Nest* nest)
-        : treatment_(treatment), volume_(volume), path_(path), name_(name), progress_(progress), nest_(nest) {}
+    NodeSink(const ArchiveKind& kind, CatalogNode* volume, const Str80& path, std::string_view name, Progress& progress,
+             Nest* nest)
+        : kind_(kind), volume_(volume), path_(path), name_(name), progress_(progress), nest_(nest) {}
 
     // What the lister keeps counts against the heap while it lists, as the ZIP reader's
     // central directory always has.
@@ -92,7 +33,7 @@ public:
         begun_ = true;
         if (heldBytes <= static_cast<std::uint64_t>(plat::MemAvail())) {
             held_ = plat::HeapCharge(static_cast<std::int64_t>(heldBytes));
-            if (plat::MemAvail() > treatment_.startReserve) return true;
+            if (plat::MemAvail() > kind_.startReserve) return true;
             held_ = plat::HeapCharge();
         }
         declined_ = true;
@@ -135,7 +76,7 @@ public:
     }
 
 private:
-    const Treatment& treatment_;
+    const ArchiveKind& kind_;
     CatalogNode* volume_;
     const Str80& path_;
     std::string_view name_;
@@ -153,13 +94,13 @@ private:
 // What a listing ended as, for the caller's messages.
 enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory };
 
-Listed ListInto(const Treatment& treatment, ByteSource& source, CatalogNode* volume, const Str80& path,
-                CatalogNode* entry, Progress& progress, Nest* nest) {
+Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume, const Str80& path, CatalogNode* entry,
+                Progress& progress, Nest* nest) {
     const std::string_view name = entry->Name.view();
-    NodeSink sink(treatment, volume, path, name, progress, nest);
+    NodeSink sink(kind, volume, path, name, progress, nest);
     std::optional<Nest::Level> level;
     if (nest != nullptr) level.emplace(*nest);
-    const ListResult result = treatment.list(source, sink, name);
+    const ListResult result = kind.list(source, sink, name);
     if (result == ListResult::Stopped) {
         if (!sink.OutOfMemory()) return Listed::TurnedAway;  // too little memory to take it on
         sink.LinkMembers();
@@ -170,25 +111,23 @@ Listed ListInto(const Treatment& treatment, ByteSource& source, CatalogNode* vol
     CatalogNode* archive = sink.Archive();
     if (archive == nullptr) return Listed::TurnedAway;
     sink.LinkMembers();
-    if (result != ListResult::Complete) SetComment(treatment.noteOnArchiveNode ? archive : entry, treatment.damageNote);
+    if (result != ListResult::Complete) SetComment(kind.noteOnArchiveNode ? archive : entry, kind.damageNote);
     return Listed::Archive;
 }
 
 }  // namespace
 
-void ReadArchiveDirectory(ArchiveKind kind, const plat::dos::Dir& dir, CatalogNode* volume, const Str80& path,
+void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, CatalogNode* volume, const Str80& path,
                           CatalogNode* entry, Progress& progress, Nest* nest) {
-    const Treatment treatment = TreatmentOf(kind);
-    if (treatment.list == nullptr) return;
     if (nest != nullptr && !nest->MayEnter()) return;
     const std::string_view name = entry->Name.view();
     auto turnAway = [&](bool dosError) {
-        if (treatment.reportUnreadable)
+        if (kind.reportUnreadable)
             progress.Notice(UnableToReadText(name).view());
         else if (dosError)
             progress.Notice(NotCatalogedText(name).view());
     };
-    if (plat::MemAvail() < treatment.openReserve) return turnAway(false);
+    if (plat::MemAvail() < kind.openReserve) return turnAway(false);
 
     ArchiveFile file;
     switch (file.Open(dir, name)) {
@@ -196,7 +135,7 @@ void ReadArchiveDirectory(ArchiveKind kind, const plat::dos::Dir& dir, CatalogNo
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }
-    switch (ListInto(treatment, file, volume, path, entry, progress, nest)) {
+    switch (ListInto(kind, file, volume, path, entry, progress, nest)) {
         case Listed::Archive: return;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return;
         case Listed::Unreadable: return turnAway(file.ReadFailed());
@@ -204,11 +143,10 @@ void ReadArchiveDirectory(ArchiveKind kind, const plat::dos::Dir& dir, CatalogNo
     }
 }
 
-bool ListEnteredArchive(ArchiveKind kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
+bool ListEnteredArchive(const ArchiveKind& kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
                         Progress& progress) {
-    const Treatment treatment = TreatmentOf(kind);
-    if (treatment.list == nullptr || plat::MemAvail() < treatment.openReserve) return false;
-    switch (ListInto(treatment, source, nest.Volume(), path, entry, progress, &nest)) {
+    if (plat::MemAvail() < kind.openReserve) return false;
+    switch (ListInto(kind, source, nest.Volume(), path, entry, progress, &nest)) {
         case Listed::Archive: return true;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return true;
         case Listed::Unreadable:

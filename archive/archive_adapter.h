@@ -21,13 +21,13 @@ class Nest;
 // Progress hears of the archive node's path and of each member made. With a nest, the
 // archive is one level of it (none when the nest is as deep as it may go) and its
 // members are entered as their names say.
-void ReadArchiveDirectory(ArchiveKind kind, const plat::dos::Dir& dir, CatalogNode* volume, const Str80& path,
+void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, CatalogNode* volume, const Str80& path,
                           CatalogNode* entry, Progress& progress, Nest* nest = nullptr);
 
 // A member decompressed into source, listed as an archive of its kind under path (the
 // outer archive's own path) as ReadArchiveDirectory lists one, but without a word when
 // it holds no archive. False when it made no archive node.
-bool ListEnteredArchive(ArchiveKind kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
+bool ListEnteredArchive(const ArchiveKind& kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
                         Progress& progress);
 
 }  // namespace arch

@@ -1,43 +1,88 @@
 #include "archive/archive_kind.h"
 
-#include <array>
-#include <utility>
+#include "archive/arc_lister.h"
+#include "archive/arj_lister.h"
+#include "archive/description_member.h"
+#include "archive/gz_lister.h"
+#include "archive/libarchive_lister.h"
+#include "archive/lzh_lister.h"
+#include "archive/zip_lister.h"
+#include "archive/zoo_lister.h"
 
 namespace arch {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ArchiveKind>, 11> kKinds{{
-    {".ARC", ArchiveKind::Arc},
-    {".ZIP", ArchiveKind::Zip},
-    {".LZH", ArchiveKind::Lzh},
-    {".ARJ", ArchiveKind::Arj},
-    {".ZOO", ArchiveKind::Zoo},
-    {".RAR", ArchiveKind::Rar},
-    {".7Z", ArchiveKind::SevenZip},
-    {".CAB", ArchiveKind::Cab},
-    {".TAR", ArchiveKind::Tar},
-    {".TGZ", ArchiveKind::Tgz},
-    {".GZ", ArchiveKind::Gz},
-}};
+// The listers that need no archive name, as a Lister.
+template <ListResult (*List)(ByteSource&, MemberSink&)>
+ListResult Nameless(ByteSource& source, MemberSink& sink, std::string_view) {
+    return List(source, sink);
+}
+
+// Free heap a ZIP needs before it is opened (for its tail), and once its central
+// directory is held.
+constexpr std::int64_t kZipTailReserve = 512;
+constexpr std::int64_t kZipReserve = 5100;
+
+// The three DOS kinds as they have always been treated; the kinds added since are
+// treated as ARC: silent when unreadable, "*** CORRUPTED ARCHIVE ***" on the entry when
+// damaged, the same reserves.
+constexpr ArchiveKind kKinds[] = {
+    {.name = "ARC", .extension = ".ARC", .match = ExtensionAt::Anywhere, .list = Nameless<ListArc>},
+    {.name = "ZIP",
+     .extension = ".ZIP",
+     .match = ExtensionAt::Anywhere,
+     .list = Nameless<ListZip>,
+     .description = ReadZipDescription,
+     .noteOnArchiveNode = true,
+     .reportUnreadable = true,
+     .openReserve = kZipTailReserve,
+     .startReserve = kZipReserve},
+    {.name = "LZH",
+     .extension = ".LZH",
+     .match = ExtensionAt::Anywhere,
+     .list = Nameless<ListLzh>,
+     .description = ReadLibarchiveDescription,
+     .damageNote = "*** THIS LZH FILE MAY BE CORRUPTED ***"},
+    {.name = "ARJ", .extension = ".ARJ", .list = Nameless<ListArj>},
+    {.name = "ZOO", .extension = ".ZOO", .list = Nameless<ListZoo>},
+    {.name = "RAR",
+     .extension = ".RAR",
+     .list = Nameless<ListWithLibarchive>,
+     .description = ReadLibarchiveDescription},
+    {.name = "7z", .extension = ".7Z", .list = Nameless<ListWithLibarchive>, .description = ReadLibarchiveDescription},
+    {.name = "CAB",
+     .extension = ".CAB",
+     .list = Nameless<ListWithLibarchive>,
+     .description = ReadLibarchiveDescription},
+    {.name = "TAR",
+     .extension = ".TAR",
+     .list = Nameless<ListWithLibarchive>,
+     .description = ReadLibarchiveDescription},
+    {.name = "TGZ",
+     .extension = ".TGZ",
+     .list = Nameless<ListWithLibarchive>,
+     .description = ReadLibarchiveDescription},
+    {.name = "GZ", .extension = ".GZ", .list = ListGz},
+};
 
 }  // namespace
 
-std::optional<ArchiveKind> ArchiveKindOf(std::string_view name) {
-    // The three DOS kinds have always been found anywhere in the name; an 8.3 name can
-    // hold them only as its extension.
-    for (const auto& [ext, kind] : kKinds) {
-        const std::size_t at = name.find(ext);
+std::span<const ArchiveKind> ArchiveKinds() { return kKinds; }
+
+const ArchiveKind* ArchiveKindOf(std::string_view name) {
+    for (const ArchiveKind& kind : kKinds) {
+        const std::size_t at = name.find(kind.extension);
         if (at == std::string_view::npos) continue;
-        if (kind <= ArchiveKind::Lzh || at + ext.size() == name.size()) return kind;
+        if (kind.match == ExtensionAt::Anywhere || at + kind.extension.size() == name.size()) return &kind;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-std::optional<ArchiveKind> ArchiveKindOfExtension(std::string_view ext) {
-    for (const auto& [known, kind] : kKinds)
-        if (ext == known) return kind;
-    return std::nullopt;
+const ArchiveKind* ArchiveKindOfExtension(std::string_view ext) {
+    for (const ArchiveKind& kind : kKinds)
+        if (ext == kind.extension) return &kind;
+    return nullptr;
 }
 
 }  // namespace arch

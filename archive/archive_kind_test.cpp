@@ -2,36 +2,73 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <string>
+
+#include "tests/support/manual_section.h"
+
 namespace {
 
 using arch::ArchiveKind;
 
+// The name of the kind a name is told as, or "" for none.
+std::string_view KindName(std::string_view name) {
+    const ArchiveKind* kind = arch::ArchiveKindOf(name);
+    return kind != nullptr ? kind->name : "";
+}
+
 TEST(ArchiveKindOf, ByExtension) {
     const struct {
         const char* name;
-        std::optional<ArchiveKind> kind;
+        std::string_view kind;
     } cases[] = {
-        {"X.ARC", ArchiveKind::Arc},
-        {"X.ZIP", ArchiveKind::Zip},
-        {"X.LZH", ArchiveKind::Lzh},
-        {"X.ARJ", ArchiveKind::Arj},
-        {"X.ZOO", ArchiveKind::Zoo},
-        {"X.RAR", ArchiveKind::Rar},
-        {"X.7Z", ArchiveKind::SevenZip},
-        {"X.CAB", ArchiveKind::Cab},
-        {"X.TAR", ArchiveKind::Tar},
-        {"X.TGZ", ArchiveKind::Tgz},
-        {"X.GZ", ArchiveKind::Gz},
+        {"X.ARC", "ARC"},
+        {"X.ZIP", "ZIP"},
+        {"X.LZH", "LZH"},
+        {"X.ARJ", "ARJ"},
+        {"X.ZOO", "ZOO"},
+        {"X.RAR", "RAR"},
+        {"X.7Z", "7z"},
+        {"X.CAB", "CAB"},
+        {"X.TAR", "TAR"},
+        {"X.TGZ", "TGZ"},
+        {"X.GZ", "GZ"},
+        {"X.TAR.GZ", "GZ"},
         // The three DOS kinds anywhere in the name, as they always were; the others
         // only as the extension.
-        {"A.ZIPX", ArchiveKind::Zip},
-        {"A.GZIP", std::nullopt},
-        {"A.TARS", std::nullopt},
-        {"X.zip", std::nullopt},
-        {"README", std::nullopt},
-        {"", std::nullopt},
+        {"A.ZIPX", "ZIP"},
+        {"A.GZIP", ""},
+        {"A.TARS", ""},
+        {"X.zip", ""},
+        {"README", ""},
+        {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(arch::ArchiveKindOf(c.name), c.kind) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(KindName(c.name), c.kind) << c.name;
+}
+
+TEST(ArchiveKinds, EachRowIsWholeAndItsExtensionItsOwn) {
+    std::set<std::string_view> extensions;
+    for (const ArchiveKind& kind : arch::ArchiveKinds()) {
+        EXPECT_FALSE(kind.name.empty());
+        EXPECT_TRUE(std::regex_match(std::string(kind.extension), std::regex(R"(\.[A-Z0-9]{1,3})"))) << kind.name;
+        EXPECT_NE(kind.list, nullptr) << kind.name;
+        EXPECT_TRUE(extensions.insert(kind.extension).second) << kind.extension;
+        EXPECT_EQ(arch::ArchiveKindOfExtension(kind.extension), &kind);
+    }
+}
+
+// The manual's section on archives names every kind by its extension, and no other.
+TEST(ArchiveKinds, AreTheManualsKinds) {
+    const std::string section = ManualSection("Archives");
+    ASSERT_FALSE(section.empty());
+    std::set<std::string> named;
+    const std::regex mention(R"(`\*?(\.[A-Z0-9]{1,3})`)");
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), mention); it != std::sregex_iterator(); ++it)
+        named.insert((*it)[1].str());
+    std::set<std::string> kinds;
+    for (const ArchiveKind& kind : arch::ArchiveKinds()) kinds.emplace(kind.extension);
+    EXPECT_EQ(named, kinds);
 }
 
 }  // namespace

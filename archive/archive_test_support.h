@@ -28,7 +28,6 @@
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_tree.h"
 
-using arch::ArchiveKind;
 using arch::ListResult;
 
 struct Member {
@@ -118,16 +117,18 @@ protected:
         plat::dos::ResetDrives();
     }
 
-    // Runs the adapter on the archive named name in the current directory; path is the
-    // scan's relative path of that directory.
-    CatalogNode* Read(ArchiveKind kind, const std::string& name, const Str80& path = "") {
+    // Runs the adapter on the archive named name in the current directory, of the kind
+    // its name says; path is the scan's relative path of that directory.
+    CatalogNode* Read(const std::string& name, const Str80& path = "") {
         CatalogNode* entry = NewNode();
         entry->Name = name;
         entries_.push_back(entry);
         if (memAvail_ >= 0) plat::SetMemAvail(memAvail_);
+        const arch::ArchiveKind* kind = arch::ArchiveKindOf(name);
+        EXPECT_NE(kind, nullptr) << name;
         plat::dos::Dir dir;
         (void)plat::dos::OpenDir("", dir);
-        arch::ReadArchiveDirectory(kind, dir, volume_, path, entry, progress_);
+        if (kind != nullptr) arch::ReadArchiveDirectory(*kind, dir, volume_, path, entry, progress_);
         return entry;
     }
 

@@ -18,23 +18,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-bool HoldsReadableDescription(ArchiveKind kind) {
-    switch (kind) {
-        case ArchiveKind::Zip:
-        case ArchiveKind::Lzh:
-        case ArchiveKind::Rar:
-        case ArchiveKind::SevenZip:
-        case ArchiveKind::Cab:
-        case ArchiveKind::Tar:
-        case ArchiveKind::Tgz: return true;
-        case ArchiveKind::Arc:
-        case ArchiveKind::Arj:
-        case ArchiveKind::Zoo:
-        case ArchiveKind::Gz: return false;
-    }
-    return false;
-}
-
 std::optional<int> DescriptionRank(std::string_view storedName) {
     if (storedName.starts_with("./")) storedName.remove_prefix(2);  // as tar stores names
     for (std::size_t i = 0; i < kDescriptionNames.size(); ++i)
@@ -42,10 +25,9 @@ std::optional<int> DescriptionRank(std::string_view storedName) {
     return std::nullopt;
 }
 
-std::optional<std::string> ReadDescriptionMember(ArchiveKind kind, ByteSource& source) {
-    if (!HoldsReadableDescription(kind)) return std::nullopt;
-    if (kind == ArchiveKind::Zip) return ReadZipDescription(source);
-    return ReadLibarchiveDescription(source);
+std::optional<std::string> ReadDescriptionMember(const ArchiveKind& kind, ByteSource& source) {
+    if (kind.description == nullptr) return std::nullopt;
+    return kind.description(source);
 }
 
 }  // namespace arch

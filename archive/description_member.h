@@ -1,6 +1,7 @@
 // The description an archive carries inside it: a FILE_ID.DIZ (or else a DESC.SDI) at
 // its root, decompressed, for the kinds whose members can be decompressed (ZIP through
-// zlib; LZH and the libarchive kinds through libarchive). ARC, ARJ and ZOO are not.
+// zlib; LZH and the libarchive kinds through libarchive), as their rows in
+// archive/archive_kind.cpp say.
 // What is read is bounded, so that a damaged or hostile archive costs little.
 #pragma once
 
@@ -19,15 +20,13 @@ namespace arch {
 inline constexpr std::size_t kMaxDescriptionPacked = 64 * 1024;
 inline constexpr std::size_t kMaxDescriptionBytes = 64 * 1024;
 
-// True for the kinds a description is looked for in.
-bool HoldsReadableDescription(ArchiveKind kind);
-
 // How well a stored member name names a description: FILE_ID.DIZ first, DESC.SDI
 // second, in any case and at the archive's root only; nothing for other names.
 std::optional<int> DescriptionRank(std::string_view storedName);
 
-// The description member's bytes, or nothing when there is none or it cannot be read.
-std::optional<std::string> ReadDescriptionMember(ArchiveKind kind, ByteSource& source);
+// The description member's bytes, or nothing when there is none, it cannot be read or
+// the kind gives none (its row's description reader).
+std::optional<std::string> ReadDescriptionMember(const ArchiveKind& kind, ByteSource& source);
 std::optional<std::string> ReadZipDescription(ByteSource& source);
 std::optional<std::string> ReadLibarchiveDescription(ByteSource& source);
 

@@ -19,32 +19,32 @@ std::vector<std::uint8_t> Fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::optional<std::string> Read(arch::ArchiveKind kind, const std::vector<std::uint8_t>& bytes) {
+// The description of an archive read as the kind the extension ext names.
+std::optional<std::string> Read(std::string_view ext, const std::vector<std::uint8_t>& bytes) {
     arch::MemorySource source(bytes);
-    return arch::ReadDescriptionMember(kind, source);
+    return arch::ReadDescriptionMember(*arch::ArchiveKindOfExtension(ext), source);
 }
 
 TEST(DescriptionMember, ComesOutOfEveryKindThatDecompresses) {
-    using K = arch::ArchiveKind;
     const struct {
         const char* file;
-        K kind;
+        std::string_view ext;
         std::optional<std::string> want;
     } cases[] = {
-        {"DIZ.ZIP", K::Zip, kDiz},
-        {"STORED.ZIP", K::Zip, kDiz},
-        {"SDI.ZIP", K::Zip, kSdi},
-        {"BOTH.ZIP", K::Zip, kDiz},
-        {"NONE.ZIP", K::Zip, std::nullopt},
-        {"INSUB.ZIP", K::Zip, std::nullopt},
-        {"DIZ.LZH", K::Lzh, kDiz},
-        {"DIZ.7Z", K::SevenZip, kDiz},
-        {"DIZ.CAB", K::Cab, kDiz},
-        {"DIZ.TGZ", K::Tgz, kDiz},
+        {"DIZ.ZIP", ".ZIP", kDiz},
+        {"STORED.ZIP", ".ZIP", kDiz},
+        {"SDI.ZIP", ".ZIP", kSdi},
+        {"BOTH.ZIP", ".ZIP", kDiz},
+        {"NONE.ZIP", ".ZIP", std::nullopt},
+        {"INSUB.ZIP", ".ZIP", std::nullopt},
+        {"DIZ.LZH", ".LZH", kDiz},
+        {"DIZ.7Z", ".7Z", kDiz},
+        {"DIZ.CAB", ".CAB", kDiz},
+        {"DIZ.TGZ", ".TGZ", kDiz},
         // A kind whose members are not decompressed gives none, whatever it holds.
-        {"DIZ.ZIP", K::Arj, std::nullopt},
+        {"DIZ.ZIP", ".ARJ", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(Read(c.kind, Fixture(c.file)), c.want) << c.file;
+    for (const auto& c : cases) EXPECT_EQ(Read(c.ext, Fixture(c.file)), c.want) << c.file;
 }
 
 TEST(DescriptionMember, DamagedDataGivesNone) {
@@ -54,11 +54,11 @@ TEST(DescriptionMember, DamagedDataGivesNone) {
     const std::size_t at = text.find("FILE_ID.DIZ") + 11;
     ASSERT_LT(at, zip.size());
     for (std::size_t i = at; i < at + 8; ++i) zip[i] = 0xFF;
-    EXPECT_EQ(Read(arch::ArchiveKind::Zip, zip), std::nullopt);
+    EXPECT_EQ(Read(".ZIP", zip), std::nullopt);
 
     std::vector<std::uint8_t> cut = Fixture("DIZ.7Z");
     cut.resize(cut.size() / 2);
-    EXPECT_EQ(Read(arch::ArchiveKind::SevenZip, cut), std::nullopt);
+    EXPECT_EQ(Read(".7Z", cut), std::nullopt);
 }
 
 TEST(DescriptionMember, NamesAreTakenAtTheRootInAnyCase) {

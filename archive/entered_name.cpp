@@ -44,8 +44,9 @@ std::optional<EnteredAs> EnteredAsOf(std::string_view name) {
     const UpperExtension ext(name);
     if (ext.View().empty()) return std::nullopt;
     if (IsImageExtension(ext.View())) return EnteredAs{.image = true};
-    if (std::optional<ArchiveKind> kind = ArchiveKindOfExtension(ext.View())) return EnteredAs{.kind = *kind};
-    return std::nullopt;
+    const ArchiveKind* kind = ArchiveKindOfExtension(ext.View());
+    if (kind == nullptr || kind->entering != Entering::Listed) return std::nullopt;
+    return EnteredAs{.kind = kind};
 }
 
 }  // namespace arch

@@ -13,7 +13,7 @@ namespace arch {
 // .VHD, .ISO); none for other names. Any case.
 struct EnteredAs {
     bool image = false;
-    ArchiveKind kind = ArchiveKind::Zip;  // when not an image
+    const ArchiveKind* kind = nullptr;  // when not an image
 };
 std::optional<EnteredAs> EnteredAsOf(std::string_view name);
 bool IsImageName(std::string_view name);

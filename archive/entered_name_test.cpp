@@ -10,7 +10,6 @@ struct NameCase {
 };
 
 TEST(EnteredName, TheLastExtensionSaysInAnyCase) {
-    using arch::ArchiveKind;
     const arch::EnteredAs image{.image = true};
     const NameCase cases[] = {
         {"KEEN1.IMG", image},
@@ -20,9 +19,9 @@ TEST(EnteredName, TheLastExtensionSaysInAnyCase) {
         {"HD.VHD", image},
         {"DISK.IMD", image},
         {"A.DSK", image},
-        {"INNER.ZIP", arch::EnteredAs{.kind = ArchiveKind::Zip}},
-        {"sub/inner.7z", arch::EnteredAs{.kind = ArchiveKind::SevenZip}},
-        {"X.TAR.GZ", arch::EnteredAs{.kind = ArchiveKind::Gz}},
+        {"INNER.ZIP", arch::EnteredAs{.kind = arch::ArchiveKindOfExtension(".ZIP")}},
+        {"sub/inner.7z", arch::EnteredAs{.kind = arch::ArchiveKindOfExtension(".7Z")}},
+        {"X.TAR.GZ", arch::EnteredAs{.kind = arch::ArchiveKindOfExtension(".GZ")}},
         {"README.TXT", std::nullopt},
         {"IMG", std::nullopt},
         {"SUB.ZIP/FILE", std::nullopt},  // an extension of a directory, not of the name

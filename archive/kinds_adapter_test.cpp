@@ -3,17 +3,13 @@
 // on the entry of a damaged one, nothing for a file that holds no archive.
 #include <filesystem>
 
+#include "archive/archive_kind.h"
 #include "archive/archive_test_support.h"
-#include "archive/arj_lister.h"
-#include "archive/gz_lister.h"
-#include "archive/libarchive_lister.h"
-#include "archive/zoo_lister.h"
 
 namespace {
 
 struct KindCase {
     const char* file;
-    ArchiveKind kind;
     std::string note;  // on the archive's entry
 };
 
@@ -29,14 +25,10 @@ public:
     std::vector<std::string> names;
 };
 
-ListResult ListDirectly(ArchiveKind kind, const std::string& bytes, NameSink& sink, std::string_view name) {
+// What the lister of the kind the name says finds, called on the bytes directly.
+ListResult ListDirectly(const std::string& bytes, NameSink& sink, std::string_view name) {
     arch::MemorySource source({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    switch (kind) {
-        case ArchiveKind::Arj: return arch::ListArj(source, sink);
-        case ArchiveKind::Zoo: return arch::ListZoo(source, sink);
-        case ArchiveKind::Gz: return arch::ListGz(source, sink, name);
-        default: return arch::ListWithLibarchive(source, sink);
-    }
+    return arch::ArchiveKindOf(name)->list(source, sink, name);
 }
 
 class KindsThroughTheAdapter : public ArchiveTest, public ::testing::WithParamInterface<KindCase> {
@@ -52,10 +44,10 @@ TEST_P(KindsThroughTheAdapter, MakeTheMembersTheListerFinds) {
     ScopedUtc utc;
     const KindCase& c = GetParam();
     NameSink direct;
-    ListDirectly(c.kind, FixtureBytes(std::string("kinds/") + c.file), direct, c.file);
+    ListDirectly(FixtureBytes(std::string("kinds/") + c.file), direct, c.file);
     ASSERT_FALSE(direct.names.empty());
 
-    CatalogNode* entry = Read(c.kind, c.file);
+    CatalogNode* entry = Read(c.file);
     auto archives = Archives();
     ASSERT_EQ(archives.size(), 1u);
     EXPECT_EQ(Note(archives[0]), std::string("\\") + c.file);
@@ -65,24 +57,22 @@ TEST_P(KindsThroughTheAdapter, MakeTheMembersTheListerFinds) {
 
 const std::string kCorrupted = "*** CORRUPTED ARCHIVE ***";
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, KindsThroughTheAdapter,
-    ::testing::Values(
-        KindCase{"BASIC.ARJ", ArchiveKind::Arj, kNoNote}, KindCase{"CUT.ARJ", ArchiveKind::Arj, kCorrupted},
-        KindCase{"BASIC.ZOO", ArchiveKind::Zoo, kNoNote}, KindCase{"R4BASIC.RAR", ArchiveKind::Rar, kNoNote},
-        KindCase{"R5BASIC.RAR", ArchiveKind::Rar, kNoNote}, KindCase{"BASIC.7Z", ArchiveKind::SevenZip, kNoNote},
-        KindCase{"BASIC.CAB", ArchiveKind::Cab, kNoNote}, KindCase{"BASIC.TAR", ArchiveKind::Tar, kNoNote},
-        KindCase{"CUT.TAR", ArchiveKind::Tar, kCorrupted}, KindCase{"BASIC.TGZ", ArchiveKind::Tgz, kNoNote},
-        KindCase{"NOTRAIL.TGZ", ArchiveKind::Tgz, kCorrupted}, KindCase{"BEXE.GZ", ArchiveKind::Gz, kNoNote}),
-    [](const auto& caseInfo) {
-        std::string name = caseInfo.param.file;
-        name[name.find('.')] = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Fixtures, KindsThroughTheAdapter,
+                         ::testing::Values(KindCase{"BASIC.ARJ", kNoNote}, KindCase{"CUT.ARJ", kCorrupted},
+                                           KindCase{"BASIC.ZOO", kNoNote}, KindCase{"R4BASIC.RAR", kNoNote},
+                                           KindCase{"R5BASIC.RAR", kNoNote}, KindCase{"BASIC.7Z", kNoNote},
+                                           KindCase{"BASIC.CAB", kNoNote}, KindCase{"BASIC.TAR", kNoNote},
+                                           KindCase{"CUT.TAR", kCorrupted}, KindCase{"BASIC.TGZ", kNoNote},
+                                           KindCase{"NOTRAIL.TGZ", kCorrupted}, KindCase{"BEXE.GZ", kNoNote}),
+                         [](const auto& caseInfo) {
+                             std::string name = caseInfo.param.file;
+                             name[name.find('.')] = '_';
+                             return name;
+                         });
 
 TEST_F(ArchiveTest, AFileThatHoldsNoArchiveStaysAPlainFile) {
     tree_.File("JUNK.RAR", std::string(300, 'x'));
-    CatalogNode* entry = Read(ArchiveKind::Rar, "JUNK.RAR");
+    CatalogNode* entry = Read("JUNK.RAR");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Note(entry), kNoNote);
     EXPECT_EQ(Message(), "");

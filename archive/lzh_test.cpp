@@ -28,7 +28,7 @@ const Member kDocs{"DOCS/", 0x20, 0, DosDate(1992, 8, 9)};
 // No key is scripted: a message here would fail the test.
 TEST_P(LzhFixtures, ListsMembersAndNotesDamage) {
     const LzhCase& c = GetParam();
-    CatalogNode* entry = Read(ArchiveKind::Lzh, c.file);
+    CatalogNode* entry = Read(c.file);
     auto archives = Archives();
     ASSERT_EQ(archives.size(), c.archiveNode ? 1u : 0u);
     if (c.archiveNode) {
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ArchiveTest, ReadOnlyLzhIsListed) {
     MakeReadOnly("BASIC.LZH");
-    Read(ArchiveKind::Lzh, "BASIC.LZH", "\\DIR");
+    Read("BASIC.LZH", "\\DIR");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Note(Archives()[0]), "\\DIR\\BASIC.LZH");
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{kA, kB}));
@@ -80,7 +80,7 @@ TEST_F(ArchiveTest, ReadOnlyLzhIsListed) {
 
 TEST_F(ArchiveTest, LzhThatCannotBeOpenedIsReported) {
     Keys("\r");
-    Read(ArchiveKind::Lzh, "GONE.LZH");
+    Read("GONE.LZH");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), "ERROR - contents of GONE.LZH not cataloged");
     EXPECT_EQ(MessageHint(), "Previous operation was aborted");
@@ -89,8 +89,8 @@ TEST_F(ArchiveTest, LzhThatCannotBeOpenedIsReported) {
 TEST_F(ArchiveTest, LzhEmptyOrZeroFirstByteIsNoArchive) {
     WriteFile("EMPTY.LZH", "");
     WriteFile("ZERO.LZH", std::string("\0-lh0-", 6));
-    Read(ArchiveKind::Lzh, "EMPTY.LZH");
-    Read(ArchiveKind::Lzh, "ZERO.LZH");
+    Read("EMPTY.LZH");
+    Read("ZERO.LZH");
     EXPECT_TRUE(Archives().empty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(ArchiveTest, LzhHeaderFieldsAtTheirLimits) {
     WriteFile("LIMITS.LZH", LzhBytes({{"BIG", 0, 0x80000000u, DosDate(2001, 2, 3), 0x21},
                                       {"ALLONES", 0, 0xFFFFFFFFu, 0, 0x01},
                                       {"LOOP", 0, 1, 0, 0x20, 0xFFFFFFE0u}}));
-    CatalogNode* entry = Read(ArchiveKind::Lzh, "LIMITS.LZH");
+    CatalogNode* entry = Read("LIMITS.LZH");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"ALLONES", 1, 4294967295.0, 0},
                                                            {"BIG", 0x21, 2147483648.0, DosDate(2001, 2, 3)},
@@ -113,14 +113,14 @@ TEST_F(ArchiveTest, LzhHeaderCutShortMakesNoMember) {
     // name made of the bytes of the header before.
     std::string bytes = LzhBytes({{"A.TXT", 2, 2, 0}}, false) + LzhBytes({{"BBBBBBBB.TXT", 0, 9, 0}}).substr(0, 26);
     WriteFile("SHORT.LZH", bytes);
-    CatalogNode* entry = Read(ArchiveKind::Lzh, "SHORT.LZH");
+    CatalogNode* entry = Read("SHORT.LZH");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0x20, 2, 0}}));
     EXPECT_EQ(Note(entry), kMaybeCorrupted);
 
     // A first header cut short: the archive is noted, with no member.
     WriteFile("FIRST.LZH", LzhBytes({{"A.TXT", 0, 9, 0}}).substr(0, 15));
-    entry = Read(ArchiveKind::Lzh, "FIRST.LZH");
+    entry = Read("FIRST.LZH");
     ASSERT_EQ(Archives().size(), 2u);
     EXPECT_TRUE(Members(Archives()[0]).empty());
     EXPECT_EQ(Note(entry), kMaybeCorrupted);
@@ -128,10 +128,10 @@ TEST_F(ArchiveTest, LzhHeaderCutShortMakesNoMember) {
 
 TEST_F(ArchiveTest, LzhNeedsMoreThan5000BytesToStart) {
     MemAvailAtRead(5000);
-    Read(ArchiveKind::Lzh, "BASIC.LZH");
+    Read("BASIC.LZH");
     EXPECT_TRUE(Archives().empty());
     MemAvailAtRead(5001);
-    Read(ArchiveKind::Lzh, "BASIC.LZH");
+    Read("BASIC.LZH");
     EXPECT_EQ(Archives().size(), 1u);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ArchiveTest, LzhStopsListingAt81BytesFree) {
     WriteFile("MANY.LZH", LzhBytes(many));
     MemAvailAtRead(5001);
     Keys("\r");
-    CatalogNode* entry = Read(ArchiveKind::Lzh, "MANY.LZH");
+    CatalogNode* entry = Read("MANY.LZH");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]).size(), 127u);
     EXPECT_EQ(Message(), "TOO LITTLE MEMORY FOR THIS OPERATION");

@@ -88,7 +88,7 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     bool damaged = unpacked == Unpacked::Damaged;
     if (!as->image) {
         BufferSource source(*buffer);
-        read = ListEnteredArchive(as->kind, source, nest, Str80(archivePath), entry, progress);
+        read = ListEnteredArchive(*as->kind, source, nest, Str80(archivePath), entry, progress);
     } else {
         const ImageRead image = ScanImage(nest, buffer, *path);
         read = image != ImageRead::NoMedium;

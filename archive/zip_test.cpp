@@ -31,7 +31,7 @@ class ZipFixtures : public ArchiveTest, public ::testing::WithParamInterface<Zip
 TEST_P(ZipFixtures, ListsMembersOrTurnsTheArchiveAway) {
     const ZipCase& c = GetParam();
     if (!c.readable) Keys("\r");  // else no message may come
-    CatalogNode* entry = Read(ArchiveKind::Zip, c.file);
+    CatalogNode* entry = Read(c.file);
     auto archives = Archives();
     ASSERT_EQ(archives.size(), c.readable ? 1u : 0u);
     if (c.readable) {
@@ -86,7 +86,7 @@ TEST_F(ArchiveTest, ZipNamesInUtf8BecomeCp437) {
         {"UPATH.ZIP", {"ma\244ana", "olds.txt"}},
     };
     for (const NameCase& c : cases) {
-        Read(ArchiveKind::Zip, c.file);
+        Read(c.file);
         auto archives = Archives();
         ASSERT_FALSE(archives.empty()) << c.file;
         std::vector<std::string> names;
@@ -98,7 +98,7 @@ TEST_F(ArchiveTest, ZipNamesInUtf8BecomeCp437) {
 
 TEST_F(ArchiveTest, ReadOnlyZipIsListed) {
     MakeReadOnly("TINY.ZIP");
-    Read(ArchiveKind::Zip, "TINY.ZIP", "\\SUB");
+    Read("TINY.ZIP", "\\SUB");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Note(Archives()[0]), "\\SUB\\TINY.ZIP");
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 7, DosDate(1993, 4, 5)}}));
@@ -117,7 +117,7 @@ TEST_F(ArchiveTest, Zip64Of70000MembersAndA5GiBMemberListsWithoutANote) {
     std::filesystem::resize_file(HostPath("HUGE.ZIP"), cdOffset);
     std::ofstream(HostPath("HUGE.ZIP"), std::ios::binary | std::ios::app) << Zip64Tail(entries, cdOffset);
 
-    Read(ArchiveKind::Zip, "HUGE.ZIP");
+    Read("HUGE.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Note(Archives()[0]), "\\HUGE.ZIP");
     const std::vector<Member> members = Members(Archives()[0]);
@@ -128,7 +128,7 @@ TEST_F(ArchiveTest, Zip64Of70000MembersAndA5GiBMemberListsWithoutANote) {
 
 TEST_F(ArchiveTest, ZipThatCannotBeOpenedGetsBothMessagesOnOneKey) {
     Keys("\r");
-    Read(ArchiveKind::Zip, "GONE.ZIP");
+    Read("GONE.ZIP");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), UnableText("GONE.ZIP"));
 }
@@ -137,13 +137,13 @@ TEST_F(ArchiveTest, ZipCentralDirectoryIsBoundedByTheHeapNotBy64K) {
     // 46 + 10 + comment bytes of directory, plus the 20 end-record bytes: one past 65,535.
     const std::int64_t length = 65535 + 1;
     WriteFile("LARGE.ZIP", ZipBytes({{"ABCDEFGHIJ", 1, 0, 0, 65535 - 20 - 56 + 1}}));
-    Read(ArchiveKind::Zip, "LARGE.ZIP");
+    Read("LARGE.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"ABCDEFGHIJ", 0, 1, 0}}));
     EXPECT_EQ(Note(Archives()[0]), "\\LARGE.ZIP");
     MemAvailAtRead(length - 1);
     Keys("\r");
-    Read(ArchiveKind::Zip, "LARGE.ZIP");
+    Read("LARGE.ZIP");
     EXPECT_EQ(Archives().size(), 1u) << "no second archive node";
     EXPECT_EQ(Message(), UnableText("LARGE.ZIP"));
 }
@@ -151,7 +151,7 @@ TEST_F(ArchiveTest, ZipCentralDirectoryIsBoundedByTheHeapNotBy64K) {
 TEST_F(ArchiveTest, ZipShorterThan46BytesIsTurnedAway) {
     WriteFile("EMPTY.ZIP", ZipBytes({}));  // 22 bytes: an end record alone
     Keys("\r");
-    Read(ArchiveKind::Zip, "EMPTY.ZIP");
+    Read("EMPTY.ZIP");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), UnableText("EMPTY.ZIP"));
 }
@@ -162,7 +162,7 @@ TEST_F(ArchiveTest, ZipNamesAndSizesAtTheirLimits) {
     WriteFile("LIMITS.ZIP", ZipBytes({{"big", 0x80000000u, DosDate(2001, 2, 3), 0x21},
                                       {"ones", 0xFFFFFFFFu, 0, 0x01},
                                       {std::string("A\nB\rC\x1a\xe1.TXTXYZ", 13), 5, 0, 0}}));
-    Read(ArchiveKind::Zip, "LIMITS.ZIP");
+    Read("LIMITS.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A_B_C_\xe1.TXTX", 0, 5, 0},
                                                            {"big", 0x21, 2147483648.0, DosDate(2001, 2, 3)},
@@ -174,7 +174,7 @@ TEST_F(ArchiveTest, ZipHeaderRunningPastTheDirectoryIsNotListed) {
     std::string bytes = ZipBytes({{"A.TXT", 1, 0, 0}, {"B.TXT", 2, 0, 0}});
     bytes[51 + 28] = '\x7f';
     WriteFile("PAST.ZIP", bytes);
-    Read(ArchiveKind::Zip, "PAST.ZIP");
+    Read("PAST.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     EXPECT_EQ(Members(Archives()[0]), (std::vector<Member>{{"A.TXT", 0, 1, 0}}));
     EXPECT_EQ(Note(Archives()[0]), kCorrupted);
@@ -184,12 +184,12 @@ TEST_F(ArchiveTest, ZipNeedsMoreThan5100BytesAfterLoading) {
     const std::int64_t directory = 51 + 20;  // TINY.ZIP: one entry of 51 bytes
     MemAvailAtRead(5100 + directory);
     Keys("\r");
-    Read(ArchiveKind::Zip, "TINY.ZIP");
+    Read("TINY.ZIP");
     EXPECT_TRUE(Archives().empty());
     EXPECT_EQ(Message(), UnableText("TINY.ZIP"));
     EXPECT_EQ(plat::MemAvail(), 5100 + directory) << "buffers released";
     MemAvailAtRead(5101 + directory);
-    Read(ArchiveKind::Zip, "TINY.ZIP");
+    Read("TINY.ZIP");
     EXPECT_EQ(Archives().size(), 1u);
 }
 
@@ -201,7 +201,7 @@ TEST_F(ArchiveTest, ZipStopsListingAt81BytesFree) {
     const std::int64_t directory = 200 * 51 + 20;
     MemAvailAtRead(5101 + directory);
     Keys("\r");
-    Read(ArchiveKind::Zip, "MANY.ZIP");
+    Read("MANY.ZIP");
     ASSERT_EQ(Archives().size(), 1u);
     // 5101 - 38 - 81 for the archive node, then 38 a member while more than 81 are free.
     EXPECT_EQ(Members(Archives()[0]).size(), 129u);

@@ -100,7 +100,7 @@ void BM_ListZip(benchmark::State& state) {
         CatalogNode* entry = NewNode();
         entry->Name = "BIG.ZIP";
         auto t0 = std::chrono::steady_clock::now();
-        arch::ReadArchiveDirectory(arch::ArchiveKind::Zip, dir, volume, Str80(), entry, progress);
+        arch::ReadArchiveDirectory(*arch::ArchiveKindOfExtension(".ZIP"), dir, volume, Str80(), entry, progress);
         double t = Seconds(t0);
         best = members == 0 ? t : std::min(best, t);
         state.PauseTiming();

@@ -54,7 +54,7 @@ ListRedraw BrowseChild(BrowseFlags& browse, const CatalogNode* node, int level) 
 // A directory, an archive of any kind or an image (an entered member, in any case):
 // all are entered.
 bool HoldsEntries(const CatalogNode& e) {
-    return (e.Attr & kDirAttr) != 0 || arch::ArchiveKindOf(e.Name.view()).has_value() ||
+    return (e.Attr & kDirAttr) != 0 || arch::ArchiveKindOf(e.Name.view()) != nullptr ||
            arch::EnteredAsOf(e.Name.view()).has_value();
 }
 

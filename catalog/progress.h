@@ -29,6 +29,9 @@ public:
     // A DOS error stopped a part of the work (a damaged directory, a drive that cannot
     // be read); the caller shows it (CheckIo) or lets it pass.
     virtual void DiskError(plat::dos::Result result) { (void)result; }
+    // A part of the volume was lost to damage or could not be entered (what says
+    // which and why); the rest is read. The screen shows it as a notice.
+    virtual void ReadInPart(std::string_view what) { Notice(what); }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.

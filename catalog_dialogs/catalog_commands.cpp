@@ -135,8 +135,8 @@ bool KeepUnreadableFile(CatalogState& catalog, const plat::FileIdentity& now) {
 
 // Asks about a file another program changed, then takes the lock and looks again
 // under it: a file changed meanwhile is asked about again, with the lock released
-// while the question waits. False when the Write is called off.
-bool LockForWrite(CatalogState& catalog, plat::FileLock* lock, std::optional<plat::FileIdentity>& now) {
+// while the question waits. Cancelled when the Write is called off.
+LockWait LockForWrite(CatalogState& catalog, plat::FileLock* lock, std::optional<plat::FileIdentity>& now) {
     std::optional<plat::FileIdentity> approved;  // the changed file the user agreed to replace
     bool locked = lock == nullptr;
     for (;;) {
@@ -144,12 +144,12 @@ bool LockForWrite(CatalogState& catalog, plat::FileLock* lock, std::optional<pla
         if (now && catalog.Files.ChangedByOthers(*now) && now != approved) {
             if (lock != nullptr) lock->Release();
             locked = lock == nullptr;
-            if (!ReplaceChangedFile(catalog)) return false;
+            if (!ReplaceChangedFile(catalog)) return LockWait::Cancelled;
             approved = now;
             continue;
         }
-        if (locked) return true;
-        if (WaitForCatalogLock(*lock, catalog.Name.view()) == LockWait::Cancelled) return false;
+        if (locked) return LockWait::Taken;
+        if (LockWait wait = WaitForCatalogLock(*lock, catalog.Name.view()); wait != LockWait::Taken) return wait;
         locked = true;
     }
 }
@@ -189,6 +189,7 @@ ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
     WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
     DosFileSource source(file);
     MemFreeProgress progress;
+    catalog.Volumes.Forget();
     attempt.result = ReadCatalogText(source, catalog.Root, progress);
     (void)file.Close();  // a close after reading cannot lose anything
     CheckIo(attempt.result->code);
@@ -213,8 +214,8 @@ WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y) {
         plat::WriteDirect(x + 6, y + 3, catalog.Name, plat::TextAttr());
         std::unique_ptr<plat::FileLock> lock = CatalogLockFor(catalog.Name.view());
         std::optional<plat::FileIdentity> now;
-        if (!LockForWrite(catalog, lock.get(), now)) {
-            outcome = WriteOutcome::Cancelled;
+        if (const LockWait wait = LockForWrite(catalog, lock.get(), now); wait != LockWait::Taken) {
+            outcome = wait == LockWait::Unusable ? WriteOutcome::Failed : WriteOutcome::Cancelled;
         } else if (now && !KeepUnreadableFile(catalog, *now)) {
             outcome = WriteOutcome::Failed;
         } else {

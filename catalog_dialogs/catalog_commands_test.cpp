@@ -516,4 +516,23 @@ TEST_F(CatalogCommandsTest, WriteGoesOnOnceTheLockIsFree) {
     EXPECT_NE(HostRead("EXAMPLE.LCK").find(" dexlo\n"), std::string::npos) << "the screen named as holder";
 }
 
+// A lock file that cannot serve (here a directory at its name) refuses the Write:
+// the catalog stays unsaved and the old file as it was.
+TEST_F(CatalogCommandsTest, AnUnusableLockFileRefusesTheWrite) {
+    LoadExample();
+    Catalog.Modified = true;
+    tree_.Dir("EXAMPLE.LCK");
+    const std::string before = HostRead("EXAMPLE.CAT");
+    Typed("\r");
+    Check([&] {
+        EXPECT_EQ(Row(23).substr(0, 79),
+                  std::string(CentredMessage("EXAMPLE.LCK cannot be used as a lock: not saved")).substr(0, 79));
+    });
+    Typed("x");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
+    EXPECT_EQ(HostRead("EXAMPLE.CAT"), before);
+    EXPECT_TRUE(Catalog.Modified);
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
 }  // namespace

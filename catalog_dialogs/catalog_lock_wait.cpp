@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/cp437.h"
 #include "platform/dos/host_path_of.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/video.h"
@@ -46,6 +47,14 @@ bool EscPressed() {
     return false;
 }
 
+// The lock file's own name (the catalog's directory is the one the Write box shows).
+void ShowUnusable(const plat::FileLock& lock) {
+    constexpr std::string_view kSaid = " cannot be used as a lock: not saved";
+    const std::string& path = lock.Path();
+    const std::string name = plat::Utf8ToCp437(path.substr(path.rfind('/') + 1));
+    ShowError(name.substr(0, 80 - kSaid.size()) + std::string(kSaid));
+}
+
 }  // namespace
 
 std::unique_ptr<plat::FileLock> CatalogLockFor(std::string_view catalogName) {
@@ -55,7 +64,11 @@ std::unique_ptr<plat::FileLock> CatalogLockFor(std::string_view catalogName) {
 }
 
 LockWait WaitForCatalogLock(plat::FileLock& lock, std::string_view catalogName) {
-    if (lock.Try() != plat::LockState::Busy) return LockWait::Taken;
+    if (const plat::LockState state = lock.Try(); state != plat::LockState::Busy) {
+        if (state != plat::LockState::Unusable) return LockWait::Taken;
+        ShowUnusable(lock);
+        return LockWait::Unusable;
+    }
     std::optional<plat::LockHolder> holder = lock.Holder();
     ShowWaiting(catalogName, holder);
     LockWait result = LockWait::Taken;
@@ -64,7 +77,13 @@ LockWait WaitForCatalogLock(plat::FileLock& lock, std::string_view catalogName) 
             result = LockWait::Cancelled;
             break;
         }
-        if (lock.Try() != plat::LockState::Busy) break;
+        if (const plat::LockState state = lock.Try(); state != plat::LockState::Busy) {
+            if (state == plat::LockState::Unusable) {
+                ShowUnusable(lock);
+                result = LockWait::Unusable;
+            }
+            break;
+        }
         if (std::optional<plat::LockHolder> now = lock.Holder(); now && now != holder) {
             holder = now;
             ShowWaiting(catalogName, holder);

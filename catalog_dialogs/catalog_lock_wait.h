@@ -12,8 +12,10 @@
 // nothing when the file is not on a host directory (a disk image has no lock file).
 std::unique_ptr<plat::FileLock> CatalogLockFor(std::string_view catalogName);
 
-enum class LockWait { Taken, Cancelled };
+enum class LockWait { Taken, Cancelled, Unusable };
 
 // Takes lock, waiting while another holds it. Taken also when the file system gives
 // no locks or no lock file can be made: then the Write goes on as it would without.
+// Unusable (after "NAME.LCK cannot be used as a lock: not saved") when something that
+// cannot serve as a lock stands at its name: the Write is refused.
 LockWait WaitForCatalogLock(plat::FileLock& lock, std::string_view catalogName);

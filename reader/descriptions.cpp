@@ -87,8 +87,8 @@ std::string EntryPath(const CatalogNode* dir, std::string_view name) {
 // The comment the FILE_ID.DIZ inside an archive entry gives, or empty.
 std::string ArchiveDescription(const plat::dos::Dir& root, const CatalogNode* dir, const CatalogNode& entry) {
     if ((entry.Attr & kDirAttr) != 0) return {};
-    const std::optional<arch::ArchiveKind> kind = arch::ArchiveKindOf(entry.Name.view());
-    if (!kind || !arch::HoldsReadableDescription(*kind)) return {};
+    const arch::ArchiveKind* kind = arch::ArchiveKindOf(entry.Name.view());
+    if (kind == nullptr || kind->description == nullptr) return {};
     arch::ArchiveFile file;
     if (file.Open(root, EntryPath(dir, entry.Name.view())) != arch::ArchiveFile::OpenResult::Opened) return {};
     const std::optional<std::string> text = arch::ReadDescriptionMember(*kind, file);

@@ -57,7 +57,7 @@ bool FileWanted(std::string_view name, const DefaultsRecord& settings) {
     return wanted;
 }
 
-std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name, const DefaultsRecord& settings) {
-    if (!settings.ArchiveRead) return std::nullopt;
+const arch::ArchiveKind* ArchiveToRead(std::string_view name, const DefaultsRecord& settings) {
+    if (!settings.ArchiveRead) return nullptr;
     return arch::ArchiveKindOf(name);
 }

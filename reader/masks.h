@@ -12,4 +12,4 @@ struct DefaultsRecord;
 // Whether the Include and Exclude masks of settings let name through.
 bool FileWanted(std::string_view name, const DefaultsRecord& settings);
 // The kind of archive the scan lists for this name: none when Archive-read is off.
-std::optional<arch::ArchiveKind> ArchiveToRead(std::string_view name, const DefaultsRecord& settings);
+const arch::ArchiveKind* ArchiveToRead(std::string_view name, const DefaultsRecord& settings);

@@ -87,15 +87,16 @@ TEST_F(MaskTest, IncludeListDecidesWhenBothAreOn) {
 }
 
 TEST_F(MaskTest, ArchiveKindByTextInName) {
-    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), arch::ArchiveKind::Zip);
-    EXPECT_EQ(ArchiveToRead("X.ARC", Defaults), arch::ArchiveKind::Arc);
-    EXPECT_EQ(ArchiveToRead("X.LZH", Defaults), arch::ArchiveKind::Lzh);
-    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), arch::ArchiveKind::Rar);
-    EXPECT_EQ(ArchiveToRead("X.zip", Defaults), std::nullopt);
-    EXPECT_EQ(ArchiveToRead("X.TXT", Defaults), std::nullopt);
+    ASSERT_NE(ArchiveToRead("X.ZIP", Defaults), nullptr);
+    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), arch::ArchiveKindOf("X.ZIP"));
+    EXPECT_EQ(ArchiveToRead("X.ARC", Defaults), arch::ArchiveKindOf("X.ARC"));
+    EXPECT_EQ(ArchiveToRead("X.LZH", Defaults), arch::ArchiveKindOf("X.LZH"));
+    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), arch::ArchiveKindOf("X.RAR"));
+    EXPECT_EQ(ArchiveToRead("X.zip", Defaults), nullptr);
+    EXPECT_EQ(ArchiveToRead("X.TXT", Defaults), nullptr);
     Defaults.ArchiveRead = false;
-    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), std::nullopt);
-    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), std::nullopt);
+    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), nullptr);
+    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), nullptr);
 }
 
 }  // namespace

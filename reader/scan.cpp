@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,14 @@ struct Skipped {
 };
 
 // What the scan of one volume did not enter: directories whose DOS path would pass
-// the path limit, and real directories the user may not read.
+// the path limit, real directories the user may not read, and directories met again
+// (a damaged disk's entry naming a directory above it, a bind mount inside itself).
 struct NotEntered {
-    Skipped tooDeep, unreadable;
+    Skipped tooDeep, unreadable, loops;
 };
+
+// The directories of one medium read so far, by their identities.
+using ReadDirs = std::set<plat::dos::DirIdentity>;
 
 // Where one branch of the scan is: the volume, the catalog's path of the directory,
 // and the nest of images and archives the volume is read into. Inside an entered
@@ -48,6 +53,7 @@ struct Branch {
     CatalogNode* volume;
     NotEntered& notEntered;
     arch::Nest& nest;
+    ReadDirs& readDirs;
     bool inImage = false;
     bool* damaged = nullptr;  // inside an image: set when a directory could not be read
 
@@ -58,7 +64,7 @@ struct Branch {
 
 // The DOS path of the subdirectory name of dir.
 std::string SubdirectoryPath(const plat::dos::Dir& dir, std::string_view name) {
-    std::string path = dir.Text();  // "C:\" or "C:\DIR\SUB"
+    std::string path = dir.Text();  // "C:\\" or "C:\\DIR\\SUB"
     if (path.back() != '\\') path += '\\';
     return path + std::string(name);
 }
@@ -76,6 +82,13 @@ std::optional<std::string> TooDeepPath(const Branch& branch, const plat::dos::Di
 }
 
 void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path);
+
+// True for dir when it was read before in this medium, which would have the scan go
+// round a loop; otherwise it is counted as read.
+bool ReadBefore(const Branch& branch, const plat::dos::Dir& dir) {
+    const std::optional<plat::dos::DirIdentity> id = dir.Identity();
+    return id && !branch.readDirs.insert(*id).second;
+}
 
 // Scans the subdirectory child of dir, unless it cannot be entered.
 void ScanSubdirectory(const Branch& branch, const plat::dos::Dir& dir, const Str80& path, const CatalogNode& child) {
@@ -97,6 +110,12 @@ void ScanSubdirectory(const Branch& branch, const plat::dos::Dir& dir, const Str
         }
         return;
     }
+    if (ReadBefore(branch, subdir)) {
+        branch.notEntered.loops.Note(branch.inImage ? path.str() + "\\" + std::string(child.Name.view())
+                                                    : SubdirectoryPath(dir, child.Name.view()));
+        branch.Damage();
+        return;
+    }
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
@@ -116,7 +135,7 @@ void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& pa
             continue;
         }
         if (!branch.reader.Settings->ArchiveRead) continue;
-        if (std::optional<arch::ArchiveKind> kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
+        if (const arch::ArchiveKind* kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
             arch::ReadArchiveDirectory(*kind, dir, branch.volume, path, child, branch.progress, &branch.nest);
         } else {
             arch::EnterImageFile(branch.nest, dir, path, child);
@@ -171,11 +190,17 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
     arch::Nest* self = nullptr;
     arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const plat::dos::Dir& imageRoot, const Str80& imagePath) {
         bool damaged = false;
-        ScanBranch(Branch{reader, progress, volume, notEntered, *self, true, &damaged}, imageRoot, imagePath);
+        ReadDirs imageDirs;
+        const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};
+        (void)ReadBefore(branch, imageRoot);
+        ScanBranch(branch, imageRoot, imagePath);
         return !damaged;
     });
     self = &nest;
-    ScanBranch(Branch{reader, progress, volume, notEntered, nest}, root, path);
+    ReadDirs volumeDirs;
+    const Branch branch{reader, progress, volume, notEntered, nest, volumeDirs};
+    (void)ReadBefore(branch, root);
+    ScanBranch(branch, root, path);
     // Once for the volume, after the rest of it has been read.
     const Skipped& deep = notEntered.tooDeep;
     if (deep.count > 0)
@@ -184,5 +209,8 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
     if (unreadable.count > 0)
         progress.Notice(std::to_string(unreadable.count) +
                         " directories could not be read, first: " + unreadable.first);
+    const Skipped& loops = notEntered.loops;
+    if (loops.count > 0)
+        progress.ReadInPart(std::to_string(loops.count) + " directory loops not followed, first: " + loops.first);
     nest.SendNotices(progress);
 }

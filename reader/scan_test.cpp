@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_node.h"
 #include "platform/dos_api/dos.h"
@@ -111,6 +112,44 @@ TEST_F(ScanTest, DirectoryThatJustFitsIsEnteredWithoutANotice) {
     tree.File(host + "FIVE5/IN.TXT");
     ScanTree(Reader, TestReport(), Root(), volume_, Str80());  // a notice would wait for a key the script lacks
     EXPECT_EQ(DirNodes(), 10);
+}
+
+// What a scan said, without a screen.
+class ToldReport final : public Progress {
+public:
+    void Notice(std::string_view text) override { notices.emplace_back(text); }
+    void ReadInPart(std::string_view text) override { readInPart.emplace_back(text); }
+    std::vector<std::string> notices, readInPart;
+};
+
+// Two entries of one directory naming a directory above them (made by
+// platform/media/fixtures/MAKE_DAMAGED.sh): neither is entered, the scan goes on after them,
+// and the volume says so once.
+TEST_F(ScanTest, DirectoryLoopsAreNotFollowed) {
+    struct Case {
+        const char* image;
+        const char* sub;
+        const char* after;
+    };
+    for (const Case& c : {Case{"loop.img", "SUB", "ZZZ"}, Case{"loop.iso", "S", "Z"}}) {
+        SCOPED_TRACE(c.image);
+        DeleteSubtree(volume_);
+        volume_ = MakeNode("LOOP:", kVolumeAttr);
+        ASSERT_TRUE(plat::dos::MountDrive('D', std::string(DEXLO_SOURCE_DIR "/platform/media/fixtures/") + c.image));
+        ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("D:\\")), 0);
+        ToldReport told;
+        ScanTree(Reader, told, Root(), volume_, Str80());
+        EXPECT_TRUE(told.notices.empty());
+        ASSERT_EQ(told.readInPart.size(), 1u);
+        EXPECT_EQ(told.readInPart[0], std::string("2 directory loops not followed, first: D:\\") + c.sub + "\\L1");
+        EXPECT_EQ(DirNodes(), 3) << "the root, the directory with the loops and the one after";
+        CatalogNode* sub = DirNode(std::string("\\") + c.sub);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_NE(FindChild("L2", sub), nullptr) << "listed";
+        EXPECT_NE(FindChild("IN.TXT", sub), nullptr);
+        ASSERT_NE(DirNode(std::string("\\") + c.after), nullptr);
+        EXPECT_NE(FindChild("AFTER.TXT", DirNode(std::string("\\") + c.after)), nullptr);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cassert>
+#include <ranges>
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
@@ -18,14 +20,16 @@ constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
 bool LabelValid(std::string_view label) { return label.find_first_of(kForbidden) == std::string_view::npos; }
 
 Str80 GenerateLabel(ReaderState& reader) {
-    for (unsigned n = 1;; ++n) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%03u", n);
-        Str80 label = reader.Settings->AutoName.view();
-        label += digits;
-        label += ":";
-        if (FindChild(label.view(), reader.Catalog->Root) == nullptr) return label;
-    }
+    const std::string_view prefix = reader.Settings->AutoName.view();
+    CatalogState& catalog = *reader.Catalog;
+    const unsigned n = catalog.Volumes.LowestFree(catalog.Root, prefix);
+    // The volumes are linked and deleted through LinkVolume and DeleteVolume, or the
+    // numbers would not be those of the catalog: checked against trying 1, 2, 3 ...
+    assert(
+        std::ranges::all_of(std::views::iota(1U, n),
+                            [&](unsigned k) { return FindChild(NumberedLabel(prefix, k), catalog.Root) != nullptr; }) &&
+        FindChild(NumberedLabel(prefix, n), catalog.Root) == nullptr);
+    return Str80(NumberedLabel(prefix, n));
 }
 
 LabelFcb LabelSearchFcb(int drive) {

@@ -6,7 +6,7 @@ Usage: check_model_drive.py TOP
 The model (catalog/, archive/, settings/, reader/, print/) reads a volume through the
 directory it is handed (plat::dos::Dir); only the screens change or ask the current
 drive and directory. This finds, outside comments and tests, a call of ChDir, GetDir,
-CurrentDrive, CurrentHostDir, UnreadableDirectory or the free FindFirst (whose pattern
+CurrentDrive, CurrentHostDir, CurrentDirIdentity, UnreadableDirectory or the free FindFirst (whose pattern
 is taken from the current directory), and any use of EnteredMedium.
 """
 import os
@@ -15,7 +15,7 @@ import sys
 
 MODEL = ("catalog", "archive", "settings", "reader", "print")
 TEST_FILE = re.compile(r"_test|_fuzz|fixture|test_support|fuzz_support|test_util")
-CALL = re.compile(r"\b(ChDir|GetDir|CurrentDrive|CurrentHostDir|UnreadableDirectory|EnteredMedium)\b"
+CALL = re.compile(r"\b(ChDir|GetDir|CurrentDrive|CurrentHostDir|CurrentDirIdentity|UnreadableDirectory|EnteredMedium)\b"
                   r"|(?<![.>\w])FindFirst\s*\(")
 COMMENT = re.compile(r"//.*")
 

@@ -84,6 +84,10 @@ int ChangerDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& fo
 
 bool ChangerDrive::CanEnter(const DirPath& dir) { return medium_ && medium_->CanEnter(dir); }
 
+std::optional<dos::DirIdentity> ChangerDrive::Identity(const DirPath& dir) {
+    return medium_ ? medium_->Identity(dir) : std::nullopt;
+}
+
 int ChangerDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     return medium_ ? medium_->List(dir, out) : kNoDiskette;

@@ -36,6 +36,7 @@ public:
     int DiskFree(dos::DiskFreeInfo& info) override;
     int GetLabel(Str11& label, bool& found) override;
     int SetLabel(std::string_view label11) override;
+    std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
 
 private:
     std::string source_;  // the folder or the list file

@@ -45,6 +45,11 @@ bool Dir::Unreadable(std::string_view name) const {
     return UnreadableIn(*drive_, dir, last);
 }
 
+std::optional<DirIdentity> Dir::Identity() const {
+    if (!drive_) return std::nullopt;
+    return drive_->Identity(path_);
+}
+
 std::string Dir::Text() const {
     std::string s(1, letter_ == 0 ? '?' : letter_);
     s += ':';

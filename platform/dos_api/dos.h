@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,15 @@ bool UnreadableDirectory(std::string_view name);
 // The host directory behind the current DOS directory (for the DOS shell); false
 // when the current drive is not a host directory.
 bool CurrentHostDir(std::string& hostPath);
+
+// What tells one directory of a drive from every other, by whatever path it is
+// reached: its first cluster (FAT), its extent (ISO 9660), its device and inode (a
+// host directory). A directory met again under another path is a loop in the tree.
+struct DirIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    auto operator<=>(const DirIdentity&) const = default;
+};
 
 // --- Directory search (INT 21h 4Eh / 4Fh) ----------------------------------------
 // A found entry; Size is the full size, also above 4 GiB.

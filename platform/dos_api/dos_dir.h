@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ public:
     // After Enter(name) failed: true when name is a real directory of a host drive
     // that the user may not read or enter (see UnreadableDirectory).
     bool Unreadable(std::string_view name) const;
+
+    // What tells it from every other directory of its drive (dos::DirIdentity); none
+    // when the drive cannot tell.
+    std::optional<DirIdentity> Identity() const;
 
     // "A:\" or "A:\DIR\SUB" ("?:" for a medium without a letter).
     std::string Text() const;

@@ -78,6 +78,13 @@ public:
     // 150 for a drive that cannot be written.
     virtual int SetLabel(std::string_view label11) = 0;
 
+    // The identity of the directory dir (see dos::DirIdentity); none when the drive
+    // cannot tell or dir cannot be found.
+    virtual std::optional<dos::DirIdentity> Identity(const DirPath& dir) {
+        (void)dir;
+        return std::nullopt;
+    }
+
     // The host directory behind dir, for the DOS shell; false when there is none.
     virtual bool HostDir(const DirPath& dir, std::string& out) {
         (void)dir;

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/host/process_identity.h"
@@ -110,13 +112,39 @@ FileLock::~FileLock() {
 LockState FileLock::Try() { return Take(false); }
 LockState FileLock::Wait() { return Take(true); }
 
+// Opens the lock file without following a link or waiting on a FIFO: its fd, or -1
+// with problem_ saying why it cannot serve as a lock (left empty when none can be made
+// there, as in a read-only directory: the write itself will say why).
+int FileLock::Open() {
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = open(path_.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+    // Another user's lock file may be one this user can only read: flock still works.
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path_.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return -1;
+        problem_ = error == ELOOP    ? "it is a symbolic link"
+                   : error == EISDIR ? "it is a directory"
+                                     : std::strerror(error);
+        return -1;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem_ = S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file";
+        close(fd);
+        return -1;
+    }
+    // The holder's name is not written into a file that has other names as well.
+    nameable_ = st.st_nlink == 1;
+    return fd;
+}
+
 LockState FileLock::Take(bool wait) {
     if (held_) return LockState::Held;
     if (fd_ < 0) {
-        fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        // Another user's lock file may be one this user can only read: flock still works.
-        if (fd_ < 0 && errno == EACCES) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ < 0) return LockState::NoFile;
+        problem_.clear();
+        fd_ = Open();
+        if (fd_ < 0) return problem_.empty() ? LockState::NoFile : LockState::Unusable;
     }
     // A wait polls, so that a signal's stop request ends it: the signal handlers
     // restart a blocking flock, which would never see one.
@@ -129,7 +157,7 @@ LockState FileLock::Take(bool wait) {
     }
     held_ = true;
     const std::string text = std::to_string(ProcessId()) + " " + HostName() + " " + program_ + "\n";
-    if (ftruncate(fd_, 0) == 0) {
+    if (nameable_ && ftruncate(fd_, 0) == 0) {
         [[maybe_unused]] ssize_t n = pwrite(fd_, text.data(), text.size(), 0);
     }
     return LockState::Held;

@@ -32,10 +32,11 @@ struct LockHolder {
 std::optional<LockHolder> ParseLockHolder(const std::string& text);
 
 enum class LockState {
-    Held,     // this run holds it
-    Busy,     // another holds it
-    NoLocks,  // the file system gives no locks
-    NoFile,   // no lock file can be made there (a read-only directory): the write will say why
+    Held,      // this run holds it
+    Busy,      // another holds it
+    NoLocks,   // the file system gives no locks
+    NoFile,    // no lock file can be made there (a read-only directory): the write will say why
+    Unusable,  // something that cannot be a lock stands at its name (see Problem): no write
 };
 
 // One catalog's lock, released by Release or by destruction.
@@ -54,13 +55,19 @@ public:
     // Who holds it now (while Try says Busy); nothing when its file does not say.
     std::optional<LockHolder> Holder() const;
     void Release();
+    // Why the lock file is Unusable: "it is a directory", "it is a symbolic link", "not
+    // a regular file" or the system's text.
+    const std::string& Problem() const { return problem_; }
+    const std::string& Path() const { return path_; }
 
 private:
     LockState Take(bool wait);
+    int Open();
 
-    std::string path_, program_;
+    std::string path_, program_, problem_;
     int fd_ = -1;
     bool held_ = false;
+    bool nameable_ = false;
 };
 
 // For tests of file systems without locks: flock replaced (nullptr: the real one).

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "platform/host/process_identity.h"
 #include "tests/support/temp_tree.h"
@@ -63,6 +65,47 @@ TEST(FileLock, AFileSystemWithoutLocksIsSaidSo) {
     plat::FileLock lock(tree / "CATALOG.LCK", "dexlo add");
     EXPECT_EQ(lock.Wait(), plat::LockState::NoLocks);
     plat::SetFlockForTests(nullptr);
+}
+
+// A lock file that cannot be opened as one refuses the lock with the reason; nothing
+// behind a planted link is opened, and a FIFO does not hang the open.
+TEST(FileLock, AnUnusableLockFileIsRefusedWithTheReason) {
+    TempTree tree;
+    tree.File("victim", "keep");
+    const std::string lock = tree / "C.LCK";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* reason;
+    } cases[] = {
+        {"directory", [&] { std::filesystem::create_directory(lock); }, "it is a directory"},
+        {"link", [&] { std::filesystem::create_symlink(tree / "victim", lock); }, "it is a symbolic link"},
+        {"dangling link", [&] { std::filesystem::create_symlink(tree / "none", lock); }, "it is a symbolic link"},
+        {"fifo", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0666), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        c.plant();
+        plat::FileLock file(lock, "dexlo add");
+        EXPECT_EQ(file.Wait(), plat::LockState::Unusable) << c.what;
+        EXPECT_EQ(file.Problem(), c.reason) << c.what;
+        std::filesystem::remove(lock);
+    }
+    EXPECT_EQ(HostFileText(tree / "victim"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(tree / "none"));
+}
+
+// A lock file made new has mode 0666 less the umask.
+TEST(FileLock, MadeWithTheUmasksMode) {
+    TempTree tree;
+    const mode_t old = umask(027);
+    {
+        plat::FileLock lock(tree / "C.LCK", "dexlo add");
+        EXPECT_EQ(lock.Try(), plat::LockState::Held);
+    }
+    umask(old);
+    struct stat st {};
+    ASSERT_EQ(stat((tree / "C.LCK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(LockHolder, ParsedFromItsText) {

@@ -165,6 +165,14 @@ bool HostDrive::CanEnter(const DirPath& dir) {
     return !OnPseudoFileSystem(path, st.st_dev);
 }
 
+// A bind mount shows a directory under a second path with its own device and inode.
+std::optional<dos::DirIdentity> HostDrive::Identity(const DirPath& dir) {
+    std::string path;
+    struct stat st {};
+    if (HostPathOf(dir, path) != 0 || stat(path.c_str(), &st) != 0) return std::nullopt;
+    return dos::DirIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     std::string path;

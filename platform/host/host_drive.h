@@ -24,6 +24,7 @@ public:
     int DiskFree(dos::DiskFreeInfo& info) override;
     int GetLabel(Str11& label, bool& found) override;
     int SetLabel(std::string_view label11) override;
+    std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
     bool HostDir(const DirPath& dir, std::string& out) override;
 
     // The directory path of a host directory given by its host names relative to the

@@ -64,6 +64,14 @@ bool FatDrive::CanEnter(const DirPath& dir) {
     return fat::ResolveDir(*io_, vol_, dir, cluster) == 0;
 }
 
+// The root of FAT12 and FAT16 has no cluster: 0, which no subdirectory may have.
+std::optional<dos::DirIdentity> FatDrive::Identity(const DirPath& dir) {
+    std::uint32_t cluster = 0;
+    if (fat::ResolveDir(*io_, vol_, dir, cluster) != 0) return std::nullopt;
+    if (cluster == fat::kRootCluster && vol_.geometry().fatBits == 32) cluster = vol_.geometry().rootCluster;
+    return dos::DirIdentity{0, cluster};
+}
+
 int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     std::uint32_t cluster = 0;

@@ -1,8 +1,10 @@
 // For the image fuzzers: every call the program makes on a drive, over its whole tree
-// (bounded, since a damaged tree may point back up), reading every file.
+// (bounded, since a damaged tree may point back up), reading every file. As the scan
+// does, a directory whose identity was met before is not entered again.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "platform/dos_api/drive.h"
@@ -23,8 +25,11 @@ inline void ReadFile(plat::Drive& d, const plat::DirPath& dir, const plat::DirEn
     (void)h->Close();
 }
 
-inline void Walk(plat::Drive& d, const plat::DirPath& dir, int& dirs) {
+using ReadDirs = std::set<plat::dos::DirIdentity>;
+
+inline void Walk(plat::Drive& d, const plat::DirPath& dir, int& dirs, ReadDirs& read) {
     if (dir.size() > 8 || ++dirs > 64) return;
+    if (std::optional<plat::dos::DirIdentity> id = d.Identity(dir); id && !read.insert(*id).second) return;
     std::vector<plat::DirEntry> entries;
     (void)d.List(dir, entries);
     for (const plat::DirEntry& e : entries) {
@@ -34,7 +39,7 @@ inline void Walk(plat::Drive& d, const plat::DirPath& dir, int& dirs) {
         if (e.attr & plat::dos::attr::Directory) {
             plat::DirPath next = dir;
             next.push_back(e.name);
-            if (d.CanEnter(next)) Walk(d, next, dirs);
+            if (d.CanEnter(next)) Walk(d, next, dirs, read);
         } else {
             ReadFile(d, dir, e);
         }
@@ -49,7 +54,8 @@ inline void Exercise(plat::Drive& d) {
     bool found = false;
     (void)d.GetLabel(label, found);
     int dirs = 0;
-    Walk(d, {}, dirs);
+    ReadDirs read;
+    Walk(d, {}, dirs, read);
     (void)d.SetLabel("FUZZ LABEL");
 }
 

@@ -82,4 +82,10 @@ int ImageDrive::SetLabel(std::string_view label11) {
     return OnMedium([&](Drive& m) { return m.SetLabel(label11); });
 }
 
+std::optional<dos::DirIdentity> ImageDrive::Identity(const DirPath& dir) {
+    int code = 0;
+    Drive* m = Medium(code);
+    return m != nullptr ? m->Identity(dir) : std::nullopt;
+}
+
 }  // namespace plat

@@ -31,6 +31,7 @@ public:
     int DiskFree(dos::DiskFreeInfo& info) override;
     int GetLabel(Str11& label, bool& found) override;
     int SetLabel(std::string_view label11) override;
+    std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
 
 private:
     // The medium in the file as it is now; nullptr with the code when there is none.

@@ -94,6 +94,12 @@ bool IsoDrive::CanEnter(const DirPath& dir) {
     return ResolveDir(dir, e) == 0;
 }
 
+std::optional<dos::DirIdentity> IsoDrive::Identity(const DirPath& dir) {
+    iso::IsoEntry d;
+    if (ResolveDir(dir, d) != 0) return std::nullopt;
+    return dos::DirIdentity{0, d.extents.empty() ? 0 : d.extents.front().offset};
+}
+
 int IsoDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     iso::IsoEntry d;

@@ -25,6 +25,7 @@ public:
     int DiskFree(dos::DiskFreeInfo& info) override;
     int GetLabel(Str11& label, bool& found) override;
     int SetLabel(std::string_view label11) override;
+    std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
 
 private:
     struct Listing {

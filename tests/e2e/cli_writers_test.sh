@@ -63,6 +63,42 @@ status 2 add --quiet real/L.CAT one.img
 cmp -s real/L.CAT L.KEEP || fail "add wrote over a read-only catalog"
 chmod u+w real/L.CAT
 
+# --- a lock file that cannot be used refuses the write, each way ----------------------
+# Two adds at once against a planted lock: both refuse with status 2 and say why; none
+# writes unlocked and silently, none hangs, the catalog and the victim stay.
+mkdir -m 777 shared && chmod 711 "$work"
+as_nobody=()
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+for way in directory link fifo private; do
+  [ $way = private ] && [ ${#as_nobody[@]} = 0 ] && continue
+  rm -rf shared/W.CAT shared/W.LCK shared/victim
+  status 0 add --quiet shared/W.CAT one.img
+  chmod 644 shared/W.CAT
+  rm -f shared/W.LCK
+  case $way in
+    directory) mkdir shared/W.LCK; reason='it is a directory' ;;
+    link) echo keep >shared/victim; ln -s victim shared/W.LCK; reason='it is a symbolic link' ;;
+    fifo) mkfifo shared/W.LCK; reason='not a regular file' ;;
+    private) : >shared/W.LCK; chmod 600 shared/W.LCK; reason='Permission denied' ;;
+  esac
+  runner=()
+  [ $way = private ] && runner=("${as_nobody[@]}")
+  cp shared/W.CAT W.KEEP
+  for n in 1 2; do
+    timeout 20 "${runner[@]}" "$DEXLO" add --quiet shared/W.CAT two.img 2>err$n & eval "p$n=\$!"
+  done
+  for n in 1 2; do
+    got=0; eval "wait \$p$n" || got=$?
+    [ $got = 2 ] || fail "$way: add $n gave status $got: $(cat err$n)"
+    grep -qx "dexlo add: shared/W.CAT: cannot use the lock file W.LCK: $reason" err$n ||
+      fail "$way: add $n: $(cat err$n)"
+  done
+  cmp -s shared/W.CAT W.KEEP || fail "$way: the catalog was written"
+  [ $way != link ] || [ "$(cat shared/victim)" = keep ] || fail "the lock was written through a link"
+done
+
 # --- names echoed on stderr carry no control characters ------------------------------
 status 3 add S.CAT $'a\e]0;X\a'
 ! grep -q $'\e' err || fail "an escape reached stderr"
