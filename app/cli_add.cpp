@@ -2,7 +2,10 @@
 // one volume by the Update screen's own reading code, with no console; the questions
 // that screen asks (a label for an unlabelled disk, update or relabel on a clash) are
 // answered by the options (AddAnswers). The catalog file is written once, after the
-// last source, and only when every source could be read.
+// last source, with every volume that could be read: one bad source does not cost
+// the others. A source not read whole (not at all, or in part) is named with why and
+// gives status 3; --all-or-nothing writes nothing unless every source was read whole.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,10 +42,12 @@ std::int64_t CountEntries(const CatalogNode& volume) {
 // A volume read from its source, not yet in the catalog: what depends on the catalog
 // (its label, an update, the labels written) is done under the catalog's lock.
 struct ReadSource {
+    std::size_t index = 0;  // the source's number, from 1
     std::string source;
     CatalogNode* volume = nullptr;  // owned until placed
     VolumeLabel label;              // the volume's own
     bool rootDamaged = false;       // its root was read only in part
+    std::vector<ReadFault> faults;  // the parts not read
 };
 
 // What placing one volume gave.
@@ -50,6 +55,7 @@ struct Placed {
     std::string label;  // UTF-8, without ":"
     std::int64_t entries = 0;
     std::string note;  // a relabel on a clash
+    bool placed = false;
 };
 
 class VolumeAdder {
@@ -63,8 +69,9 @@ public:
     VolumeAdder(const VolumeAdder&) = delete;
     VolumeAdder& operator=(const VolumeAdder&) = delete;
 
-    // Reads source as one volume, kept for Place; false when it could not be read.
-    bool Read(const std::string& source) {
+    // Reads source as one volume, kept for Place; false when it could not be read at
+    // all, after saying why.
+    bool Read(std::size_t index, const std::string& source) {
         if (!Mount(source)) return false;
         CatalogNode* volume = NewNode();
         const Str80 drive(std::string_view(&kSourceDrive, 1));
@@ -72,13 +79,20 @@ public:
         const VolumeRead read = ReadVolume(session_.Reader, volume, drive, report);
         if (!read.Read) {
             DeleteSubtree(volume);
+            for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }
-        read_.push_back({source, volume, read.Label, session_.Reader.RootDamaged});
+        read_.push_back({index, source, volume, read.Label, session_.Reader.RootDamaged, report.TakeFaults()});
         return true;
     }
 
+    // Some volume read was not read whole.
+    bool AnyInPart() const {
+        return std::any_of(read_.begin(), read_.end(), [](const ReadSource& r) { return !r.faults.empty(); });
+    }
+
     std::size_t Count() const { return read_.size(); }
+    const ReadSource& Source(std::size_t i) const { return read_[i]; }
 
     // Puts the i-th volume read into the catalog, as the Update screen would have.
     Placed Place(std::size_t i) {
@@ -92,7 +106,9 @@ public:
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
         }
         // A root read only in part is not written to.
-        const bool writeLabel = options_.writeLabels && (unlabelled || !options_.label.empty()) && !r.rootDamaged;
+        const bool wantLabel = options_.writeLabels && (unlabelled || !options_.label.empty());
+        if (wantLabel && r.rootDamaged) Say(std::string(kLabelRootDamaged));
+        const bool writeLabel = wantLabel && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
         const bool mounted = (options_.descriptions || writeLabel) && Mount(r.source);
         std::optional<std::string_view> descriptionsRoot;
@@ -107,6 +123,9 @@ public:
         placed.note = answers.Note();
         placed.label = ShownLabel(volume->Name.view());
         placed.entries = CountEntries(*volume);
+        placed.placed = true;
+        // Named once the volume has the label the catalog gives it.
+        for (const ReadFault& fault : r.faults) Say(FaultText(placed.label, fault));
         return placed;
     }
 
@@ -162,13 +181,15 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
     // then ends the program by it, with the catalog file as it was.
     for (std::size_t i = 0; i < options.sources.size() && !plat::StopRequested(); ++i) {
         progress.Reading(i + 1, plat::Printable(options.sources[i]));
-        allRead = adder.Read(options.sources[i]) && allRead;
+        allRead = adder.Read(i + 1, options.sources[i]) && allRead;
     }
     plat::dos::UnmountDrive(kSourceDrive);
     if (plat::StopRequested()) return CliStatus::Done;
-    if (!allRead) {
+    bool whole = allRead && !adder.AnyInPart();
+    if (adder.Count() == 0 || (options.allOrNothing && !whole)) {
         progress.Finish();
-        err << "dexlo add: not every source could be read; " << catalogShown << " is left as it was\n";
+        err << "dexlo add: " << (adder.Count() == 0 ? "no source could be read" : "not every source was read whole")
+            << "; " << catalogShown << " is left as it was\n";
         return CliStatus::Damaged;
     }
 
@@ -186,7 +207,12 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
     for (std::size_t i = 0; i < adder.Count(); ++i) {
         Placed placed = adder.Place(i);
         if (!placed.note.empty()) adder.Say(placed.note);
-        progress.Read(i + 1, plat::Printable(options.sources[i]), placed.label, placed.entries);
+        if (!placed.placed) {
+            whole = false;  // memory ran short: said by the reading code
+            continue;
+        }
+        const ReadSource& read = adder.Source(i);
+        progress.Read(read.index, plat::Printable(read.source), placed.label, placed.entries);
     }
     plat::dos::UnmountDrive(kSourceDrive);
     progress.Finish();
@@ -195,5 +221,5 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
         err << "dexlo add: " << error << "\n";
         return CliStatus::Usage;
     }
-    return CliStatus::Done;
+    return whole ? CliStatus::Done : CliStatus::Damaged;
 }

@@ -1,16 +1,36 @@
 #include "app/cli_add_read_progress.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "app/cli_add_progress.h"
 #include "catalog/node_arena.h"
+#include "platform/base/cp437.h"
 #include "ui/messages.h"
 
 namespace {
 // The bar is redrawn as often as the screen would be brought up to date.
 constexpr std::chrono::milliseconds kRedraw{50};
+
+// A disk error in plain words. An image read past its end is the common case of a
+// file cut short, and is said so.
+std::string FailureText(plat::dos::Result result) {
+    if (result == plat::dos::Result::ReadFault) return "cannot be read (beyond the end of the image)";
+    std::string text(IoErrorText(plat::dos::Number(result)));
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return "cannot be read (" + text + ")";
+}
 }  // namespace
+
+std::string FaultText(std::string_view label, const ReadFault& fault) {
+    if (!fault.dir) return fault.what;
+    std::string text(label);
+    text += ':';
+    text += fault.dir->empty() ? std::string("\\") : plat::Cp437ToUtf8(*fault.dir);
+    return text + ": " + fault.what;
+}
 
 AddReadProgress::AddReadProgress(AddProgress& progress, std::string source)
     : progress_(progress), source_(std::move(source)), before_(NodeArena::Live()) {}
@@ -28,4 +48,14 @@ void AddReadProgress::NoMemory() { ShowNoMemory(); }
 
 void AddReadProgress::NoMemoryNotice() { AbortNoMemory(); }
 
-void AddReadProgress::DiskError(plat::dos::Result result) { (void)CheckIo(result); }
+void AddReadProgress::DiskError(plat::dos::Result result) {
+    if (Failed(result)) faults_.push_back({dir_, FailureText(result)});
+}
+
+void AddReadProgress::ReadInPart(std::string_view what) { faults_.push_back({dir_, plat::Cp437ToUtf8(what)}); }
+
+void AddReadProgress::NoTempRoom(std::string_view path, std::string_view dir, int error) {
+    // Named without a place: the path says where.
+    faults_.push_back({std::nullopt, plat::Cp437ToUtf8(path) + " not entered: no room for its temporary copy in " +
+                                         std::string(dir) + " (" + std::strerror(error) + ")"});
+}

@@ -1,29 +1,53 @@
 // What one volume's read reports to dexlo add: the files read so far, for the bar
 // (a directory's entries join the tree only once it has been read whole, so the nodes
-// made so far are counted), and the notices, which go to the message listener.
+// made so far are counted), the notices, which go to the message listener, and the
+// parts of the volume that could not be read, kept with where they were so that add
+// can name them once the volume has its label.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "reader/read_report.h"
 
 class AddProgress;
+
+// A part of a source that could not be read: the directory below the volume's root
+// ("" for the root, "\GAMES"; none when what names its own place) and what failed,
+// in plain words.
+struct ReadFault {
+    std::optional<std::string> dir;
+    std::string what;
+};
+
+// The fault as add names it after the source, its place in the volume labelled label
+// first: "DISK001:\GAMES: cannot be read (...)".
+std::string FaultText(std::string_view label, const ReadFault& fault);
 
 class AddReadProgress final : public ReadReport {
 public:
     AddReadProgress(AddProgress& progress, std::string source);
 
     void Step() override;
+    void Directory(std::string_view path) override { dir_ = path; }
     void Notice(std::string_view text) override;
     void NoMemory() override;
     void NoMemoryNotice() override;
     void DiskError(plat::dos::Result result) override;
+    void ReadInPart(std::string_view what) override;
+    void NoTempRoom(std::string_view path, std::string_view dir, int error) override;
+
+    // The parts not read, in the order met; none when the source was read whole.
+    std::vector<ReadFault> TakeFaults() { return std::move(faults_); }
 
 private:
     AddProgress& progress_;
     std::string source_;
     std::int64_t before_;  // the nodes live when the read starts (its volume made)
     std::chrono::steady_clock::time_point drawn_{};
+    std::string dir_;  // the directory being read
+    std::vector<ReadFault> faults_;
 };

@@ -60,6 +60,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
     if (CatalogLoad opened = Open(path, missingIsEmpty, file); file == nullptr) return opened;
     HandleSource source(*file);
     StopOnSignal progress;
+    catalog.Volumes.Forget();
     ReadResult r = ReadCatalogText(source, catalog.Root, progress);
     file->Close();
     if (r.stopped) return {};

@@ -44,8 +44,9 @@ struct AddOptions {
     bool writeLabels = false;
     bool quiet = false;
     bool descriptions = false;
-    bool noWait = false;       // a catalog another writer holds is refused at once
-    bool progressBar = false;  // stderr is a terminal: a bar instead of lines
+    bool noWait = false;        // a catalog another writer holds is refused at once
+    bool progressBar = false;   // stderr is a terminal: a bar instead of lines
+    bool allOrNothing = false;  // nothing written unless every source was read whole
 };
 // Reads the sources into session's catalog, with session's settings.
 CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream& out, std::ostream& err);

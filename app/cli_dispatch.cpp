@@ -75,9 +75,9 @@ void Describe(CLI::App& app, Parsed& p) {
         "Dexlo without the screen: list, search, export and add to a catalog file, and find its duplicates.");
     app.footer(
         "Exit status: 0 found or done, 1 nothing found, 2 usage or environment error or\n"
-        "output that cannot be written, 3 unreadable or damaged catalog or source, or out of\n"
-        "memory (the catalog file is left as it was), 128+N ended by signal N (INT, HUP,\n"
-        "TERM, QUIT).");
+        "output or catalog that cannot be written, 3 unreadable or damaged catalog or out\n"
+        "of memory (the catalog file is left as it was), or a source add could not read\n"
+        "whole (the volumes read are saved), 128+N ended by signal N (INT, HUP, TERM, QUIT).");
     app.require_subcommand(1);
 
     CLI::App* list =
@@ -114,6 +114,7 @@ void Describe(CLI::App& app, Parsed& p) {
     add->add_flag("--quiet", p.add.quiet, "no progress on stderr");
     add->add_flag("--descriptions", p.add.descriptions, "comments from DESCRIPT.ION files");
     add->add_flag("--no-wait", p.add.noWait, "exit with status 2 at once when another program writes the catalog");
+    add->add_flag("--all-or-nothing", p.add.allOrNothing, "write nothing unless every source was read whole");
 
     AddDupesCommand(app, p.dupes);
 

@@ -46,7 +46,7 @@ std::size_t GunzipSource::Inflate(std::span<std::uint8_t> out) {
         }
         const int r = inflate(&zs_, Z_NO_FLUSH);
         if (r == Z_STREAM_END) {
-            ended_ = true;  // a second member after it is not read
+            ended_ = !NextMember();
         } else if (r != Z_OK) {
             ended_ = damaged_ = true;
         }
@@ -54,6 +54,16 @@ std::size_t GunzipSource::Inflate(std::span<std::uint8_t> out) {
     const std::size_t made = out.size() - zs_.avail_out;
     outPos_ += made;
     return made;
+}
+
+// Bytes after the last member that do not start another (a tape's padding) end the
+// stream, as gzip -d ignores them.
+bool GunzipSource::NextMember() { return GzipMemberAt(gz_, inPos_ - zs_.avail_in) && inflateReset(&zs_) == Z_OK; }
+
+bool GunzipSource::CheckToEnd() {
+    std::array<std::uint8_t, std::size_t{16} << 10> rest{};
+    while (!ended_) (void)Inflate(rest);
+    return !damaged_;
 }
 
 bool GunzipSource::ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) {
@@ -69,10 +79,10 @@ bool GunzipSource::ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::s
     return true;
 }
 
-bool LooksGzip(ByteSource& source) {
+bool GzipMemberAt(ByteSource& source, std::uint64_t pos) {
     std::array<std::uint8_t, 3> head{};
     std::size_t got = 0;
-    return source.ReadAt(0, head, got) && got == head.size() && head[0] == 0x1F && head[1] == 0x8B && head[2] == 8;
+    return source.ReadAt(pos, head, got) && got == head.size() && head[0] == 0x1F && head[1] == 0x8B && head[2] == 8;
 }
 
 }  // namespace arch

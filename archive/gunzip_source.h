@@ -1,6 +1,8 @@
-// The inflated bytes of a gzip stream, as a source a lister reads from the front. Made
-// for a gzip file cut short or damaged inside, which libarchive refuses whole: the
-// bytes that inflate before the damage are given, and the damage is told afterwards.
+// The inflated bytes of a gzip stream, as a source a lister reads from the front: each
+// member of the stream in turn, as gzip -d gives them, every member's CRC-32 and
+// length checked at its end (libarchive checks neither). A stream cut short or
+// damaged inside gives the bytes that inflate before the damage, and the damage is
+// told afterwards.
 #pragma once
 
 #include <zlib.h>
@@ -26,9 +28,14 @@ public:
 
     // The stream ended before its trailer (cut short), or its data or trailer is bad.
     bool Damaged() const { return damaged_; }
+    // Inflates what the reads left (a TAR's padding, say), so that the last member's
+    // check is made; false when the stream is damaged.
+    bool CheckToEnd();
 
 private:
     void Restart();
+    // After a member's end: on into the member that follows it, if one does.
+    bool NextMember();
     // Inflates up to out.size() bytes; fewer at the end of the stream.
     std::size_t Inflate(std::span<std::uint8_t> out);
 
@@ -42,7 +49,8 @@ private:
     std::vector<std::uint8_t> input_;
 };
 
-// True when the source begins as a gzip file does (1Fh 8Bh, deflate).
-bool LooksGzip(ByteSource& source);
+// True when a gzip member begins at pos (1Fh 8Bh, deflate); LooksGzip: at the start.
+bool GzipMemberAt(ByteSource& source, std::uint64_t pos);
+inline bool LooksGzip(ByteSource& source) { return GzipMemberAt(source, 0); }
 
 }  // namespace arch

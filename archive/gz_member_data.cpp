@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "archive/gunzip_source.h"
+
 namespace arch {
 
 namespace {
@@ -51,6 +53,12 @@ Unpacked GzMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
                 break;
             }
             if (r == Z_BUF_ERROR) break;
+            // gzip -d gives the members one after the other; other bytes after the
+            // last one are ignored.
+            if (r == Z_STREAM_END && GzipMemberAt(source_, pos - inf.zs.avail_in)) {
+                if (inflateReset(&inf.zs) != Z_OK) return Unpacked::Damaged;
+                r = Z_OK;
+            }
         }
     }
     if (r == Z_STREAM_END && !broken) return Unpacked::Complete;

@@ -106,15 +106,15 @@ ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
 
 ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
     std::size_t listed = 0;
-    const ListResult r = ListFrom(source, sink, listed);
-    if (listed > 0 || r != ListResult::Unreadable || !LooksGzip(source)) return r;
-    // libarchive takes a gzip stream that is damaged anywhere in its first block (an
-    // archive of a few KiB without its trailer) for no archive: the members the stream
-    // gives before the damage are listed, and the archive is damaged.
+    if (!LooksGzip(source)) return ListFrom(source, sink, listed);
+    // A gzip stream is inflated here rather than by libarchive, which checks no
+    // member's CRC-32 or length and takes a stream damaged anywhere in its first block
+    // for no archive: the members the stream gives before the damage are listed, and
+    // a stream whose check fails, anywhere up to its end, is damaged.
     GunzipSource inflated(source);
-    const ListResult again = ListFrom(inflated, sink, listed);
-    if (again == ListResult::Complete && inflated.Damaged()) return ListResult::Damaged;
-    return again;
+    const ListResult r = ListFrom(inflated, sink, listed);
+    if (r == ListResult::Complete && !inflated.CheckToEnd()) return ListResult::Damaged;
+    return r;
 }
 
 }  // namespace arch

@@ -82,4 +82,23 @@ TEST_F(ListerTest, ReadErrorMidwayKeepsTheMembersBefore) {
     EXPECT_EQ(sink.members, (std::vector<Listed>{kSubSlash, kSubFile, kA, kB}));
 }
 
+// gzip streams whose CRC-32 or length does not match what inflates, in one member or
+// the first of two (archive/fixtures/damaged/MAKE_DAMAGED.sh): the members listed
+// before the check stay, and the archive is damaged; two sound members list as one
+// stream.
+TEST_F(ListerTest, GzipChecksAreMadeAtTheEndOfEveryMember) {
+    const std::vector<Listed> all{kSubSlash, kSubFile, kA, kB, kRo, kCafe};
+    const KindCase cases[] = {
+        {"BADCRC.TGZ", ListResult::Damaged, all},
+        {"BADLEN.TGZ", ListResult::Damaged, all},
+        {"MULTI.TGZ", ListResult::Complete, all},
+        {"MULTIBAD.TGZ", ListResult::Damaged, {kSubSlash, kSubFile, kA, kB}},  // the first ends in B.EXE's data
+    };
+    for (const KindCase& c : cases) {
+        const Listing got = ListBytes(arch::ListWithLibarchive, ReadFixture(std::string("../damaged/") + c.fixture));
+        EXPECT_EQ(got.result, c.result) << c.fixture;
+        EXPECT_EQ(got.members, c.members) << c.fixture;
+    }
+}
+
 }  // namespace

@@ -124,6 +124,18 @@ TEST(MemberData, DamagedDataKeepsWhatCameBeforeIt) {
     EXPECT_TRUE(std::equal(got.bytes.begin(), got.bytes.begin() + 512, image.begin())) << "the boot sector";
 }
 
+// An image in two gzip members is given whole; a bad CRC-32 in the second is damage.
+// (A GZ member is named after the file without its .GZ.)
+TEST(MemberData, EveryGzipMemberIsInflatedAndChecked) {
+    const Bytes image = StoredImage();
+    const Outcome whole = Unpack(Kind::Gz, "../damaged/KEEN2.GZ", "../damaged/KEEN2");
+    EXPECT_EQ(whole.unpacked, Unpacked::Complete);
+    EXPECT_TRUE(whole.bytes == image);
+    const Outcome bad = Unpack(Kind::Gz, "../damaged/KEEN2BAD.GZ", "../damaged/KEEN2BAD");
+    EXPECT_EQ(bad.unpacked, Unpacked::Damaged);
+    EXPECT_EQ(bad.bytes.size(), image.size()) << "what inflated is kept";
+}
+
 TEST(MemberData, EncryptedAndOtherMethodsOfferNoData) {
     EXPECT_FALSE(Unpack(Kind::Zip, "plain/ENC.ZIP", "KEEN1.IMG").offered);
     EXPECT_FALSE(Unpack(Kind::Zip, "plain/BZIP2.ZIP", "KEEN1.IMG").offered);

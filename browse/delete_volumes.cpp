@@ -26,7 +26,7 @@ char ConfirmDelete(BrowseFlags& browse, CatalogNode* volume) {
     char key = UpCaseChar(GetKey());
     if (key == 'Y') {
         browse.Catalog->Modified = true;
-        DeleteSubtree(volume);
+        DeleteVolume(*browse.Catalog, volume);
     }
     return key;
 }

@@ -96,5 +96,9 @@ CatalogNode* FindChild(std::string_view name, CatalogNode* parent);
 std::string_view VolumeNameOf(std::string_view path);
 // The directory or archive node whose path text is path, in its volume under root.
 CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path);
+// Links volume under the catalog's root, and deletes one of its volumes, keeping the
+// numbers of its made-up labels (CatalogState::Volumes) up to date.
+void LinkVolume(CatalogState& catalog, CatalogNode* volume);
+void DeleteVolume(CatalogState& catalog, CatalogNode* volume);
 // Replaces the catalog by an empty one named name (the cat-Filename setting).
 void NewCatalog(CatalogState& catalog, std::string_view name);

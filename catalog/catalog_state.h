@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalog/known_catalog_files.h"
+#include "catalog/volume_numbers.h"
 #include "platform/base/pstring.h"
 
 struct CatalogNode;
@@ -15,4 +16,6 @@ struct CatalogState {
     // The file as it was read or written, for the change check before a Write; the
     // Read and Write commands keep it, NewCatalog forgets the file.
     KnownCatalogFiles Files;
+    // The numbers of the made-up labels its volumes hold (LinkVolume, DeleteVolume).
+    VolumeNumbers Volumes;
 };

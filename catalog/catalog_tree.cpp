@@ -141,7 +141,18 @@ CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path) {
     return root != nullptr ? DirNodeIn(VolumeStarting(root, s), s) : nullptr;
 }
 
+void LinkVolume(CatalogState& catalog, CatalogNode* volume) {
+    InsertChild(volume, catalog.Root);
+    catalog.Volumes.Linked(*volume);
+}
+
+void DeleteVolume(CatalogState& catalog, CatalogNode* volume) {
+    catalog.Volumes.Leaving(*volume);
+    DeleteSubtree(volume);
+}
+
 void NewCatalog(CatalogState& catalog, std::string_view name) {
+    catalog.Volumes.Forget();
     if (catalog.Root != nullptr) DeleteSubtree(catalog.Root);
     CatalogNode* root = NewNode();
     root->Name = "root";

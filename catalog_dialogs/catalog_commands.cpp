@@ -189,6 +189,7 @@ ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
     WriteBlinking(x + 10, y + 5, "Reading catalog from disk...");
     DosFileSource source(file);
     MemFreeProgress progress;
+    catalog.Volumes.Forget();
     attempt.result = ReadCatalogText(source, catalog.Root, progress);
     (void)file.Close();  // a close after reading cannot lose anything
     CheckIo(attempt.result->code);

@@ -22,7 +22,7 @@ bool PlaceVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& label, V
     if (reader.Catalog->LowMem) return false;
     if (descriptionsRoot) TakeDescriptions(volume, *descriptionsRoot);
     PrefixPaths(volume);
-    InsertChild(volume, reader.Catalog->Root);
+    LinkVolume(*reader.Catalog, volume);
     reader.Catalog->Modified = true;
     return true;
 }

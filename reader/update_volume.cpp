@@ -64,5 +64,5 @@ void UpdateVolume(ReaderState& reader, CatalogNode* volume) {
             if (oldEntry) MoveComment(oldEntry, e);
         }
     }
-    if (old) DeleteSubtree(old);
+    if (old) DeleteVolume(*reader.Catalog, old);
 }

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cassert>
+#include <ranges>
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
@@ -18,14 +20,16 @@ constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
 bool LabelValid(std::string_view label) { return label.find_first_of(kForbidden) == std::string_view::npos; }
 
 Str80 GenerateLabel(ReaderState& reader) {
-    for (unsigned n = 1;; ++n) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%03u", n);
-        Str80 label = reader.Settings->AutoName.view();
-        label += digits;
-        label += ":";
-        if (FindChild(label.view(), reader.Catalog->Root) == nullptr) return label;
-    }
+    const std::string_view prefix = reader.Settings->AutoName.view();
+    CatalogState& catalog = *reader.Catalog;
+    const unsigned n = catalog.Volumes.LowestFree(catalog.Root, prefix);
+    // The volumes are linked and deleted through LinkVolume and DeleteVolume, or the
+    // numbers would not be those of the catalog: checked against trying 1, 2, 3 ...
+    assert(
+        std::ranges::all_of(std::views::iota(1U, n),
+                            [&](unsigned k) { return FindChild(NumberedLabel(prefix, k), catalog.Root) != nullptr; }) &&
+        FindChild(NumberedLabel(prefix, n), catalog.Root) == nullptr);
+    return Str80(NumberedLabel(prefix, n));
 }
 
 LabelFcb LabelSearchFcb() {
@@ -43,12 +47,16 @@ std::optional<std::string_view> WriteLabel(std::string_view label) {
 
     auto fcb = LabelSearchFcb();
     LabelFcb dta{};
-    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == plat::dos::Result::Ok) {
+    plat::dos::Result r = plat::dos::Result::Ok;
+    const bool renamed = plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == plat::dos::Result::Ok;
+    if (renamed) {
         for (std::size_t i = 0; i < Fcb::NameLen; ++i) dta[Fcb::NewName + i] = static_cast<std::uint8_t>(field[i]);
-        if (Failed(plat::dos::FcbRename(dta.data()))) return "Volume relabel process failed";
+        r = plat::dos::FcbRename(dta.data());
     } else {
         for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = static_cast<std::uint8_t>(field[i]);
-        if (Failed(plat::dos::FcbCreate(fcb.data()))) return "Volume label write failed";
+        r = plat::dos::FcbCreate(fcb.data());
     }
-    return std::nullopt;
+    if (!Failed(r)) return std::nullopt;
+    if (r == plat::dos::Result::SectorNotFound) return kLabelNotFitted;
+    return renamed ? "Volume relabel process failed" : "Volume label write failed";
 }

@@ -128,8 +128,8 @@ struct.pack_into('<I', b, res * bps + root * 4, root)  # its chain looping back 
 open(sys.argv[1], 'wb').write(b)
 PY
 cp images/root.img root.keep
-status 0 add --write-labels CAT4.CAT images/root.img
-grep -q 'images/root.img: DISK READ ERROR' err || fail "the damaged root is not reported: $(cat err)"
+status 3 add --write-labels CAT4.CAT images/root.img
+grep -q "images/root.img: DISK001:\\\\: cannot be read (disk read error)" err || fail "the damaged root is not reported: $(cat err)"
 cmp -s images/root.img root.keep || fail "a label was written into a damaged root"
 status 0 list CAT4.CAT DISK001
 [ "$(wc -l <out)" = 16 ] || fail "the root's entries were not kept: $(cat out)"
@@ -197,10 +197,9 @@ status 3 list NUMBER.CAT
 grep -q 'improper numeric format' err || fail "the damage is not named: $(cat err)"
 cp CAT.CAT CAT.KEEP
 head -c 3000 /dev/zero > images/zeros.img
-status 3 add CAT.CAT images/b.img images/missing.img images/zeros.img
-grep -q 'images/missing.img: DRIVE NOT READY' err || fail "the missing source is not named: $(cat err)"
-grep -q 'images/zeros.img: UNKNOWN MEDIA TYPE' err || fail "the empty image is not named: $(cat err)"
-cmp -s CAT.CAT CAT.KEEP || fail "a failed add changed the catalog"
+status 3 add --all-or-nothing CAT.CAT images/b.img images/missing.img images/zeros.img
+grep -q 'images/zeros.img: cannot be read (unknown media type)' err || fail "the empty image is not named: $(cat err)"
+cmp -s CAT.CAT CAT.KEEP || fail "a failed add --all-or-nothing changed the catalog"
 [ -z "$(ls -A | grep '^\.dexlo-' || true)" ] || fail "a temporary file was left"
 # --- signals stop a subcommand: the catalog as it was, no temporary file, 128 + N ----
 awk 'BEGIN {

@@ -126,14 +126,14 @@ grep -q '^dexlo add: deep7: 1 members too deep to catalog, first: \\AAAAAAAA' er
   fail "the member too deep was entered"
 
 # --- a damaged member -------------------------------------------------------------
-status 0 add DAMAGED.CAT "$fixtures/damaged" --label DAMAGED --quiet
+status 3 add DAMAGED.CAT "$fixtures/damaged" --label DAMAGED --quiet
 cp err added.err
 status 0 list DAMAGED.CAT
 grep -qP '^DAMAGED\tDAMAGED:\\CUTIMG.ZIP\\KEEN1.IMG\t.*\t\*\*\* CORRUPTED ARCHIVE \*\*\*$' out ||
   { cat out >&2; fail "the damaged image has no damage note"; }
 grep -qF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG\README.TXT' out || fail "what the damaged image gave was not kept"
 # A diskette cut short inside a sound ZIP: the disk error, the root kept, the note.
-grep -qx 'dexlo add: .*damaged: DEVICE READ FAULT' added.err || { cat added.err >&2; fail "no disk error for the image cut short"; }
+grep -qxF "dexlo add: $fixtures/damaged: DAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\\SUB: cannot be read (beyond the end of the image)" added.err || { cat added.err >&2; fail "no disk error for the image cut short"; }
 grep -qP '^DAMAGED\tDAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\t.*\t\*\*\* CORRUPTED ARCHIVE \*\*\*$' out ||
   fail "the image cut short has no damage note"
 grep -qF 'DAMAGED:\CUTFAT.ZIP\CUTFAT.IMG\GAME.EXE' out || fail "the root of the image cut short was not kept"

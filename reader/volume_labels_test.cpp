@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
+#include "reader/reader.h"
+#include "reader/volume_questions.h"
+#include "tests/support/catalog_nodes.h"
+#include "tests/support/screen_test.h"
+#include "tests/support/test_session.h"
+
+namespace {
+
+// Made-up labels as the unattended add takes them; a clash updates the volume.
+struct MadeUp final : VolumeQuestions {
+    VolumeLabel NewLabel(CatalogNode* volume, const VolumeLabel&) override {
+        volume->Name = GenerateLabel(Reader);
+        return Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
+    }
+    ClashAnswer Clash(const CatalogNode*) override { return ClashAnswer::Update; }
+};
+
+// The label made up by trying auto-Name + 1, 2, 3 ... against every volume.
+std::string Tried() {
+    for (unsigned n = 1;; ++n) {
+        std::string label = NumberedLabel(Defaults.AutoName.view(), n);
+        if (FindChild(label, Catalog.Root) == nullptr) return label;
+    }
+}
+
+class VolumeLabelsTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        NewCatalog(Catalog, Defaults.CatFilename);
+    }
+    void TearDown() override {
+        DeleteSubtree(Catalog.Root);
+        Catalog.Root = nullptr;
+    }
+    // Adds a volume named name (":" for none) as a read does; its label as placed.
+    std::string Add(const std::string& name) {
+        CatalogNode* v = NewNode();
+        v->Name = name;
+        InsertChild(MakeNode("", 0, 0, 0, ""), v);
+        VolumeLabel label;
+        if (name != ":") label = Str80(std::string_view(name).substr(0, name.size() - 1));
+        MadeUp questions;
+        EXPECT_TRUE(PlaceVolume(Reader, v, label, questions, std::nullopt));
+        return v->Name.str();
+    }
+    std::vector<CatalogNode*> Volumes() const {
+        std::vector<CatalogNode*> all;
+        for (CatalogNode* v = Catalog.Root->Child(); v != nullptr; v = v->Next()) all.push_back(v);
+        return all;
+    }
+};
+
+TEST_F(VolumeLabelsTest, MadeUpLabelsAreThoseOfTryingEveryNumberWhateverWasDeleted) {
+    std::mt19937 random(36);
+    // Typed labels too: some are made-up labels (DISK005), some only look alike.
+    const std::vector<std::string> typed = {
+        "DISK005:", "DISK0007:", "DISK07:", "DISK1000:", "DISK000:", "DISK01A:", "OTHER:"};
+    for (int step = 0; step < 1500; ++step) {
+        const auto pick = static_cast<unsigned>(random() % 10);
+        if (pick < 5) {
+            const std::string expected = Tried();
+            ASSERT_EQ(Add(":"), expected) << "step " << step;
+        } else if (pick < 6) {
+            Add(typed[random() % typed.size()]);
+        } else if (std::vector<CatalogNode*> all = Volumes(); !all.empty() && pick < 9) {
+            DeleteVolume(Catalog, all[random() % all.size()]);
+        } else if (pick == 9 && step % 7 == 0) {
+            Defaults.AutoName = step % 2 == 0 ? "VOL" : "DISK";
+        }
+    }
+    EXPECT_GT(Volumes().size(), 100U) << "the numbers went past 099";
+}
+
+TEST_F(VolumeLabelsTest, AReadCatalogIsCountedAfresh) {
+    EXPECT_EQ(Add(":"), "DISK001:");
+    // As the catalog file's reader does: links without the catalog's help, then forgets.
+    InsertChild(MakeNode("DISK002:", 0x18, 0, 0, ""), Catalog.Root);
+    Catalog.Volumes.Forget();
+    EXPECT_EQ(Add(":"), "DISK003:");
+    NewCatalog(Catalog, Defaults.CatFilename);
+    EXPECT_EQ(Add(":"), "DISK001:");
+}
+
+}  // namespace

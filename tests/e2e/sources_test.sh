@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# add's sources on the real binary: one source that cannot be read, or is read only in
+# part, costs only itself; each is named with where it failed, and the status is 3.
+set -euo pipefail
+DEXLO=${1:?usage: sources_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
+for tool in mformat mcopy mmd; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
+unset DEXLO_DRIVES DEXLO_HEAP
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# A diskette whose \GAMES directory runs past the first 20000 bytes, cut there.
+mformat -C -f 1440 -i disk.img ::
+mmd -i disk.img ::GAMES
+for i in $(seq 1 40); do printf 'x' > "F$i.TXT"; mcopy -i disk.img "F$i.TXT" ::GAMES; done
+head -c 20000 disk.img > cut.img
+mformat -C -f 720 -v WHOLE -i whole.img ::
+mcopy -i whole.img F1.TXT ::
+head -c 3000 /dev/zero > zeros.img
+
+# --- read in part: kept, named with the place, status 3 --------------------------------
+status 3 add B.CAT cut.img
+grep -q '^dexlo add: cut.img: DISK001:\\GAMES: cannot be read (beyond the end of the image)$' err ||
+  fail "the damage is not named with its place: $(cat err)"
+status 0 list B.CAT
+grep -q 'DISK001:\\GAMES\\F1.TXT' out || fail "what was read of the cut image was not kept"
+
+# --- one bad source among good ones: the others are saved ------------------------------
+status 3 add C.CAT whole.img missing.img zeros.img disk.img
+grep -q '^dexlo add: missing.img: ' err || fail "the missing source is not named: $(cat err)"
+grep -q '^dexlo add: zeros.img: ' err || fail "the empty image is not named: $(cat err)"
+grep -q '^\[1/4\] WHOLE ' err && grep -q '^\[4/4\] DISK001 ' err || fail "the per-volume lines: $(cat err)"
+status 0 list C.CAT
+[ "$(cut -f1 out | sort -u | tr '\n' ' ')" = "DISK001 WHOLE " ] || fail "the good sources were not saved: $(cat out)"
+
+# --- --all-or-nothing: nothing written unless every source was read whole ----------------
+cp C.CAT C.KEEP
+status 3 add --all-or-nothing C.CAT whole.img cut.img
+cmp -s C.CAT C.KEEP || fail "add --all-or-nothing changed the catalog"
+status 0 add --all-or-nothing C.CAT whole.img
+
+# --- an image over 64 MiB in a ZIP with nowhere for its temporary copy -------------------
+mkdir big
+mformat -C -T 143360 -h 16 -s 32 -i big/BIG.IMG ::
+mmd -i big/BIG.IMG ::SUB
+(cd big && zip -q X.ZIP BIG.IMG && rm BIG.IMG)
+TMPDIR=$PWD/nowhere status 3 add BIG.CAT big
+grep -qxF "dexlo add: big: X.ZIP\\BIG.IMG not entered: no room for its temporary copy in $PWD/nowhere (No such file or directory)" err ||
+  fail "the member without room is not named: $(cat err)"
+status 0 list BIG.CAT
+grep -qF 'DISK001:\X.ZIP\BIG.IMG' out || fail "the member was not kept as a plain entry"
+! grep -qF 'BIG.IMG\SUB' out || fail "the member was entered"
+status 0 add BIG2.CAT big
+"$DEXLO" list BIG2.CAT | grep -qF 'BIG.IMG\SUB' || fail "the member was not entered with room for it"
+
+# --- nothing readable: no catalog is made ----------------------------------------------
+status 3 add NONE.CAT zeros.img
+[ ! -e NONE.CAT ] || fail "a catalog was made from no volume"
+echo "sources: all passed"
