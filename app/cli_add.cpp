@@ -106,7 +106,9 @@ public:
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
         }
         // A root read only in part is not written to.
-        const bool writeLabel = options_.writeLabels && (unlabelled || !options_.label.empty()) && !r.rootDamaged;
+        const bool wantLabel = options_.writeLabels && (unlabelled || !options_.label.empty());
+        if (wantLabel && r.rootDamaged) Say(std::string(kLabelRootDamaged));
+        const bool writeLabel = wantLabel && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
         const bool mounted = (options_.descriptions || writeLabel) && Mount(r.source);
         std::optional<std::string_view> descriptionsRoot;
@@ -123,7 +125,7 @@ public:
         placed.entries = CountEntries(*volume);
         placed.placed = true;
         // Named once the volume has the label the catalog gives it.
-        for (const ReadFault& fault : r.faults) Say(FaultPlace(placed.label, fault) + ": " + fault.what);
+        for (const ReadFault& fault : r.faults) Say(FaultText(placed.label, fault));
         return placed;
     }
 

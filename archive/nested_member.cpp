@@ -1,5 +1,6 @@
 // Entering members and image files: the bounds, the decompression, and the hand-over
 // to the archive listing or the directory scan.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,9 +10,11 @@
 #include "archive/member_data.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
+#include "catalog/progress.h"
 #include "platform/dos/entered_medium.h"
 #include "platform/dos_api/dos.h"
 #include "platform/media/member_buffer.h"
+#include "platform/media/temp_room.h"
 
 namespace arch {
 
@@ -76,12 +79,20 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         nest.tooLarge.Add(path->view());
         return;
     }
+    // A copy past what memory holds goes to a temp file: one that has no room is
+    // found before the work, or when the temp file fails on the way.
+    const std::string_view shown = path->view().substr(1);
+    const auto stated = static_cast<std::uint64_t>(std::max(0.0, entry->Size));
+    if (stated > plat::kNestMemoryBytes)
+        if (int error = plat::TempRoomFor(stated - plat::kNestMemoryBytes); error != 0)
+            return progress.NoTempRoom(shown, plat::TempDirectory(), error);
     auto buffer = std::make_shared<plat::MemberBuffer>();
     const Unpacked unpacked = data.Unpack(*buffer, limit);
     if (unpacked == Unpacked::TooLarge) {
         nest.tooLarge.Add(path->view());
         return;
     }
+    if (buffer->TempError() != 0) return progress.NoTempRoom(shown, plat::TempDirectory(), buffer->TempError());
     if (unpacked == Unpacked::NotUnpacked) return;
 
     bool read = false;

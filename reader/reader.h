@@ -54,7 +54,13 @@ bool LabelValid(std::string_view label);
 // The first label auto-Name + 001, 002 ... (with its ":") that no volume of the catalog has.
 Str80 GenerateLabel(ReaderState& reader);
 // Writes label to the disk of the current drive; the message of a failure, if any.
+// A disk whose volume does not fit it (a trimmed or damaged image) is not written to.
 std::optional<std::string_view> WriteLabel(std::string_view label);
+inline constexpr std::string_view kLabelNotFitted =
+    "Label kept in the catalog only: the disk is smaller than its volume";
+// A disk whose root directory could not be read whole is not written to.
+inline constexpr std::string_view kLabelRootDamaged =
+    "Label kept in the catalog only: the root directory could not be read whole";
 
 // One volume.
 struct VolumeRead {

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/dos/dos_table.h"
-#include "platform/media/fat_drive.h"
-#include "platform/media/iso_drive.h"
 #include "platform/media/medium_probe.h"
 
 namespace plat {
@@ -45,7 +43,7 @@ private:
 int OpenEnteredImage(std::shared_ptr<fat::ImageIo> image, std::unique_ptr<Drive>& out) {
     fat::Medium m;
     if (int r = fat::ProbeMedium(std::move(image), std::nullopt, m)) return r;
-    return m.kind == fat::MediumKind::Iso ? OpenIsoMedium(std::move(m.io), out) : OpenFatMedium(std::move(m.io), out);
+    return fat::OpenMediumDrive(std::move(m), out);
 }
 
 int OpenImageFile(std::string_view name, std::shared_ptr<fat::ImageIo>& out) {

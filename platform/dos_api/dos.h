@@ -46,8 +46,8 @@ constexpr std::uint8_t Directory = 0x10, Archive = 0x20;
 
 // --- Drives --------------------------------------------------------------------
 // Letters are 'A' to 'Z'. Mounting replaces whatever the letter had.
-// hostPath is a host directory or an image file (FAT diskette or hard disk, fixed
-// VHD, ISO 9660, ImageDisk); "disk.img:N" that does not exist as written is partition
+// hostPath is a host directory or an image file (of a kind of
+// platform/media/image_kind.h); "disk.img:N" that does not exist as written is partition
 // N of disk.img. It need not exist (then the drive is not ready, result 152); a file
 // that holds no usable medium gives 157.
 bool MountDrive(char letter, const std::string& hostPath);
