@@ -74,6 +74,9 @@ public:
 
     Result Open(std::string_view name);    // Reset: for reading
     Result Create(std::string_view name);  // Rewrite: for writing, safe replace
+    // Create for a name Dexlo proposed itself (platform/dos/own_file.h): a link at the
+    // name is replaced, never followed.
+    Result CreateOwn(std::string_view name);
     Result Close();
     bool IsOpen() const;
 
