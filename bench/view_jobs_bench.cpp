@@ -1,7 +1,8 @@
 // The View's long jobs on a catalog of DEXLO_BENCH_VIEW_ENTRIES entries (default
 // 10,000,000; 1,000 directories of 10,000 entries with 8.3 names, as a catalog file's
 // read lays them out), each printed beside its goal, medians of DEXLO_BENCH_RUNS runs
-// (default 3), interleaved with the reference:
+// (default 3), interleaved with the reference; DEXLO_BENCH_VIEW_JOBS="sort" or "find"
+// runs one kind only:
 //   Sort, typical (Filename over the list in catalog order), and the worst case of the
 //   old Shell sort (sizes alternating large and small, each half in order), against
 //   std::sort of the same records with the same comparison (goal: at most 1.2x);
@@ -97,8 +98,8 @@ void CompareSort(const char* what, const std::vector<CatalogNode*>& entries, Sor
         }));
     }
     const double m = Median(mine), s = Median(reference);
-    std::printf("  View Sort, %-34s dexlo %7.3f s  std::sort %7.3f s  ratio %5.2fx (goal at most 1.2x)\n", what, m,
-                s, m / s);
+    std::printf("  View Sort, %-34s dexlo %7.3f s  std::sort %7.3f s  ratio %5.2fx (goal at most 1.2x)\n", what, m, s,
+                m / s);
 }
 
 void TimeFind(const char* mask, const std::vector<CatalogNode*>& entries, int runs) {
@@ -123,9 +124,15 @@ int main() {
     Defaults = BuiltInDefaults();
     const Entries catalog(entries);
     std::printf("--- %ld entries\n", entries);
-    CompareSort("typical (Filename)", catalog.typical, SortField::Filename, runs);
-    CompareSort("sizes alternating (Size)", catalog.typical, SortField::Size, runs);
-    TimeFind("NOMATCH", catalog.typical, runs);
-    TimeFind("*NOMATCH*", catalog.typical, runs);
+    const std::string jobs =
+        std::getenv("DEXLO_BENCH_VIEW_JOBS") != nullptr ? std::getenv("DEXLO_BENCH_VIEW_JOBS") : "sort find";
+    if (jobs.find("sort") != std::string::npos) {
+        CompareSort("typical (Filename)", catalog.typical, SortField::Filename, runs);
+        CompareSort("sizes alternating (Size)", catalog.typical, SortField::Size, runs);
+    }
+    if (jobs.find("find") != std::string::npos) {
+        TimeFind("NOMATCH", catalog.typical, runs);
+        TimeFind("*NOMATCH*", catalog.typical, runs);
+    }
     return 0;
 }

@@ -160,7 +160,8 @@ TEST_F(SortTest, KeysInTheOldOrderTiesInListOrderWithOrWithoutBuffer) {
                 SortEntryList(list, field, order);
                 plat::SetMemAvail(plat::kDefaultHeapBudget);
                 for (std::int64_t i = 1; i <= list.Count; ++i) {
-                    ASSERT_FALSE(EntryGreater(list[i], old[i], field, order) || EntryGreater(old[i], list[i], field, order))
+                    ASSERT_FALSE(EntryGreater(list[i], old[i], field, order) ||
+                                 EntryGreater(old[i], list[i], field, order))
                         << "entry " << i << " keys differ from the old order";
                     if (i > 1 && !EntryGreater(list[i], list[i - 1], field, order)) {
                         ASSERT_LT(position[list[i - 1]], position[list[i]]) << "a tie out of list order at " << i;
