@@ -17,7 +17,7 @@ protected:
     // The export rows (TSV with the kind) of the file read as a stream.
     std::vector<std::string> Streamed(const std::string& bytes, RowsRead& read) {
         MemorySource in(bytes);
-        const RowFormat format(CliFormat::Tsv, true);
+        const RowFormat format(CliFormat::Tsv, RowLayout::Nodes);
         std::vector<std::string> rows;
         RowVisitor visitor;
         visitor.containers = true;
@@ -33,7 +33,7 @@ protected:
         NewCatalog(Catalog, Defaults.CatFilename);
         MemorySource in(bytes);
         read = ReadCatalogText(in, Catalog.Root, NoProgress());
-        const RowFormat format(CliFormat::Tsv, true);
+        const RowFormat format(CliFormat::Tsv, RowLayout::Nodes);
         std::vector<std::string> rows;
         for (const CatalogNode* v = Catalog.Root->Child(); v != nullptr; v = v->Next()) {
             RowText vr;

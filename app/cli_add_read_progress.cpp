@@ -1,6 +1,7 @@
 #include "app/cli_add_read_progress.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "app/cli_add_progress.h"
@@ -23,11 +24,12 @@ std::string FailureText(plat::dos::Result result) {
 }
 }  // namespace
 
-std::string FaultPlace(std::string_view label, const ReadFault& fault) {
-    std::string place(label);
-    place += ':';
-    place += fault.dir.empty() ? std::string("\\") : plat::Cp437ToUtf8(fault.dir);
-    return place;
+std::string FaultText(std::string_view label, const ReadFault& fault) {
+    if (!fault.dir) return fault.what;
+    std::string text(label);
+    text += ':';
+    text += fault.dir->empty() ? std::string("\\") : plat::Cp437ToUtf8(*fault.dir);
+    return text + ": " + fault.what;
 }
 
 AddReadProgress::AddReadProgress(AddProgress& progress, std::string source)
@@ -51,3 +53,9 @@ void AddReadProgress::DiskError(plat::dos::Result result) {
 }
 
 void AddReadProgress::ReadInPart(std::string_view what) { faults_.push_back({dir_, plat::Cp437ToUtf8(what)}); }
+
+void AddReadProgress::NoTempRoom(std::string_view path, std::string_view dir, int error) {
+    // Named without a place: the path says where.
+    faults_.push_back({std::nullopt, plat::Cp437ToUtf8(path) + " not entered: no room for its temporary copy in " +
+                                         std::string(dir) + " (" + std::strerror(error) + ")"});
+}

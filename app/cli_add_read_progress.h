@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,16 @@
 class AddProgress;
 
 // A part of a source that could not be read: the directory below the volume's root
-// ("" for the root, "\GAMES") and what failed, in plain words.
+// ("" for the root, "\GAMES"; none when what names its own place) and what failed,
+// in plain words.
 struct ReadFault {
-    std::string dir;
+    std::optional<std::string> dir;
     std::string what;
 };
 
-// Where a fault was, as the catalog names it: "DISK001:\GAMES".
-std::string FaultPlace(std::string_view label, const ReadFault& fault);
+// The fault as add names it after the source, its place in the volume labelled label
+// first: "DISK001:\GAMES: cannot be read (...)".
+std::string FaultText(std::string_view label, const ReadFault& fault);
 
 class AddReadProgress final : public ReadReport {
 public:
@@ -35,6 +38,7 @@ public:
     void NoMemoryNotice() override;
     void DiskError(plat::dos::Result result) override;
     void ReadInPart(std::string_view what) override;
+    void NoTempRoom(std::string_view path, std::string_view dir, int error) override;
 
     // The parts not read, in the order met; none when the source was read whole.
     std::vector<ReadFault> TakeFaults() { return std::move(faults_); }

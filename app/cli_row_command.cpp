@@ -7,7 +7,7 @@
 #include "platform/system/standard_output.h"
 
 CliStatus RunRowCommand(const RowCommand& command, OutputSink& out, std::ostream& err) {
-    RowOutput rows(out, command.format, command.export_);
+    RowOutput rows(out, command.format, command.export_ ? RowLayout::Nodes : RowLayout::Entries);
     RowVisitor visitor;
     visitor.containers = command.export_;
     visitor.wanted = command.wanted;

@@ -8,14 +8,14 @@
 //         double quotes
 //   json  one object per line, the columns as keys; a missing size or date is null
 //
-// The columns: volume, path, name, size, date, attributes, archive, comment; with the
-// kind (volume, directory, archive, entry) first when withKind is set (export).
+// The columns are the rows of row_columns::kRowColumns (app/row_columns.h), in its order.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,9 +40,57 @@ struct RowText {
 // The most bytes one row or header takes.
 constexpr std::size_t kRowRoom = 4096;
 
+// A set of row kinds.
+using RowKinds = std::uint8_t;
+constexpr RowKinds KindBit(NodeKind kind) { return static_cast<RowKinds>(1u << static_cast<unsigned>(kind)); }
+constexpr RowKinds kEveryKind = 0x0F;
+
+// How a column's value is written in each format.
+enum class FieldShape {
+    Text,        // CP437 text: UTF-8; CSV quoted when needed; JSON a string
+    Word,        // plain ASCII written as it is (JSON: a string)
+    Size,        // a whole number; JSON null when none
+    Date,        // a DOS packed date as YYYY-MM-DD; JSON null when none
+    Attributes,  // the attribute letters RHSVDA
+};
+
+// One column's value in one row. Text is head, then "\" and tail when joined (an
+// entry's path); a Size is number unless none; a Date or Attributes is in code.
+struct Field {
+    std::string_view head = {}, tail = {};
+    bool joined = false;
+    bool none = false;
+    double number = 0;
+    std::uint32_t code = 0;
+};
+
+struct RowColumn {
+    std::string_view name;  // the CSV header's and the JSON key
+    RowKinds kinds;         // the rows it has a value in; in the others it is empty (JSON "" or null)
+    FieldShape shape;
+    Field (*value)(const RowText& row);
+    bool mixedKindsOnly = false;  // shown only where rows of several kinds are written
+};
+
+// The rows a command writes: entries alone (list, find), or every node with its kind
+// (export, dupes). A column is shown when it applies to a kind of row the command
+// writes.
+enum class RowLayout { Entries, Nodes };
+
+constexpr bool IsShown(const RowColumn& column, RowLayout layout) {
+    const RowKinds written = layout == RowLayout::Entries ? KindBit(NodeKind::Entry) : kEveryKind;
+    if ((column.kinds & written) == 0) return false;
+    return !column.mixedKindsOnly || layout == RowLayout::Nodes;
+}
+
+namespace row_fields {
+struct RowTables;
+}
+
 class RowFormat {
 public:
-    RowFormat(CliFormat format, bool withKind);
+    // The program's columns.
+    RowFormat(CliFormat format, RowLayout layout);
     // The header line, at w (CSV has one; the others put nothing); returns its end.
     char* PutHeader(char* w) const;
     // The row's line with its line end, at w; returns its end.
@@ -50,11 +98,17 @@ public:
     // The same, as a string.
     std::string Row(const RowText& row) const;
 
+    // A row writer for one table of columns and one format (app/row_fields.h).
+    using Writer = char* (*)(char* w, const RowText& row, const row_fields::RowTables& tables);
+    RowFormat(CliFormat format, RowLayout layout, std::span<const RowColumn> columns, Writer writer);
+
 private:
     CliFormat format_;
-    bool withKind_;
+    std::span<const RowColumn> columns_;
+    std::uint32_t shown_ = 0;  // bit i: columns_[i] is written
+    Writer writer_;
     // The text of each CP437 byte in the formats, made once for the command.
-    std::shared_ptr<const struct RowTables> tables_;
+    std::shared_ptr<const row_fields::RowTables> tables_;
 };
 
 // A size as every format writes it: the whole number nearest the stored value, halves

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "app/row_columns.h"
+#include "app/row_fields.h"
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -34,11 +39,11 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const RowText row = Entry("A.DAT", c.size);
-        EXPECT_EQ(RowFormat(CliFormat::Tsv, false).Row(row),
+        EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row),
                   std::string("DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t") + c.text + "\t1994-06-15\tRA\t\t\n");
-        EXPECT_EQ(RowFormat(CliFormat::Csv, false).Row(row),
+        EXPECT_EQ(RowFormat(CliFormat::Csv, RowLayout::Entries).Row(row),
                   std::string("DISK1,DISK1:\\SUB\\A.DAT,A.DAT,") + c.text + ",1994-06-15,RA,,\r\n");
-        const std::string json = RowFormat(CliFormat::Json, false).Row(row);
+        const std::string json = RowFormat(CliFormat::Json, RowLayout::Entries).Row(row);
         EXPECT_NE(json.find(std::string("\"size\":") + c.text + ","), std::string::npos) << json;
     }
 }
@@ -47,11 +52,11 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
 // strict parser reads back is the text.
 TEST(RowFormatTest, TextsAreConvertedQuotedAndEscaped) {
     const RowText row = Entry("\x84\x01.TXT", 1, "say \"hi\", \\ \x09 \xdb");
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, false).Row(row),
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row),
               "DISK1\tDISK1:\\SUB\\ä☺.TXT\tä☺.TXT\t1\t1994-06-15\tRA\t\tsay \"hi\", \\ ○ █\n");
-    EXPECT_EQ(RowFormat(CliFormat::Csv, false).Row(row),
+    EXPECT_EQ(RowFormat(CliFormat::Csv, RowLayout::Entries).Row(row),
               "DISK1,DISK1:\\SUB\\ä☺.TXT,ä☺.TXT,1,1994-06-15,RA,,\"say \"\"hi\"\", \\ ○ █\"\r\n");
-    const nlohmann::json parsed = nlohmann::json::parse(RowFormat(CliFormat::Json, true).Row(row));
+    const nlohmann::json parsed = nlohmann::json::parse(RowFormat(CliFormat::Json, RowLayout::Nodes).Row(row));
     EXPECT_EQ(parsed["kind"], "entry");
     EXPECT_EQ(parsed["path"], "DISK1:\\SUB\\ä☺.TXT");
     EXPECT_EQ(parsed["comment"], "say \"hi\", \\ ○ █");
@@ -62,8 +67,8 @@ TEST(RowFormatTest, KindsAndMissingFields) {
     dir.kind = NodeKind::Archive;
     dir.volume = "V";
     dir.directory = "V:\\A.ZIP";
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, true).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\n");
-    EXPECT_EQ(RowFormat(CliFormat::Json, true).Row(dir),
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\n");
+    EXPECT_EQ(RowFormat(CliFormat::Json, RowLayout::Nodes).Row(dir),
               "{\"kind\":\"archive\",\"volume\":\"V\",\"path\":\"V:\\\\A.ZIP\",\"name\":\"\",\"size\":null,"
               "\"date\":null,\"attributes\":\"\",\"archive\":\"\",\"comment\":\"\"}\n");
     RowText member = Entry("M.C", 9);
@@ -71,11 +76,12 @@ TEST(RowFormatTest, KindsAndMissingFields) {
     member.archive = member.directory;
     member.size.reset();
     member.date = 0;
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, false).Row(member), "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(member),
+              "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
     char header[kRowRoom];
-    EXPECT_EQ(std::string(header, RowFormat(CliFormat::Csv, true).PutHeader(header)),
+    EXPECT_EQ(std::string(header, RowFormat(CliFormat::Csv, RowLayout::Nodes).PutHeader(header)),
               "kind,volume,path,name,size,date,attributes,archive,comment\r\n");
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, true).PutHeader(header), header);
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).PutHeader(header), header);
 }
 
 }  // namespace
@@ -84,7 +90,7 @@ namespace {
 
 // The rows' own date decoding agrees with DecodeDosDate on every packed value.
 TEST(RowFormatTest, EveryPackedDate) {
-    const RowFormat tsv(CliFormat::Tsv, false);
+    const RowFormat tsv(CliFormat::Tsv, RowLayout::Entries);
     for (unsigned packed = 0; packed <= 0xFFFF; ++packed) {
         RowText row;
         row.kind = NodeKind::Volume;
@@ -95,6 +101,60 @@ TEST(RowFormatTest, EveryPackedDate) {
         if (d) std::snprintf(want, sizeof want, "%04d-%02d-%02d", d->year, d->month, d->day);
         ASSERT_EQ(line, std::string("\t\t\t\t") + want + "\t\t\t\n") << packed;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A table with one column more: an entry's extension, for entries only. Every format
+// writes it in its place, and a layout of other kinds shows it empty.
+constexpr auto kWithExtension = [] {
+    std::array<RowColumn, 10> columns{};
+    std::size_t n = 0;
+    for (const RowColumn& c : row_columns::kRowColumns) columns[n++] = c;
+    columns[n] = {"extension", KindBit(NodeKind::Entry), FieldShape::Text, [](const RowText& r) {
+                      const std::size_t dot = r.name.rfind('.');
+                      return Field{.head = dot == std::string_view::npos ? std::string_view{} : r.name.substr(dot + 1)};
+                  }};
+    return columns;
+}();
+
+TEST(RowFormatTest, AColumnAddedIsWrittenByEveryFormat) {
+    const RowText row = Entry("A.DAT", 7);
+    EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Tsv, RowLayout::Entries).Row(row),
+              "DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t7\t1994-06-15\tRA\t\t\tDAT\n");
+    EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes).Row(row),
+              "entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,7,1994-06-15,RA,,,DAT\r\n");
+    const nlohmann::json parsed =
+        nlohmann::json::parse(RowFormatOf<kWithExtension>(CliFormat::Json, RowLayout::Entries).Row(row));
+    EXPECT_EQ(parsed["extension"], "DAT");
+    char header[kRowRoom];
+    const RowFormat csv = RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes);
+    EXPECT_EQ(std::string(header, csv.PutHeader(header)),
+              "kind,volume,path,name,size,date,attributes,archive,comment,extension\r\n");
+    RowText volume;
+    volume.kind = NodeKind::Volume;
+    volume.volume = volume.name = "V.X";
+    EXPECT_EQ(csv.Row(volume), "volume,V.X,,V.X,,,,,,\r\n");
+}
+
+// A column for volume rows alone is no column of list or find.
+constexpr auto kWithVolumeColumn = [] {
+    std::array<RowColumn, 10> columns{};
+    std::size_t n = 0;
+    for (const RowColumn& c : row_columns::kRowColumns) columns[n++] = c;
+    columns[n] = {"origin", KindBit(NodeKind::Volume), FieldShape::Text,
+                  [](const RowText& r) { return Field{.head = r.volume}; }};
+    return columns;
+}();
+
+TEST(RowFormatTest, AColumnOfOtherKindsIsLeftOutOfEntryRows) {
+    const RowText row = Entry("A.DAT", 7);
+    EXPECT_EQ(RowFormatOf<kWithVolumeColumn>(CliFormat::Tsv, RowLayout::Entries).Row(row),
+              RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row));
+    const std::string json = RowFormatOf<kWithVolumeColumn>(CliFormat::Json, RowLayout::Nodes).Row(row);
+    EXPECT_TRUE(json.ends_with(",\"comment\":\"\",\"origin\":\"\"}\n")) << json;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/row_output.h"
 
-RowOutput::RowOutput(OutputSink& sink, CliFormat format, bool withKind) : buffer_(sink), format_(format, withKind) {}
+RowOutput::RowOutput(OutputSink& sink, CliFormat format, RowLayout layout) : buffer_(sink), format_(format, layout) {}
 
 void RowOutput::Header() {
     headerPut_ = true;

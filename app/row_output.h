@@ -10,7 +10,7 @@
 
 class RowOutput {
 public:
-    RowOutput(OutputSink& sink, CliFormat format, bool withKind);
+    RowOutput(OutputSink& sink, CliFormat format, RowLayout layout);
 
     // False once the output cannot be written.
     bool Put(const RowText& row);

@@ -3,11 +3,14 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/media/image_kind.h"
+
 namespace arch {
 
 namespace {
 
-// Longer than any extension entered (".IMG", ".ZIP", ".7Z" and the like).
+// As long as any extension entered (".IMG", ".ZIP", ".7Z" and the like; the test of
+// entered names holds every kind to it).
 constexpr std::size_t kLongestExtension = 4;
 
 // A name's extension in capitals, held without an allocation: this is asked of every
@@ -29,21 +32,14 @@ private:
     std::size_t length_ = 0;
 };
 
-bool IsImageExtension(std::string_view ext) {
-    static constexpr std::array<std::string_view, 7> kImages{".IMG", ".IMA", ".DSK", ".VFD", ".IMD", ".VHD", ".ISO"};
-    for (std::string_view image : kImages)
-        if (ext == image) return true;
-    return false;
-}
-
 }  // namespace
 
-bool IsImageName(std::string_view name) { return IsImageExtension(UpperExtension(name).View()); }
+bool IsImageName(std::string_view name) { return plat::fat::IsEnteredImageExtension(UpperExtension(name).View()); }
 
 std::optional<EnteredAs> EnteredAsOf(std::string_view name) {
     const UpperExtension ext(name);
     if (ext.View().empty()) return std::nullopt;
-    if (IsImageExtension(ext.View())) return EnteredAs{.image = true};
+    if (plat::fat::IsEnteredImageExtension(ext.View())) return EnteredAs{.image = true};
     const ArchiveKind* kind = ArchiveKindOfExtension(ext.View());
     if (kind == nullptr || kind->entering != Entering::Listed) return std::nullopt;
     return EnteredAs{.kind = kind};

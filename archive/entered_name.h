@@ -9,8 +9,8 @@
 namespace arch {
 
 // What a name as catalogued makes a member (or a file on a volume) when entered: an
-// archive of a kind Dexlo lists, or a disk image (.IMG, .IMA, .DSK, .VFD, .IMD,
-// .VHD, .ISO); none for other names. Any case.
+// archive of a kind Dexlo lists (archive/archive_kind.h), or a disk image of a kind
+// entered (platform/media/image_kind.h); none for other names. Any case.
 struct EnteredAs {
     bool image = false;
     const ArchiveKind* kind = nullptr;  // when not an image

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/media/image_kind.h"
+
 namespace {
 
 struct NameCase {
@@ -35,6 +39,20 @@ TEST(EnteredName, TheLastExtensionSaysInAnyCase) {
         if (!got->image) {
             EXPECT_EQ(got->kind, c.expected->kind) << c.name;
         }
+    }
+}
+
+// Every kind the tables enter is entered by its extension, whatever its length.
+TEST(EnteredName, EveryEnteredKindOfTheTables) {
+    for (const arch::ArchiveKind& kind : arch::ArchiveKinds()) {
+        const std::optional<arch::EnteredAs> got = arch::EnteredAsOf("X" + std::string(kind.extension));
+        ASSERT_TRUE(got.has_value()) << kind.extension;
+        EXPECT_EQ(got->kind, &kind);
+    }
+    for (const plat::fat::ImageKind& kind : plat::fat::ImageKinds()) {
+        if (!kind.entered || kind.extensions.empty()) continue;
+        const std::string name = "X" + std::string(kind.extensions.substr(0, kind.extensions.find(' ')));
+        EXPECT_TRUE(arch::IsImageName(name)) << name;
     }
 }
 

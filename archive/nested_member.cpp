@@ -1,5 +1,6 @@
 // Entering members and image files: the bounds, the decompression, and the hand-over
 // to the archive listing or the directory scan.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,9 +10,12 @@
 #include "archive/member_data.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
+#include "catalog/progress.h"
 #include "platform/dos/entered_medium.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/media/member_buffer.h"
+#include "platform/media/temp_room.h"
 
 namespace arch {
 
@@ -42,8 +46,7 @@ ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const
     std::unique_ptr<plat::Drive> drive;
     if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
     Nest::Level deeper(nest);
-    plat::dos::EnteredMedium entered(std::move(drive));
-    const bool whole = nest.Scan(path);
+    const bool whole = nest.Scan(plat::dos::Dir::OfMedium(std::move(drive)), path);
     return whole ? ImageRead::Whole : ImageRead::Damaged;
 }
 
@@ -76,12 +79,20 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         nest.tooLarge.Add(path->view());
         return;
     }
+    // A copy past what memory holds goes to a temp file: one that has no room is
+    // found before the work, or when the temp file fails on the way.
+    const std::string_view shown = path->view().substr(1);
+    const auto stated = static_cast<std::uint64_t>(std::max(0.0, entry->Size));
+    if (stated > plat::kNestMemoryBytes)
+        if (int error = plat::TempRoomFor(stated - plat::kNestMemoryBytes); error != 0)
+            return progress.NoTempRoom(shown, plat::TempDirectory(), error);
     auto buffer = std::make_shared<plat::MemberBuffer>();
     const Unpacked unpacked = data.Unpack(*buffer, limit);
     if (unpacked == Unpacked::TooLarge) {
         nest.tooLarge.Add(path->view());
         return;
     }
+    if (buffer->TempError() != 0) return progress.NoTempRoom(shown, plat::TempDirectory(), buffer->TempError());
     if (unpacked == Unpacked::NotUnpacked) return;
 
     bool read = false;
@@ -98,12 +109,12 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     if (read && damaged) NoteDamage(entry);
 }
 
-void EnterImageFile(Nest& nest, const Str80& path, CatalogNode* entry) {
+void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, CatalogNode* entry) {
     if (!nest.MayEnter() || !IsImageName(entry->Name.view())) return;
     const std::optional<Str80> entered = EnteredPath(nest, path.view(), entry->Name.view());
     if (!entered) return;
     std::shared_ptr<plat::fat::ImageIo> image;
-    if (plat::OpenImageFile(entry->Name.view(), image) != 0) return;
+    if (plat::OpenImageFile(dir, entry->Name.view(), image) != 0) return;
     if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) NoteDamage(entry);
 }
 

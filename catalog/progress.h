@@ -3,6 +3,7 @@
 // the screen current, and what went wrong, without the work knowing about either.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/dos_api/dos.h"
@@ -32,6 +33,14 @@ public:
     // A part of the volume was lost to damage or could not be entered (what says
     // which and why); the rest is read. The screen shows it as a notice.
     virtual void ReadInPart(std::string_view what) { Notice(what); }
+    // The archive member at path (below the volume's root, "X.ZIP\BIG.IMG") was not
+    // entered: its temporary copy has no room in dir, error (an errno) says why. It
+    // stays a plain entry.
+    virtual void NoTempRoom(std::string_view path, std::string_view dir, int error) {
+        (void)dir;
+        (void)error;
+        ReadInPart(std::string(path) + " not entered: no room in TMPDIR");
+    }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.

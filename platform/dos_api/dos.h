@@ -46,8 +46,8 @@ constexpr std::uint8_t Directory = 0x10, Archive = 0x20;
 
 // --- Drives --------------------------------------------------------------------
 // Letters are 'A' to 'Z'. Mounting replaces whatever the letter had.
-// hostPath is a host directory or an image file (FAT diskette or hard disk, fixed
-// VHD, ISO 9660, ImageDisk); "disk.img:N" that does not exist as written is partition
+// hostPath is a host directory or an image file (of a kind of
+// platform/media/image_kind.h); "disk.img:N" that does not exist as written is partition
 // N of disk.img. It need not exist (then the drive is not ready, result 152); a file
 // that holds no usable medium gives 157.
 bool MountDrive(char letter, const std::string& hostPath);
@@ -105,9 +105,6 @@ struct DirIdentity {
     std::uint64_t node = 0;
     auto operator<=>(const DirIdentity&) const = default;
 };
-// The identity of the current directory of the current drive; none when the drive
-// cannot tell.
-std::optional<DirIdentity> CurrentDirIdentity();
 
 // --- Directory search (INT 21h 4Eh / 4Fh) ----------------------------------------
 // A found entry; Size is the full size, also above 4 GiB.

@@ -1,6 +1,6 @@
 // One drive of the drive table: a host directory (platform/host/host_drive.h), a disk
-// image file (platform/media/image_drive.h: FAT diskettes and hard disks, CD-ROM images,
-// ImageDisk files) or a changer of images (platform/dos/changer_drive.h). The DOS layer
+// image file (platform/media/image_drive.h, of the kinds of platform/media/image_kind.h)
+// or a changer of images (platform/dos/changer_drive.h). The DOS layer
 // (platform/dos_api/dos.h) resolves paths, keeps the current directories, runs searches and
 // FCB calls over this interface.
 #pragma once

@@ -1,7 +1,5 @@
 #include "platform/media/image_drive.h"
 
-#include "platform/media/fat_drive.h"
-#include "platform/media/iso_drive.h"
 #include "platform/media/medium_probe.h"
 #include "platform/media/sibling_file.h"
 
@@ -24,10 +22,7 @@ Drive* ImageDrive::Medium(int& code) {
         const std::string& path = path_;
         probeResult_ = fat::ProbeMedium(std::move(file), partition_, m,
                                         [&path](std::string_view name) { return OpenSiblingFile(path, name); });
-        if (probeResult_ == 0) {
-            probeResult_ = m.kind == fat::MediumKind::Iso ? OpenIsoMedium(std::move(m.io), medium_)
-                                                          : OpenFatMedium(std::move(m.io), medium_);
-        }
+        if (probeResult_ == 0) probeResult_ = fat::OpenMediumDrive(std::move(m), medium_);
     }
     code = probeResult_;
     return medium_.get();

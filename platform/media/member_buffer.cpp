@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/media/temp_room.h"
+
 namespace plat {
 
 MemberBuffer::~MemberBuffer() {
@@ -16,11 +18,12 @@ MemberBuffer::~MemberBuffer() {
 }
 
 bool MemberBuffer::OpenTempFile() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = dir != nullptr && *dir != '\0' ? dir : "/tmp";
-    path += "/dexlo-member-XXXXXX";
+    std::string path = TempDirectory() + "/dexlo-member-XXXXXX";
     fd_ = mkostemp(path.data(), O_CLOEXEC);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        tempError_ = errno;
+        return false;
+    }
     unlink(path.c_str());
     return true;
 }
@@ -39,7 +42,10 @@ bool MemberBuffer::Append(const void* bytes, std::size_t n) {
     while (n > 0) {
         const ssize_t w = pwrite(fd_, p, n, static_cast<off_t>(fileBytes_));
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
+        if (w <= 0) {
+            tempError_ = w < 0 ? errno : ENOSPC;
+            return false;
+        }
         const auto written = static_cast<std::size_t>(w);
         fileBytes_ += written;
         p += written;

@@ -24,6 +24,8 @@ public:
     bool Append(const void* bytes, std::size_t n);
     // True once part of it lies in the temp file.
     bool Spilled() const { return fd_ >= 0; }
+    // The errno of the temp file's failure (made or written); 0 while there is none.
+    int TempError() const { return tempError_; }
 
     std::uint64_t Size() const override { return memory_.size() + fileBytes_; }
     int ReadAt(std::uint64_t off, void* buf, std::size_t n) override;
@@ -36,6 +38,7 @@ private:
     std::vector<std::uint8_t> memory_;
     int fd_ = -1;
     std::uint64_t fileBytes_ = 0;
+    int tempError_ = 0;
 };
 
 }  // namespace plat

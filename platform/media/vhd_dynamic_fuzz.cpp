@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/media/fat_drive.h"
 #include "platform/media/fuzz_drive_walk.h"
-#include "platform/media/iso_drive.h"
 #include "platform/media/medium_probe.h"
 #include "platform/media/vhd_footer.h"
 
@@ -37,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plat::fat::Medium m;
     if (plat::fat::ProbeMedium(io, std::nullopt, m) != 0) return 0;
     std::unique_ptr<plat::Drive> drive;
-    int r = m.kind == plat::fat::MediumKind::Iso ? plat::OpenIsoMedium(m.io, drive) : plat::OpenFatMedium(m.io, drive);
+    int r = plat::fat::OpenMediumDrive(m, drive);
     if (r == 0) fuzz::Exercise(*drive);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The command line: options for the machine, parameters for the program.
 #include <string_view>
 
+#include "platform/media/image_kind.h"
 #include "platform/system/system.h"
 
 namespace plat {
@@ -32,6 +33,24 @@ bool OptionValue(std::string_view arg, std::string_view name, int argc, char** a
         return true;
     }
     return true;
+}
+
+// text in lines of at most width characters, broken at blanks, each after indent.
+std::string Wrapped(std::string_view text, std::string_view indent, std::size_t width) {
+    std::string out;
+    std::string line(indent);
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > width) {
+            out += line + '\n';
+            line = indent;
+        }
+        if (line.size() > indent.size()) line += ' ';
+        line += word;
+    }
+    return out + line + '\n';
 }
 
 }  // namespace
@@ -94,6 +113,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 }
 
 std::string HelpText() {
+    constexpr std::string_view kOptionIndent = "                    ";
     return "Usage: dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET]\n"
            "             [--descriptions] [--help] [--version] [CATALOG]\n"
            "\n"
@@ -101,9 +121,9 @@ std::string HelpText() {
            "full-screen in an 80 x 25 terminal.\n"
            "\n"
            "  CATALOG           the catalog file offered at start (default CATALOG.CAT)\n"
-           "  --drive L=PATH    drive L: is the host directory or disk image PATH (FAT\n"
-           "                    diskette or hard disk, VHD, ISO 9660, ImageDisk);\n"
-           "                    PATH:N is partition N of a hard-disk image\n"
+           "  --drive L=PATH    drive L: is the host directory or disk image PATH\n" +
+           Wrapped("(" + plat::fat::ImageKindsText() + "); PATH:N is partition N of a hard-disk image", kOptionIndent,
+                   80) +
            "                    (repeatable; C: is / unless given here)\n"
            "  --changer L=FOLDER  drive L: takes the next image of FOLDER (or of a list\n"
            "                    file, one image a line) at each read in Update\n"

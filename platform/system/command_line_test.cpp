@@ -1,6 +1,7 @@
-// The changer option of the command line.
+// The command line: the changer option, the switches, the help text.
 #include <gtest/gtest.h>
 
+#include "platform/media/image_kind.h"
 #include "platform/system/system.h"
 
 namespace {
@@ -35,6 +36,24 @@ TEST(CommandLine, DescriptionsSwitch) {
     ASSERT_TRUE(Parse({"--descriptions", "CAT.CAT"}, cl, error));
     EXPECT_TRUE(cl.descriptions);
     EXPECT_EQ(cl.params, std::vector<std::string>{"CAT.CAT"});
+}
+
+// The help names every image kind a drive takes.
+TEST(CommandLine, HelpNamesTheImageKinds) {
+    const std::string help = plat::HelpText();
+    std::string joined;  // the help's words, one blank between
+    bool blank = false;
+    for (char c : help) {
+        if (c == ' ' || c == '\n') {
+            blank = true;
+            continue;
+        }
+        if (blank && !joined.empty()) joined += ' ';
+        blank = false;
+        joined += c;
+    }
+    for (const plat::fat::ImageKind& kind : plat::fat::ImageKinds())
+        EXPECT_NE(joined.find(kind.name), std::string::npos) << kind.name;
 }
 
 }  // namespace

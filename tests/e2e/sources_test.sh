@@ -43,6 +43,20 @@ status 3 add --all-or-nothing C.CAT whole.img cut.img
 cmp -s C.CAT C.KEEP || fail "add --all-or-nothing changed the catalog"
 status 0 add --all-or-nothing C.CAT whole.img
 
+# --- an image over 64 MiB in a ZIP with nowhere for its temporary copy -------------------
+mkdir big
+mformat -C -T 143360 -h 16 -s 32 -i big/BIG.IMG ::
+mmd -i big/BIG.IMG ::SUB
+(cd big && zip -q X.ZIP BIG.IMG && rm BIG.IMG)
+TMPDIR=$PWD/nowhere status 3 add BIG.CAT big
+grep -qxF "dexlo add: big: X.ZIP\\BIG.IMG not entered: no room for its temporary copy in $PWD/nowhere (No such file or directory)" err ||
+  fail "the member without room is not named: $(cat err)"
+status 0 list BIG.CAT
+grep -qF 'DISK001:\X.ZIP\BIG.IMG' out || fail "the member was not kept as a plain entry"
+! grep -qF 'BIG.IMG\SUB' out || fail "the member was entered"
+status 0 add BIG2.CAT big
+"$DEXLO" list BIG2.CAT | grep -qF 'BIG.IMG\SUB' || fail "the member was not entered with room for it"
+
 # --- nothing readable: no catalog is made ----------------------------------------------
 status 3 add NONE.CAT zeros.img
 [ ! -e NONE.CAT ] || fail "a catalog was made from no volume"

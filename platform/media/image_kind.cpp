@@ -1,0 +1,167 @@
+#include "platform/media/image_kind.h"
+
+#include <limits>
+#include <vector>
+
+#include "platform/media/cd_track_image.h"
+#include "platform/media/cue_sheet.h"
+#include "platform/media/fat_drive.h"
+#include "platform/media/fat_image.h"
+#include "platform/media/imd_image.h"
+#include "platform/media/iso_drive.h"
+#include "platform/media/iso_volume.h"
+#include "platform/media/partition_table.h"
+#include "platform/media/vhd_dynamic.h"
+#include "platform/media/vhd_footer.h"
+
+namespace plat::fat {
+namespace {
+
+// Larger files are no CUE sheet: 99 tracks take a few KiB.
+constexpr std::uint64_t kMaxCueBytes = std::uint64_t{64} << 10;
+
+bool HoldsFat(ImageIo& io) {
+    Geometry g;
+    return ProbeGeometry(io, g) == 0;
+}
+
+// The disk inside a VHD, for the kinds after it.
+std::optional<int> ProbeVhd(std::shared_ptr<ImageIo>& image, const ProbeInput&, Medium&) {
+    std::optional<VhdFooter> vhd = ReadVhdFooter(*image);
+    if (!vhd) return std::nullopt;
+    if (vhd->type == VhdType::Fixed) {
+        image = MakeSliceImage(image, 0, vhd->at);
+        return std::nullopt;
+    }
+    std::shared_ptr<ImageIo> disk;
+    if (int r = OpenDynamicVhd(image, *vhd, disk)) return r;
+    image = std::move(disk);
+    return std::nullopt;
+}
+
+std::optional<int> ProbeImageDisk(std::shared_ptr<ImageIo>& image, const ProbeInput& in, Medium& out) {
+    if (!IsImageDisk(*image)) return std::nullopt;
+    std::shared_ptr<ImageIo> diskette;
+    if (int r = DecodeImageDisk(*image, diskette)) return r;
+    if (in.partition || !HoldsFat(*diskette)) return code::UnknownMedia;
+    out.io = std::move(diskette);
+    return 0;
+}
+
+std::optional<int> ProbeFatVolume(std::shared_ptr<ImageIo>& image, const ProbeInput& in, Medium& out) {
+    Geometry g;
+    const int fat = ProbeGeometry(*image, g);
+    if (fat == code::UnknownMedia) return std::nullopt;
+    if (fat != 0) return fat;
+    if (in.partition) return code::UnknownMedia;  // a superfloppy has no partitions
+    out.io = std::move(image);
+    return 0;
+}
+
+std::optional<int> ProbeIso(std::shared_ptr<ImageIo>& image, const ProbeInput& in, Medium& out) {
+    if (!iso::IsIsoImage(*image)) return std::nullopt;
+    if (in.partition) return code::UnknownMedia;
+    out.io = std::move(image);
+    return 0;
+}
+
+// A CD image of raw or cooked sectors, as an ISO 9660 disc when the track holds one.
+int ProbeTrack(std::shared_ptr<ImageIo> file, const cd::TrackLayout& track, Medium& out) {
+    std::shared_ptr<ImageIo> disc = cd::MakeTrackImage(std::move(file), track);
+    if (!iso::IsIsoImage(*disc)) return code::UnknownMedia;
+    out.io = std::move(disc);
+    return 0;
+}
+
+// The text of a small file without NUL bytes; none for any other.
+std::optional<std::string> SmallText(ImageIo& image) {
+    if (image.Size() == 0 || image.Size() > kMaxCueBytes) return std::nullopt;
+    std::string text(static_cast<std::size_t>(image.Size()), '\0');
+    if (image.ReadAt(0, text.data(), text.size()) != 0) return std::nullopt;
+    if (text.find('\0') != std::string::npos) return std::nullopt;
+    return text;
+}
+
+// A CUE sheet: 0 with out set, 157 when its data track holds no disc, 152 when its
+// BIN cannot be opened.
+std::optional<int> ProbeCueSheet(std::shared_ptr<ImageIo>& image, const ProbeInput& in, Medium& out) {
+    std::optional<std::string> text = SmallText(*image);
+    if (!text) return std::nullopt;
+    std::optional<std::vector<cd::CueTrack>> tracks = cd::ParseCueSheet(*text);
+    if (!tracks) return std::nullopt;
+    if (in.partition) return code::UnknownMedia;
+    std::optional<cd::DataTrack> data = cd::FirstDataTrack(*tracks);
+    if (!data) return code::UnknownMedia;  // audio only
+    std::shared_ptr<ImageIo> bin = in.siblings ? in.siblings(data->file) : nullptr;
+    if (!bin) return code::NotReady;
+    cd::TrackLayout layout;
+    layout.startByte = data->startByte;
+    layout.sectorBytes = data->sectorBytes;
+    layout.dataAt = data->dataAt;
+    layout.sectors = data->bytes ? *data->bytes / data->sectorBytes : std::numeric_limits<std::uint64_t>::max();
+    return ProbeTrack(std::move(bin), layout, out);
+}
+
+std::optional<int> ProbeRawTrack(std::shared_ptr<ImageIo>& image, const ProbeInput& in, Medium& out) {
+    std::optional<cd::TrackLayout> raw = cd::RawTrackOf(*image);
+    if (!raw) return std::nullopt;
+    if (in.partition) return code::UnknownMedia;
+    return ProbeTrack(std::move(image), *raw, out);
+}
+
+std::optional<int> ProbePartitions(std::shared_ptr<ImageIo>& disk, const ProbeInput& in, Medium& out) {
+    std::vector<Partition> table;
+    if (!ReadPartitionTable(*disk, table)) return std::nullopt;
+    for (const Partition& p : table) {
+        if (in.partition && p.number != *in.partition) continue;
+        if (IsExtendedType(p.type) || !p.inImage) continue;
+        std::shared_ptr<ImageIo> volume = MakeSliceImage(disk, p.Offset(), p.Bytes());
+        if (!HoldsFat(*volume)) continue;
+        out.io = std::move(volume);
+        return 0;
+    }
+    return code::UnknownMedia;
+}
+
+constexpr ImageKind kKinds[] = {
+    {.name = "fixed or dynamic VHD", .extensions = ".VHD", .probe = ProbeVhd},
+    {.name = "ImageDisk", .extensions = ".IMD", .probe = ProbeImageDisk, .drive = OpenFatMedium},
+    {.name = "FAT diskette", .extensions = ".IMG .IMA .DSK .VFD", .probe = ProbeFatVolume, .drive = OpenFatMedium},
+    {.name = "ISO 9660", .extensions = ".ISO", .probe = ProbeIso, .drive = OpenIsoMedium},
+    // Not entered: the BIN it names lies beside it, not inside the entered member.
+    {.name = "CD image as BIN/CUE",
+     .extensions = ".CUE",
+     .probe = ProbeCueSheet,
+     .drive = OpenIsoMedium,
+     .entered = false,
+     .namesSiblings = true},
+    {.name = "raw CD sectors", .extensions = ".BIN", .probe = ProbeRawTrack, .drive = OpenIsoMedium, .entered = false},
+    {.name = "hard disk (MBR or GPT)", .extensions = "", .probe = ProbePartitions, .drive = OpenFatMedium},
+};
+
+}  // namespace
+
+std::span<const ImageKind> ImageKinds() { return kKinds; }
+
+bool IsEnteredImageExtension(std::string_view ext) {
+    for (const ImageKind& kind : kKinds) {
+        if (!kind.entered) continue;
+        for (std::string_view list = kind.extensions; !list.empty();) {
+            const std::size_t blank = list.find(' ');
+            if (list.substr(0, blank) == ext) return true;
+            list.remove_prefix(blank == std::string_view::npos ? list.size() : blank + 1);
+        }
+    }
+    return false;
+}
+
+std::string ImageKindsText() {
+    std::string text;
+    for (const ImageKind& kind : kKinds) {
+        if (!text.empty()) text += ", ";
+        text += kind.name;
+    }
+    return text;
+}
+
+}  // namespace plat::fat
