@@ -59,7 +59,7 @@ status 0 export CAT.CAT --format csv;  same export.csv out
 status 0 export CAT.CAT --format json; same export.json out
 
 status 0 export CAT.CAT --format tsv
-[ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t')" ] || fail "export tsv: $(head -1 out)"
+[ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t\tDISK001\tDISK001')" ] || fail "export tsv: $(head -1 out)"
 
 # --- output that cannot be written: status 2 and the reason; a closed pipe is quiet ----
 for cmd in "list CAT.CAT" "find CAT.CAT --min-size 0" "export CAT.CAT --format json" "help add"; do
