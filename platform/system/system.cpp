@@ -45,7 +45,7 @@ bool HeapFromEnvironment(std::string& error) {
 }
 
 // DEXLO_DRIVES first, then each --drive: the command line wins.
-bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
+bool DrivesFromSettings(const MachineOptions& cl, std::string& error) {
     dos::ResetDrives();
     const char* env = std::getenv("DEXLO_DRIVES");
     if (env != nullptr && !dos::MountDriveList(env, error)) {
@@ -69,7 +69,7 @@ bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
 
 }  // namespace
 
-bool StartMachine(const CommandLine& cl, std::string& error) {
+bool StartMachine(const MachineOptions& cl, std::string& error) {
     if (!TerminalUsable(error)) return false;
     if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
     if (!DrivesFromSettings(cl, error)) return false;
@@ -89,7 +89,7 @@ bool StartMachine(const CommandLine& cl, std::string& error) {
 
 bool StartScreenlessMachine(std::string& error) {
     if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
-    if (!DrivesFromSettings(CommandLine{}, error)) return false;
+    if (!DrivesFromSettings(MachineOptions{}, error)) return false;
     ResetVideo();
     SetConsole(nullptr);  // nothing on a subcommand's way shows or waits for a key
     return true;
@@ -102,20 +102,9 @@ void StopMachine() {
     SetConsole(std::make_unique<HeadlessConsole>());  // the terminal console gives the terminal back
 }
 
-int RunProgram(int argc, char** argv, int (*program)()) {
-    CommandLine cl;
+int RunProgram(const MachineOptions& options, const std::function<int()>& program) {
     std::string error;
-    if (!ParseCommandLine(argc, argv, cl, error)) {
-        std::fprintf(stderr, "dexlo: %s (see dexlo --help)\n", error.c_str());
-        return 2;
-    }
-    if (cl.help || cl.version) {
-        std::fputs(cl.help ? HelpText().c_str() : VersionText().c_str(), stdout);
-        return 0;
-    }
-    SetParams(cl.params);
-    SetDescriptionsAsked(cl.descriptions);
-    if (!StartMachine(cl, error)) {
+    if (!StartMachine(options, error)) {
         std::fprintf(stderr, "dexlo: %s\n", error.c_str());
         return 1;
     }
