@@ -9,6 +9,7 @@
 #include "app/dexlo.h"
 #include "platform/base/printable_text.h"
 #include "platform/media/image_kind.h"
+#include "platform/system/standard_output.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ bool ParseScreenOptions(int argc, char** argv, ScreenOptions& out, std::string& 
         if (operands.size() < 2 || OptionsEnded(argc, argv)) return false;
         const std::optional<std::string_view> meant = MeantSubcommand(operands.front());
         if (meant)
-            error = "unknown subcommand '" + plat::Printable(operands.front()) + "' (did you mean '" +
-                    std::string(*meant) + "'?)";
+            error = "unknown subcommand '" + operands.front() + "' (did you mean '" + std::string(*meant) + "'?)";
         return meant.has_value();
     };
     try {
@@ -148,11 +148,15 @@ int RunScreen(int argc, char** argv) {
     ScreenOptions options;
     std::string error;
     if (!ParseScreenOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "dexlo: %s\n", error.c_str());
+        std::fprintf(stderr, "dexlo: %s\n", plat::Printable(error).c_str());
         return 2;
     }
     if (options.help || options.version) {
         std::fputs(options.help ? ScreenHelpText().c_str() : VersionText().c_str(), stdout);
+        if (const int failed = plat::CloseStdout(); failed != 0) {
+            std::fprintf(stderr, "dexlo: write error: %s\n", plat::ErrorText(failed).c_str());
+            return 2;
+        }
         return 0;
     }
     return plat::RunProgram(options.machine, [&options] { return RunDexlo(options); });

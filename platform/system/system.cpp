@@ -11,7 +11,9 @@
 #include "platform/base/heap.h"
 #include "platform/base/heap_limits.h"
 #include "platform/base/nest_limits.h"
+#include "platform/base/printable_text.h"
 #include "platform/dos_api/dos.h"
+#include "platform/system/standard_output.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/terminal_console.h"
@@ -105,7 +107,7 @@ void StopMachine() {
 int RunProgram(const MachineOptions& options, const std::function<int()>& program) {
     std::string error;
     if (!StartMachine(options, error)) {
-        std::fprintf(stderr, "dexlo: %s\n", error.c_str());
+        std::fprintf(stderr, "dexlo: %s\n", Printable(error).c_str());
         return 1;
     }
     int code = program();
