@@ -29,6 +29,12 @@ struct ReaderState {
     bool RootDamaged = false;
     // Comments from DESCRIPT.ION and FILE_ID.DIZ (--descriptions); kept across resets.
     bool Descriptions = false;
+    // The scan of the volume's root keeps only this entry (an archive given as a
+    // source is read as a folder holding just it); empty: every entry.
+    Str12 RootOnly;
+    // Levels of nesting the volume itself is inside (an image read out of an archive
+    // source); the scan enters that many fewer.
+    int NestLevelsUsed = 0;
 };
 // Back to the start-up values (start-up and tests); the session stays.
 void ResetReaderState(ReaderState& reader);
@@ -41,7 +47,7 @@ void UseReaderSession(ReaderState& reader, CatalogState& catalog, const Defaults
 void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path);
 // The entries of the current directory under dirNode; false when damage ended the
 // directory (and was reported).
-bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode);
+bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode, std::string_view only = {});
 
 // Volume labels. The extended FCB that searches for the label of the current drive.
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
@@ -63,6 +69,13 @@ struct VolumeRead {
 };
 // Reads the volume in source into volume, reporting to report.
 VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source, ReadReport& report);
+// Reads the archive named name (its short name) in the root of the drive source, which
+// is the archive's host directory, as the volume an archive given as a source is: an
+// archive that holds one image and at most text files is that image's volume (its
+// label and free space, the archive's FILE_ID.DIZ as its comment); any other is the
+// volume a folder holding just that archive would be.
+VolumeRead ReadArchiveSource(ReaderState& reader, CatalogNode* volume, const Str80& source, std::string_view name,
+                             ReadReport& report);
 // Names volume as the catalog stores it (the label and a colon) after the disk's
 // label, or the assigned path in path mode, and gives that label in found; false
 // after reporting the error when the label search failed other than for want of a label.

@@ -136,7 +136,10 @@ void ScanBranch(const Branch& branch, const Str80& path) {
     SetComment(dirNode, path.view());
     branch.progress.Directory(path.view());
     InsertChild(dirNode, branch.volume);
-    if (!ScanDirectory(branch.reader, branch.progress, dirNode)) branch.Damage();
+    const bool root = !branch.inImage && path.empty();
+    if (!ScanDirectory(branch.reader, branch.progress, dirNode,
+                       root ? branch.reader.RootOnly.view() : std::string_view()))
+        branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
@@ -154,7 +157,7 @@ void ScanBranch(const Branch& branch, const Str80& path) {
 
 }  // namespace
 
-bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode) {
+bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode, std::string_view only) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -166,7 +169,8 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode
             break;
         }
         bool isDir = (rec.Attr & kDirAttr) != 0;
-        bool wanted = isDir || FileWanted(rec.Name.view(), *reader.Settings);
+        bool wanted =
+            (isDir || FileWanted(rec.Name.view(), *reader.Settings)) && (only.empty() || rec.Name.view() == only);
         if (wanted && !rec.Name.empty() && rec.Name[0] != '.') {
             CatalogNode* node = NewNode();
             node->Name = rec.Name;
@@ -196,7 +200,9 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode
 void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path) {
     NotEntered notEntered;
     arch::Nest* self = nullptr;
-    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
+    plat::NestLimits limits = plat::CurrentNestLimits();
+    limits.depth = std::max(0, limits.depth - reader.NestLevelsUsed);
+    arch::Nest nest(volume, limits, [&](const Str80& imagePath) {
         bool damaged = false;
         ReadDirs imageDirs;
         const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};
