@@ -91,10 +91,15 @@ public:
         const std::optional<Str12> archive = ArchiveSourceName(source);
         if (!Mount(source, archive ? ParentDirectory(source) : source)) return false;
         CatalogNode* volume = NewNode();
-        const Str80 drive(std::string_view(&kSourceDrive, 1));
         AddReadProgress report(progress_, plat::Printable(source));
-        const VolumeRead read = archive ? ReadArchiveSource(session_.Reader, volume, drive, archive->view(), report)
-                                        : ReadVolume(session_.Reader, volume, drive, report);
+        VolumeRead read;
+        plat::dos::Dir root;
+        if (plat::dos::Result r = plat::dos::OpenDir(SourceRoot(), root); Failed(r)) {
+            report.DiskError(r);
+        } else {
+            read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume, report)
+                           : ReadVolume(session_.Reader, root, volume, report);
+        }
         if (!read.Read) {
             DeleteSubtree(volume);
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
@@ -124,20 +129,23 @@ public:
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
         }
         // A root read only in part is not written to.
-        const bool writeLabel = options_.writeLabels && (unlabelled || !options_.label.empty()) && !r.rootDamaged;
+        const bool wantLabel = options_.writeLabels && (unlabelled || !options_.label.empty());
+        if (wantLabel && r.rootDamaged) Say(std::string(kLabelRootDamaged));
+        const bool writeLabel = wantLabel && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
         // An archive's image is never written to; its folder is not the volume.
         const bool archive = ArchiveSourceName(r.source).has_value();
         const bool mounted = (options_.descriptions || writeLabel) && !archive && Mount(r.source, r.source);
         std::optional<std::string_view> descriptionsRoot;
-        const std::string root = std::string(1, kSourceDrive) + ":\\";
+        const std::string root = SourceRoot();
         if (mounted && options_.descriptions) descriptionsRoot = root;
         AddAnswers answers(session_.Reader, options_.update);
         // add never gives up; memory short of the reserve leaves the volume out.
         if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
         r.volume = nullptr;
         if (mounted && writeLabel)
-            if (std::optional<std::string_view> failed = WriteLabel(volume->Name.view())) Say(std::string(*failed));
+            if (std::optional<std::string_view> failed = WriteLabel(kSourceDrive - 'A' + 1, volume->Name.view()))
+                Say(std::string(*failed));
         placed.note = answers.Note();
         placed.label = ShownLabel(volume->Name.view());
         placed.entries = CountEntries(*volume);
@@ -151,6 +159,8 @@ public:
     void Say(const std::string& message) { progress_.Say("dexlo add: " + plat::Printable(current_) + ": " + message); }
 
 private:
+    static std::string SourceRoot() { return std::string(1, kSourceDrive) + ":\\"; }
+
     bool Mount(const std::string& source, const std::string& path) {
         current_ = source;
         std::string error;

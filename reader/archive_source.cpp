@@ -18,6 +18,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/base/nest_limits.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "reader/descriptions.h"
 #include "reader/read_report.h"
 #include "reader/reader.h"
@@ -104,10 +105,37 @@ private:
     std::vector<std::function<void(ReadReport&)>> held_;
 };
 
-// Reads the one image of the archive entry (in the current directory) as volume;
-// false when it could not be entered.
-bool ReadImageVolume(ReaderState& reader, const arch::ArchiveKind& kind, const plat::dos::SearchRec& rec,
-                     CatalogNode* volume, VolumeLabel& label, ReadReport& report) {
+// Names volume after the medium whose root is root, as IdentifyVolume names a drive's;
+// false after reporting the error when its label cannot be read.
+bool IdentifyMedium(const plat::dos::Dir& root, CatalogNode* volume, VolumeLabel& found, Progress& progress) {
+    Str11 disk;
+    bool labelled = false;
+    if (plat::dos::Result r = root.DiskLabel(disk, labelled); Failed(r)) {
+        progress.DiskError(r);
+        return false;
+    }
+    std::string label = labelled ? disk.str() : std::string();
+    while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
+    plat::dos::DiskFreeInfo free;
+    volume->Size = Failed(root.DiskFree(free))
+                       ? 0.0
+                       : static_cast<double>(free.sectorsPerCluster) * static_cast<double>(free.bytesPerSector) *
+                             static_cast<double>(free.freeClusters);
+    volume->Name = label + ":";
+    volume->Attr = kVolumeAttr;
+    volume->Date = 0;
+    FreeComment(volume);
+    volume->SetNext(nullptr);
+    volume->SetChild(nullptr);
+    volume->SetParent(nullptr);
+    found = label.empty() ? VolumeLabel() : VolumeLabel(Str80(label));
+    return true;
+}
+
+// Reads the one image of the archive entry (in dir) as volume; false when it could
+// not be entered.
+bool ReadImageVolume(ReaderState& reader, const arch::ArchiveKind& kind, const plat::dos::Dir& dir,
+                     const plat::dos::SearchRec& rec, CatalogNode* volume, VolumeLabel& label, ReadReport& report) {
     CatalogNode* scratch = NewNode();
     CatalogNode* entry = EntryOf(rec);
     HeldReport held(report);
@@ -115,19 +143,19 @@ bool ReadImageVolume(ReaderState& reader, const arch::ArchiveKind& kind, const p
     // The archive itself is the source, not a level: the image is the first.
     plat::NestLimits limits = plat::CurrentNestLimits();
     limits.depth = limits.depth + 1;
-    arch::Nest nest(scratch, limits, [&](const Str80&) {
+    arch::Nest nest(scratch, limits, [&](const plat::dos::Dir& imageRoot, const Str80&) {
         if (entered) return true;
         entered = true;
-        identified = IdentifyVolume(reader, volume, label, held);
+        identified = IdentifyMedium(imageRoot, volume, label, held);
         if (!identified) return false;
         held.Volume(!label ? std::string_view("<no volume label>")
                            : volume->Name.view().substr(0, volume->Name.size() - 1));
         reader.NestLevelsUsed = 1;
-        ScanTree(reader, held, volume, Str80());
+        ScanTree(reader, held, imageRoot, volume, Str80());
         reader.NestLevelsUsed = 0;
         return true;
     });
-    arch::ReadArchiveDirectory(kind, scratch, Str80(), entry, held, &nest);
+    arch::ReadArchiveDirectory(kind, dir, scratch, Str80(), entry, held, &nest);
     DeleteSubtree(scratch);
     DeleteSubtree(entry);
     // Not entered (too large, no room, no medium in it): read as a folder's archive.
@@ -138,10 +166,11 @@ bool ReadImageVolume(ReaderState& reader, const arch::ArchiveKind& kind, const p
 }
 
 // The archive's FILE_ID.DIZ as the volume's comment, when it has none.
-void TakeDizComment(const arch::ArchiveKind& kind, std::string_view name, CatalogNode* volume) {
+void TakeDizComment(const arch::ArchiveKind& kind, const plat::dos::Dir& dir, std::string_view name,
+                    CatalogNode* volume) {
     if (volume->HasComment() || kind.description == nullptr) return;
     arch::ArchiveFile file;
-    if (file.Open(name) != arch::ArchiveFile::OpenResult::Opened) return;
+    if (file.Open(dir, name) != arch::ArchiveFile::OpenResult::Opened) return;
     if (std::optional<std::string> text = arch::ReadDescriptionMember(kind, file)) {
         const std::string comment = DizComment(*text);
         if (!comment.empty()) SetComment(volume, comment);
@@ -150,15 +179,11 @@ void TakeDizComment(const arch::ArchiveKind& kind, std::string_view name, Catalo
 
 }  // namespace
 
-VolumeRead ReadArchiveSource(ReaderState& reader, CatalogNode* volume, const Str80& source, std::string_view name,
-                             ReadReport& report) {
+VolumeRead ReadArchiveSource(ReaderState& reader, const plat::dos::Dir& root, std::string_view name,
+                             CatalogNode* volume, ReadReport& report) {
     const arch::ArchiveKind* kind = arch::ArchiveKindOf(name);
-    Str80 root = source;
-    root += ":\\";
     plat::dos::SearchRec rec;
-    plat::dos::Result found = plat::dos::ChDir(root.view());
-    if (!Failed(found)) found = plat::dos::FindFirst(name, kAnyFile, rec);
-    if (Failed(found)) {
+    if (plat::dos::Result found = root.FindFirst(name, kAnyFile, rec); Failed(found)) {
         report.DiskError(found);
         return {};
     }
@@ -166,22 +191,23 @@ VolumeRead ReadArchiveSource(ReaderState& reader, CatalogNode* volume, const Str
         CatalogNode* scratch = NewNode();
         CatalogNode* entry = EntryOf(rec);
         Progress quiet;
-        arch::ReadArchiveDirectory(*kind, scratch, Str80(), entry, quiet);
+        arch::ReadArchiveDirectory(*kind, root, scratch, Str80(), entry, quiet);
         const bool oneImage = HoldsOneImage(*scratch);
         DeleteSubtree(scratch);
         DeleteSubtree(entry);
         VolumeLabel label;
-        if (oneImage && ReadImageVolume(reader, *kind, rec, volume, label, report)) {
+        reader.Catalog->LowMem = false;
+        if (oneImage && ReadImageVolume(reader, *kind, root, rec, volume, label, report)) {
             if (reader.Catalog->LowMem) {
                 report.NoMemory();
                 return {};
             }
-            TakeDizComment(*kind, name, volume);
+            TakeDizComment(*kind, root, name, volume);
             return {true, label};
         }
     }
     reader.RootOnly = Str12(name);
-    VolumeRead read = ReadVolume(reader, volume, source, report);
+    VolumeRead read = ReadVolume(reader, root, volume, report);
     reader.RootOnly.clear();
     return read;
 }
