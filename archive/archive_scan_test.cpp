@@ -17,12 +17,13 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     std::filesystem::copy_file(fixtures + "CUT.LZH", disk / "SUB/DEEP/CUT.LZH");
     std::filesystem::copy_file(fixtures + "X.ZIP", disk / "SUB/X.ZIP");
     ASSERT_TRUE(plat::dos::MountDrive('G', disk.path()));
-    ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("G:\\")), 0);
+    plat::dos::Dir root;
+    ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("G:\\", root)), 0);
 
     // X.ZIP's message, then the volume's notice of its damaged archives.
     Check([&] { EXPECT_EQ(Message(), "Unable to read contents of X.ZIP, however X.ZIP is cataloged."); });
     Typed("\r");  // a notice waits for a key, and leaves it
-    ScanTree(Reader, TestReport(), volume_, "");
+    ScanTree(Reader, TestReport(), root, volume_, "");
     EXPECT_EQ(Message(), "1 archives and images damaged, first: \\SUB\\DEEP\\CUT.LZH");
     PrefixPaths(volume_);
 

@@ -32,20 +32,20 @@ Str80 GenerateLabel(ReaderState& reader) {
     return Str80(NumberedLabel(prefix, n));
 }
 
-LabelFcb LabelSearchFcb() {
+LabelFcb LabelSearchFcb(int drive) {
     LabelFcb fcb{};
     fcb[Fcb::Flag] = Fcb::ExtendedFlag;
     fcb[Fcb::Attr] = plat::dos::attr::VolumeId;
-    fcb[Fcb::Drive] = 0;  // current drive
+    fcb[Fcb::Drive] = static_cast<std::uint8_t>(drive);
     for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = '?';
     return fcb;
 }
 
-std::optional<std::string_view> WriteLabel(std::string_view label) {
+std::optional<std::string_view> WriteLabel(int drive, std::string_view label) {
     std::string field(label.substr(0, label.find(':')));
     field.resize(Fcb::NameLen, ' ');
 
-    auto fcb = LabelSearchFcb();
+    auto fcb = LabelSearchFcb(drive);
     LabelFcb dta{};
     plat::dos::Result r = plat::dos::Result::Ok;
     const bool renamed = plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == plat::dos::Result::Ok;
