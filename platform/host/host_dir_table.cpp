@@ -102,6 +102,24 @@ int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedN
     return 0;
 }
 
+std::optional<Str12> HostFileShortName(const std::string& hostPath) {
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const std::size_t slash = hostPath.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+    const std::string base = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    TablePtr table;
+    DirStamp stamp;
+    const int code = ReadDirTable(fd, table, stamp);
+    close(fd);
+    if (code != 0) return std::nullopt;
+    const auto at = std::lower_bound(table->host.begin(), table->host.end(), base);
+    if (at == table->host.end() || *at != base) return std::nullopt;
+    return table->shortName[static_cast<std::size_t>(at - table->host.begin())];
+}
+
 int HostDirCache::Get(const std::string& hostDir, TablePtr& out) {
     auto it = slots_.find(hostDir);
     if (it != slots_.end()) {

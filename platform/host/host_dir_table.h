@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +54,10 @@ using TablePtr = std::shared_ptr<const HostDirTable>;
 // Reads the names of the directory open as dirFd (its position is used up) and
 // makes their short names, keeping the pinned ones. 0 or a DOS code.
 int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned = nullptr);
+
+// The DOS short name the regular host file at hostPath (links followed) has in its
+// directory; none for anything else or when its directory cannot be read.
+std::optional<Str12> HostFileShortName(const std::string& hostPath);
 
 class HostDirCache {
 public:
