@@ -49,25 +49,12 @@ constexpr bool AnyOther(std::uint64_t v) {
     return other != 0;
 }
 
-// Eight bytes at a time while they are plain ASCII, else one byte through its glyph.
+// One byte at a time: a plain one as it is, any other through its glyph.
 template <bool kJson>
-char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
-    const char* p = cp437.data();
-    const char* end = p + cp437.size();
-    while (p < end) {
-        if (end - p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p, 8);
-            if (!AnyOther<kJson>(v)) {
-                std::memcpy(w, p, 8);
-                w += 8;
-                p += 8;
-                continue;
-            }
-        }
-        // A plain byte is copied as it is, so that the next write does not wait for
-        // the table.
-        const auto c = static_cast<unsigned char>(*p++);
+char* PutGlyphs(char* w, std::string_view cp437, const GlyphTable& table) {
+    for (const char b : cp437) {
+        const auto c = static_cast<unsigned char>(b);
+        // Copied as it is, so that the next write does not wait for the table.
         if (c - 0x20u < 0x5Fu && (!kJson || (c != '"' && c != '\\'))) {
             *w++ = static_cast<char>(c);
             continue;
@@ -77,6 +64,44 @@ char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
         w += g.size;
     }
     return w;
+}
+
+// A text of plain ASCII is copied in words: eight bytes at a time, the last eight (or,
+// below eight, the first and last four) as words that may overlap the ones before.
+// The writes may run past the text's end, inside the room a row has; the reads stay
+// inside the text. Any other byte goes through its glyph, one at a time from there.
+template <bool kJson>
+char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
+    const char* p = cp437.data();
+    const std::size_t n = cp437.size();
+    if (n >= 8) {
+        std::size_t at = 0;
+        std::uint64_t v;
+        for (; at + 8 <= n; at += 8) {
+            std::memcpy(&v, p + at, 8);
+            if (AnyOther<kJson>(v)) break;
+            std::memcpy(w + at, &v, 8);
+        }
+        if (at + 8 > n) {
+            std::memcpy(&v, p + n - 8, 8);
+            if (!AnyOther<kJson>(v)) {
+                std::memcpy(w + n - 8, &v, 8);
+                return w + n;
+            }
+        }
+        return PutGlyphs<kJson>(w + at, cp437.substr(at), table);
+    }
+    if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        if (!AnyOther<kJson>(head | std::uint64_t{tail} << 32)) {
+            std::memcpy(w, &head, 4);
+            std::memcpy(w + n - 4, &tail, 4);
+            return w + n;
+        }
+    }
+    return PutGlyphs<kJson>(w, cp437, table);
 }
 
 inline bool NeedsCsvQuotes(std::string_view text) {
@@ -112,20 +137,33 @@ inline char* PutSizeDigits(char* w, double size) {
     return CliDate{year, month, day};
 }
 
+// The texts of a date's parts, looked up: "1980" to "2107" by the year's 7 bits, and
+// "00" to "31" for months and days.
+inline constexpr auto kYearTexts = [] {
+    std::array<std::array<char, 4>, 128> years{};
+    for (int y = 0; y < 128; ++y) {
+        const int year = 1980 + y;
+        years[static_cast<std::size_t>(y)] = {
+            static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+            static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+    }
+    return years;
+}();
+inline constexpr auto kTwoDigits = [] {
+    std::array<std::array<char, 2>, 32> texts{};
+    for (int v = 0; v < 32; ++v)
+        texts[static_cast<std::size_t>(v)] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    return texts;
+}();
+
 inline char* PutDate(char* w, std::uint16_t packed) {
-    const std::optional<CliDate> d = DateOf(packed);
-    if (!d) return w;
-    auto two = [&](int v) {
-        *w++ = static_cast<char>('0' + v / 10);
-        *w++ = static_cast<char>('0' + v % 10);
-    };
-    two(d->year / 100);
-    two(d->year % 100);
-    *w++ = '-';
-    two(d->month);
-    *w++ = '-';
-    two(d->day);
-    return w;
+    if (!DateOf(packed)) return w;
+    std::memcpy(w, kYearTexts[packed >> 9].data(), 4);
+    w[4] = '-';
+    std::memcpy(w + 5, kTwoDigits[(packed >> 5) & 0x0F].data(), 2);
+    w[7] = '-';
+    std::memcpy(w + 8, kTwoDigits[packed & 0x1F].data(), 2);
+    return w + 10;
 }
 
 inline char* PutAttributes(char* w, std::uint8_t attr) {
