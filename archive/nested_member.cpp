@@ -41,17 +41,18 @@ private:
 
 enum class ImageRead { NoMedium, Whole, Damaged };
 
-// Scans the medium image holds under path.
-ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
-    std::unique_ptr<plat::Drive> drive;
-    if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
+// Scans the medium of drive under path.
+ImageRead ScanDrive(Nest& nest, std::unique_ptr<plat::Drive> drive, const Str80& path) {
     Nest::Level deeper(nest);
     const bool whole = nest.Scan(plat::dos::Dir::OfMedium(std::move(drive)), path);
     return whole ? ImageRead::Whole : ImageRead::Damaged;
 }
 
-void NoteDamage(CatalogNode* entry) {
-    if (entry->Comment().empty()) SetComment(entry, kCorruptedArchive);
+// Scans the medium image holds under path.
+ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
+    std::unique_ptr<plat::Drive> drive;
+    if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
+    return ScanDrive(nest, std::move(drive), path);
 }
 
 // The member's path below the volume's root, when it fits a directory path.
@@ -68,7 +69,8 @@ std::optional<Str80> EnteredPath(Nest& nest, std::string_view dirPath, std::stri
 
 }  // namespace
 
-void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress) {
+void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
+                 std::string_view mark) {
     if (!nest.MayEnter()) return;
     const std::optional<EnteredAs> as = EnteredAsOf(entry->Name.view());
     if (!as) return;
@@ -94,6 +96,12 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     }
     if (buffer->TempError() != 0) return progress.NoTempRoom(shown, plat::TempDirectory(), buffer->TempError());
     if (unpacked == Unpacked::NotUnpacked) return;
+    // Damage before the first byte leaves nothing to enter, but is no less damage.
+    if (unpacked == Unpacked::Damaged && buffer->Size() == 0) {
+        NoteDamage(entry, mark);
+        nest.damaged.Add(path->view());
+        return;
+    }
 
     bool read = false;
     bool damaged = unpacked == Unpacked::Damaged;
@@ -106,16 +114,32 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         damaged = damaged || image == ImageRead::Damaged;
     }
     // What a broken member gave is kept, and the member says it is damaged.
-    if (read && damaged) NoteDamage(entry);
+    if (read && damaged) {
+        NoteDamage(entry, mark);
+        nest.damaged.Add(path->view());
+    }
 }
 
 void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, CatalogNode* entry) {
-    if (!nest.MayEnter() || !IsImageName(entry->Name.view())) return;
+    const bool sheet = IsSheetName(entry->Name.view());
+    if (!nest.MayEnter() || (!sheet && !IsImageName(entry->Name.view()))) return;
     const std::optional<Str80> entered = EnteredPath(nest, path.view(), entry->Name.view());
     if (!entered) return;
-    std::shared_ptr<plat::fat::ImageIo> image;
-    if (plat::OpenImageFile(dir, entry->Name.view(), image) != 0) return;
-    if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) NoteDamage(entry);
+    // A CD kept as BIN/CUE is its sheet's disc; the BIN stays a plain entry.
+    ImageRead read = ImageRead::NoMedium;
+    if (sheet) {
+        std::unique_ptr<plat::Drive> drive;
+        if (plat::OpenSheetImage(dir, entry->Name.view(), drive) == 0)
+            read = ScanDrive(nest, std::move(drive), *entered);
+    } else {
+        std::shared_ptr<plat::fat::ImageIo> image;
+        if (plat::OpenImageFile(dir, entry->Name.view(), image) == 0)
+            read = ScanImage(nest, std::move(image), *entered);
+    }
+    if (read == ImageRead::Damaged) {
+        NoteDamage(entry, kCorruptedArchive);
+        nest.damaged.Add(entered->view());
+    }
 }
 
 }  // namespace arch

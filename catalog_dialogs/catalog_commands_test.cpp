@@ -1,11 +1,13 @@
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "catalog/catalog_backup.h"
@@ -82,6 +84,20 @@ TEST_F(CatalogCommandsTest, ReadUpperCasesTheNameAndFindsAnyHostCase) {
     Typed("t:\\mixed.cat\r");
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Catalog.Name, "T:\\MIXED.CAT");
+    EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
+}
+
+// A typed path may pass through a pseudo file system (/dev, on the way to /dev/shm).
+TEST_F(CatalogCommandsTest, ReadOpensACatalogBelowDevShm) {
+    std::string dir = "/dev/shm/dexlo-XXXXXX";
+    if (access("/dev/shm", W_OK) != 0 || mkdtemp(dir.data()) == nullptr) GTEST_SKIP() << "no /dev/shm to write";
+    struct Gone {
+        std::string dir;
+        ~Gone() { std::filesystem::remove_all(dir); }
+    } gone{dir};
+    std::ofstream(dir + "/C1M.CAT", std::ios::binary) << kExampleCatalog;
+    Typed("c:\\dev\\shm\\" + dir.substr(9) + "\\c1m.cat\r");
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
 }
 
@@ -170,6 +186,25 @@ TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
     WriteCatalog(Catalog, kX, kY);
     EXPECT_EQ(HostRead("Out.cat"), kExampleCatalog);
     EXPECT_FALSE(Catalog.Modified);
+}
+
+// Started in a directory of a long name, W writes there even after a sibling has come
+// that would take its alias if aliases were numbered afresh.
+TEST_F(CatalogCommandsTest, WriteGoesWhereTheRunStartedAfterANewSibling) {
+    tree_.Dir("longname-zz");
+    struct Back {
+        std::filesystem::path dir = std::filesystem::current_path();
+        ~Back() { std::filesystem::current_path(dir); }
+    } back;
+    std::filesystem::current_path(tree_ / "longname-zz");
+    plat::dos::ResetDrives();  // as at start: C:'s current directory is the working directory
+    NewCatalog(Catalog, "X.CAT");
+    Catalog.Modified = true;
+    std::filesystem::create_directory(tree_ / "longname-aa");
+    Typed("\r");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_TRUE(HostExists("longname-zz/X.CAT"));
+    EXPECT_FALSE(HostExists("longname-aa/X.CAT"));
 }
 
 TEST_F(CatalogCommandsTest, EscInWriteWritesNothing) {

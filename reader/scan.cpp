@@ -7,6 +7,7 @@
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
 #include "platform/base/heap.h"
@@ -81,7 +82,7 @@ std::optional<std::string> TooDeepPath(const Branch& branch, const plat::dos::Di
     return SubdirectoryPath(dir, name);
 }
 
-void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path);
+void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path, std::string_view longPath = {});
 
 // True for dir when it was read before in this medium, which would have the scan go
 // round a loop; otherwise it is counted as read.
@@ -119,15 +120,19 @@ void ScanSubdirectory(const Branch& branch, const plat::dos::Dir& dir, const Str
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(branch, subdir, sub);
+    ScanBranch(branch, subdir, sub, LongPathOf(child));
 }
 
-void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path) {
+void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path, std::string_view longPath) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
+    if (longPath != path.view()) long_names::Set(dirNode, long_names::kPath, longPath);
     branch.progress.Directory(path.view());
     InsertChild(dirNode, branch.volume);
-    if (!ScanDirectory(branch.reader, branch.progress, dir, dirNode)) branch.Damage();
+    const bool root = !branch.inImage && path.empty();
+    if (!ScanDirectory(branch.reader, branch.progress, dir, dirNode,
+                       root ? branch.reader.RootOnly.view() : std::string_view()))
+        branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
@@ -145,7 +150,8 @@ void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& pa
 
 }  // namespace
 
-bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode) {
+bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode,
+                   std::string_view only) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -157,7 +163,8 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
             break;
         }
         bool isDir = (rec.Attr & kDirAttr) != 0;
-        bool wanted = isDir || FileWanted(rec.Name.view(), *reader.Settings);
+        bool wanted =
+            (isDir || FileWanted(rec.Name.view(), *reader.Settings)) && (only.empty() || rec.Name.view() == only);
         if (wanted && !rec.Name.empty() && rec.Name[0] != '.') {
             CatalogNode* node = NewNode();
             node->Name = rec.Name;
@@ -165,6 +172,7 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
             progress.Step();
             node->Size = isDir ? -1.0 : static_cast<double>(rec.Size);
             node->Date = rec.Date;
+            if (rec.LongName != rec.Name.view()) long_names::Set(node, long_names::kName, rec.LongName);
             made.push_back(node);
         }
         result = plat::dos::FindNext(rec);
@@ -188,7 +196,9 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
               const Str80& path) {
     NotEntered notEntered;
     arch::Nest* self = nullptr;
-    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const plat::dos::Dir& imageRoot, const Str80& imagePath) {
+    plat::NestLimits limits = plat::CurrentNestLimits();
+    limits.depth = std::max(0, limits.depth - reader.NestLevelsUsed);
+    arch::Nest nest(volume, limits, [&](const plat::dos::Dir& imageRoot, const Str80& imagePath) {
         bool damaged = false;
         ReadDirs imageDirs;
         const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};

@@ -49,6 +49,7 @@ public:
     }
     int Lookup(const DirPath& d, std::string_view n, DirEntry& f) override { return inner_->Lookup(d, n, f); }
     bool CanEnter(const DirPath& d) override { return inner_->CanEnter(d); }
+    bool CanPass(const DirPath& d) override { return inner_->CanPass(d); }
     int List(const DirPath& d, std::vector<DirEntry>& o) override { return inner_->List(d, o); }
     int Open(const DirPath& d, std::string_view n, dos::FileMode m, std::unique_ptr<FileHandle>& o) override {
         return inner_->Open(d, n, m, o);
@@ -60,6 +61,7 @@ public:
     int GetLabel(Str11& l, bool& f) override { return inner_->GetLabel(l, f); }
     int SetLabel(std::string_view l) override { return inner_->SetLabel(l); }
     bool HostDir(const DirPath& d, std::string& o) override { return inner_->HostDir(d, o); }
+    void Hold(const DirPath& d) override { inner_->Hold(d); }
     std::optional<dos::DirIdentity> Identity(const DirPath& d) override { return inner_->Identity(d); }
 
 private:

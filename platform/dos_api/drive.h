@@ -24,6 +24,9 @@ using DirPath = std::vector<Str12>;
 
 struct DirEntry {
     Str12 name;  // the DOS short name
+    // The name as the medium has it, where it has one of its own: the host name on a
+    // host drive (bytes as they are), the long name on FAT and CD images (UTF-8).
+    std::string longName;
     std::uint8_t attr = 0;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
@@ -58,6 +61,10 @@ public:
     // True when dir may be made current (a real directory; not a symbolic link to
     // one, not a pseudo file system).
     virtual bool CanEnter(const DirPath& dir) = 0;
+    // True when a typed path may pass through dir on its way to a directory below it:
+    // as CanEnter, but a pseudo file system is let through (/dev on the way to
+    // /dev/shm). The scan never passes through; it only enters.
+    virtual bool CanPass(const DirPath& dir) { return CanEnter(dir); }
 
     // Every entry of a directory, "." and ".." included below the root, in the order
     // DOS would give them. The label entry is not listed. On a disk error out keeps
@@ -84,6 +91,11 @@ public:
         (void)dir;
         return std::nullopt;
     }
+
+    // dir has become a current directory: the names along its path keep the short
+    // names they have now for the rest of the run, so that it still names the same
+    // directory when others come beside them (host drives; nothing on the others).
+    virtual void Hold(const DirPath& dir) { (void)dir; }
 
     // The host directory behind dir, for the DOS shell; false when there is none.
     virtual bool HostDir(const DirPath& dir, std::string& out) {

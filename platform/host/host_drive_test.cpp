@@ -8,11 +8,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "platform/dos/dos_fixture_test.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/host/host_mounts.h"
 #include "tests/support/test_session.h"
@@ -141,6 +143,28 @@ TEST_F(DosDrive, LinkedDirectoriesAndPseudoFileSystemsAreNotEntered) {
     EXPECT_EQ(plat::dos::Number(ChDir("C:\\SYS")), 5);
 }
 
+// Typed paths pass through a pseudo file system on their way to a real one below it
+// (/dev to /dev/shm); a walk never ends in one, and the scan, which enters one
+// directory at a time, never enters it.
+TEST_F(DosDrive, PathsPassThroughPseudoFileSystemsTheScanDoesNotEnter) {
+    std::string dir = "/dev/shm/dexlo-XXXXXX";
+    if (!plat::OnPseudoFileSystem("/dev") || access("/dev/shm", W_OK) != 0 || mkdtemp(dir.data()) == nullptr)
+        GTEST_SKIP() << "no pseudo /dev with a /dev/shm to write";
+    std::ofstream(dir + "/C1M.CAT") << "x";
+    const std::string name = dir.substr(9);
+    DosFile file;
+    EXPECT_EQ(plat::dos::Number(file.Open("C:\\DEV\\SHM\\" + name + "\\C1M.CAT")), 0);
+    (void)file.Close();
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\DEV\\SHM\\" + name)), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("..\\..")), 5) << "ends in /dev";
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\DEV")), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\DEV\\SHM\\..")), 5);
+    Dir root, sub;
+    ASSERT_EQ(plat::dos::Number(OpenDir("C:\\", root)), 0);
+    EXPECT_EQ(plat::dos::Number(root.Enter("DEV", sub)), 5);
+    std::filesystem::remove_all(dir);
+}
+
 // What one DOS call learnt of a directory is looked at again by the next: a directory
 // entered once and then replaced by a link is not entered.
 TEST_F(DosDrive, EachCallLooksAgainAtWhatItEnters) {
@@ -152,6 +176,32 @@ TEST_F(DosDrive, EachCallLooksAgainAtWhatItEnters) {
     ASSERT_EQ(symlink("other", (tree / "sub").c_str()), 0);
     EXPECT_EQ(plat::dos::Number(ChDir("D:\\SUB")), 5);
     EXPECT_EQ(plat::dos::Number(ChDir("D:\\OTHER")), 0);
+}
+
+// The current directory is held by its host path: a sibling made since never takes
+// its alias, and once it is renamed away the next use fails instead of going to
+// whichever directory has the alias now.
+TEST_F(DosDrive, CurrentDirectoryKeepsItsAliasAndIsNotFollowedElsewhere) {
+    tree.Dir("longname-zz");
+    ASSERT_EQ(plat::dos::Number(ChDir("D:\\longname-zz")), 0);
+    tree.Dir("longname-aa");
+    auto dirs = Search("D:\\*.*", attr::Directory);
+    EXPECT_TRUE(dirs.count("LONGNA~1") && dirs.count("LONGNA~2"));
+    DosFile file;
+    ASSERT_EQ(plat::dos::Number(file.Create("D:X.CAT")), 0);
+    ASSERT_EQ(plat::dos::Number(file.Close()), 0);
+    EXPECT_TRUE(std::ifstream(tree / "longname-zz/X.CAT").good());
+    EXPECT_FALSE(std::ifstream(tree / "longname-aa/X.CAT").good());
+
+    ASSERT_EQ(rename((tree / "longname-zz").c_str(), (tree / "renamed").c_str()), 0);
+    EXPECT_EQ(plat::dos::Number(file.Create("D:Y.CAT")), 3);
+    EXPECT_FALSE(std::ifstream(tree / "longname-aa/Y.CAT").good());
+    EXPECT_FALSE(std::ifstream(tree / "renamed/Y.CAT").good());
+    Str80 dir;
+    ASSERT_EQ(plat::dos::Number(GetDir(4, dir)), 0);
+    EXPECT_EQ(dir, "D:\\LONGNA~1");
+    EXPECT_EQ(Search("D:\\LONGNA~1\\*.*", 0).size(), 0u) << "the alias stays with the name that is gone";
+    EXPECT_EQ(Search("D:\\LONGNA~2\\*.*", attr::Directory).size(), 2u) << "longname-aa, with . and ..";
 }
 
 TEST_F(DosDrive, ReadOnlyAttributeRefusesWritingEvenForRoot) {

@@ -57,6 +57,49 @@ grep -qF 'DISK001:\X.ZIP\BIG.IMG' out || fail "the member was not kept as a plai
 status 0 add BIG2.CAT big
 "$DEXLO" list BIG2.CAT | grep -qF 'BIG.IMG\SUB' || fail "the member was not entered with room for it"
 
+# --- archives as sources ------------------------------------------------------------
+# One image and a FILE_ID.DIZ: the image's volume, its label, free space and comment;
+# anything else: a folder holding just that archive.
+mkdir arc
+mformat -C -f 1440 -v GAMEDISK -i arc/disk07.img ::
+mcopy -i arc/disk07.img F1.TXT ::
+printf 'Great game\r\nby us\r\n' > arc/FILE_ID.DIZ
+printf 'x' > arc/OTHER.DAT
+(cd arc && zip -q disk07.zip disk07.img FILE_ID.DIZ && zip -q two.zip disk07.img OTHER.DAT)
+status 0 add ARC.CAT arc/disk07.zip arc/two.zip
+status 0 export ARC.CAT --format tsv
+grep -qP '^volume\tGAMEDISK\t\tGAMEDISK\t1457152\t.*\tGreat game by us$' out || fail "the zipped image is not its volume: $(cat out)"
+grep -qP '^entry\tGAMEDISK\tGAMEDISK:\\F1.TXT\t' out || fail "the zipped image's files: $(cat out)"
+grep -qP '^entry\tDISK001\tDISK001:\\TWO.ZIP\\disk07.img\\F1.TXT\t' out || fail "the other archive is not a folder's: $(cat out)"
+[ "$(grep -c '^entry	DISK001	DISK001:\\[^\\]*	' out)" = 1 ] || fail "the folder of the other archive holds more: $(cat out)"
+
+# --- a CD kept as BIN/CUE in a folder and on an ISO: the disc once, as isoinfo lists it -----
+if command -v genisoimage >/dev/null && command -v isoinfo >/dev/null; then
+  mkdir -p cd/src/DOCS cd/shelf
+  printf 'hello\n' > cd/src/README.TXT
+  printf 'x\n' > cd/src/DOCS/A.TXT
+  genisoimage -quiet -V GAMECD -o cd/game.iso cd/src
+  cp cd/game.iso cd/shelf/GAME.BIN
+  printf 'FILE "GAME.BIN" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n' > cd/shelf/GAME.CUE
+  genisoimage -quiet -V OUTER -o cd/outer.iso cd/shelf
+  isoinfo -l -i cd/game.iso | awk '/^Directory listing of/ {d=$4; next}
+    NF > 1 && $NF != "." && $NF != ".." {n=$NF; sub(/;1$/, "", n); print d n}' | sort > iso.names
+  status 0 add CD.CAT cd/shelf cd/outer.iso
+  status 0 list CD.CAT
+  for label in DISK001 OUTER; do
+    grep "^$label	" out | cut -f2 | grep -F '\GAME.CUE\' | sed "s|^$label:\\\\GAME.CUE||; s|\\\\|/|g" | sort > cue.names
+    diff iso.names cue.names || fail "$label: the disc's files differ from isoinfo's"
+    [ "$(grep -c "^$label	$label:\\\\GAME.BIN	" out)" = 1 ] || fail "$label: the BIN is not one plain entry"
+  done
+  # A sheet naming a file outside its folder is not followed.
+  mkdir -p cd/bad/in
+  cp cd/shelf/GAME.BIN cd/bad/GAME.BIN
+  printf 'FILE "../GAME.BIN" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n' > cd/bad/in/UP.CUE
+  status 0 add BAD.CAT cd/bad/in
+  status 0 list BAD.CAT
+  ! grep -qF 'UP.CUE\README.TXT' out || fail "a sheet reached outside its folder"
+fi
+
 # --- nothing readable: no catalog is made ----------------------------------------------
 status 3 add NONE.CAT zeros.img
 [ ! -e NONE.CAT ] || fail "a catalog was made from no volume"
