@@ -265,7 +265,7 @@ char* PutLongText(char* w, const Field& f) {
         *w++ = '"';
         return w;
     } else if constexpr (kFormat == CliFormat::Csv) {
-        if (!NeedsCsvQuotes(shown)) return Put(w, shown);
+        if (shown.find_first_of(",\"") == std::string::npos) return Put(w, shown);
         *w++ = '"';
         for (char c : shown) {
             if (c == '"') *w++ = '"';
