@@ -13,6 +13,7 @@
 #include "platform/dos_api/dos.h"
 #include "platform/host/file_lock.h"
 #include "platform/host/host_file.h"
+#include "platform/system/standard_output.h"
 #include "platform/terminal/signals.h"
 
 namespace {
@@ -55,6 +56,31 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
     return {};
 }
 
+// The standard input as the catalog file ("-"): a stream, with no companion.
+class StdinSource final : public ByteSource {
+public:
+    plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
+        error_ = plat::ReadStdin(buf, max, got);
+        return error_ == 0 ? plat::dos::Result::Ok : plat::dos::Result::ReadError;
+    }
+    int Error() const { return error_; }
+
+private:
+    int error_ = 0;
+};
+
+constexpr std::string_view kStdinName = "standard input";
+
+CatalogLoad ReadStdinRows(const RowVisitor& visitor) {
+    StdinSource source;
+    const RowsRead r = ReadCatalogRows(source, visitor);
+    if (r.stopped || r.cancelled || plat::StopRequested()) return {};
+    if (source.Error() != 0)
+        return {CliStatus::Damaged, std::string(kStdinName) + ": line " + std::to_string(r.line) +
+                                        ": cannot be read (" + plat::ErrorText(source.Error()) + ")"};
+    return Judge(std::string(kStdinName), {r.code, false, r.cutShort, r.whole, r.line});
+}
+
 }  // namespace
 
 std::optional<std::string> CompanionOfCatalogFile(const std::string& path) {
@@ -84,6 +110,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
 }
 
 CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visitor) {
+    if (path == "-") return ReadStdinRows(visitor);
     std::unique_ptr<plat::FileHandle> file;
     if (CatalogLoad opened = Open(path, false, file); file == nullptr) return opened;
     HandleSource source(*file);

@@ -49,7 +49,7 @@ std::string LabelKey(std::string_view cp437) { return std::string(UpperCase(cp43
 
 CliRun DefineDupes(CLI::App& sub) {
     auto options = std::make_shared<DupesOptions>();
-    sub.add_option("CATALOG", options->catalog, "the catalog file")->required();
+    sub.add_option("CATALOG", options->catalog, "the catalog file (- for the standard input)")->required();
     sub.add_option_function<std::string>(
            "--by", [options](const std::string& text) { options->by = KeyNamed(text); },
            "what copies share: name, name,size (the default) or name,size,date")

@@ -58,6 +58,21 @@ status 1 find CAT.CAT --name '*.EXE'
 status 0 export CAT.CAT --format csv;  same export.csv out
 status 0 export CAT.CAT --format json; same export.json out
 
+# "-" is the standard input, read as a stream: from a file or from a pipe, the rows are
+# those of the file.
+for cmd in "list" "find --min-size 100" "export --format json" "dupes --by name"; do
+  # shellcheck disable=SC2086
+  status 0 $cmd CAT.CAT; mv out file.out
+  # shellcheck disable=SC2086
+  "$DEXLO" $cmd - < CAT.CAT > out 2>err || fail "dexlo $cmd - < CAT.CAT: $(cat err)"
+  cmp -s file.out out || fail "dexlo $cmd - < CAT.CAT differs from dexlo $cmd CAT.CAT"
+  # shellcheck disable=SC2086
+  cat CAT.CAT | "$DEXLO" $cmd - > out 2>err || fail "dexlo $cmd - from a pipe: $(cat err)"
+  cmp -s file.out out || fail "dexlo $cmd - from a pipe differs"
+done
+got=0; head -c 200 CAT.CAT | "$DEXLO" list - > out 2> err || got=$?
+[ "$got" = 3 ] && grep -q '^dexlo list: standard input: line' err || fail "a cut stream: status $got, $(cat err)"
+
 status 0 export CAT.CAT --format tsv
 [ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t')" ] || fail "export tsv: $(head -1 out)"
 
