@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/cli_error_text.h"
+
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
@@ -24,8 +26,6 @@ public:
     bool Stopped() override { return plat::StopRequested(); }
 };
 
-std::string DosError(plat::dos::Result r) { return "DOS error " + std::to_string(plat::dos::Number(r)); }
-
 // What a read that did not end well tells its user; empty when it did.
 struct ReadEnd {
     plat::dos::Result code = plat::dos::Result::Ok;
@@ -36,7 +36,7 @@ CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
     const std::string shown = plat::Printable(path);
     std::string where = shown + ": line " + std::to_string(r.line) + ": ";
     if (r.code == plat::dos::Result::BadNumber) return {CliStatus::Damaged, where + "improper numeric format"};
-    if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
+    if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + ResultText(r.code) + ")"};
     if (r.lowMemory) return {CliStatus::Damaged, shown + ": not enough memory to read this catalog (DEXLO_HEAP)"};
     if (r.cutShort) return {CliStatus::Damaged, where + "the catalog is cut short"};
     if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
@@ -49,10 +49,10 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
     const Result opened = plat::dos::ResultOf(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file));
     if (opened == Result::FileNotFound || opened == Result::PathNotFound) {
         if (missingIsEmpty) return {};
-        return {CliStatus::Usage, plat::Printable(path) + ": no such catalog file"};
+        return {CliStatus::Usage, plat::Printable(path) + ": " + ResultText(opened)};
     }
     if (Failed(opened))
-        return {CliStatus::Damaged, plat::Printable(path) + ": cannot be read (" + DosError(opened) + ")"};
+        return {CliStatus::Damaged, plat::Printable(path) + ": cannot be read (" + ResultText(opened) + ")"};
     return {};
 }
 
@@ -127,6 +127,6 @@ std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path
         progress);
     if (saved.stopped) return plat::Printable(path) + ": stopped; the old file is kept";
     if (!saved.Saved())
-        return plat::Printable(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
+        return plat::Printable(path) + ": cannot be written (" + ResultText(saved.code) + "); the old file is kept";
     return {};
 }

@@ -204,6 +204,21 @@ status 2 export CAT.CAT --format xml
 status 2 list NOSUCH.CAT
 DEXLO_HEAP=lots status 2 list CAT.CAT
 status 2 help nothing
+# Messages as a Unix tool gives them: the subcommand in the prefix, the choices as typed,
+# the system's words for a host error.
+status 2 list CAT.CAT --format xml
+[ "$(cat err)" = "dexlo list: --format takes tsv, csv or json (see dexlo help list)" ] || fail "format: $(cat err)"
+status 2 dupes CAT.CAT --by size
+[ "$(cat err)" = "dexlo dupes: --by takes name, name,size or name,size,date (see dexlo help dupes)" ] ||
+  fail "by: $(cat err)"
+status 2 find CAT.CAT --bogus
+[ "$(cat err)" = "dexlo find: unknown option --bogus (see dexlo help find)" ] || fail "bogus: $(cat err)"
+for sub in list find export dupes; do
+  status 2 $sub NOSUCH.CAT --format csv
+  [ "$(cat err)" = "dexlo $sub: NOSUCH.CAT: No such file or directory" ] || fail "$sub missing: $(cat err)"
+  status 2 $sub
+  grep -q "^dexlo $sub: " err || fail "$sub without a catalog: $(cat err)"
+done
 status 0 help add;      grep -q 'Usage: dexlo add' out || fail "help add"
 status 0 find --help;   grep -q 'Usage: dexlo find' out || fail "find --help"
 # The overview lists every subcommand with its summary; each subcommand's help is its own.
