@@ -283,4 +283,14 @@ status 3 list CUT.CAT
 grep -q 'cut short' err || fail "the cut is not named: $(cat err)"
 [ "$(wc -l < out)" = 999999 ] || fail "not the rows before the cut: $(wc -l < out)"
 
+# --- an archive's name on no file: one line; a volume's line only once it is saved ----
+mkdir -p odd && mkfifo odd/PIPE.ZIP && : > odd/REAL.TXT
+status 0 add ODD.CAT odd
+[ "$(grep -c PIPE.ZIP err)" = 1 ] && grep -qx 'dexlo add: odd: PIPE.ZIP: not a regular file' err ||
+  fail "a FIFO named .ZIP: $(cat err)"
+: > NOTADIR
+status 2 add NOTADIR/N.CAT odd
+grep -q '^\[1/1\] DISK001 (2 entries) from odd: not saved$' err || fail "a failed save: $(cat err)"
+[ "$(head -1 err | cut -c1-5)" = "dexlo" ] || fail "the volume's line before the save: $(cat err)"
+
 echo "cli_test: all passed"
