@@ -78,7 +78,7 @@ CliRun DefineFind(CLI::App& sub) {
     };
     auto g = std::make_shared<Given>();
     FindOptions& o = g->options;
-    sub.add_option("CATALOG", o.catalog, "the catalog file")->required();
+    sub.add_option("CATALOG", o.catalog, "the catalog file (- for the standard input)")->required();
     sub.add_option("--name", o.nameMask, "a file-name mask (*.TXT)");
     sub.add_option("--comment", o.commentMask, "a comment mask (*GAME*)");
     sub.add_option("--path", o.pathMask, "a mask for the DOS or long path (*\\Saga*\\*.txt; * crosses \\)");
