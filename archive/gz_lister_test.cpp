@@ -30,6 +30,8 @@ const GzCase kGzCases[] = {
      ListResult::Complete,
      {{"SUB/", 0, Date(1992, 8, 9), 0x10}, kSubFile, kA, kB, kRo, kCafe}},  // a TAR inside
     {"X.GZ", ListResult::Unreadable, {}},
+    // Cut after 100 bytes (damaged/MAKE_DAMAGED.sh): what ends it is no size.
+    {"../damaged/CUT100.GZ", ListResult::Damaged, {{"KEEN1.IMG", 0, Date(1991, 12, 14), 0x20}}},
 };
 
 class GzFixtures : public ListerTest, public ::testing::WithParamInterface<GzCase> {};
@@ -48,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, GzFixtures, ::testing::ValuesIn(kGzCases),
 
 constexpr std::uint32_t kMtime = 817776000;  // 1995-12-01 00:00:00 UTC
 
-// A header with FEXTRA, FNAME, FCOMMENT and FHCRC, an empty deflate stream and a
-// trailer stating isize.
+// A header with FEXTRA, FNAME, FCOMMENT and FHCRC, an empty deflate stream, padding
+// bytes (as many as a stream of isize bytes takes at least) and a trailer stating isize.
 std::string FullHeaderGz(std::uint32_t isize, bool spoilHeaderCrc = false) {
     std::string s = "\x1f\x8b\x08\x1e";  // deflate; FHCRC, FEXTRA, FNAME, FCOMMENT
     Put32(s, kMtime);
@@ -61,6 +63,7 @@ std::string FullHeaderGz(std::uint32_t isize, bool spoilHeaderCrc = false) {
     const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size()));
     Put16(s, static_cast<std::uint32_t>((crc & 0xFFFF) ^ (spoilHeaderCrc ? 1u : 0u)));
     s += std::string("\x03\x00", 2);  // a final fixed block holding nothing
+    s += std::string(isize / 1032, '\0');
     Put32(s, 0);
     Put32(s, isize);
     return s;
