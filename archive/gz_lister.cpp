@@ -14,6 +14,7 @@
 #include "archive/gz_member_data.h"
 #include "archive/le_bytes.h"
 #include "archive/libarchive_lister.h"
+#include "archive/member_date.h"
 #include "archive/member_name.h"
 #include "archive/read_full.h"
 #include "platform/base/dos_datetime.h"
@@ -206,8 +207,7 @@ ListResult ListGz(ByteSource& source, MemberSink& sink, std::string_view archive
     // bytes where a cut file ends (its size is then not known).
     const bool cut = m.size / kMostInflated > size - h.dataStart;
     if (cut) m.size = 0;
-    std::uint16_t time = 0;
-    plat::DosDateTime(static_cast<std::time_t>(h.mtime), m.date, time);
+    m.date = MemberDateOf(h.mtime);
     m.attr = kDosArchive;
     GzMemberData data(source);
     m.data = &data;

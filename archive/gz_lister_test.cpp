@@ -22,10 +22,11 @@ struct GzCase {
 };
 
 // As gzip -l -v -N shows them (LISTINGS.txt), but for the date of NONAME.GZ, whose
-// header holds no time: gzip shows the file's own, the lister the earliest DOS date.
+// header holds no time: gzip shows the file's own, the lister none (as for a ZIP
+// member whose DOS date is 0).
 const GzCase kGzCases[] = {
     {"BEXE.GZ", ListResult::Complete, {kB}},
-    {"NONAME.GZ", ListResult::Complete, {{"NONAME", 7, Date(1980, 1, 1), 0x20}}},
+    {"NONAME.GZ", ListResult::Complete, {{"NONAME", 7, 0, 0x20}}},
     {"TARGZ.GZ",
      ListResult::Complete,
      {{"SUB/", 0, Date(1992, 8, 9), 0x10}, kSubFile, kA, kB, kRo, kCafe}},  // a TAR inside
@@ -124,7 +125,7 @@ TEST_F(ListerTest, GzListsWithoutReadingItsData) {
     CountingSource source(gz);
     CollectingSink sink;
     EXPECT_EQ(arch::ListGz(source, sink, "RANDOM.GZ"), ListResult::Complete);
-    EXPECT_EQ(sink.members, (std::vector<Listed>{{"RANDOM", 2u << 20, Date(1980, 1, 1), 0x20}}));
+    EXPECT_EQ(sink.members, (std::vector<Listed>{{"RANDOM", 2u << 20, 0, 0x20}}));  // no time: no date
     EXPECT_LT(source.read, 64u * 1024);
 }
 

@@ -14,6 +14,7 @@
 #include "archive/le_bytes.h"
 #include "archive/libarchive_member_data.h"
 #include "archive/libarchive_source.h"
+#include "archive/member_date.h"
 #include "archive/member_name.h"
 #include "archive/rar4_dos_attr.h"
 #include "platform/base/dos_datetime.h"
@@ -108,8 +109,7 @@ ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
         m.size = archive_entry_size_is_set(e) && archive_entry_size(e) > 0
                      ? static_cast<std::uint64_t>(archive_entry_size(e))
                      : 0;
-        std::uint16_t time = 0;
-        plat::DosDateTime(archive_entry_mtime(e), m.date, time);
+        m.date = archive_entry_mtime_is_set(e) ? MemberDateOf(archive_entry_mtime(e)) : 0;
         m.attr = AttrOf(a.get(), e, cursor);
         LibarchiveMemberData data(a.get());
         if (archive_entry_filetype(e) == AE_IFREG && archive_entry_is_encrypted(e) == 0) m.data = &data;
