@@ -24,6 +24,8 @@ public:
     void Counting(const std::string& source, std::int64_t entries);
     // It was read as label with entries entries.
     void Read(std::size_t index, const std::string& source, const std::string& label, std::int64_t entries);
+    // It was not read: its image is unchanged since its volume label was read from it.
+    void Unchanged(std::size_t index, const std::string& source, const std::string& label);
     // A message, on a line of its own (also when quiet).
     void Say(const std::string& message);
     // The bar's line is ended; nothing more is drawn.
