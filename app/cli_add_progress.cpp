@@ -19,8 +19,8 @@ void AddProgress::Read(std::size_t index, const std::string& source, const std::
     ++volumes_;
     files_ += entries;
     if (style_ == AddProgressStyle::Lines)
-        err_ << "[" << index << "/" << sources_ << "] " << label << " (" << entries
-             << (entries == 1 ? " entry" : " entries") << ") from " << source << "\n";
+        lines_.push_back("[" + std::to_string(index) + "/" + std::to_string(sources_) + "] " + label + " (" +
+                         std::to_string(entries) + (entries == 1 ? " entry" : " entries") + ") from " + source);
     if (style_ == AddProgressStyle::Bar) Draw(source);
 }
 
@@ -29,6 +29,11 @@ void AddProgress::Unchanged(std::size_t index, const std::string& source, const 
     if (style_ == AddProgressStyle::Lines)
         err_ << "[" << index << "/" << sources_ << "] " << label << " unchanged from " << source << "\n";
     if (style_ == AddProgressStyle::Bar) Draw(source);
+}
+
+void AddProgress::Saved(bool saved) {
+    for (const std::string& line : lines_) err_ << line << (saved ? "\n" : ": not saved\n");
+    lines_.clear();
 }
 
 void AddProgress::Say(const std::string& message) {
