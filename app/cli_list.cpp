@@ -16,7 +16,8 @@ CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err
     if (!mask.empty()) {
         // The label changes once a volume: its match is kept until then.
         command.wanted = [&mask, label = std::string(), matches = false](const CatalogLine&,
-                                                                         std::string_view now) mutable {
+                                                                         const RowNames& names) mutable {
+            const std::string_view now = names.label;
             if (now != label) {
                 label = now;
                 matches = WildMatch(UpperCase(now).view(), mask.view());
@@ -29,7 +30,7 @@ CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err
 
 CliRun DefineList(CLI::App& sub) {
     auto o = std::make_shared<ListOptions>();
-    sub.add_option("CATALOG", o->catalog, "the catalog file")->required();
+    sub.add_option("CATALOG", o->catalog, "the catalog file (- for the standard input)")->required();
     sub.add_option("VOLUME-MASK", o->volumeMask, "a mask for the volume labels (DISK*)");
     AddFormatOption(sub, o->format);
     return [o](CliContext& c) { return RunList(*o, c.rows, c.err); };

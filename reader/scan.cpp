@@ -216,9 +216,7 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
     if (deep.count > 0)
         progress.Notice(std::to_string(deep.count) + " directories too deep to catalog, first: " + deep.first);
     const Skipped& unreadable = notEntered.unreadable;
-    if (unreadable.count > 0)
-        progress.Notice(std::to_string(unreadable.count) +
-                        " directories could not be read, first: " + unreadable.first);
+    if (unreadable.count > 0) progress.UnreadableDirectories(unreadable.count, unreadable.first);
     const Skipped& loops = notEntered.loops;
     if (loops.count > 0)
         progress.ReadInPart(std::to_string(loops.count) + " directory loops not followed, first: " + loops.first);
