@@ -44,8 +44,7 @@ std::string LongNameParts::TakeFor(const std::uint8_t* entrySlot) {
     if (whole && ShortNameChecksum(entrySlot) == checksum_) {
         // The parts came last first: part n holds characters 13(n-1)+1 on.
         std::u16string text;
-        for (unsigned p = count_; p-- > 0;)
-            text.append(parts_.data() + std::size_t{p} * kCharsPerPart, kCharsPerPart);
+        for (unsigned p = count_; p-- > 0;) text.append(parts_.data() + std::size_t{p} * kCharsPerPart, kCharsPerPart);
         for (std::size_t i = 0; i < text.size(); ++i) {
             char32_t c = text[i];
             if (c == 0 || c == 0xFFFF) break;  // the name ends; 0xFFFF pads the rest
