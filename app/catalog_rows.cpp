@@ -11,7 +11,7 @@ constexpr std::size_t kVolumeDepth = 0, kDirectoryDepth = 1, kEntryDepth = 2;
 
 }  // namespace
 
-RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
+RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor) {
     CatalogLineReader lines(in);
     RowsRead result;
     // The volume and the directory node being read: their texts outlive their lines.

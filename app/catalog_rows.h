@@ -33,7 +33,7 @@ struct RowVisitor {
     std::function<bool(const RowText& row)> visit;
 };
 
-RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor);
+RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor);
 
 // An entry of the tree as a row (for work that holds the tree), given its volume and
 // directory node. The row's texts are the nodes'.

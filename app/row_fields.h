@@ -103,17 +103,8 @@ inline char* PutSizeDigits(char* w, double size) {
     return std::to_chars(w, w + 400, size, std::chars_format::fixed, 0).ptr;
 }
 
-// As DecodeDosDate, kept here so that it is inlined in every row.
-[[gnu::always_inline]] inline std::optional<CliDate> DateOf(std::uint16_t packed) {
-    const int year = 1980 + (packed >> 9), month = (packed >> 5) & 0x0F, day = packed & 0x1F;
-    static constexpr int kDays[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month]) return std::nullopt;
-    if (month == 2 && day == 29 && !((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return std::nullopt;
-    return CliDate{year, month, day};
-}
-
 inline char* PutDate(char* w, std::uint16_t packed) {
-    const std::optional<CliDate> d = DateOf(packed);
+    const std::optional<CliDate> d = DecodeDosDate(packed);
     if (!d) return w;
     auto two = [&](int v) {
         *w++ = static_cast<char>('0' + v / 10);

@@ -7,10 +7,8 @@
 namespace arch {
 
 void Nest::SendNotices(Progress& progress) const {
-    if (tooDeep.count > 0)
-        progress.Notice(std::to_string(tooDeep.count) + " members too deep to catalog, first: " + tooDeep.first);
-    if (tooLarge.count > 0)
-        progress.Notice(std::to_string(tooLarge.count) + " members too large to enter, first: " + tooLarge.first);
+    if (auto notice = tooDeep.Notice("members too deep to catalog")) progress.Notice(*notice);
+    if (auto notice = tooLarge.Notice("members too large to enter")) progress.Notice(*notice);
 }
 
 }  // namespace arch

@@ -13,6 +13,7 @@
 
 #include "archive/archive_kind.h"
 #include "archive/entered_name.h"
+#include "catalog/skipped_paths.h"
 #include "platform/base/nest_limits.h"
 #include "platform/base/pstring.h"
 
@@ -22,16 +23,6 @@ class Progress;
 namespace arch {
 
 class MemberData;
-
-// Members listed but not entered, for one notice per volume.
-struct NotEntered {
-    long long count = 0;
-    std::string first;  // the path of the first one below the volume's root
-
-    void Add(std::string_view path) {
-        if (count++ == 0) first = path;
-    }
-};
 
 class Nest {
 public:
@@ -60,8 +51,9 @@ public:
         Nest& nest_;
     };
 
-    NotEntered tooDeep;
-    NotEntered tooLarge;
+    // Members listed but not entered, by their paths below the volume's root.
+    SkippedPaths tooDeep;
+    SkippedPaths tooLarge;
 
     // The notices of the volume's members that were not entered.
     void SendNotices(Progress& progress) const;

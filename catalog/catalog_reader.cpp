@@ -15,7 +15,7 @@ constexpr std::int64_t kNodesPerStep = 4096;
 
 }  // namespace
 
-ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress& progress) {
+ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress) {
     CatalogLineReader lines(in);
     ReadResult result;
     CatalogNode* tail = parent->Child();

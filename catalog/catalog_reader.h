@@ -35,7 +35,7 @@ struct ReadResult {
 
 // Reads the file's nodes into parent, after any children it has. Progress steps every
 // few thousand nodes, so that the memory indicator can follow.
-ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress& progress);
-inline ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress&& progress) {
+ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress);
+inline ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress&& progress) {
     return ReadCatalogText(in, parent, progress);
 }

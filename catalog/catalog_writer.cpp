@@ -85,7 +85,7 @@ std::string EntryLine(const CatalogNode& node) {
     return std::string(line, PutEntryLine(line, node, node.Next() != nullptr, node.Child() != nullptr));
 }
 
-WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& progress) {
+WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress& progress) {
     WriteResult result;
     std::size_t blockBytes = kFirstBlockBytes;
     auto block = std::make_unique_for_overwrite<char[]>(blockBytes + kNodeRoom);

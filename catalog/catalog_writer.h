@@ -21,8 +21,8 @@ struct WriteResult {
 
 // Writes the children of root and everything below them. After a failed write
 // nothing more is written.
-WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& progress);
-inline WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress&& progress) {
+WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress& progress);
+inline WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress&& progress) {
     return WriteCatalogText(root, out, progress);
 }
 
