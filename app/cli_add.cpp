@@ -74,9 +74,14 @@ public:
     bool Read(std::size_t index, const std::string& source) {
         if (!Mount(source)) return false;
         CatalogNode* volume = NewNode();
-        const Str80 drive(std::string_view(&kSourceDrive, 1));
         AddReadProgress report(progress_, plat::Printable(source));
-        const VolumeRead read = ReadVolume(session_.Reader, volume, drive, report);
+        VolumeRead read;
+        plat::dos::Dir root;
+        if (plat::dos::Result r = plat::dos::OpenDir(SourceRoot(), root); Failed(r)) {
+            report.DiskError(r);
+        } else {
+            read = ReadVolume(session_.Reader, root, volume, report);
+        }
         if (!read.Read) {
             DeleteSubtree(volume);
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
@@ -106,18 +111,21 @@ public:
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
         }
         // A root read only in part is not written to.
-        const bool writeLabel = options_.writeLabels && (unlabelled || !options_.label.empty()) && !r.rootDamaged;
+        const bool wantLabel = options_.writeLabels && (unlabelled || !options_.label.empty());
+        if (wantLabel && r.rootDamaged) Say(std::string(kLabelRootDamaged));
+        const bool writeLabel = wantLabel && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
         const bool mounted = (options_.descriptions || writeLabel) && Mount(r.source);
         std::optional<std::string_view> descriptionsRoot;
-        const std::string root = std::string(1, kSourceDrive) + ":\\";
+        const std::string root = SourceRoot();
         if (mounted && options_.descriptions) descriptionsRoot = root;
         AddAnswers answers(session_.Reader, options_.update);
         // add never gives up; memory short of the reserve leaves the volume out.
         if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
         r.volume = nullptr;
         if (mounted && writeLabel)
-            if (std::optional<std::string_view> failed = WriteLabel(volume->Name.view())) Say(std::string(*failed));
+            if (std::optional<std::string_view> failed = WriteLabel(kSourceDrive - 'A' + 1, volume->Name.view()))
+                Say(std::string(*failed));
         placed.note = answers.Note();
         placed.label = ShownLabel(volume->Name.view());
         placed.entries = CountEntries(*volume);
@@ -131,6 +139,8 @@ public:
     void Say(const std::string& message) { progress_.Say("dexlo add: " + plat::Printable(current_) + ": " + message); }
 
 private:
+    static std::string SourceRoot() { return std::string(1, kSourceDrive) + ":\\"; }
+
     bool Mount(const std::string& source) {
         current_ = source;
         std::string error;

@@ -10,6 +10,7 @@
 
 #include "app/cli_rows.h"
 #include "app/cli_status.h"
+#include "app/cli_subcommand.h"
 #include "app/output_buffer.h"
 
 struct Session;
@@ -20,6 +21,7 @@ struct ListOptions {
     CliFormat format = CliFormat::Tsv;
 };
 CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err);
+CliRun DefineList(CLI::App& sub);
 
 struct FindOptions {
     std::string catalog;
@@ -29,12 +31,14 @@ struct FindOptions {
     CliFormat format = CliFormat::Tsv;
 };
 CliStatus RunFind(const FindOptions& options, OutputSink& out, std::ostream& err);
+CliRun DefineFind(CLI::App& sub);
 
 struct ExportOptions {
     std::string catalog;
     CliFormat format = CliFormat::Csv;
 };
 CliStatus RunExport(const ExportOptions& options, OutputSink& out, std::ostream& err);
+CliRun DefineExport(CLI::App& sub);
 
 struct AddOptions {
     std::string catalog;
@@ -50,3 +54,4 @@ struct AddOptions {
 };
 // Reads the sources into session's catalog, with session's settings.
 CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream& out, std::ostream& err);
+CliRun DefineAdd(CLI::App& sub);

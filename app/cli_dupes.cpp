@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <utility>
@@ -45,27 +46,25 @@ std::string LabelKey(std::string_view cp437) { return std::string(UpperCase(cp43
 
 }  // namespace
 
-void AddDupesCommand(CLI::App& app, DupesOptions& options) {
-    CLI::App* dupes = app.add_subcommand("dupes", "the files and members the catalog holds more than once, in groups");
-    dupes->add_option("CATALOG", options.catalog, "the catalog file")->required();
-    dupes
-        ->add_option_function<std::string>(
-            "--by", [&options](const std::string& text) { options.by = KeyNamed(text); },
-            "what copies share: name, name,size (the default) or name,size,date")
+CliRun DefineDupes(CLI::App& sub) {
+    auto options = std::make_shared<DupesOptions>();
+    sub.add_option("CATALOG", options->catalog, "the catalog file")->required();
+    sub.add_option_function<std::string>(
+           "--by", [options](const std::string& text) { options->by = KeyNamed(text); },
+           "what copies share: name, name,size (the default) or name,size,date")
         ->check(CLI::IsMember({"name", "name,size", "name,size,date"}))
         ->option_text("KEY");
-    CLI::Option* volume = dupes->add_option_function<std::string>(
-        "--volume", [&options](const std::string& text) { options.volume = text; },
+    CLI::Option* volume = sub.add_option_function<std::string>(
+        "--volume", [options](const std::string& text) { options->volume = text; },
         "only the groups that hold a file of the volume LABEL");
     volume->type_name("LABEL");
-    dupes->add_flag("--unique", options.unique, "instead, the files of LABEL that no other volume holds")
-        ->needs(volume);
-    dupes
-        ->add_option_function<std::string>(
-            "--format", [&options](const std::string& text) { options.format = *ParseCliFormat(text); },
-            "output format (default tsv)")
+    sub.add_flag("--unique", options->unique, "instead, the files of LABEL that no other volume holds")->needs(volume);
+    sub.add_option_function<std::string>(
+           "--format", [options](const std::string& text) { options->format = *ParseCliFormat(text); },
+           "output format (default tsv)")
         ->check(CLI::IsMember({"tsv", "csv", "json"}))
         ->option_text("tsv|csv|json");
+    return [options](CliContext& c) { return RunDupes(*options, c.rows, c.err); };
 }
 
 CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& err) {

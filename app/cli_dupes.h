@@ -7,12 +7,9 @@
 
 #include "app/cli_rows.h"
 #include "app/cli_status.h"
+#include "app/cli_subcommand.h"
 #include "app/duplicate_groups.h"
 #include "app/output_buffer.h"
-
-namespace CLI {
-class App;
-}
 
 struct DupesOptions {
     std::string catalog;
@@ -22,7 +19,6 @@ struct DupesOptions {
     CliFormat format = CliFormat::Tsv;
 };
 
-// Adds the subcommand and its options to app, parsed into options.
-void AddDupesCommand(CLI::App& app, DupesOptions& options);
+CliRun DefineDupes(CLI::App& sub);
 // Reads the catalog file once, as a stream, and writes the groups to out.
 CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& err);

@@ -1,7 +1,13 @@
 // dexlo find CATALOG [criteria]: the entries of the whole catalog that meet every
 // criterion given. Masks read as the View's Find reads them, matching the whole name
 // or comment: a name mask folded as DOS folds names, a comment mask upper-cased.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+
+#include "app/cli_byte_size.h"
 #include "app/cli_commands.h"
+#include "app/cli_options.h"
 #include "app/cli_row_command.h"
 #include "platform/base/cp437.h"
 #include "reader/masks.h"
@@ -43,4 +49,28 @@ CliStatus RunFind(const FindOptions& options, OutputSink& out, std::ostream& err
     RowCommand command{"find", options.catalog, options.format, false, {}};
     command.wanted = [&criteria](const CatalogLine& e, std::string_view) { return Meets(e, criteria); };
     return RunRowCommand(command, out, err);
+}
+
+CliRun DefineFind(CLI::App& sub) {
+    struct Given {
+        FindOptions options;
+        std::string badSize;  // the size option whose value is no size, if any
+    };
+    auto g = std::make_shared<Given>();
+    FindOptions& o = g->options;
+    sub.add_option("CATALOG", o.catalog, "the catalog file")->required();
+    sub.add_option("--name", o.nameMask, "a file-name mask (*.TXT)");
+    sub.add_option("--comment", o.commentMask, "a comment mask (*GAME*)");
+    AddByteSizeOption(sub, "--min-size", o.minSize, g->badSize, "at least N bytes");
+    AddByteSizeOption(sub, "--max-size", o.maxSize, g->badSize, "at most N bytes");
+    AddDateOption(sub, "--after", o.after, "dated on or after DATE");
+    AddDateOption(sub, "--before", o.before, "dated on or before DATE");
+    AddFormatOption(sub, o.format);
+    return [g](CliContext& c) {
+        if (!g->badSize.empty()) {
+            c.err << "dexlo find: " << g->badSize << ": " << kByteSizeNeeded << "\n";
+            return CliStatus::Usage;
+        }
+        return RunFind(g->options, c.rows, c.err);
+    };
 }

@@ -1,7 +1,10 @@
 // dexlo list CATALOG [VOLUME-MASK]: every entry of the volumes the mask matches.
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
 
 #include "app/cli_commands.h"
+#include "app/cli_options.h"
 #include "app/cli_row_command.h"
 #include "platform/base/cp437.h"
 #include "reader/masks.h"
@@ -22,4 +25,12 @@ CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err
         };
     }
     return RunRowCommand(command, out, err);
+}
+
+CliRun DefineList(CLI::App& sub) {
+    auto o = std::make_shared<ListOptions>();
+    sub.add_option("CATALOG", o->catalog, "the catalog file")->required();
+    sub.add_option("VOLUME-MASK", o->volumeMask, "a mask for the volume labels (DISK*)");
+    AddFormatOption(sub, o->format);
+    return [o](CliContext& c) { return RunList(*o, c.rows, c.err); };
 }

@@ -10,7 +10,7 @@
 #include "catalog/catalog_state.h"
 #include "catalog/progress.h"
 #include "catalog_dialogs/catalog_lock_wait.h"
-#include "platform/dos/host_path_of.h"
+#include "platform/dos/own_file.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/host/host_file.h"
@@ -26,25 +26,26 @@ bool WriteCatalogWith(const CatalogNode* root, const MakeSaveFile& make) {
     return SaveCatalog(root, make, quiet).Saved();
 }
 
-// When a file was last written, as DOS gives it (date, then time); nothing when the
-// file is not there.
+// When the catalog file was last written, as DOS gives it (date, then time); nothing
+// when the file is not there.
 std::optional<std::uint32_t> WrittenAt(std::string_view name) {
     plat::dos::SearchRec rec;
     if (Failed(plat::dos::FindFirst(name, 0, rec))) return std::nullopt;
     return static_cast<std::uint32_t>(rec.Date) << 16 | rec.Time;
 }
 
-// The recovery file that is replaced when every name is taken: the oldest (one older
-// than the catalog, whose changes were saved since, when there is one).
+// The recovery file that is replaced when every name is taken: the oldest by the
+// names' own times (one older than the catalog, whose changes were saved since, when
+// there is one).
 Str80 ReplacedWhenAllTaken(std::string_view catalogName) {
     Str80 oldest = RecoveryName(catalogName, 0);
     std::optional<std::uint32_t> oldestAt;
     for (int n = 0; n < kRecoveryFiles; ++n) {
         const Str80 name = RecoveryName(catalogName, n);
-        const std::optional<std::uint32_t> at = WrittenAt(name.view());
-        if (at && (!oldestAt || *at < *oldestAt)) {
+        const std::optional<plat::OwnFileTime> at = plat::OwnFileWrittenAt(catalogName, name.view());
+        if (at && (!oldestAt || at->at < *oldestAt)) {
             oldest = name;
-            oldestAt = at;
+            oldestAt = at->at;
         }
     }
     return oldest;
@@ -68,9 +69,9 @@ bool KeepUnsavedChanges(const CatalogState& catalog) {
     if (lock) lock->Try();  // written whether or not another holds it
     const Str80 otherwise = ReplacedWhenAllTaken(catalogName);
     std::vector<std::string> free;
-    std::optional<std::string> otherwiseHost = plat::HostPathOf(otherwise.view());
+    std::optional<std::string> otherwiseHost = plat::OwnFileHostPath(catalogName, otherwise.view());
     for (int n = 0; n < kRecoveryFiles && otherwiseHost; ++n) {
-        std::optional<std::string> host = plat::HostPathOf(RecoveryName(catalogName, n).view());
+        std::optional<std::string> host = plat::OwnFileHostPath(catalogName, RecoveryName(catalogName, n).view());
         if (!host) break;
         free.push_back(*host);
     }
@@ -88,9 +89,9 @@ void ShowRecoveryNotice(const CatalogState& catalog) {
     for (int n = 0; n < kRecoveryFiles; ++n) {
         const Str80 kept = RecoveryName(catalogName, n);
         if (kept == catalogName) continue;
-        const std::optional<std::uint32_t> keptAt = WrittenAt(kept.view());
-        if (!keptAt) continue;
-        if (catalogAt && *catalogAt > *keptAt) continue;  // written since: nothing is waiting
+        const std::optional<plat::OwnFileTime> keptAt = plat::OwnFileWrittenAt(catalogName, kept.view());
+        if (!keptAt || keptAt->link) continue;               // a link is no file this program kept
+        if (catalogAt && *catalogAt > keptAt->at) continue;  // written since: nothing is waiting
         // The key that left the title screen, or the one that dismissed the notice before.
         while (plat::KeyPressed()) plat::ReadKey();
         ShowAbortNotice("Unsaved changes of " + catalog.Name.str() + " were kept in " + kept.str());

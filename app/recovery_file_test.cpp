@@ -1,5 +1,9 @@
 #include "app/recovery_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 
 #include "app/app_test_fixture.h"
@@ -68,6 +72,37 @@ TEST_F(KeepUnsavedChangesTest, AfterTheNinthTheOldestIsReplaced) {
         }
 }
 
+// Sets a name's own time (a link's, not its target's) to now - seconds.
+void AgeName(const std::string& path, int seconds) {
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Links planted at all ten names, in a directory others may write (group-writable,
+// not sticky): the oldest name by its own time is replaced by a file; no file a link
+// points at is written.
+TEST_F(KeepUnsavedChangesTest, PlantedLinksAreReplacedNeverTheirTargets) {
+    std::filesystem::permissions(tmp_.path(), std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+    for (int n = 0; n < kRecoveryFiles; ++n) {
+        const std::string name = RecoveryName("CATALOG.CAT", n).str();
+        const std::string victim = "victims/V" + std::to_string(n);
+        tmp_.File(victim, "victim " + std::to_string(n));
+        std::filesystem::create_symlink(tmp_ / victim, tmp_ / name);
+        AgeName(tmp_ / name, 600 - 10 * n);
+        AgeName(tmp_ / victim, 10 * n);  // by the targets' times V9 would be the oldest
+    }
+    AgeName(tmp_ / "CATALOG.RC3", 1000);
+    KeepAs("NEWEST:");
+    for (int n = 0; n < kRecoveryFiles; ++n)
+        EXPECT_EQ(tmp_.Read("victims/V" + std::to_string(n)), "victim " + std::to_string(n)) << n;
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp_ / "CATALOG.RC3"));
+    EXPECT_NE(tmp_.Read("CATALOG.RC3").find("NEWEST:"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp_ / "CATALOG.RC9"));
+}
+
 class RecoveryNoticeTest : public AppTest {
 protected:
     // Gives the file the time now + seconds.
@@ -127,6 +162,25 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
         Catalog.Root = nullptr;
     }
+}
+
+// A link at a recovery name is no recovery file: the start-up notice never names one,
+// even when the file it points at is newer than the catalog.
+TEST_F(RecoveryNoticeTest, ALinkIsNeverAnnounced) {
+    Touch("CATALOG.CAT", -60);
+    for (int n = 0; n < kRecoveryFiles; ++n) {
+        const std::string victim = "V" + std::to_string(n);
+        Touch(victim, 0);
+        std::filesystem::create_symlink(tmp_ / victim, tmp_ / RecoveryName("CATALOG.CAT", n).str());
+    }
+    Typed("x");  // the title screen
+    bool readBoxFirst = false;
+    Check([&] { readBoxFirst = Row(8).find("Read Catalog from disk") != std::string::npos; });
+    Typed(plat::kEsc);
+    StartUp(TestSession());
+    EXPECT_TRUE(readBoxFirst);
+    if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
+    Catalog.Root = nullptr;
 }
 
 // Two runs ended together: each file is announced, one notice after the other.

@@ -117,8 +117,8 @@ Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume
 
 }  // namespace
 
-void ReadArchiveDirectory(const ArchiveKind& kind, CatalogNode* volume, const Str80& path, CatalogNode* entry,
-                          Progress& progress, Nest* nest) {
+void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, CatalogNode* volume, const Str80& path,
+                          CatalogNode* entry, Progress& progress, Nest* nest) {
     if (nest != nullptr && !nest->MayEnter()) return;
     const std::string_view name = entry->Name.view();
     auto turnAway = [&](bool dosError) {
@@ -130,7 +130,7 @@ void ReadArchiveDirectory(const ArchiveKind& kind, CatalogNode* volume, const St
     if (plat::MemAvail() < kind.openReserve) return turnAway(false);
 
     ArchiveFile file;
-    switch (file.Open(name)) {
+    switch (file.Open(dir, name)) {
         case ArchiveFile::OpenResult::NotOpened: progress.Notice(NotCatalogedText(name).view()); return turnAway(false);
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;

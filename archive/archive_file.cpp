@@ -13,10 +13,10 @@ bool Succeeded(plat::dos::Result r) { return !Failed(r); }
 constexpr std::size_t kMaxBlock = std::size_t{1} << 30;
 }  // namespace
 
-ArchiveFile::OpenResult ArchiveFile::Open(std::string_view name) {
+ArchiveFile::OpenResult ArchiveFile::Open(const plat::dos::Dir& dir, std::string_view name) {
     // Only reads follow, so the archive is opened for reading: a read-only archive
     // (or one on a write-protected disk) is catalogued like any other.
-    if (!Succeeded(file_.Open(name, plat::dos::FileMode::Read))) return OpenResult::NotOpened;
+    if (!Succeeded(file_.Open(dir, name, plat::dos::FileMode::Read))) return OpenResult::NotOpened;
     if (Succeeded(file_.FileSize(size_))) return OpenResult::Opened;
     size_ = 0;
     return OpenResult::NoSize;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "archive/lister.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/dos_api/dos_file.h"
 
 namespace arch {
@@ -24,8 +25,8 @@ public:
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    // Opens name in the current directory for reading and notes its size.
-    OpenResult Open(std::string_view name);
+    // Opens name (a name or a relative path) of dir for reading and notes its size.
+    OpenResult Open(const plat::dos::Dir& dir, std::string_view name);
     std::uint64_t Size() const override { return size_; }
     bool ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::size_t& got) override;
     // A read failed with a DOS error since the open.

@@ -17,10 +17,11 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     std::filesystem::copy_file(fixtures + "CUT.LZH", disk / "SUB/DEEP/CUT.LZH");
     std::filesystem::copy_file(fixtures + "X.ZIP", disk / "SUB/X.ZIP");
     ASSERT_TRUE(plat::dos::MountDrive('G', disk.path()));
-    ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("G:\\")), 0);
+    plat::dos::Dir root;
+    ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("G:\\", root)), 0);
 
     Keys("\r");  // for X.ZIP's message
-    ScanTree(Reader, TestReport(), volume_, "");
+    ScanTree(Reader, TestReport(), root, volume_, "");
     PrefixPaths(volume_);
 
     std::map<std::string, std::vector<Member>> byPath;

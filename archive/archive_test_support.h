@@ -126,7 +126,9 @@ protected:
         if (memAvail_ >= 0) plat::SetMemAvail(memAvail_);
         const arch::ArchiveKind* kind = arch::ArchiveKindOf(name);
         EXPECT_NE(kind, nullptr) << name;
-        if (kind != nullptr) arch::ReadArchiveDirectory(*kind, volume_, path, entry, progress_);
+        plat::dos::Dir dir;
+        (void)plat::dos::OpenDir("", dir);
+        if (kind != nullptr) arch::ReadArchiveDirectory(*kind, dir, volume_, path, entry, progress_);
         return entry;
     }
 

@@ -1,6 +1,6 @@
 // One volume's read into the images and archives inside it: which members are entered,
 // how deep, and what is said once the volume is read. An entered image is scanned by
-// the directory scan (handed in by the reader) with its medium in the current drive;
+// the directory scan (handed in by the reader) through the root of its medium;
 // an entered archive is listed as one on the volume would be. Either way its nodes go
 // directly under the volume, with the path of the member below the volume's root.
 #pragma once
@@ -16,6 +16,7 @@
 #include "catalog/skipped_paths.h"
 #include "platform/base/nest_limits.h"
 #include "platform/base/pstring.h"
+#include "platform/dos_api/dos_dir.h"
 
 struct CatalogNode;
 class Progress;
@@ -26,9 +27,9 @@ class MemberData;
 
 class Nest {
 public:
-    // Scans the medium now in the current drive into the volume, under path; false
-    // when damage kept a directory from being read to its end.
-    using ScanImage = std::function<bool(const Str80& path)>;
+    // Scans the medium whose root is root into the volume, under path; false when
+    // damage kept a directory from being read to its end.
+    using ScanImage = std::function<bool(const plat::dos::Dir& root, const Str80& path)>;
 
     Nest(CatalogNode* volume, const plat::NestLimits& limits, ScanImage scan)
         : volume_(volume), limits_(limits), scan_(std::move(scan)) {}
@@ -37,7 +38,7 @@ public:
     bool MayEnter() const { return level_ < limits_.depth; }
     const plat::NestLimits& Limits() const { return limits_; }
     CatalogNode* Volume() const { return volume_; }
-    bool Scan(const Str80& path) { return scan_(path); }
+    bool Scan(const plat::dos::Dir& root, const Str80& path) { return scan_(root, path); }
 
     // One level deeper while it lives.
     class Level {
@@ -69,8 +70,8 @@ private:
 // when its name says so and the bounds let it in; otherwise it stays a plain entry.
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress);
 
-// An image file in the scan's current directory (path, below the volume's root), read
-// in place through its drive and scanned when it holds a medium.
-void EnterImageFile(Nest& nest, const Str80& path, CatalogNode* entry);
+// An image file of the scan's directory dir (path, below the volume's root), read in
+// place through its drive and scanned when it holds a medium.
+void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, CatalogNode* entry);
 
 }  // namespace arch

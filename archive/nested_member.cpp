@@ -13,6 +13,7 @@
 #include "catalog/progress.h"
 #include "platform/dos/entered_medium.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/media/member_buffer.h"
 #include "platform/media/temp_room.h"
 
@@ -45,8 +46,7 @@ ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const
     std::unique_ptr<plat::Drive> drive;
     if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
     Nest::Level deeper(nest);
-    plat::dos::EnteredMedium entered(std::move(drive));
-    const bool whole = nest.Scan(path);
+    const bool whole = nest.Scan(plat::dos::Dir::OfMedium(std::move(drive)), path);
     return whole ? ImageRead::Whole : ImageRead::Damaged;
 }
 
@@ -109,12 +109,12 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     if (read && damaged) NoteDamage(entry);
 }
 
-void EnterImageFile(Nest& nest, const Str80& path, CatalogNode* entry) {
+void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, CatalogNode* entry) {
     if (!nest.MayEnter() || !IsImageName(entry->Name.view())) return;
     const std::optional<Str80> entered = EnteredPath(nest, path.view(), entry->Name.view());
     if (!entered) return;
     std::shared_ptr<plat::fat::ImageIo> image;
-    if (plat::OpenImageFile(entry->Name.view(), image) != 0) return;
+    if (plat::OpenImageFile(dir, entry->Name.view(), image) != 0) return;
     if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) NoteDamage(entry);
 }
 

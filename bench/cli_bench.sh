@@ -3,12 +3,17 @@
 # the ratio:
 #   dexlo add of DEXLO_BENCH_IMAGES (default 1000) 1.44 MB images of 30 files each,
 #   against mdir -/ over the same images (aim: at most 0.5x);
+#   dexlo add of DEXLO_BENCH_SOURCES (default 4000) unlabelled images, each a source of
+#   its own that gets a made-up label, against the same images read as one folder
+#   (aim: at most 1.5x; medians of three interleaved runs);
 #   dexlo find --name over a catalog of DEXLO_BENCH_ENTRIES (default 1000000) entries,
-#   against grep -c of the catalog file (aim: at most 3x).
+#   against grep -c of the catalog file (aim: at most 3x). grep writes to a file: with
+#   its output on /dev/null GNU grep stops at the first match.
 # Usage: cli_bench.sh DEXLO_BINARY
 set -euo pipefail
 DEXLO=${1:?usage: cli_bench.sh DEXLO_BINARY}
 images=${DEXLO_BENCH_IMAGES:-1000}
+sources=${DEXLO_BENCH_SOURCES:-4000}
 entries=${DEXLO_BENCH_ENTRIES:-1000000}
 export MTOOLS_SKIP_CHECK=1 LC_ALL=C TZ=UTC
 work=$(mktemp -d)
@@ -37,6 +42,23 @@ t1=$(now)
 t2=$(now)
 report "add of $images images" "$(echo "$t2 - $t1" | bc)" "mdir -/" "$(echo "$t1 - $t0" | bc)" 0.5
 
+# --- add of unlabelled sources against the same images in one folder ---------------
+median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+mkdir many
+for i in $(seq -w 1 "$sources"); do cp template.img "many/D$i.img"; done
+one=() folder=()
+for run in 1 2 3; do
+  rm -f SOURCES.CAT FOLDER.CAT
+  t0=$(now)
+  "$DEXLO" add --quiet SOURCES.CAT many/*.img
+  t1=$(now)
+  "$DEXLO" add --quiet FOLDER.CAT many
+  t2=$(now)
+  one+=("$(echo "$t1 - $t0" | bc)") folder+=("$(echo "$t2 - $t1" | bc)")
+done
+grep -q "^DISK$(printf '%03d' "$sources"):" SOURCES.CAT || { echo "cli_bench: the labels are not DISK001 to DISK$sources" >&2; exit 1; }
+report "add of $sources unlabelled sources" "$(median3 "${one[@]}")" "one folder" "$(median3 "${folder[@]}")" 1.5
+
 # --- find --name against grep -c ----------------------------------------------------
 # A catalog file as the writer lays it out: per volume a root directory node and its
 # entries, each line "Attr Size Date" and the flags (comment, next sibling, children).
@@ -51,7 +73,7 @@ awk -v n="$entries" 'BEGIN {
   }
 }' > BIG.CAT
 t0=$(now)
-grep -c 'TXT' BIG.CAT >/dev/null
+grep -c 'TXT' BIG.CAT > grep.out
 t1=$(now)
 "$DEXLO" find BIG.CAT --name '*.TXT' >/dev/null
 t2=$(now)

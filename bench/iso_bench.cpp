@@ -16,6 +16,7 @@
 #include "catalog/catalog_node.h"
 #include "platform/base/heap.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/headless.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
@@ -108,10 +109,11 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         plat::dos::ResetDrives();
         plat::dos::MountDrive('R', kIso.string());
-        (void)plat::dos::ChDir("R:\\");
+        plat::dos::Dir root;
+        (void)plat::dos::OpenDir("R:\\", root);
         CatalogNode* volume = NewNode();
         volume->Name = "BENCHDISC:";
-        ScanTree(Reader, TestReport(), volume, Str80());
+        ScanTree(Reader, TestReport(), root, volume, Str80());
         scan += Seconds(t0);
         entries = CountEntries(volume);
         DeleteSubtree(volume);

@@ -14,6 +14,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/base/heap.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/headless.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
@@ -48,10 +49,11 @@ struct Tree {
 CatalogNode* ScanInto(const std::string& hostRoot) {
     plat::dos::ResetDrives();
     plat::dos::MountDrive('D', hostRoot);
-    (void)plat::dos::ChDir("D:\\");
+    plat::dos::Dir root;
+    (void)plat::dos::OpenDir("D:\\", root);
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
-    ScanTree(Reader, TestReport(), volume, Str80());
+    ScanTree(Reader, TestReport(), root, volume, Str80());
     return volume;
 }
 

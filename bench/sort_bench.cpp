@@ -1,6 +1,6 @@
 // Sorting a list of 100,000 entries on each field. The comparisons must not build a
 // text on the heap: the "allocations" counter counts every operator new during the
-// sort and must stay 0.
+// sorts and must stay at one a sort (its merge buffer), the number of iterations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

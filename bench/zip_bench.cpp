@@ -16,6 +16,7 @@
 #include "catalog/progress.h"
 #include "platform/base/heap.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/headless.h"
 #include "settings/defaults.h"
 #include "tests/support/test_session.h"
@@ -88,6 +89,8 @@ void BM_ListZip(benchmark::State& state) {
         return;
     }
     IndicatorProgress progress;
+    plat::dos::Dir dir;
+    (void)plat::dos::OpenDir("Z:\\", dir);
     double best = 0;
     long members = 0;
     for (auto _ : state) {
@@ -97,7 +100,7 @@ void BM_ListZip(benchmark::State& state) {
         CatalogNode* entry = NewNode();
         entry->Name = "BIG.ZIP";
         auto t0 = std::chrono::steady_clock::now();
-        arch::ReadArchiveDirectory(*arch::ArchiveKindOfExtension(".ZIP"), volume, Str80(), entry, progress);
+        arch::ReadArchiveDirectory(*arch::ArchiveKindOfExtension(".ZIP"), dir, volume, Str80(), entry, progress);
         double t = Seconds(t0);
         best = members == 0 ? t : std::min(best, t);
         state.PauseTiming();

@@ -30,16 +30,37 @@ void WaitForEsc(int col) {
     AskKey("");
 }
 
-bool Hit(BrowseFlags& browse, const CatalogNode& e, SearchKind kind) {
-    switch (kind) {
-        case SearchKind::Filenames: return NameMatches(e.Name.view(), browse.SearchString.view());
-        case SearchKind::Comments: {
-            Str80 comment = UpperCase(CommentText(&e));
-            return WildMatch(comment.view(), browse.SearchString.view());
-        }
-        case SearchKind::FreeSpace: return e.Size > browse.FreeSpaceAmount && (e.Attr & kVolumeAttr) != 0;
+// A name search looks at the entry's name; a name of another kind the entry may
+// carry would be matched here too.
+bool NameHit(const NameMask& mask, const CatalogNode& e) { return mask.Matches(e.Name); }
+
+// The first entry after start that hit takes, or none (0).
+template <typename Hit>
+long long FirstHit(EntryList& list, long long start, Hit hit) {
+    for (long long i = start + 1; i <= list.Count; ++i) {
+        if ((i & 0xFFF) == 0) plat::Pump();  // "searching ..." reaches the screen
+        if (hit(*list[i])) return i;
     }
-    return false;
+    return 0;
+}
+
+long long Search(BrowseFlags& browse, EntryList& list, long long start, SearchKind kind) {
+    switch (kind) {
+        case SearchKind::Filenames: {
+            const NameMask names(browse.SearchString.view());  // folded once for the whole list
+            return FirstHit(list, start, [&names](const CatalogNode& e) { return NameHit(names, e); });
+        }
+        case SearchKind::Comments:
+            return FirstHit(list, start, [&browse](const CatalogNode& e) {
+                Str80 comment = UpperCase(CommentText(&e));
+                return WildMatch(comment.view(), browse.SearchString.view());
+            });
+        case SearchKind::FreeSpace:
+            return FirstHit(list, start, [&browse](const CatalogNode& e) {
+                return e.Size > browse.FreeSpaceAmount && (e.Attr & kVolumeAttr) != 0;
+            });
+    }
+    return 0;
 }
 
 }  // namespace
@@ -68,10 +89,7 @@ long long SearchList(BrowseFlags& browse, EntryList& list, long long start, std:
     WriteAt(1, 23, line);
     WriteAt(1, 24, "");
     if (!kind) return start;
-    for (long long i = start + 1; i <= list.Count; ++i) {
-        if ((i & 0xFFF) == 0) plat::Pump();  // "searching ..." reaches the screen
-        if (Hit(browse, *list[i], *kind)) return i;
-    }
+    if (const long long found = Search(browse, list, start, *kind); found > 0) return found;
     if (kind == SearchKind::FreeSpace) {
         std::string text = "Entry with greater than ";
         text += PadLeft(WholeNumber(browse.FreeSpaceAmount), 8).view();

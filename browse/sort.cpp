@@ -1,13 +1,19 @@
 // Sorting an entry list in place on Filename, Extension, Path, Date or Size.
 #include "browse/sort.h"
 
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "browse/ask_key.h"
 #include "browse/entry_list.h"
+#include "browse/merge_sort.h"
 #include "catalog/catalog_node.h"
+#include "platform/base/heap.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/signals.h"
 #include "platform/terminal/video.h"
 #include "ui/box_text.h"
 #include "ui/toolkit.h"
@@ -71,21 +77,73 @@ bool EntryGreater(const CatalogNode* x, const CatalogNode* y, SortField field, S
     return false;
 }
 
-// A Shell sort with the gaps n div 2, n div 4, ..., 1 and exchanges: entries with
-// equal keys end in the order this gives, which users see.
-void SortEntryList(EntryList& list, SortField field, SortOrder order) {
-    const std::int64_t n = list.Count;
-    for (std::int64_t gap = n / 2; gap > 0; gap /= 2) {
-        for (std::int64_t i = 1; i <= n - gap; ++i) {
-            if ((i & 0xFFF) == 0) plat::Pump();  // "Sorting..." reaches the screen
-            if (!EntryGreater(list[i], list[i + gap], field, order)) continue;
-            std::int64_t j = i;
-            do {
-                std::swap(list[j], list[j + gap]);
-                j -= gap;
-            } while (j >= 1 && EntryGreater(list[j], list[j + gap], field, order));
-        }
+namespace {
+
+// EntryGreater with the field and the order fixed, so that each comparison of the sort
+// goes straight to its keys.
+template <SortField Field, SortOrder Order>
+struct After {
+    bool operator()(const CatalogNode* x, const CatalogNode* y) const { return EntryGreater(x, y, Field, Order); }
+};
+
+template <SortField Field>
+void SortOn(EntryList& list, SortOrder order, CatalogNode** buffer, SortProgress& progress) {
+    auto report = [&progress](std::int64_t done, std::int64_t total) { progress.Sorted(done, total); };
+    const auto n = static_cast<std::size_t>(list.Count);
+    if (order == SortOrder::Ascending)
+        merge_sort::Sort(list.Entries.get(), n, buffer, After<Field, SortOrder::Ascending>{}, report);
+    else
+        merge_sort::Sort(list.Entries.get(), n, buffer, After<Field, SortOrder::Descending>{}, report);
+}
+
+}  // namespace
+
+// A stable merge sort: entries equal on every key (under Filename every README.TXT)
+// stay in the order the list had. It merges through a buffer as long as the list when
+// the heap has room for one, in place otherwise.
+void SortEntryList(EntryList& list, SortField field, SortOrder order, SortProgress& progress) {
+    if (list.Count < 2) return;
+    std::unique_ptr<CatalogNode*[]> buffer;
+    plat::HeapCharge charge;
+    if (ListFits(list.Count)) {
+        buffer.reset(new (std::nothrow) CatalogNode*[static_cast<std::size_t>(list.Count)]);
+        if (buffer) charge = plat::HeapCharge(ListBlockBytes(list.Count));
     }
+    switch (field) {
+        case SortField::Filename: SortOn<SortField::Filename>(list, order, buffer.get(), progress); break;
+        case SortField::Extension: SortOn<SortField::Extension>(list, order, buffer.get(), progress); break;
+        case SortField::Path: SortOn<SortField::Path>(list, order, buffer.get(), progress); break;
+        case SortField::Date: SortOn<SortField::Date>(list, order, buffer.get(), progress); break;
+        case SortField::Size: SortOn<SortField::Size>(list, order, buffer.get(), progress); break;
+    }
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds kQuietSort{500};
+constexpr int kProgressCol = 1, kProgressRow = 24;
+constexpr std::string_view kProgressBlank = "              ";
+
+}  // namespace
+
+ShownSortProgress::ShownSortProgress() : start_(plat::CurrentConsole().Now()) {}
+
+ShownSortProgress::~ShownSortProgress() {
+    if (shown_) WriteAttr(kProgressCol, kProgressRow, kProgressBlank, MenuColors());
+}
+
+void ShownSortProgress::Sorted(std::int64_t done, std::int64_t total) {
+    plat::ServePendingSignal();
+    if (!shown_ && plat::CurrentConsole().Now() - start_ < kQuietSort) {
+        plat::Pump();  // "Sorting..." reaches the screen
+        return;
+    }
+    shown_ = true;
+    const std::int64_t percent = total > 0 ? done * 100 / total : 100;
+    std::string text = " Sorted " + std::to_string(percent) + "%";
+    text.resize(kProgressBlank.size(), ' ');
+    WriteAttr(kProgressCol, kProgressRow, text, MenuColors());
+    plat::Pump();
 }
 
 namespace {
@@ -129,7 +187,8 @@ void SortCommand(EntryList& list) {
             WriteAttr(41, 18, std::string("Sort order: ") + orderName, WindowAttr());
             ClearMenuLines();
             WriteAttr(50, 20, "Sorting...", WindowAttr() | 0x80);
-            SortEntryList(list, *field, *order);
+            ShownSortProgress progress;
+            SortEntryList(list, *field, *order, progress);
         }
     }
     ClearArea(39, 15, 80, 21, 0);

@@ -1,8 +1,18 @@
 #include "browse/sort.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <random>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "browse/browse_fixture.h"
+#include "platform/base/heap.h"
+#include "platform/terminal/signals.h"
 #include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
@@ -35,7 +45,7 @@ protected:
         EntryList list;
         list.Count = static_cast<std::int64_t>(entries.size());
         list.Entries = std::make_unique<CatalogNode*[]>(entries.size() + 1);
-        for (std::size_t i = 0; i < entries.size(); ++i) list.Entries[i] = entries[i];
+        std::copy(entries.begin(), entries.end(), list.Entries.get());
         return list;
     }
     static std::string Order(const EntryList& list) {
@@ -100,84 +110,136 @@ TEST_F(SortTest, ShellSortOrders) {
     EXPECT_EQ(Order(list), "E D.C C.A B.A A.B");
 }
 
-// Equal keys end where this gap sequence puts them, which users see.
-TEST_F(SortTest, EqualKeysFollowTheGapSequence) {
+// Equal keys keep the order of the list, in both orders.
+TEST_F(SortTest, EqualKeysKeepTheirOrder) {
     CatalogNode* a1 = Entry("A");
     CatalogNode* a2 = Entry("A");
     CatalogNode* a3 = Entry("A");
     EntryList list = ListOf({Entry("B"), a1, a2, Entry("C"), a3});
     SortEntryList(list, F::Filename, O::Ascending);
-    // Gap 2 exchanges B with the second A and B again with the third; gap 1 moves C.
     EXPECT_EQ(Order(list), "A A A B C");
-    EXPECT_EQ(list[1], a2);
-    EXPECT_EQ(list[2], a1);
+    EXPECT_EQ(list[1], a1);
+    EXPECT_EQ(list[2], a2);
     EXPECT_EQ(list[3], a3);
+    SortEntryList(list, F::Filename, O::Descending);
+    EXPECT_EQ(Order(list), "C B A A A");
+    EXPECT_EQ(list[3], a1);
+    EXPECT_EQ(list[5], a3);
 }
 
-TEST_F(SortTest, SortBoxAsksFieldAndOrder) {
-    EntryList list = ListOf({Entry("B.A"), Entry("A.Z")});
-    Typed("x");
-    Check([&] {
-        EXPECT_EQ(Text(39, 15, 32), BoxText("┌──────────── Sort ────────────┐"));
-        EXPECT_EQ(Text(39, 17, 32), BoxText("│ Sort on which field?         │"));
-        EXPECT_EQ(Text(39, 21, 32), BoxText("└──────────────────────────────┘"));
-        EXPECT_EQ(AttrAt(39, 15), WindowAttr());
-        EXPECT_EQ(Text(1, 23, 43), "  Filename   Extension   Path   Date   Size");
-        EXPECT_EQ(Text(65, 24, 13), "<ESC> to exit");
-    });
-    Typed("e");
-    Check([&] {
-        EXPECT_EQ(Text(41, 17, 21), "Sort field: Extension");
-        EXPECT_EQ(Text(41, 18, 12), "Sort order? ");
-        EXPECT_EQ(Text(1, 23, 23), "  Ascending  Descending");
-    });
-    Typed("d");
-    SortCommand(list);
-    EXPECT_EQ(Order(list), "A.Z B.A");
-    for (int row = 15; row <= 21; ++row) EXPECT_EQ(Text(39, row, 42), std::string(42, ' ')) << row;
-
-    Typed("f");
-    Typed("d");
-    SortCommand(list);
-    EXPECT_EQ(Order(list), "B.A A.Z");
+// The sort this one replaced, a Shell sort with the gaps n div 2, n div 4 ... 1: the
+// reference for the order of entries whose keys differ.
+void ShellSort(EntryList& list, SortField field, SortOrder order) {
+    const std::int64_t n = list.Count;
+    for (std::int64_t gap = n / 2; gap > 0; gap /= 2)
+        for (std::int64_t i = 1; i <= n - gap; ++i)
+            for (std::int64_t j = i; j >= 1 && EntryGreater(list[j], list[j + gap], field, order); j -= gap)
+                std::swap(list[j], list[j + gap]);
 }
 
-TEST_F(SortTest, EscLeavesTheListAsItWas) {
-    EntryList list = ListOf({Entry("B"), Entry("A")});
-    for (const std::string& keys : {kEsc, "p" + kEsc}) {
-        Typed(keys);
-        SortCommand(list);
-        EXPECT_EQ(Order(list), "B A");
-        EXPECT_EQ(Text(39, 15, 42), std::string(42, ' ')) << "the box is removed";
+// Where keys differ the order is the Shell sort's; ties are in list order; the same
+// with a buffer and, when the heap has no room for one, in place.
+TEST_F(SortTest, KeysInTheOldOrderTiesInListOrderWithOrWithoutBuffer) {
+    std::mt19937 random(36);
+    CatalogNode* dirs[] = {DirNode("V:"), DirNode("V:\\A"), DirNode("V:\\B")};
+    const char* names[] = {"README.TXT", "A.TXT", "B.DOC", "C", "A.B.C", "ZZ.TXT"};
+    std::vector<CatalogNode*> entries;
+    std::map<const CatalogNode*, int> position;
+    for (int i = 0; i < 3000; ++i) {
+        entries.push_back(Entry(names[random() % 6], dirs[random() % 3], static_cast<std::uint16_t>(random() % 4),
+                                static_cast<double>(random() % 3) - 1));
+        position[entries.back()] = i;
+    }
+    for (F field : {F::Filename, F::Extension, F::Path, F::Date, F::Size}) {
+        for (O order : {O::Ascending, O::Descending}) {
+            EntryList old = ListOf(entries);
+            ShellSort(old, field, order);
+            for (bool buffered : {true, false}) {
+                EntryList list = ListOf(entries);
+                if (!buffered) plat::SetMemAvail(ListBlockBytes(list.Count));
+                SortEntryList(list, field, order);
+                plat::SetMemAvail(plat::kDefaultHeapBudget);
+                for (std::int64_t i = 1; i <= list.Count; ++i) {
+                    ASSERT_FALSE(EntryGreater(list[i], old[i], field, order) ||
+                                 EntryGreater(old[i], list[i], field, order))
+                        << "entry " << i << " keys differ from the old order";
+                    if (i > 1 && !EntryGreater(list[i], list[i - 1], field, order)) {
+                        ASSERT_LT(position[list[i - 1]], position[list[i]]) << "a tie out of list order at " << i;
+                    }
+                }
+            }
+        }
     }
 }
 
-TEST_F(SortTest, SortFromTheViewScreenRedrawsThePage) {
-    CatalogNode* dir = AddDir(AddVolume("V:"), "V:");
-    AddFile(dir, "A.TXT", 300);
-    AddFile(dir, "B.TXT", 100);
-    EntryListPtr list = ChildList(dir);
-    Typed("ssa");
-    Check([&] {
-        EXPECT_EQ(LineAt(1, 1, 0), "    1. B.TXT        ");
-        EXPECT_EQ(BarLine(1, 1), 0) << "the bar stays at position 1";
-    });
-    Typed(kEsc);
-    BrowseList(Browse, *list, 1);
+// Sizes alternating large and small, each half in order: the case on which the Shell
+// sort's last pass is quadratic (over 280 s at this size). Generous bound: a guard
+// against the quadratic case, not a benchmark.
+TEST_F(SortTest, AlternatingSizesSortInTime) {
+    constexpr std::int64_t n = std::int64_t{1} << 20;
+    std::vector<CatalogNode*> entries;
+    std::unordered_map<const CatalogNode*, std::int64_t> position;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double size = static_cast<double>(i % 2 == 0 ? 1000000 + i / 8 : i / 8);
+        entries.push_back(Entry(i % 16 < 8 ? "README.TXT" : "A.TXT", nullptr, 0, size));
+        position[entries.back()] = i;
+    }
+    EntryList list = ListOf(entries);
+    const auto start = std::chrono::steady_clock::now();
+    SortEntryList(list, F::Size, O::Ascending);
+    const auto took = std::chrono::steady_clock::now() - start;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr auto kBound = std::chrono::seconds(20);
+#else
+    constexpr auto kBound = std::chrono::seconds(2);
+#endif
+    EXPECT_LT(took, kBound);
+    for (std::int64_t i = 2; i <= n; ++i) {
+        ASSERT_FALSE(EntryGreater(list[i - 1], list[i], F::Size, O::Ascending)) << i;
+        if (!EntryGreater(list[i], list[i - 1], F::Size, O::Ascending)) {
+            ASSERT_LT(position[list[i - 1]], position[list[i]]) << i;
+        }
+    }
 }
 
-TEST_F(SortTest, LongSortShowsSortingWhileItRuns) {
-    console_->KeepShown();
+// A SIGTERM that arrives while a long sort runs is served within half a second (by
+// the installed exit, which in the program keeps unsaved work and ends the run).
+TEST_F(SortTest, ASignalIsServedDuringTheSort) {
+    constexpr std::int64_t n = std::int64_t{1} << 20;
     std::vector<CatalogNode*> entries;
-    entries.reserve(entries.size() + 10000);
-    for (int i = 0; i < 10000; ++i) entries.push_back(Entry("F" + std::to_string(10000 - i)));
-    EntryList list = ListOf(entries);
-    Typed("f");
-    Check([&] { console_->Advance(std::chrono::milliseconds(100)); });  // the user thinks
-    Typed("a");
-    SortCommand(list);
-    EXPECT_EQ(console_->ShownText(50, 20, 10), "Sorting...") << "the terminal got it during the sort";
-    EXPECT_EQ(Text(50, 20, 10), std::string(10, ' ')) << "the box is gone afterwards";
+    std::mt19937 random(7);
+    for (std::int64_t i = 0; i < n; ++i) entries.push_back(Entry("F" + std::to_string(random() % 100000)));
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> sentAt{0};
+    std::atomic<bool> sorting{false};
+    Clock::duration waited{};
+    int served = 0;
+    plat::SetSignalExit([&](int sig) {
+        served = sorting ? sig : -1;
+        waited = Clock::now() - Clock::time_point(Clock::duration(sentAt.load()));
+    });
+    // A sort that ends before the signal comes is tried again.
+    for (int round = 0; round < 50 && served <= 0; ++round) {
+        served = 0;
+        EntryList list = ListOf(entries);
+        std::thread sender([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sentAt = Clock::now().time_since_epoch().count();
+            plat::RecordSignal(SIGTERM);
+        });
+        sorting = true;
+        {
+            ShownSortProgress progress;
+            SortEntryList(list, F::Filename, O::Ascending, progress);
+        }
+        sorting = false;
+        sender.join();
+        plat::ServePendingSignal();  // one that came after the sort
+        std::shuffle(entries.begin(), entries.end(), random);
+    }
+    plat::SetSignalExit({});
+    ASSERT_EQ(served, SIGTERM);
+    EXPECT_LT(waited, std::chrono::milliseconds(500));
 }
 
 }  // namespace

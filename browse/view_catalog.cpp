@@ -36,7 +36,8 @@ void ViewCatalog(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& set
     if (!list) return;
     if (browse.Settings->AutoSort) {
         WriteAt(46, 24, "SORTING FILES.");
-        SortEntryList(*list, SortField::Filename, SortOrder::Ascending);
+        ShownSortProgress progress;
+        SortEntryList(*list, SortField::Filename, SortOrder::Ascending, progress);
     } else {
         WriteAt(23, 23, " BUILDING LIST OF FILES ");
     }

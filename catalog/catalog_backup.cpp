@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "platform/base/cp437_names.h"
+#include "platform/dos/own_file.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
+#include "platform/dos_api/drive.h"
 
 std::string BackupName(std::string_view catalogName) {
     std::size_t nameFrom = catalogName.find_last_of(":\\/");
@@ -16,18 +18,19 @@ std::string BackupName(std::string_view catalogName) {
     return std::string(stem) + (plat::names::DosUpper(extension) == ".BAK" ? ".BK1" : ".BAK");
 }
 
-plat::dos::Result CopyDosFile(std::string_view from, std::string_view to) {
+plat::dos::Result CopyToOwnFile(std::string_view catalogName, std::string_view to) {
     using plat::dos::Result;
     constexpr std::uint32_t kBlockBytes = 1 << 20;
     auto buf = std::make_unique_for_overwrite<char[]>(kBlockBytes);
-    plat::dos::DosFile in, out;
-    Result r = in.Open(from);
-    if (!Failed(r)) r = out.Create(to);
+    plat::dos::DosFile in;
+    std::unique_ptr<plat::FileHandle> out;
+    Result r = in.Open(catalogName);
+    if (!Failed(r)) r = plat::dos::ResultOf(plat::CreateOwnFile(catalogName, to, out));
     for (std::uint32_t got = 1; !Failed(r) && got > 0;) {
         r = in.BlockRead(buf.get(), kBlockBytes, got);
-        if (!Failed(r) && got > 0) r = out.BlockWrite(buf.get(), got);
+        if (!Failed(r) && got > 0) r = plat::dos::ResultOf(out->Write(buf.get(), got));
     }
-    if (!Failed(r)) r = out.Close();  // a copy that failed is dropped unclosed
-    (void)in.Close();                 // a file only read loses nothing by its close
+    if (!Failed(r)) r = plat::dos::ResultOf(out->Close());  // a copy that failed is dropped unclosed
+    (void)in.Close();                                       // a file only read loses nothing by its close
     return r;
 }

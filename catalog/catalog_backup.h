@@ -11,6 +11,7 @@
 // the name as it is; a catalog named .BAK keeps its copy as .BK1.
 std::string BackupName(std::string_view catalogName);
 
-// Copies the file from into a file named to, which replaces an older one only when
-// the copy is complete.
-plat::dos::Result CopyDosFile(std::string_view from, std::string_view to);
+// Copies the catalog file into its own file named to beside it (platform/dos/own_file.h:
+// a link planted at that name is replaced, never followed), which replaces an older
+// one only when the copy is complete.
+plat::dos::Result CopyToOwnFile(std::string_view catalogName, std::string_view to);

@@ -124,7 +124,7 @@ std::string CutShortNotice(std::string_view name) {
 bool KeepUnreadableFile(CatalogState& catalog, const plat::FileIdentity& now) {
     if (!catalog.Files.Unreadable(now)) return true;
     std::string backup = BackupName(catalog.Name.view());
-    if (plat::dos::Result r = CopyDosFile(catalog.Name.view(), backup); Failed(r)) {
+    if (plat::dos::Result r = CopyToOwnFile(catalog.Name.view(), backup); Failed(r)) {
         CheckIo(r);
         return false;
     }

@@ -463,6 +463,24 @@ TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
     EXPECT_TRUE(Catalog.Modified);
 }
 
+// A link planted at the .BAK name, in a directory others may write (group-writable,
+// not sticky): the copy replaces the link, never the file it points at.
+TEST_F(CatalogCommandsTest, TheBackupReplacesAPlantedLinkNotItsTarget) {
+    HostWrite("BAD.CAT", CrLf({"24 5 0 FTTV:"}));
+    Typed("t:\\bad.cat\rx");  // x: the notice that the file is cut short
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    std::filesystem::permissions(tree_.path(), std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+    HostWrite("victim/PASSWD", "keep");
+    std::filesystem::create_symlink(tree_ / "victim/PASSWD", tree_ / "BAD.BAK");
+    Catalog.Modified = true;
+    Typed("t:\\bad.cat\r");
+    Typed("x");  // the notice that the unreadable file was kept
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(HostRead("victim/PASSWD"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(tree_ / "BAD.BAK"));
+    EXPECT_EQ(HostRead("BAD.BAK"), CrLf({"24 5 0 FTTV:"}));
+}
+
 // While another program holds the catalog's lock file, Write waits and says who
 // holds it; Esc calls the Write off as Esc in the Write box does.
 TEST_F(CatalogCommandsTest, WriteWaitsWhileAnotherHoldsTheLockAndEscCancels) {

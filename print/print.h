@@ -20,6 +20,7 @@ struct PrintStateRecord {
     bool SetupError = false;     // the last set-up entry held a bad "#" code
     bool ListingToFile = false;  // false: printer; true: the listing file
     Str80 ListingFileName = "DEXLO.LST";
+    bool ListingNameProposed = false;  // the name is the one Dexlo proposed: a link there is not followed
     // What the command was handed for this listing: the catalog's name for the page
     // header and the listing file, and the print layout (over-wide fields are cut in it).
     Str80 CatalogName;

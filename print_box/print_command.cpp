@@ -168,7 +168,8 @@ void AskListingFileName(PrintStateRecord& printing, int col, int row) {
     const bool escaped = EditLine(typed, 12, WindowAttr()) == EditEnd::Esc;
     if (escaped) printing.ListingToFile = false;
     printing.ListingFileName = ComposeListingName(typed.view());
-    if (escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!') printing.ListingFileName = fallback;
+    printing.ListingNameProposed = escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!';
+    if (printing.ListingNameProposed) printing.ListingFileName = fallback;
 }
 
 bool PrintCommand(PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,

@@ -85,6 +85,25 @@ TEST_F(PrintCommandTest, EnterAtTheFilePromptUsesTheCatalogName) {
     EXPECT_FALSE(HostFileText(tmp_ / "DISKS.LST").empty());
 }
 
+// The proposed name is Dexlo's own: a link planted there is replaced, its target kept.
+// A name the user typed is followed through a link, as any file the user names.
+TEST_F(PrintCommandTest, TheProposedNameReplacesAPlantedLink) {
+    std::filesystem::create_directory(tmp_ / "victim");
+    std::ofstream(tmp_ / "victim/PASSWD") << "keep";
+    std::ofstream(tmp_ / "victim/MINE") << "old";
+    std::filesystem::create_symlink(tmp_ / "victim/PASSWD", tmp_ / "CATALOG.LST");
+    std::filesystem::create_symlink(tmp_ / "victim/MINE", tmp_ / "MINE.LST");
+    Typed("D" + plat::kEnter);
+    Run();
+    EXPECT_EQ(HostFileText(tmp_ / "victim/PASSWD"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp_ / "CATALOG.LST"));
+    EXPECT_EQ(HostFileText(tmp_ / "CATALOG.LST"), Expected("builtin.lst"));
+    Typed("dmine" + plat::kEnter);
+    Run();
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp_ / "MINE.LST"));
+    EXPECT_EQ(HostFileText(tmp_ / "victim/MINE"), Expected("builtin.lst"));
+}
+
 TEST_F(PrintCommandTest, EscAtTheFilePromptPrintsNothing) {
     Typed("dre" + plat::kEsc);
     Run();

@@ -32,7 +32,8 @@ void PrintToPrinter(PrintStateRecord& printing, const EntryList& list) {
 void WriteListingFile(PrintStateRecord& printing, const EntryList& list) {
     ShowAbortHint();
     plat::dos::TextFile file;
-    if (CheckIo(file.Create(printing.ListingFileName.view()))) return;
+    const std::string_view name = printing.ListingFileName.view();
+    if (CheckIo(printing.ListingNameProposed ? file.CreateOwn(name) : file.Create(name))) return;
     ListingFileSink sink(file);
     WriteListing(printing, list, sink);
     if (!file.IsOpen()) return;

@@ -9,6 +9,7 @@
 #include "platform/base/cp437_names.h"
 #include "platform/base/text_case.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/dos_api/dos_file.h"
 
 namespace {
@@ -55,11 +56,11 @@ FileDescription ParseLine(std::string_view line) {
 
 // The file's bytes, or empty when it cannot be read (no message: most directories
 // have none).
-std::string ReadWhole(const std::string& dosPath) {
+std::string ReadWhole(const plat::dos::Dir& root, const std::string& path) {
     plat::dos::DosFile file;
     std::string bytes;
     // A directory without the file is no error.
-    if (!Failed(file.Open(dosPath))) {
+    if (!Failed(file.Open(root, path))) {
         std::uint64_t size = 0;
         if (!Failed(file.FileSize(size)) && size <= kMaxBytes) {
             bytes.resize(static_cast<std::size_t>(size));
@@ -72,23 +73,24 @@ std::string ReadWhole(const std::string& dosPath) {
     return bytes;
 }
 
-// The DOS path of an entry of dir, whose path is relative to scanRoot.
-std::string EntryPath(std::string_view scanRoot, const CatalogNode* dir, std::string_view name) {
-    if (scanRoot.ends_with('\\')) scanRoot.remove_suffix(1);
-    std::string path(scanRoot);
-    path += CommentText(dir);
-    path += '\\';
+// The path of an entry of dir from the scan's root ("SUB\\NAME"; dir's own path is
+// "\\SUB", or "" at the root).
+std::string EntryPath(const CatalogNode* dir, std::string_view name) {
+    std::string_view at = CommentText(dir);
+    if (at.starts_with('\\')) at.remove_prefix(1);
+    std::string path(at);
+    if (!path.empty()) path += '\\';
     path += name;
     return path;
 }
 
 // The comment the FILE_ID.DIZ inside an archive entry gives, or empty.
-std::string ArchiveDescription(std::string_view scanRoot, const CatalogNode* dir, const CatalogNode& entry) {
+std::string ArchiveDescription(const plat::dos::Dir& root, const CatalogNode* dir, const CatalogNode& entry) {
     if ((entry.Attr & kDirAttr) != 0) return {};
     const arch::ArchiveKind* kind = arch::ArchiveKindOf(entry.Name.view());
     if (kind == nullptr || kind->description == nullptr) return {};
     arch::ArchiveFile file;
-    if (file.Open(EntryPath(scanRoot, dir, entry.Name.view())) != arch::ArchiveFile::OpenResult::Opened) return {};
+    if (file.Open(root, EntryPath(dir, entry.Name.view())) != arch::ArchiveFile::OpenResult::Opened) return {};
     const std::optional<std::string> text = arch::ReadDescriptionMember(*kind, file);
     return text ? DizComment(*text) : std::string{};
 }
@@ -136,17 +138,19 @@ std::string DizComment(std::string_view text) {
 }
 
 void TakeDescriptions(CatalogNode* volume, std::string_view scanRoot) {
+    plat::dos::Dir root;
+    if (Failed(plat::dos::OpenDir(scanRoot, root))) return;  // gone since it was read: nothing to take
     for (CatalogNode* dir = volume->Child(); dir != nullptr; dir = dir->Next()) {
         std::unordered_map<std::string, std::string> byName;
         if (HasDescriptIon(*dir))
-            for (FileDescription& d : ParseDescriptIon(ReadWhole(EntryPath(scanRoot, dir, kFileName))))
+            for (FileDescription& d : ParseDescriptIon(ReadWhole(root, EntryPath(dir, kFileName))))
                 byName.emplace(d.name, std::move(d.description));
         for (CatalogNode* e = dir->Child(); e != nullptr; e = e->Next()) {
             if (e->HasComment()) continue;  // a comment the user typed wins
             auto found = byName.find(plat::names::DosUpper(e->Name.view()));
             if (found != byName.end()) {
                 SetComment(e, found->second);
-            } else if (std::string diz = ArchiveDescription(scanRoot, dir, *e); !diz.empty()) {
+            } else if (std::string diz = ArchiveDescription(root, dir, *e); !diz.empty()) {
                 SetComment(e, diz);
             }
         }

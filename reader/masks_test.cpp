@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "reader/name_mask.h"
 #include "settings/defaults.h"
 #include "tests/support/test_session.h"
@@ -58,6 +62,37 @@ TEST(NameMask, PlainStartAgreesWithTheFullComparison) {
     for (const auto& c : cases) {
         EXPECT_EQ(NameMask(c.mask).Matches(c.name), c.matches) << c.name << " vs " << c.mask;
         EXPECT_EQ(NameMatches(c.name, c.mask), c.matches) << c.name << " vs " << c.mask;
+    }
+}
+
+// The look for two neighbouring characters that turns most names away before folding
+// them never turns away one the full comparison takes: random names and masks, over an
+// alphabet of letters in both cases, folded accents, wildcards and the bytes around
+// the lane edges (0x01, 0x7F, 0x80, 0xFF), both for texts and for the names of nodes.
+TEST(NameMask, ThePairLookAgreesWithTheFullComparison) {
+    const std::string letters =
+        "TCtcHhNnOoAa. "
+        "\x82\x90\x85\x01\x7f\x80\xff";
+    std::mt19937 random(36);
+    auto text = [&](std::size_t most, bool wild) {
+        std::string s;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto pick = random() % 10;
+            s += wild && pick == 0 ? '*' : wild && pick == 1 ? '?' : letters[random() % letters.size()];
+        }
+        return s;
+    };
+    std::vector<std::string> masks = {"*TC*", "*NOMATCH*", "TC", "*T", "?TC?", "*tc*C*", "*\x82*", "*.*"};
+    for (int i = 0; i < 300; ++i) masks.push_back(text(6, true));
+    for (const std::string& mask : masks) {
+        const NameMask once(mask);
+        for (int j = 0; j < 300; ++j) {
+            const std::string name = text(16, false);
+            const bool full = NameMatches(name, mask);
+            ASSERT_EQ(once.Matches(name), full) << name << " vs " << mask;
+            ASSERT_EQ(once.Matches(Str12(name)), NameMatches(Str12(name).view(), mask)) << name << " vs " << mask;
+        }
     }
 }
 

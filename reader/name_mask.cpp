@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 
 #include "platform/base/cp437_names.h"
@@ -44,6 +45,44 @@ NameMask::NameMask(std::string_view mask) : mask_(plat::names::DosUpper(mask)) {
     for (std::size_t c = 0; c < fold_.size(); ++c)
         fold_[c] = static_cast<char>(plat::names::DosUpper(static_cast<unsigned char>(c)));
     literalHead_ = std::min(mask_.find_first_of("*?"), mask_.size());
+    std::string_view longest;
+    for (std::size_t at = 0; at < mask_.size();) {
+        const std::size_t end = std::min(mask_.find_first_of("*?", at), mask_.size());
+        if (end - at > longest.size()) longest = std::string_view(mask_).substr(at, end - at);
+        at = end + 1;
+    }
+    pairs_.Prepare(longest, fold_);
+}
+
+void NameMask::PairFilter::Prepare(std::string_view run, const std::array<char, 256>& fold) {
+    runLength = run.size();
+    if (run.empty()) return;
+    // The bytes that fold to c, in one test when they are one byte, or two that differ
+    // in one bit (a letter and its small form).
+    auto test = [&fold](char c, Bytes& bytes) {
+        std::array<unsigned, kMaxBytes> from{};
+        std::size_t count = 0;
+        for (unsigned b = 0; b < 256; ++b) {
+            if (fold[b] != c) continue;
+            if (count == from.size()) return false;
+            from[count++] = b;
+        }
+        if (count == 1) {
+            bytes.value = kLanes * from[0];
+        } else if (count == 2 && std::has_single_bit(from[0] ^ from[1])) {
+            bytes.either = kLanes * (from[0] ^ from[1]);
+            bytes.value = kLanes * (from[0] | from[1]);
+        } else {
+            return false;
+        }
+        return true;
+    };
+    for (std::size_t p = 0; p + 1 < std::max<std::size_t>(run.size(), 2); ++p) {
+        if (test(run[p], pair[0]) && test(run[std::min(p + 1, run.size() - 1)], pair[1])) {
+            usable = true;
+            return;
+        }
+    }
 }
 
 bool NameMask::MatchesWhole(std::string_view name) const {

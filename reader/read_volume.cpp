@@ -24,37 +24,23 @@ void UseReaderSession(ReaderState& reader, CatalogState& catalog, const Defaults
 
 namespace {
 
-// The root of the current drive gives at least one entry before any fault.
-bool RootGivesEntries() {
+// The root of the drive dir is on gives at least one entry before any fault.
+bool RootGivesEntries(const plat::dos::Dir& dir) {
     constexpr std::uint8_t kAnyEntry = plat::dos::attr::Hidden | plat::dos::attr::System | plat::dos::attr::Directory;
     plat::dos::SearchRec rec;
-    return plat::dos::FindFirst("\\*.*", kAnyEntry, rec) == plat::dos::Result::Ok;
+    return dir.FindFirst("\\*.*", kAnyEntry, rec) == plat::dos::Result::Ok;
 }
 
 }  // namespace
 
-VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source, ReadReport& report) {
+VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode* volume, ReadReport& report) {
     reader.Catalog->LowMem = false;
-    plat::dos::Result entered = plat::dos::Result::Ok;
-    if (reader.PathMode) {
-        // An empty path reads the current directory as it is.
-        if (!source.empty()) entered = plat::dos::ChDir(source.view());
-    } else {
-        Str80 root = source;
-        root += ":\\";
-        entered = plat::dos::ChDir(root.view());
-    }
-    if (Failed(entered)) {
-        report.DiskError(entered);
-        return {};
-    }
-
     VolumeLabel label;
-    if (!IdentifyVolume(reader, volume, label, report)) return {};
+    if (!IdentifyVolume(reader, root, volume, label, report)) return {};
     // The name as stored, which is cut to 12 characters, less its last.
     report.Volume(!label ? std::string_view("<no volume label>")
                          : volume->Name.view().substr(0, volume->Name.size() - 1));
-    ScanTree(reader, report, volume, Str80());
+    ScanTree(reader, report, root, volume, Str80());
     if (reader.Catalog->LowMem) {
         report.NoMemory();
         return {};
@@ -62,9 +48,10 @@ VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& sou
     return {true, label};
 }
 
-bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found, Progress& progress) {
+bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode* volume, VolumeLabel& found,
+                    Progress& progress) {
     reader.RootDamaged = false;
-    LabelFcb fcb = LabelSearchFcb();
+    LabelFcb fcb = LabelSearchFcb(root.DriveNumber());
     LabelFcb dta{};
     std::string label;
     if (plat::dos::Result r = plat::dos::FcbSearchFirst(fcb.data(), dta.data()); r == plat::dos::Result::Ok) {
@@ -73,14 +60,14 @@ bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found
     } else if (r != plat::dos::Result::NoMoreFiles) {
         // A root that cannot be read is not a disk without a label; one read in part
         // is, and the scan keeps that part and reports its error.
-        if (reader.PathMode || !RootGivesEntries()) {
+        if (reader.PathMode || !RootGivesEntries(root)) {
             progress.DiskError(r);
             return false;
         }
         reader.RootDamaged = true;
     }
     if (!reader.PathMode) {
-        volume->Size = FreeSpace();
+        volume->Size = FreeSpace(root.DriveNumber());
     } else {
         label = reader.AssignedPath.str();
         volume->Size = 0.0;
@@ -96,12 +83,12 @@ bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found
     return true;
 }
 
-double FreeSpace() {
+double FreeSpace(int drive) {
     std::uint32_t sectorsPerCluster = 0, bytesPerSector = 0;
     std::uint64_t freeClusters = 0;
     // A drive that cannot tell leaves the figures at 0: no free space.
-    (void)plat::dos::GetAllocInfo(0, sectorsPerCluster, bytesPerSector);
-    (void)plat::dos::GetFreeClusters(0, freeClusters);
+    (void)plat::dos::GetAllocInfo(drive, sectorsPerCluster, bytesPerSector);
+    (void)plat::dos::GetFreeClusters(drive, freeClusters);
     return static_cast<double>(sectorsPerCluster) * static_cast<double>(bytesPerSector) *
            static_cast<double>(freeClusters);
 }

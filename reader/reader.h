@@ -9,6 +9,7 @@
 
 #include "platform/base/pstring.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 
 struct CatalogNode;
 class Progress;
@@ -36,16 +37,18 @@ void ResetReaderState(ReaderState& reader);
 // reading follows, until another session is handed over.
 void UseReaderSession(ReaderState& reader, CatalogState& catalog, const DefaultsRecord& settings);
 
-// Directory scan, reporting to progress (the memory indicator on every entry, the
-// Directory line, notices and disk errors).
-void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path);
-// The entries of the current directory under dirNode; false when damage ended the
-// directory (and was reported).
-bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode);
+// Directory scan of the tree below root, reporting to progress (the memory indicator
+// on every entry, the Directory line, notices and disk errors).
+void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& root, CatalogNode* volume,
+              const Str80& path);
+// The entries of dir under dirNode; false when damage ended the directory (and was
+// reported).
+bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode);
 
-// Volume labels. The extended FCB that searches for the label of the current drive.
+// Volume labels. The extended FCB that searches for the label of a drive (its DOS
+// number: 1 = A:).
 using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
-LabelFcb LabelSearchFcb();
+LabelFcb LabelSearchFcb(int drive);
 // A volume's label as the reader holds it, without the colon the catalog adds; none
 // for a volume without one.
 using VolumeLabel = std::optional<Str80>;
@@ -53,20 +56,29 @@ using VolumeLabel = std::optional<Str80>;
 bool LabelValid(std::string_view label);
 // The first label auto-Name + 001, 002 ... (with its ":") that no volume of the catalog has.
 Str80 GenerateLabel(ReaderState& reader);
-// Writes label to the disk of the current drive; the message of a failure, if any.
-std::optional<std::string_view> WriteLabel(std::string_view label);
+// Writes label to the disk of a drive (1 = A:); the message of a failure, if any.
+// A disk whose volume does not fit it (a trimmed or damaged image) is not written to.
+std::optional<std::string_view> WriteLabel(int drive, std::string_view label);
+inline constexpr std::string_view kLabelNotFitted =
+    "Label kept in the catalog only: the disk is smaller than its volume";
+// A disk whose root directory could not be read whole is not written to.
+inline constexpr std::string_view kLabelRootDamaged =
+    "Label kept in the catalog only: the root directory could not be read whole";
 
 // One volume.
 struct VolumeRead {
     bool Read = false;  // false: DOS refused the source, or memory ran out
     VolumeLabel Label;
 };
-// Reads the volume in source into volume, reporting to report.
-VolumeRead ReadVolume(ReaderState& reader, CatalogNode* volume, const Str80& source, ReadReport& report);
-// Names volume as the catalog stores it (the label and a colon) after the disk's
-// label, or the assigned path in path mode, and gives that label in found; false
-// after reporting the error when the label search failed other than for want of a label.
-bool IdentifyVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& found, Progress& progress);
-double FreeSpace();
+// Reads the volume whose root directory is root into volume, reporting to report.
+VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode* volume, ReadReport& report);
+// Names volume as the catalog stores it (the label and a colon) after the label of
+// the disk root is on, or the assigned path in path mode, and gives that label in
+// found; false after reporting the error when the label search failed other than for
+// want of a label.
+bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode* volume, VolumeLabel& found,
+                    Progress& progress);
+// The free bytes of a drive (1 = A:); 0 when it cannot tell.
+double FreeSpace(int drive);
 void PrefixPaths(CatalogNode* volume);
 void UpdateVolume(ReaderState& reader, CatalogNode* volume);

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/base/heap.h"
 #include "platform/base/nest_limits.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "reader/masks.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
@@ -53,45 +53,37 @@ struct Branch {
     }
 };
 
-// The DOS path of the subdirectory name of the current directory.
-std::string SubdirectoryPath(std::string_view name) {
-    Str80 current;
-    (void)plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"; the current drive is mounted
-    std::string path(current.view());
-    if (path.empty() || path.back() != '\\') path += '\\';
+// The DOS path of the subdirectory name of dir.
+std::string SubdirectoryPath(const plat::dos::Dir& dir, std::string_view name) {
+    std::string path = dir.Text();  // "C:\\" or "C:\\DIR\\SUB"
+    if (path.back() != '\\') path += '\\';
     return path + std::string(name);
 }
 
-// The DOS path of the subdirectory name of the current directory, when that path
-// would be longer than a drive's directory path may be.
-std::optional<std::string> TooDeepPath(const Branch& branch, const Str80& path, std::string_view name) {
+// The DOS path of the subdirectory name of dir, when that path would be longer than a
+// drive's directory path may be.
+std::optional<std::string> TooDeepPath(const Branch& branch, const plat::dos::Dir& dir, const Str80& path,
+                                       std::string_view name) {
     if (branch.inImage) {
         if (path.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
         return path.str() + "\\" + std::string(name);
     }
-    Str80 current;
-    (void)plat::dos::GetDir(0, current);  // "C:\" or "C:\DIR\SUB"; the current drive is mounted
-    std::string_view dir = current.view().substr(std::min<std::size_t>(current.size(), 2));
-    if (dir == "\\") dir = {};
-    if (dir.size() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
-    std::string deep(current.view());
-    if (!dir.empty()) deep += '\\';
-    deep += name;
-    return deep;
+    if (dir.PathLength() + 1 + name.size() <= plat::dos::kMaxDirPath) return std::nullopt;
+    return SubdirectoryPath(dir, name);
 }
 
-void ScanBranch(const Branch& branch, const Str80& path);
+void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path);
 
-// True for the current directory when it was read before in this medium, which would
-// have the scan go round a loop; otherwise it is counted as read.
-bool ReadBefore(const Branch& branch) {
-    const std::optional<plat::dos::DirIdentity> id = plat::dos::CurrentDirIdentity();
+// True for dir when it was read before in this medium, which would have the scan go
+// round a loop; otherwise it is counted as read.
+bool ReadBefore(const Branch& branch, const plat::dos::Dir& dir) {
+    const std::optional<plat::dos::DirIdentity> id = dir.Identity();
     return id && !branch.readDirs.insert(*id).second;
 }
 
-// Scans the subdirectory child of the current directory, unless it cannot be entered.
-void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode& child) {
-    if (std::optional<std::string> deep = TooDeepPath(branch, path, child.Name.view())) {
+// Scans the subdirectory child of dir, unless it cannot be entered.
+void ScanSubdirectory(const Branch& branch, const plat::dos::Dir& dir, const Str80& path, const CatalogNode& child) {
+    if (std::optional<std::string> deep = TooDeepPath(branch, dir, path, child.Name.view())) {
         branch.notEntered.tooDeep.Add(*deep);
         return;
     }
@@ -99,57 +91,56 @@ void ScanSubdirectory(const Branch& branch, const Str80& path, const CatalogNode
     // damaged disk, no permission) is skipped instead of reading the parent again.
     // A damaged directory is worth a word, one the user may not read is counted for
     // the volume's notice; links and pseudo file systems are skipped silently.
-    if (plat::dos::Result r = plat::dos::ChDir(child.Name.view()); Failed(r)) {
+    plat::dos::Dir subdir;
+    if (plat::dos::Result r = dir.Enter(child.Name.view(), subdir); Failed(r)) {
         if (plat::dos::Number(r) >= plat::dos::Number(plat::dos::Result::ReadError)) {
             branch.progress.DiskError(r);
             branch.Damage();
-        } else if (plat::dos::UnreadableDirectory(child.Name.view())) {
-            branch.notEntered.unreadable.Add(SubdirectoryPath(child.Name.view()));
+        } else if (dir.Unreadable(child.Name.view())) {
+            branch.notEntered.unreadable.Add(SubdirectoryPath(dir, child.Name.view()));
         }
         return;
     }
-    if (ReadBefore(branch)) {
-        (void)plat::dos::ChDir("..");
+    if (ReadBefore(branch, subdir)) {
         branch.notEntered.loops.Add(branch.inImage ? path.str() + "\\" + std::string(child.Name.view())
-                                                   : SubdirectoryPath(child.Name.view()));
+                                                   : SubdirectoryPath(dir, child.Name.view()));
         branch.Damage();
         return;
     }
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(branch, sub);
-    (void)plat::dos::ChDir("..");  // back from a directory just entered
+    ScanBranch(branch, subdir, sub);
 }
 
-void ScanBranch(const Branch& branch, const Str80& path) {
+void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
     branch.progress.Directory(path.view());
     InsertChild(dirNode, branch.volume);
-    if (!ScanDirectory(branch.reader, branch.progress, dirNode)) branch.Damage();
+    if (!ScanDirectory(branch.reader, branch.progress, dir, dirNode)) branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
-            ScanSubdirectory(branch, path, *child);
+            ScanSubdirectory(branch, dir, path, *child);
             continue;
         }
         if (!branch.reader.Settings->ArchiveRead) continue;
         if (const arch::ArchiveKind* kind = ArchiveToRead(child->Name.view(), *branch.reader.Settings)) {
-            arch::ReadArchiveDirectory(*kind, branch.volume, path, child, branch.progress, &branch.nest);
+            arch::ReadArchiveDirectory(*kind, dir, branch.volume, path, child, branch.progress, &branch.nest);
         } else {
-            arch::EnterImageFile(branch.nest, path, child);
+            arch::EnterImageFile(branch.nest, dir, path, child);
         }
     }
 }
 
 }  // namespace
 
-bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode) {
+bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
-    plat::dos::Result result = plat::dos::FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
+    plat::dos::Result result = dir.FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
     bool reserveBreak = false;
     while (result == plat::dos::Result::Ok) {
         if (ReserveReached()) {
@@ -184,22 +175,23 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, CatalogNode* dirNode
     return true;
 }
 
-void ScanTree(ReaderState& reader, Progress& progress, CatalogNode* volume, const Str80& path) {
+void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& root, CatalogNode* volume,
+              const Str80& path) {
     NotEntered notEntered;
     arch::Nest* self = nullptr;
-    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const Str80& imagePath) {
+    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const plat::dos::Dir& imageRoot, const Str80& imagePath) {
         bool damaged = false;
         ReadDirs imageDirs;
         const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};
-        (void)ReadBefore(branch);
-        ScanBranch(branch, imagePath);
+        (void)ReadBefore(branch, imageRoot);
+        ScanBranch(branch, imageRoot, imagePath);
         return !damaged;
     });
     self = &nest;
     ReadDirs volumeDirs;
     const Branch branch{reader, progress, volume, notEntered, nest, volumeDirs};
-    (void)ReadBefore(branch);
-    ScanBranch(branch, path);
+    (void)ReadBefore(branch, root);
+    ScanBranch(branch, root, path);
     // Once for the volume, after the rest of it has been read.
     if (auto notice = notEntered.tooDeep.Notice("directories too deep to catalog")) progress.Notice(*notice);
     if (auto notice = notEntered.unreadable.Notice("directories could not be read")) progress.Notice(*notice);

@@ -9,6 +9,7 @@
 
 #include "catalog/catalog_node.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
@@ -28,6 +29,11 @@ protected:
     void TearDown() override {
         DeleteSubtree(volume_);
         plat::dos::ResetDrives();
+    }
+    static plat::dos::Dir Root() {
+        plat::dos::Dir root;
+        (void)plat::dos::OpenDir("D:\\", root);
+        return root;
     }
     int DirNodes() const {
         int n = 0;
@@ -58,7 +64,7 @@ TEST_F(ScanTest, DirectoriesThatCannotBeReadAreReportedOnce) {
         EXPECT_NE(Row(23).find("2 directories could not be read, first: D:\\LOCKED"), std::string::npos) << Row(23);
     });
     Typed(" ");
-    ScanTree(Reader, TestReport(), volume_, Str80());
+    ScanTree(Reader, TestReport(), Root(), volume_, Str80());
     std::filesystem::permissions(tree / "LOCKED", std::filesystem::perms::owner_all);
     std::filesystem::permissions(tree / "LOCKED2", std::filesystem::perms::owner_all);
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume, none for the link";
@@ -83,7 +89,7 @@ TEST_F(ScanTest, DirectoriesTooDeepAreListedNotEnteredAndReportedOnce) {
         EXPECT_NE(Row(24).find("Previous operation was aborted"), std::string::npos);
     });
     Typed(" ");
-    ScanTree(Reader, TestReport(), volume_, Str80());
+    ScanTree(Reader, TestReport(), Root(), volume_, Str80());
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume";
 
     EXPECT_EQ(DirNodes(), 10) << "the root, eight levels and ZZZ";
@@ -104,7 +110,7 @@ TEST_F(ScanTest, DirectoryThatJustFitsIsEnteredWithoutANotice) {
     std::string host;
     for (int level = 0; level < 8; ++level) host += "AAAAAAAA/";
     tree.File(host + "FIVE5/IN.TXT");
-    ScanTree(Reader, TestReport(), volume_, Str80());  // a notice would wait for a key the script lacks
+    ScanTree(Reader, TestReport(), Root(), volume_, Str80());  // a notice would wait for a key the script lacks
     EXPECT_EQ(DirNodes(), 10);
 }
 
@@ -132,7 +138,7 @@ TEST_F(ScanTest, DirectoryLoopsAreNotFollowed) {
         ASSERT_TRUE(plat::dos::MountDrive('D', std::string(DEXLO_SOURCE_DIR "/platform/media/fixtures/") + c.image));
         ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("D:\\")), 0);
         ToldReport told;
-        ScanTree(Reader, told, volume_, Str80());
+        ScanTree(Reader, told, Root(), volume_, Str80());
         EXPECT_TRUE(told.notices.empty());
         ASSERT_EQ(told.readInPart.size(), 1u);
         EXPECT_EQ(told.readInPart[0], std::string("2 directory loops not followed, first: D:\\") + c.sub + "\\L1");
@@ -147,3 +153,46 @@ TEST_F(ScanTest, DirectoryLoopsAreNotFollowed) {
 }
 
 }  // namespace
+
+// Two volumes read one after the other through their own directories: neither the
+// current drive nor any drive's current directory moves, and an image entered on the
+// first leaves the second drive as it was.
+TEST_F(ScanTest, TwoDrivesReadOneAfterTheOtherLeaveEachOtherAsTheyWere) {
+    TempTree other;
+    tree.File("SUB/A.TXT");
+    std::filesystem::copy_file(DEXLO_SOURCE_DIR "/platform/media/fixtures/tiny.img", tree / "DISK.IMG");
+    other.File("OTHER/B.TXT");
+    ASSERT_TRUE(plat::dos::MountDrive('E', other.path()));
+    ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("D:\\SUB")), 0);
+    ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("E:\\OTHER")), 0);
+    ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("C:")), 0);
+    auto state = [] {
+        Str80 current, d, e;
+        (void)plat::dos::GetDir(0, current);
+        (void)plat::dos::GetDir(4, d);
+        (void)plat::dos::GetDir(5, e);
+        return current.str() + " " + d.str() + " " + e.str();
+    };
+    const std::string before = state();
+    ASSERT_EQ(before.substr(before.find(' ')), " D:\\SUB E:\\OTHER");
+
+    plat::dos::Dir d, e;
+    ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("D:\\", d)), 0);
+    ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("E:\\", e)), 0);
+    ScanTree(Reader, TestReport(), d, volume_, Str80());
+    EXPECT_EQ(state(), before);
+    CatalogNode* second = MakeNode("SECOND:", kVolumeAttr);
+    ScanTree(Reader, TestReport(), e, second, Str80());
+    EXPECT_EQ(state(), before);
+
+    ASSERT_NE(DirNode("\\SUB"), nullptr);
+    EXPECT_NE(FindChild("A.TXT", DirNode("\\SUB")), nullptr);
+    ASSERT_NE(DirNode("\\DISK.IMG\\D"), nullptr) << "the image was entered";
+    EXPECT_NE(FindChild("X.TXT", DirNode("\\DISK.IMG\\D")), nullptr);
+    EXPECT_EQ(DirNode("\\OTHER"), nullptr);
+    CatalogNode* otherDir = second->Child();
+    while (otherDir != nullptr && CommentText(otherDir) != "\\OTHER") otherDir = otherDir->Next();
+    ASSERT_NE(otherDir, nullptr);
+    EXPECT_NE(FindChild("B.TXT", otherDir), nullptr);
+    DeleteSubtree(second);
+}

@@ -32,27 +32,31 @@ Str80 GenerateLabel(ReaderState& reader) {
     return Str80(NumberedLabel(prefix, n));
 }
 
-LabelFcb LabelSearchFcb() {
+LabelFcb LabelSearchFcb(int drive) {
     LabelFcb fcb{};
     fcb[Fcb::Flag] = Fcb::ExtendedFlag;
     fcb[Fcb::Attr] = plat::dos::attr::VolumeId;
-    fcb[Fcb::Drive] = 0;  // current drive
+    fcb[Fcb::Drive] = static_cast<std::uint8_t>(drive);
     for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = '?';
     return fcb;
 }
 
-std::optional<std::string_view> WriteLabel(std::string_view label) {
+std::optional<std::string_view> WriteLabel(int drive, std::string_view label) {
     std::string field(label.substr(0, label.find(':')));
     field.resize(Fcb::NameLen, ' ');
 
-    auto fcb = LabelSearchFcb();
+    auto fcb = LabelSearchFcb(drive);
     LabelFcb dta{};
-    if (plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == plat::dos::Result::Ok) {
+    plat::dos::Result r = plat::dos::Result::Ok;
+    const bool renamed = plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == plat::dos::Result::Ok;
+    if (renamed) {
         for (std::size_t i = 0; i < Fcb::NameLen; ++i) dta[Fcb::NewName + i] = static_cast<std::uint8_t>(field[i]);
-        if (Failed(plat::dos::FcbRename(dta.data()))) return "Volume relabel process failed";
+        r = plat::dos::FcbRename(dta.data());
     } else {
         for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = static_cast<std::uint8_t>(field[i]);
-        if (Failed(plat::dos::FcbCreate(fcb.data()))) return "Volume label write failed";
+        r = plat::dos::FcbCreate(fcb.data());
     }
-    return std::nullopt;
+    if (!Failed(r)) return std::nullopt;
+    if (r == plat::dos::Result::SectorNotFound) return kLabelNotFitted;
+    return renamed ? "Volume relabel process failed" : "Volume label write failed";
 }

@@ -1,5 +1,6 @@
 // The label prompt of the Update screen and the writing of a label it asks for.
 #include "catalog/catalog_node.h"
+#include "platform/dos_api/dos.h"
 #include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "ui/keys.h"
@@ -47,8 +48,10 @@ VolumeLabel LabelPrompt(ReaderState& reader, CatalogNode* volume, const VolumeLa
     return Str80(label.view().substr(0, label.size() - 1));
 }
 
+// The label goes to the disk of the current drive: the volume just read, or the one
+// "#" made current.
 void ShowLabelWrite(std::string_view label) {
     plat::TextColor(Color(WindowText) + 16);
     plat::WriteDirect(16, 19, "   Writing label to disk   ", plat::TextAttr());
-    if (std::optional<std::string_view> failed = WriteLabel(label)) ShowError(*failed);
+    if (std::optional<std::string_view> failed = WriteLabel(plat::dos::CurrentDrive() + 1, label)) ShowError(*failed);
 }

@@ -3,6 +3,7 @@
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
@@ -32,6 +33,21 @@ Str80 AskAssignedPath() {
     return path;
 }
 
+// Makes the source current, as reading a volume always has (the "*" read of an empty
+// path reads it again), and gives its directory.
+plat::dos::Result EnterSource(const ReaderState& reader, const Str80& source, plat::dos::Dir& root) {
+    plat::dos::Result entered = plat::dos::Result::Ok;
+    if (reader.PathMode) {
+        // An empty path reads the current directory as it is.
+        if (!source.empty()) entered = plat::dos::ChDir(source.view());
+    } else {
+        Str80 rootPath = source;
+        rootPath += ":\\";
+        entered = plat::dos::ChDir(rootPath.view());
+    }
+    return Failed(entered) ? entered : plat::dos::OpenDir("", root);
+}
+
 }  // namespace
 
 void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
@@ -58,7 +74,13 @@ void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
 
     CatalogNode* volume = NewNode();
     ReadingProgress report;
-    VolumeRead read = ReadVolume(reader, volume, source, report);
+    VolumeRead read;
+    plat::dos::Dir root;
+    if (plat::dos::Result entered = EnterSource(reader, source, root); Failed(entered)) {
+        report.DiskError(entered);
+    } else {
+        read = ReadVolume(reader, root, volume, report);
+    }
     Str80 scanRoot;                        // where the scan started: its paths are relative to it
     (void)plat::dos::GetDir(0, scanRoot);  // the current drive is mounted
     if (!read.Read) {

@@ -62,10 +62,15 @@ void ChangeLabel(ReaderState& reader, const Str80& source) {
     Str80 root = source;
     root += ":\\";
     if (CheckIo(plat::dos::ChDir(root.view()))) return;
+    plat::dos::Dir rootDir;
     CatalogNode* temp = NewNode();
     reader.PathMode = false;
     ReadingProgress report;
-    if (VolumeLabel label; IdentifyVolume(reader, temp, label, report)) LabelPrompt(reader, temp, label);
+    if (plat::dos::Result r = plat::dos::OpenDir(root.view(), rootDir); Failed(r)) {
+        report.DiskError(r);
+    } else if (VolumeLabel label; IdentifyVolume(reader, rootDir, temp, label, report)) {
+        LabelPrompt(reader, temp, label);
+    }
     DeleteSubtree(temp);
     (void)plat::dos::ChDir(back.view());  // the drive that was current a moment ago
 }

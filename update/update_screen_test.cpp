@@ -141,6 +141,16 @@ TEST_F(UpdateScreenTest, PathModeNamesTheVolumeAfterThePath) {
     EXPECT_NE(FindChild("TOOL.COM", root), nullptr);
 }
 
+// Reading a drive leaves it current: "*" with an empty path then reads its root.
+TEST_F(UpdateScreenTest, EmptyPathAfterAReadReadsTheDriveJustRead) {
+    Typed("d\rwork1\rn*\r\rsecond\rn\x1b");
+    UpdateScreen(Reader, Catalog, Defaults);
+    CatalogNode* root = FindDirNode(Catalog.Root, "SECOND:");
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(FindChild("README.TXT", root), nullptr);
+    EXPECT_NE(FindDirNode(Catalog.Root, "SECOND:\\SUB"), nullptr);
+}
+
 // With --descriptions, a DESCRIPT.ION and the FILE_ID.DIZ inside a ZIP give the
 // comments, for a drive and for a path read as a volume, and typed comments win.
 TEST_F(UpdateScreenTest, DescriptionsGiveCommentsWhenAsked) {

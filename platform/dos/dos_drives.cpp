@@ -196,12 +196,6 @@ bool CurrentHostDir(std::string& hostPath) {
     return slot.drive && slot.drive->HostDir(slot.cwd, hostPath);
 }
 
-std::optional<DirIdentity> CurrentDirIdentity() {
-    DriveSlot& slot = Slot(CurrentIndex());
-    if (!slot.drive) return std::nullopt;
-    return slot.drive->Identity(slot.cwd);
-}
-
 Drive* DriveFor(char letter) {
     int i = LetterIndex(letter);
     return i < 0 ? nullptr : Slot(i).drive.get();

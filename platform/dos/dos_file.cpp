@@ -3,16 +3,22 @@
 
 #include "platform/dos/dos_table.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 
 namespace plat::dos {
+
+int OpenIn(Drive& d, const DirPath& dir, std::string_view name, bool create, FileMode mode,
+           std::unique_ptr<FileHandle>& out) {
+    if (name.empty()) return create ? err::PathNotFound : err::FileNotFound;
+    if (name.find_first_of("*?") != std::string_view::npos) return create ? err::PathNotFound : err::FileNotFound;
+    return create ? d.Create(dir, name, out) : d.Open(dir, name, mode, out);
+}
 
 // Opens or creates the file a DOS path names (shared with TextFile).
 int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out) {
     ResolvedName r;
     if (int code = ResolveName(name, r); code != 0) return code;
-    if (r.name.empty()) return create ? err::PathNotFound : err::FileNotFound;
-    if (r.name.find_first_of("*?") != std::string_view::npos) return create ? err::PathNotFound : err::FileNotFound;
-    return create ? r.d->Create(r.dir, r.name, out) : r.d->Open(r.dir, r.name, mode, out);
+    return OpenIn(*r.d, r.dir, r.name, create, mode, out);
 }
 
 int CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out) {
@@ -27,6 +33,11 @@ bool DosFile::IsOpen() const { return h_ != nullptr; }
 Result DosFile::Open(std::string_view name, FileMode mode) {
     h_.reset();
     return ResultOf(OpenOnDrive(name, false, mode, h_));
+}
+
+Result DosFile::Open(const Dir& dir, std::string_view name, FileMode mode) {
+    h_.reset();
+    return dir.Open(name, mode, h_);
 }
 
 Result DosFile::Create(std::string_view name) {

@@ -67,6 +67,18 @@ int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts
     return 0;
 }
 
+namespace {
+
+// The parts of a path, the last one apart as the name (none for "." or "..").
+std::string_view PopName(std::vector<std::string_view>& parts) {
+    if (parts.empty() || parts.back() == "." || parts.back() == "..") return {};
+    std::string_view name = parts.back();
+    parts.pop_back();
+    return name;
+}
+
+}  // namespace
+
 int ResolveName(std::string_view text, ResolvedName& out) {
     DosPath p;
     if (int code = SplitDosPath(text, p); code != 0) return code;
@@ -75,12 +87,15 @@ int ResolveName(std::string_view text, ResolvedName& out) {
     if (int code = slot.drive->Ready(); code != 0) return code;
     out.drive = p.drive;
     out.d = slot.drive.get();
-    out.name = {};
-    if (!p.parts.empty() && p.parts.back() != "." && p.parts.back() != "..") {
-        out.name = p.parts.back();
-        p.parts.pop_back();
-    }
+    out.name = PopName(p.parts);
     return WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, out.dir);
+}
+
+int ResolveIn(Drive& d, const DirPath& start, std::string_view text, DirPath& dir, std::string_view& name) {
+    DosPath p;
+    if (int code = SplitDosPath(text, p); code != 0) return code;
+    name = PopName(p.parts);
+    return WalkDirs(d, p.absolute ? DirPath{} : start, p.parts, dir);
 }
 
 }  // namespace plat::dos

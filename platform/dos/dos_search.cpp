@@ -78,22 +78,28 @@ void Clear(SearchRec& rec) {
 
 }  // namespace
 
+Result FindIn(Drive& d, const DirPath& dir, std::string_view name, std::uint8_t attr, SearchRec& rec) {
+    rec.state.reset();
+    Clear(rec);
+    auto st = std::make_shared<SearchRec::State>();
+    // A directory that could not be read to its end gives what was read, then the
+    // disk error in place of "no more files".
+    if (int code = d.List(dir, st->entries); code != 0) st->endCode = ResultOf(code);
+    PatternFcb(name.empty() ? std::string_view("*.*") : name, st->pattern);
+    st->attr = attr;
+    rec.state = std::move(st);
+    Result found = FindNext(rec);
+    if (found == Result::NoMoreFiles && name.find_first_of("*?") == std::string_view::npos && !name.empty())
+        return Result::FileNotFound;
+    return found;
+}
+
 Result FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
     rec.state.reset();
     Clear(rec);
     ResolvedName r;
     if (int code = ResolveName(pattern, r); code != 0) return ResultOf(code);
-    auto st = std::make_shared<SearchRec::State>();
-    // A directory that could not be read to its end gives what was read, then the
-    // disk error in place of "no more files".
-    if (int code = r.d->List(r.dir, st->entries); code != 0) st->endCode = ResultOf(code);
-    PatternFcb(r.name.empty() ? std::string_view("*.*") : r.name, st->pattern);
-    st->attr = attr;
-    rec.state = std::move(st);
-    Result found = FindNext(rec);
-    if (found == Result::NoMoreFiles && r.name.find_first_of("*?") == std::string_view::npos && !r.name.empty())
-        return Result::FileNotFound;
-    return found;
+    return FindIn(*r.d, r.dir, r.name, attr, rec);
 }
 
 Result FindNext(SearchRec& rec) {

@@ -12,7 +12,8 @@
 namespace plat::dos {
 
 struct DriveSlot {
-    std::unique_ptr<Drive> drive;  // nullptr: not mounted
+    // nullptr: not mounted. Shared with the directories held on it (platform/dos_api/dos_dir.h).
+    std::shared_ptr<Drive> drive;
     std::string hostPath;
     DirPath cwd;  // the drive's current directory
 };
@@ -47,6 +48,17 @@ struct ResolvedName {
     std::string_view name;
 };
 int ResolveName(std::string_view text, ResolvedName& out);
+// The same inside one drive: text (no letter) taken from the directory start, or from
+// the root when it begins with a separator; the caller has asked d.Ready().
+int ResolveIn(Drive& d, const DirPath& start, std::string_view text, DirPath& dir, std::string_view& name);
+
+// FindFirst of the entries of dir that name (wildcards allowed; "" for all) matches.
+Result FindIn(Drive& d, const DirPath& dir, std::string_view name, std::uint8_t attr, SearchRec& rec);
+// UnreadableDirectory for the entry name of dir.
+bool UnreadableIn(Drive& d, const DirPath& dir, std::string_view name);
+// Opens (or creates) the file name of dir.
+int OpenIn(Drive& d, const DirPath& dir, std::string_view name, bool create, FileMode mode,
+           std::unique_ptr<FileHandle>& out);
 
 // Opens (or creates, replacing safely) the file a DOS path names.
 int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out);

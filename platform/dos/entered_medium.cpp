@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/dos/dos_table.h"
 #include "platform/media/medium_probe.h"
 
 namespace plat {
@@ -46,9 +45,9 @@ int OpenEnteredImage(std::shared_ptr<fat::ImageIo> image, std::unique_ptr<Drive>
     return fat::OpenMediumDrive(std::move(m), out);
 }
 
-int OpenImageFile(std::string_view name, std::shared_ptr<fat::ImageIo>& out) {
+int OpenImageFile(const dos::Dir& dir, std::string_view name, std::shared_ptr<fat::ImageIo>& out) {
     std::unique_ptr<FileHandle> file;
-    if (int r = dos::OpenOnDrive(name, false, dos::FileMode::Read, file)) return r;
+    if (dos::Result r = dir.Open(name, dos::FileMode::Read, file); Failed(r)) return dos::Number(r);
     std::uint64_t size = 0;
     if (int r = file->Size(size)) {
         file->Close();
@@ -58,22 +57,4 @@ int OpenImageFile(std::string_view name, std::shared_ptr<fat::ImageIo>& out) {
     return 0;
 }
 
-namespace dos {
-
-EnteredMedium::EnteredMedium(std::unique_ptr<Drive> drive) : index_(CurrentIndex()) {
-    DriveSlot& slot = Slot(index_);
-    savedDrive_ = std::move(slot.drive);
-    savedCwd_ = std::move(slot.cwd);
-    slot.drive = std::move(drive);
-    slot.cwd = {};
-}
-
-EnteredMedium::~EnteredMedium() {
-    DriveSlot& slot = Slot(index_);
-    slot.drive = std::move(savedDrive_);
-    slot.cwd = std::move(savedCwd_);
-    SetCurrentIndex(index_);
-}
-
-}  // namespace dos
 }  // namespace plat

@@ -1,13 +1,14 @@
 // Images entered from inside a volume: an image file met by the scan, or an archive
 // member decompressed into a MemberBuffer. The image's medium (as the image probe
 // finds it: FAT, ISO 9660, ImageDisk, a hard disk's first FAT partition) is made a
-// read-only drive and put in the current drive for as long as it is scanned, so that
-// the directory scan reads it through the DOS layer as it reads any volume.
+// read-only drive, which the directory scan reads through its root
+// (plat::dos::Dir::OfMedium) as it reads any volume.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "platform/dos_api/dos_dir.h"
 #include "platform/dos_api/drive.h"
 #include "platform/media/fat_io.h"
 
@@ -17,26 +18,8 @@ namespace plat {
 // disk error that stopped its tables being read.
 int OpenEnteredImage(std::shared_ptr<fat::ImageIo> image, std::unique_ptr<Drive>& out);
 
-// The bytes of the file name (in the current directory), read through its drive.
-// 0 or the DOS code of the open; nothing is left pending.
-int OpenImageFile(std::string_view name, std::shared_ptr<fat::ImageIo>& out);
+// The bytes of the file name of dir, read through its drive. 0 or the DOS code of the
+// open; nothing is left pending.
+int OpenImageFile(const dos::Dir& dir, std::string_view name, std::shared_ptr<fat::ImageIo>& out);
 
-namespace dos {
-
-// While it lives the current drive holds drive, at its root; the drive's own medium
-// and current directory are put back when it ends.
-class EnteredMedium {
-public:
-    explicit EnteredMedium(std::unique_ptr<Drive> drive);
-    ~EnteredMedium();
-    EnteredMedium(const EnteredMedium&) = delete;
-    EnteredMedium& operator=(const EnteredMedium&) = delete;
-
-private:
-    int index_;
-    std::unique_ptr<Drive> savedDrive_;
-    DirPath savedCwd_;
-};
-
-}  // namespace dos
 }  // namespace plat

@@ -8,6 +8,7 @@
 
 #include "platform/base/pascal_numbers.h"
 #include "platform/dos/dos_table.h"
+#include "platform/dos/own_file.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
 
@@ -124,6 +125,11 @@ Result TextFile::Open(std::string_view name) {
 Result TextFile::Create(std::string_view name) {
     *p_ = Impl{};
     return ResultOf(OpenOnDrive(name, true, FileMode::Write, p_->h));
+}
+
+Result TextFile::CreateOwn(std::string_view name) {
+    *p_ = Impl{};
+    return ResultOf(plat::CreateOwnFileAt(name, p_->h));
 }
 
 Result TextFile::Close() {

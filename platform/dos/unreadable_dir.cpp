@@ -10,19 +10,23 @@
 
 namespace plat::dos {
 
-bool UnreadableDirectory(std::string_view name) {
-    ResolvedName r;
-    if (ResolveName(name, r) != 0 || r.name.empty()) return false;
+bool UnreadableIn(Drive& d, const DirPath& parent, std::string_view name) {
     DirEntry e;
-    if (r.d->Lookup(r.dir, r.name, e) != 0 || (e.attr & attr::Directory) == 0) return false;
-    DirPath dir = r.dir;
+    if (d.Lookup(parent, name, e) != 0 || (e.attr & attr::Directory) == 0) return false;
+    DirPath dir = parent;
     dir.push_back(e.name);
     std::string host;
-    if (!r.d->HostDir(dir, host)) return false;  // a disk image: its own errors say it
+    if (!d.HostDir(dir, host)) return false;  // a disk image: its own errors say it
     struct stat st {};
     if (lstat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (OnPseudoFileSystem(host)) return false;
     return access(host.c_str(), R_OK | X_OK) != 0;
+}
+
+bool UnreadableDirectory(std::string_view name) {
+    ResolvedName r;
+    if (ResolveName(name, r) != 0 || r.name.empty()) return false;
+    return UnreadableIn(*r.d, r.dir, r.name);
 }
 
 }  // namespace plat::dos

@@ -105,9 +105,6 @@ struct DirIdentity {
     std::uint64_t node = 0;
     auto operator<=>(const DirIdentity&) const = default;
 };
-// The identity of the current directory of the current drive; none when the drive
-// cannot tell.
-std::optional<DirIdentity> CurrentDirIdentity();
 
 // --- Directory search (INT 21h 4Eh / 4Fh) ----------------------------------------
 // A found entry; Size is the full size, also above 4 GiB.

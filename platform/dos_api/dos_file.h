@@ -32,6 +32,8 @@ class FileHandle;
 
 namespace plat::dos {
 
+class Dir;
+
 enum class FileMode { Read, Write, ReadWrite };
 
 // Creates the file a DOS path names, as DosFile::Create does, as a handle of its own
@@ -48,7 +50,9 @@ public:
     DosFile& operator=(const DosFile&) = delete;
 
     Result Open(std::string_view name, FileMode mode = FileMode::Read);  // Reset
-    Result Create(std::string_view name);                                // Rewrite
+    // Reset of a file named from dir (platform/dos_api/dos_dir.h).
+    Result Open(const Dir& dir, std::string_view name, FileMode mode = FileMode::Read);
+    Result Create(std::string_view name);  // Rewrite
     Result BlockRead(void* buf, std::uint32_t count, std::uint32_t& got);
     Result BlockWrite(const void* buf, std::uint32_t count);
     Result Seek(std::uint64_t pos);
@@ -70,6 +74,9 @@ public:
 
     Result Open(std::string_view name);    // Reset: for reading
     Result Create(std::string_view name);  // Rewrite: for writing, safe replace
+    // Create for a name Dexlo proposed itself (platform/dos/own_file.h): a link at the
+    // name is replaced, never followed.
+    Result CreateOwn(std::string_view name);
     Result Close();
     bool IsOpen() const;
 

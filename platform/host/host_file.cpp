@@ -211,7 +211,8 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
                    std::unique_ptr<FileHandle>& out) {
     std::optional<Ownership> owner;
     struct stat old {};
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) owner = Ownership{old.st_uid, old.st_gid};
+    // The name's own file: a link there is replaced, so its target's owner is no concern.
+    if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) owner = Ownership{old.st_uid, old.st_gid};
     const std::string dir = DirOf(target);
     RemoveStaleTemps(dir, static_cast<std::int64_t>(time(nullptr)));
     std::string temp = dir + "/" + TempNamePrefix() + "XXXXXX";
@@ -239,6 +240,21 @@ int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out)
         }
     }
     return CreateHostFile(path, mode, {}, out);
+}
+
+int ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>& out) {
+    mode_t mask = umask(022);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat old {};
+    if (lstat(path.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) return dos::err::AccessDenied;
+        if (S_ISREG(old.st_mode)) {
+            if ((old.st_mode & S_IWUSR) == 0) return dos::err::AccessDenied;
+            mode = old.st_mode & 07777;
+        }
+    }
+    return CreateHostFile(path, mode, {DirOf(path)}, out);
 }
 
 int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,

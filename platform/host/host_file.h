@@ -30,6 +30,14 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
 // stays: the file it points at is replaced.
 int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
 
+// CreateHostFile for a file Dexlo names itself (a .BAK copy, a recovery file, a
+// companion file) at path, whose directory's links are already followed: the new file
+// is renamed over the name, so that a link someone planted there is replaced, never
+// the file it points at. A regular file replaced keeps its permissions, and one
+// without write permission is refused with 5, as is a directory; anything else at the
+// name gives way to a file with 0666 less the umask.
+int ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>& out);
+
 // CreateHostFile for a file that must replace no other (recovery files of runs that
 // may end together): the Close gives it the first of names that no file has (an
 // atomic rename or link that fails when the name is taken), and only when all are

@@ -75,6 +75,11 @@ int WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std:
     if (stored[0] == 0x00) return dos::err::AccessDenied;  // would read as the end mark
     if (stored[0] == 0xE5) stored[0] = 0x05;               // would read as a deleted entry
 
+    // A volume larger than its image is damaged or trimmed: which of its sectors lie
+    // where cannot be trusted, and nothing is written into it.
+    const Geometry& g = vol.geometry();
+    if (g.SectorOffset(g.totalSectors) > io.Size()) return code::SectorNotFound;
+
     DirBytes root;
     if (int r = ReadDirBytes(io, vol, kRootCluster, root)) return r;
 
@@ -97,7 +102,6 @@ int WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std:
         }
     }
 
-    const Geometry& g = vol.geometry();
     if (!g.extendedBoot) return 0;
     if (int r = io.WriteAt(g.bootLabelOffset, field.data(), field.size())) return r;
     if (BackupBootIsCopy(io, g)) {

@@ -132,4 +132,26 @@ TEST(FatLabel, WriteProtectedImageGives150AndStaysUnchanged) {
     }
 }
 
+// A volume larger than its image (platform/media/fixtures/MAKE_DAMAGED.sh): a trimmed
+// diskette, which reads whole, and a boot sector whose sectors are 4096 bytes in an
+// image made with 512. Neither is written to.
+TEST(FatLabel, AVolumeLargerThanItsImageIsNotWritten) {
+    for (const char* name : {"trimmed.img", "bigsector.img"}) {
+        SCOPED_TRACE(name);
+        TempDir t;
+        std::string img = t.Copy(name);
+        const std::vector<unsigned char> before = ReadHostFile(img);
+        auto d = plat::MakeImageDrive(img);
+        std::vector<plat::DirEntry> root;
+        EXPECT_EQ(d->List({}, root), 0);
+        EXPECT_EQ(d->SetLabel("NEW LABEL"), plat::dos::err::SectorNotFound);
+        EXPECT_TRUE(ReadHostFile(img) == before);
+    }
+    auto trimmed = plat::MakeImageDrive(Fixture("trimmed.img"));
+    std::vector<plat::DirEntry> root;
+    ASSERT_EQ(trimmed->List({}, root), 0);
+    ASSERT_EQ(root.size(), 1u);
+    EXPECT_EQ(root[0].name.view(), "A.TXT");
+}
+
 }  // namespace

@@ -180,6 +180,20 @@ DEXLO_HEAP=lots status 2 list CAT.CAT
 status 2 help nothing
 status 0 help add;      grep -q 'Usage: dexlo add' out || fail "help add"
 status 0 find --help;   grep -q 'Usage: dexlo find' out || fail "find --help"
+# The overview lists every subcommand with its summary; each subcommand's help is its own.
+status 0 help
+for sub in list find export add dupes help; do grep -q "^  $sub  " out || fail "help lacks $sub: $(cat out)"; done
+# A mistyped subcommand followed by operands is refused with the name meant; any other
+# first operand names the screen's catalog (which needs a terminal here).
+status 2 lsit CAT.CAT
+[ "$(cat err)" = "dexlo: unknown subcommand 'lsit' (did you mean 'list'?)" ] || fail "lsit: $(cat err)"
+status 2 exprot CAT.CAT --format csv
+grep -q "did you mean 'export'" err || fail "exprot: $(cat err)"
+for screen in "OLD.CAT x" "lsit" "lsit.cat x" "listing x"; do
+  # shellcheck disable=SC2086
+  status 1 $screen </dev/null
+  grep -qi 'terminal' err || fail "dexlo $screen did not go to the screen: $(cat err)"
+done
 # "--" ends the options: LIST is a catalog for the screen, which needs a terminal.
 status 1 -- list </dev/null
 grep -qi 'terminal' err || fail "dexlo -- list did not go to the screen: $(cat err)"
