@@ -211,6 +211,7 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
         err << "dexlo add: " << load.message << "\n";
         return load.status;
     }
+    if (!load.notice.empty()) err << "dexlo add: " << load.notice << "\n";
     if (plat::StopRequested()) return CliStatus::Done;
     for (std::size_t i = 0; i < adder.Count(); ++i) {
         Placed placed = adder.Place(i);

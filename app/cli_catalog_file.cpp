@@ -6,9 +6,12 @@
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
+#include "catalog/companion_file.h"
+#include "catalog/companion_open.h"
 #include "catalog/file_handle_stream.h"
 #include "platform/base/printable_text.h"
 #include "platform/dos_api/dos.h"
+#include "platform/host/file_lock.h"
 #include "platform/host/host_file.h"
 #include "platform/terminal/signals.h"
 
@@ -54,6 +57,11 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
 
 }  // namespace
 
+std::optional<std::string> CompanionOfCatalogFile(const std::string& path) {
+    if (path == "-") return std::nullopt;
+    return companion::CompanionPathOf(plat::FollowLinks(path));
+}
+
 CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool missingIsEmpty) {
     NewCatalog(catalog, path.substr(0, 80));
     std::unique_ptr<plat::FileHandle> file;
@@ -61,10 +69,18 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
     HandleSource source(*file);
     StopOnSignal progress;
     catalog.Volumes.Forget();
-    ReadResult r = ReadCatalogText(source, catalog.Root, progress);
+    OpenedCompanion opened;
+    if (path != "-") opened = OpenCompanionOf(plat::FollowLinks(path));
+    std::optional<HandleSource> companionSource;
+    std::optional<companion::Reader> companion;
+    if (opened.file) companion.emplace(companionSource.emplace(*opened.file));
+    ReadResult r = ReadCatalogText(source, catalog.Root, progress, companion ? &*companion : nullptr);
     file->Close();
     if (r.stopped) return {};
-    return Judge(path, {r.code, r.lowMemory, r.cutShort, r.whole, r.line});
+    CatalogLoad load = Judge(path, {r.code, r.lowMemory, r.cutShort, r.whole, r.line});
+    if (r.companionDiffersFrom > 0)
+        load.notice = companion::DiffersNotice(plat::Printable(opened.name), r.companionDiffersFrom);
+    return load;
 }
 
 CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visitor) {
@@ -80,7 +96,8 @@ CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visit
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {
     StopOnSignal progress;
     const SaveResult saved = SaveCatalog(
-        catalog.Root, [&](auto& out) { return plat::ReplaceHostFile(path, out); }, progress);
+        catalog.Root, [&](auto& out) { return plat::ReplaceHostFile(path, out); }, CompanionOfCatalogFile(path),
+        progress);
     if (saved.stopped) return plat::Printable(path) + ": stopped; the old file is kept";
     if (!saved.Saved())
         return plat::Printable(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";

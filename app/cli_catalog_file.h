@@ -3,6 +3,7 @@
 // of rows.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/catalog_rows.h"
@@ -13,6 +14,7 @@ struct CatalogState;
 struct CatalogLoad {
     CliStatus status = CliStatus::Done;  // Done: loaded; Usage: missing; Damaged: unreadable
     std::string message;                 // for stderr when not loaded
+    std::string notice = {};             // for stderr when loaded all the same (a companion that differs)
 };
 
 // Replaces catalog's tree by the file's. A missing file leaves an empty catalog and
@@ -29,3 +31,7 @@ CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visit
 // the message. A stop request during a load ends it with Done: the caller ends the
 // program before it uses the tree.
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path);
+
+// The host path of the companion file of the catalog at path (catalog/companion_file.h);
+// none for standard input.
+std::optional<std::string> CompanionOfCatalogFile(const std::string& path);

@@ -94,7 +94,7 @@ int RunSubcommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::string verb = argv[1];
     int code = Run(argc, argv, out, err, verb);
     if (int error = plat::CloseStdout(); error != 0 && code != ExitCode(CliStatus::Usage)) {
-        if (!plat::IsClosedPipe(error)) err << "dexlo " << verb << ": write error: " << plat::ErrorText(error) << "\n";
+        err << "dexlo " << verb << ": write error: " << plat::ErrorText(error) << "\n";
         code = ExitCode(CliStatus::Usage);
     }
     if (std::optional<int> sig = plat::PendingSignal()) {

@@ -17,6 +17,7 @@
 #include "app/group_row_writer.h"
 #include "catalog/catalog_node.h"
 #include "platform/base/cp437.h"
+#include "platform/base/printable_text.h"
 #include "platform/system/standard_output.h"
 #include "platform/terminal/signals.h"
 #include "ui/toolkit.h"
@@ -108,7 +109,8 @@ CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& e
     if (plat::StopRequested()) return CliStatus::Done;  // the caller ends by the signal
     // A mistyped label must not read as "no file of it is held only there".
     if (options.volume && !chosen) {
-        err << "dexlo dupes: " << options.catalog << ": no volume " << *options.volume << "\n";
+        err << "dexlo dupes: " << plat::Printable(options.catalog) << ": no volume " << plat::Printable(*options.volume)
+            << "\n";
         return CliStatus::Usage;
     }
     DuplicateSelection selection = EveryGroup{};
@@ -118,7 +120,7 @@ CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& e
         return !plat::StopRequested() && writer.Put(file.group, candidates.Row(file, groups.Path(file.directory)));
     });
     if (int error = writer.Finish(); error != 0) {
-        if (!plat::IsClosedPipe(error)) err << "dexlo dupes: write error: " << plat::ErrorText(error) << "\n";
+        err << "dexlo dupes: write error: " << plat::ErrorText(error) << "\n";
         return CliStatus::Usage;
     }
     return writer.Rows() > 0 ? CliStatus::Done : CliStatus::NothingFound;

@@ -14,8 +14,7 @@ CliStatus RunRowCommand(const RowCommand& command, OutputSink& out, std::ostream
     visitor.visit = [&rows](const RowText& row) { return rows.Put(row); };
     const CatalogLoad load = ReadCatalogFileRows(command.catalog, visitor);
     if (int error = rows.Finish(load.status == CliStatus::Done); error != 0) {
-        if (!plat::IsClosedPipe(error))
-            err << "dexlo " << command.verb << ": write error: " << plat::ErrorText(error) << "\n";
+        err << "dexlo " << command.verb << ": write error: " << plat::ErrorText(error) << "\n";
         return CliStatus::Usage;
     }
     if (load.status != CliStatus::Done) {

@@ -23,7 +23,7 @@ namespace {
 // which every write succeeded.
 bool WriteCatalogWith(const CatalogNode* root, const MakeSaveFile& make) {
     Progress quiet;
-    return SaveCatalog(root, make, quiet).Saved();
+    return SaveCatalog(root, make, std::nullopt, quiet).Saved();
 }
 
 // When the catalog file was last written, as DOS gives it (date, then time); nothing

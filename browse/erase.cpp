@@ -7,6 +7,7 @@
 #include "browse/erase.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "platform/terminal/video.h"
 #include "settings/defaults.h"
 #include "ui/palette.h"
@@ -21,6 +22,7 @@ void EraseEntry(BrowseFlags& browse, CatalogNode* entry) {
                       Attr(Color(MenuBackground), Color(WindowText)) | 0x80);
     if (AskKey("YN") != 'Y') return;
     entry->MarkErased();
+    long_names::Drop(entry);  // the file is gone from the catalog, and its names with it
     entry->Name = kDeletedName;
     entry->Size = 0;
     entry->Date = 0;

@@ -3,10 +3,13 @@
 // last one level up.
 #include "catalog/catalog_reader.h"
 
+#include <optional>
 #include <vector>
 
 #include "catalog/catalog_lines.h"
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_writer.h"
+#include "catalog/companion_file.h"
 #include "platform/base/heap.h"
 
 namespace {
@@ -15,7 +18,7 @@ constexpr std::int64_t kNodesPerStep = 4096;
 
 }  // namespace
 
-ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress) {
+ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress, companion::Reader* companion) {
     CatalogLineReader lines(in);
     ReadResult result;
     CatalogNode* tail = parent->Child();
@@ -50,6 +53,13 @@ ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress&
             SetComment(node, line.comment);
             available -= plat::kCommentBytes;
         }
+        if (companion != nullptr && companion->Wanted() == result.nodes) {
+            const EntryFields& f = line.fields;
+            std::optional<std::string_view> comment;
+            if (node->HasComment()) comment = node->Comment();
+            companion->Offer(node, result.nodes, ParentKey(*node, parent), EntryLine(*node, f.hasNext, f.hasChild),
+                             comment);
+        }
     }
     result.lowMemory = available <= kReadReserve;
     progress.Step();
@@ -57,5 +67,9 @@ ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress&
     result.line = lines.Line();
     result.cutShort = lines.CutShort();
     result.whole = result.Usable() && !result.stopped && !result.cutShort && lines.Complete() && lines.RestIsBlank();
+    if (companion != nullptr) {
+        if (result.whole) companion->CatalogEnded(result.nodes);
+        result.companionDiffersFrom = companion->DiffersFrom();
+    }
     return result;
 }

@@ -10,6 +10,9 @@
 #include "catalog/progress.h"
 
 struct CatalogNode;
+namespace companion {
+class Reader;
+}
 
 // Free heap that the reader keeps in reserve: it reads an entry only while more than
 // this is free, and it counts as short of memory when no more is free at the end of
@@ -28,14 +31,18 @@ struct ReadResult {
     bool stopped = false;    // the progress asked to stop (Progress::Stopped)
     std::int64_t line = 0;   // the line reading stopped in, from 1
     std::int64_t nodes = 0;  // nodes made
+    // The companion file was used only up to this entry (0: as far as it went).
+    std::int64_t companionDiffersFrom = 0;
 
     // The catalog may be kept: no error and enough memory (it may still be truncated).
     bool Usable() const { return !Failed(code) && !lowMemory && !stopped; }
 };
 
 // Reads the file's nodes into parent, after any children it has. Progress steps every
-// few thousand nodes, so that the memory indicator can follow.
-ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress);
+// few thousand nodes, so that the memory indicator can follow. With a companion file,
+// each node gets the fields of the companion line that belongs to it.
+ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress,
+                           companion::Reader* companion = nullptr);
 inline ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress&& progress) {
     return ReadCatalogText(in, parent, progress);
 }

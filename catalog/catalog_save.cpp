@@ -3,16 +3,58 @@
 #include <string_view>
 
 #include "catalog/catalog_writer.h"
+#include "catalog/companion_file.h"
 #include "catalog/file_handle_stream.h"
+#include "catalog/long_names.h"
 #include "platform/dos_api/drive.h"
+#include "platform/host/host_file.h"
 
-SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, Progress& progress) {
+namespace {
+
+bool CompanionWanted(const std::optional<std::string>& companion) {
+    if (!companion) return false;
+    return long_names::Any() || plat::HostNameTaken(*companion) ||
+           plat::HostNameTaken(companion::PendingPathOf(*companion));
+}
+
+}  // namespace
+
+SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const std::optional<std::string>& companion,
+                       Progress& progress, const SaveFaultPoint& fault) {
+    auto stopsAt = [&](SaveStep step) { return fault && fault(step); };
+    const SaveResult killed{plat::dos::Result::Ok, true};
     std::unique_ptr<plat::FileHandle> file;
     if (int code = make(file); code != 0) return {plat::dos::ResultOf(code)};
     HandleSink sink(*file);
-    // A file dropped without Close is removed by its handle: the old one stays.
-    WriteResult r = WriteCatalogText(root, sink, progress);
+    if (!CompanionWanted(companion)) {
+        // A file dropped without Close is removed by its handle: the old one stays.
+        WriteResult r = WriteCatalogText(root, sink, progress);
+        if (Failed(r.code)) return {r.code};
+        if (r.stopped) return {plat::dos::Result::Ok, true};
+        if (stopsAt(SaveStep::CatalogWritten)) return killed;
+        return {plat::dos::ResultOf(file->Close())};
+    }
+    const std::string pending = companion::PendingPathOf(*companion);
+    std::unique_ptr<plat::FileHandle> lines;
+    if (int code = plat::CreateDerivedHostFile(pending, lines); code != 0) return {plat::dos::ResultOf(code)};
+    HandleSink lineSink(*lines);
+    // The header comes first but is known last: a placeholder of its length now.
+    if (plat::dos::Result r = lineSink.Write(companion::HeaderLine({})); Failed(r)) return {r};
+    CompanionSink sums{lineSink};
+    WriteResult r = WriteCatalogText(root, sink, progress, &sums);
     if (Failed(r.code)) return {r.code};
     if (r.stopped) return {plat::dos::Result::Ok, true};
-    return {plat::dos::ResultOf(file->Close())};
+    if (stopsAt(SaveStep::CatalogWritten)) return killed;
+    const std::string header = companion::HeaderLine({sums.length, sums.crc});
+    if (int code = lines->Seek(0); code != 0) return {plat::dos::ResultOf(code)};
+    if (plat::dos::Result w = lineSink.Write(header); Failed(w)) return {w};
+    if (stopsAt(SaveStep::CompanionWritten)) return killed;
+    if (int code = lines->Close(); code != 0) return {plat::dos::ResultOf(code)};
+    if (stopsAt(SaveStep::CompanionPending)) return killed;
+    if (int code = file->Close(); code != 0) return {plat::dos::ResultOf(code)};
+    if (stopsAt(SaveStep::CatalogInPlace)) return killed;
+    // The catalog is saved; a companion left under its pending name is still found.
+    (void)plat::RenameHostFile(pending, *companion);
+    if (stopsAt(SaveStep::CompanionInPlace)) return killed;
+    return {};
 }

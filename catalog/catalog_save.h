@@ -3,10 +3,18 @@
 // file the platform made beside the old one, which takes the old file's place only by
 // a Close after which every write succeeded; after any failure the old file stays as
 // it was and the new one is removed.
+//
+// The companion file (catalog/companion_file.h) is saved with it, in steps that leave
+// a catalog and a companion of one save wherever they stop: the new companion is
+// written, renamed in under its pending name, the catalog is put in place, and the
+// pending name becomes the companion's own. A reader that finds both names takes the
+// one whose header matches the catalog; the next save replaces both.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "catalog/progress.h"
 #include "platform/dos_api/dos_result.h"
@@ -21,6 +29,17 @@ struct CatalogNode;
 // recovery file that replaces no other. Returns 0 or the DOS code.
 using MakeSaveFile = std::function<int(std::unique_ptr<plat::FileHandle>& out)>;
 
+// The steps of a save, in order, each just done.
+enum class SaveStep {
+    CatalogWritten,    // the new catalog is written, not yet in place
+    CompanionWritten,  // the new companion is written, not yet in place
+    CompanionPending,  // the new companion has its pending name
+    CatalogInPlace,    // the new catalog has replaced the old one
+    CompanionInPlace,  // the pending name became the companion's own
+};
+// Asked after each step; true stops the save there as a kill would (tests).
+using SaveFaultPoint = std::function<bool(SaveStep)>;
+
 struct SaveResult {
     plat::dos::Result code = plat::dos::Result::Ok;  // the step that failed (making, writing, closing)
     bool stopped = false;                            // the progress asked to stop before the end: the old file stays
@@ -28,5 +47,8 @@ struct SaveResult {
 };
 
 // Writes the children of root and everything below them into the file make gives,
-// and puts it in place.
-SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, Progress& progress);
+// and puts it in place. companion: the host path of the catalog's companion file (none
+// for a catalog that keeps none); it is written when some node has long names or a
+// companion is there already.
+SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const std::optional<std::string>& companion,
+                       Progress& progress, const SaveFaultPoint& fault = {});

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_state.h"
 #include "catalog/known_catalog_files.h"
+#include "catalog/long_names.h"
 #include "platform/base/heap.h"
 #include "platform/base/text_case.h"
 
@@ -33,6 +34,7 @@ namespace {
 
 void FreeNode(CatalogNode* node) {
     FreeComment(node);
+    long_names::Drop(node);
     NodeArena::Give(node);
     plat::HeapGive(plat::kNodeBytes);
 }

@@ -8,9 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <zlib.h>
+
 #include "catalog/catalog_node.h"
+#include "catalog/companion_file.h"
+#include "catalog/long_names.h"
 
 namespace {
 
@@ -81,20 +86,41 @@ char* PutEntryLine(char* w, const CatalogNode& node, bool hasNext, bool hasChild
 }  // namespace
 
 std::string EntryLine(const CatalogNode& node) {
-    char line[kNodeRoom];
-    return std::string(line, PutEntryLine(line, node, node.Next() != nullptr, node.Child() != nullptr));
+    return EntryLine(node, node.Next() != nullptr, node.Child() != nullptr);
 }
 
-WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress& progress) {
+std::string EntryLine(const CatalogNode& node, bool hasNext, bool hasChild) {
+    char line[kNodeRoom];
+    return std::string(line, PutEntryLine(line, node, hasNext, hasChild));
+}
+
+std::string ParentKey(const CatalogNode& node, const CatalogNode* root) {
+    const CatalogNode* parent = node.Parent();
+    if (parent == nullptr || parent == root) return {};
+    std::string key(parent->Name.empty() ? parent->Comment() : parent->Name.view());
+    Sanitized(key.data(), key.data() + key.size());
+    return key;
+}
+
+WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress& progress, CompanionSink* companion) {
     WriteResult result;
+    std::string companionLines;
+    const bool anyFields = companion != nullptr && long_names::Any();
     std::size_t blockBytes = kFirstBlockBytes;
     auto block = std::make_unique_for_overwrite<char[]>(blockBytes + kNodeRoom);
     char* w = block.get();
     std::int64_t linesInBlock = 0;
     auto flush = [&] {
-        if (!Failed(result.code))
-            result.code = out.Write(std::string_view(block.get(), static_cast<std::size_t>(w - block.get())));
+        const std::string_view bytes(block.get(), static_cast<std::size_t>(w - block.get()));
+        if (!Failed(result.code)) result.code = out.Write(bytes);
         if (!Failed(result.code)) result.lines += linesInBlock;
+        if (companion != nullptr && !Failed(result.code)) {
+            companion->length += bytes.size();
+            companion->crc = static_cast<std::uint32_t>(
+                crc32(companion->crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+            if (!companionLines.empty()) result.code = companion->lines.Write(companionLines);
+            companionLines.clear();
+        }
         if (blockBytes < kBlockBytes) {
             blockBytes *= 2;
             block = std::make_unique_for_overwrite<char[]>(blockBytes + kNodeRoom);
@@ -118,19 +144,28 @@ WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Prog
         const CatalogNode* next = c->Next();
         const CatalogNode* child = c->Child();
         pending.back() = next;
+        char* entry = w;
         w = PutEntryLine(w, *c, next != nullptr, child != nullptr);
+        const std::string_view entryLine(entry, static_cast<std::size_t>(w - entry));
         *w++ = '\r';
         *w++ = '\n';
         ++linesInBlock;
+        std::optional<std::string_view> commentLine;
         if (c->HasComment()) {
+            char* comment = w;
             w = PutText(w, c->Comment());
+            commentLine = std::string_view(comment, static_cast<std::size_t>(w - comment));
             *w++ = '\r';
             *w++ = '\n';
             ++linesInBlock;
         }
+        ++nodes;
+        if (anyFields && long_names::Has(c))
+            companionLines +=
+                companion::NodeLine(nodes, companion::NodeCheck(ParentKey(*c, root), entryLine, commentLine), *c);
         if (child != nullptr) pending.push_back(child);
         if (static_cast<std::size_t>(w - block.get()) >= blockBytes) flush();
-        if (++nodes % kNodesPerStep == 0) progress.Step();
+        if (nodes % kNodesPerStep == 0) progress.Step();
     }
     if (w != block.get() && !result.stopped) flush();
     progress.Step();

@@ -13,10 +13,15 @@
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
 #include "catalog/catalog_state.h"
+#include "catalog/companion_file.h"
+#include "catalog/companion_open.h"
 #include "catalog/dos_file_stream.h"
+#include "catalog/file_handle_stream.h"
 #include "catalog/known_catalog_files.h"
+#include "catalog/long_names.h"
 #include "catalog_dialogs/catalog_lock_wait.h"
 #include "platform/dos/file_identity.h"
+#include "platform/dos/host_path_of.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/terminal/keyboard.h"
@@ -154,17 +159,31 @@ LockWait LockForWrite(CatalogState& catalog, plat::FileLock* lock, std::optional
     }
 }
 
+// The host path of the catalog's companion file; none for a catalog on a disk image.
+std::optional<std::string> CompanionOf(std::string_view catalogName) {
+    std::optional<std::string> host = plat::HostPathOf(catalogName);
+    if (!host) return std::nullopt;
+    return companion::CompanionPathOf(*host);
+}
+
+// The last component of a host path, for a notice of 80 columns.
+std::string ShortName(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
+
 // Writes the whole tree. After any error the old file stays and the catalog keeps its
 // Modified mark.
 WriteOutcome WriteCatalogFile(CatalogState& catalog) {
     MemFreeProgress progress;
+    const std::optional<std::string> companion = CompanionOf(catalog.Name.view());
     const SaveResult saved = SaveCatalog(
-        catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(catalog.Name.view(), out); }, progress);
+        catalog.Root, [&](auto& out) { return plat::dos::CreateFileHandle(catalog.Name.view(), out); }, companion,
+        progress);
     if (!saved.Saved()) {
         CheckIo(saved.code);
         return WriteOutcome::Failed;
     }
     catalog.Modified = false;
+    if (!companion && long_names::Any())
+        ShowError(std::string(catalog.Name.view()) + " is on a disk image: its long names are not kept");
     if (std::optional<plat::FileIdentity> now = CatalogFileNow(catalog))
         catalog.Files.Remember(*now);
     else
@@ -177,6 +196,7 @@ WriteOutcome WriteCatalogFile(CatalogState& catalog) {
 struct ReadAttempt {
     plat::FileIdentity file;
     std::optional<ReadResult> result;  // nullopt: the file could not be opened
+    std::string companionNotice;       // the companion was used only in part
 };
 
 // Reads the file named CatalogName into the fresh catalog, showing what went wrong.
@@ -190,7 +210,15 @@ ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
     DosFileSource source(file);
     MemFreeProgress progress;
     catalog.Volumes.Forget();
-    attempt.result = ReadCatalogText(source, catalog.Root, progress);
+    OpenedCompanion opened;
+    if (std::optional<std::string> host = plat::HostPathOf(catalog.Name.view())) opened = OpenCompanionOf(*host);
+    std::optional<HandleSource> companionSource;
+    std::optional<companion::Reader> companion;
+    if (opened.file) companion.emplace(companionSource.emplace(*opened.file));
+    attempt.result = ReadCatalogText(source, catalog.Root, progress, companion ? &*companion : nullptr);
+    if (attempt.result->companionDiffersFrom > 0)
+        attempt.companionNotice =
+            companion::DiffersNotice(ShortName(opened.name), attempt.result->companionDiffersFrom).substr(0, 80);
     (void)file.Close();  // a close after reading cannot lose anything
     CheckIo(attempt.result->code);
     if (attempt.result->lowMemory) ShowError(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
@@ -265,6 +293,7 @@ bool ConfirmSaveChanges(CatalogState& catalog, int x, int y) {
 void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) {
     catalog.LowMem = false;
     bool keptCut = false;  // kept though not read whole: told once the box is gone
+    std::string companionNotice;
     if (ConfirmSaveChanges(catalog, x, y)) {
         StartNewCatalog(catalog, newName);
         std::optional<ReadAttempt> read;  // the file read, or the new one accepted
@@ -288,8 +317,10 @@ void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y) 
             catalog.Files.Remember(read->file);
             if (read->result && !read->result->whole) catalog.Files.NoteUnreadable(read->file);
             keptCut = read->result && read->result->Usable() && !read->result->whole;
+            if (read->result && read->result->Usable()) companionNotice = read->companionNotice;
         }
     }
     ClearBox(x, y);
     if (keptCut) ShowError(CutShortNotice(catalog.Name.view()));
+    if (!companionNotice.empty()) ShowError(companionNotice);
 }

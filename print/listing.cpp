@@ -86,7 +86,7 @@ bool WriteDashes(ListingSink& sink, int n) {
 
 std::string HeaderLine1(PrintStateRecord& printing, int page, int width) {
     plat::DosDate d = plat::GetDate();
-    std::string text = "CATALOG LIST of " + plat::Printable(printing.CatalogName.view()) + "         " +
+    std::string text = "CATALOG LIST of " + plat::PrintableCp437(printing.CatalogName.view()) + "         " +
                        " DATE: " + std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + std::to_string(d.year);
     std::string line = FitRight(text, width);
     // The whole page number, so page 100 and on still count up.
@@ -103,7 +103,7 @@ std::string EntryLine(PrintStateRecord& printing, const CatalogNode& e, int line
         PlaceField(line, Field(printing, k).StartCol, Field(printing, k).Width,
                    FieldText(k, e, Field(printing, k).Width));
     }
-    return plat::Printable(line);
+    return plat::PrintableCp437(line);
 }
 
 // The rest of a comment too long for its field, a field's width per line, each line
@@ -118,7 +118,7 @@ int PrintCommentRest(PrintStateRecord& printing, ListingSink& sink, const Catalo
     for (std::size_t p = width; comment.size() > p; p += width) {
         for (int i = 0; i < c.StartCol; ++i)
             if (!sink.Text(" ")) return -1;
-        if (!sink.Line(FitRight(plat::Printable(comment.substr(p, width)), c.Width))) return -1;
+        if (!sink.Line(FitRight(plat::PrintableCp437(comment.substr(p, width)), c.Width))) return -1;
         ++lines;
     }
     return lines;

@@ -1,5 +1,6 @@
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "platform/dos_api/dos.h"
 #include "platform/terminal/video.h"
 #include "reader/descriptions.h"
@@ -94,9 +95,15 @@ double FreeSpace(int drive) {
 }
 
 void PrefixPaths(CatalogNode* volume) {
+    const bool anyLong = long_names::Any();
     for (CatalogNode* child = volume->Child(); child != nullptr; child = child->Next()) {
         std::string text = volume->Name.str();
         text += CommentText(child);
         SetComment(child, text);
+        if (!anyLong && text.size() <= Str80::capacity) continue;
+        // What the path text cannot hold is kept beside it.
+        if (text.size() > Str80::capacity) long_names::Set(child, long_names::kDos, text);
+        if (std::string_view own = long_names::Get(child, long_names::kPath); !own.empty())
+            long_names::Set(child, long_names::kPath, volume->Name.str() + std::string(own));
     }
 }

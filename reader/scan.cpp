@@ -7,6 +7,7 @@
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "catalog/progress.h"
 #include "catalog/skipped_paths.h"
 #include "catalog/sorted_link.h"
@@ -72,7 +73,7 @@ std::optional<std::string> TooDeepPath(const Branch& branch, const plat::dos::Di
     return SubdirectoryPath(dir, name);
 }
 
-void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path);
+void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path, std::string_view longPath = {});
 
 // True for dir when it was read before in this medium, which would have the scan go
 // round a loop; otherwise it is counted as read.
@@ -110,12 +111,13 @@ void ScanSubdirectory(const Branch& branch, const plat::dos::Dir& dir, const Str
     Str80 sub = path;
     sub += "\\";
     sub += child.Name.view();
-    ScanBranch(branch, subdir, sub);
+    ScanBranch(branch, subdir, sub, LongPathOf(child));
 }
 
-void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path) {
+void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& path, std::string_view longPath) {
     CatalogNode* dirNode = NewNode();
     SetComment(dirNode, path.view());
+    if (longPath != path.view()) long_names::Set(dirNode, long_names::kPath, longPath);
     branch.progress.Directory(path.view());
     InsertChild(dirNode, branch.volume);
     if (!ScanDirectory(branch.reader, branch.progress, dir, dirNode)) branch.Damage();
@@ -156,6 +158,7 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
             progress.Step();
             node->Size = isDir ? -1.0 : static_cast<double>(rec.Size);
             node->Date = rec.Date;
+            if (rec.LongName != rec.Name.view()) long_names::Set(node, long_names::kName, rec.LongName);
             made.push_back(node);
         }
         result = plat::dos::FindNext(rec);

@@ -20,6 +20,7 @@ ALLOWED = [
     # of the run comes from them, and the catalog frees through them.
     (r"^NodeArena::", "the node allocator"),
     (r"^comment_store::\(anonymous namespace\)::classes$", "the comment allocator"),
+    (r"^long_names::\(anonymous namespace\)::store$", "the long-name store beside the node arena"),
     # What the compiler makes: the exception personality reference of every object
     # with unwinding, guard variables of constant function-local statics, and the
     # per-object bookkeeping of gcov/sanitizers.

@@ -3,7 +3,7 @@
 # or with "tests" also to build and run its tests, fuzzers and benchmarks.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config python3 libncurses-dev libarchive-dev zlib1g-dev
-      libcli11-dev nlohmann-json3-dev)
+      libcli11-dev nlohmann-json3-dev libutf8proc-dev)
 if [ "${1:-}" = tests ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev clang-format clang-tidy
          # tools the tests and benchmarks make or list their fixtures with

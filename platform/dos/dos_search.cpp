@@ -67,6 +67,7 @@ void Fill(SearchRec& rec, const DirEntry& e) {
     rec.Date = e.date;
     rec.Size = e.size;
     rec.Name = e.name;
+    rec.LongName = e.longName;
 }
 
 void Clear(SearchRec& rec) {
@@ -74,6 +75,7 @@ void Clear(SearchRec& rec) {
     rec.Time = rec.Date = 0;
     rec.Size = 0;
     rec.Name.clear();
+    rec.LongName.clear();
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ struct SearchRec {
     std::uint16_t Date = 0;
     std::uint64_t Size = 0;
     Str12 Name;
+    std::string LongName;  // the medium's own name (plat::DirEntry::longName); may be empty
 
     // Search state (a snapshot of the directory taken by FindFirst).
     struct State;

@@ -24,6 +24,9 @@ using DirPath = std::vector<Str12>;
 
 struct DirEntry {
     Str12 name;  // the DOS short name
+    // The name as the medium has it, where it has one of its own: the host name on a
+    // host drive (bytes as they are), the long name on FAT and CD images (UTF-8).
+    std::string longName;
     std::uint8_t attr = 0;
     std::uint16_t time = 0;
     std::uint16_t date = 0;

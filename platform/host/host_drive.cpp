@@ -202,6 +202,7 @@ int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     for (std::size_t i = 0; i < t->host.size(); ++i) {
         if (!StatEntry(fd, t->host[i].c_str(), t->host[i], roFs, e, st)) continue;
         e.name = t->shortName[i];
+        e.longName = t->host[i];
         out.push_back(e);
     }
     close(fd);

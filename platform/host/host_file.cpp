@@ -268,6 +268,23 @@ int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& o
     return 0;
 }
 
+int CreateDerivedHostFile(const std::string& target, std::unique_ptr<FileHandle>& out) {
+    mode_t mask = umask(022);
+    umask(mask);
+    return CreateHostFile(target, 0666 & ~mask, {DirOf(target)}, out);
+}
+
+int RenameHostFile(const std::string& from, const std::string& to) {
+    if (rename(from.c_str(), to.c_str()) != 0) return DosCodeFromErrno(errno, HostOp::Write);
+    DirCache().Invalidate(DirOf(to));
+    return 0;
+}
+
+bool HostNameTaken(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
 void RemoveTempFiles() {
     for (const std::string& temp : LiveTemps()) unlink(temp.c_str());
     LiveTemps().clear();

@@ -33,6 +33,4 @@ int CloseStdout() {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-bool IsClosedPipe(int error) { return error == EPIPE; }
-
 }  // namespace plat

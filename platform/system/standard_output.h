@@ -11,11 +11,10 @@ namespace plat {
 // failed. A reader that closed its pipe ends the program by SIGPIPE, as for any tool.
 int WriteStdout(std::string_view bytes);
 // Flushes what the C and C++ streams hold for the standard output and closes it, so
-// that an error the file system reports only then is seen; 0, or the errno.
+// that an error the file system reports only then is seen; 0, or the errno (EPIPE
+// only when the caller ignores SIGPIPE: then it is told as any write error).
 int CloseStdout();
 // The system's text for an errno ("No space left on device").
 std::string ErrorText(int error);
-// True when error is a closed pipe: its reader has gone, which is not worth a word.
-bool IsClosedPipe(int error);
 
 }  // namespace plat

@@ -11,7 +11,9 @@
 #include "platform/base/heap.h"
 #include "platform/base/heap_limits.h"
 #include "platform/base/nest_limits.h"
+#include "platform/base/printable_text.h"
 #include "platform/dos_api/dos.h"
+#include "platform/system/standard_output.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/terminal_console.h"
@@ -106,17 +108,21 @@ int RunProgram(int argc, char** argv, int (*program)()) {
     CommandLine cl;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error)) {
-        std::fprintf(stderr, "dexlo: %s (see dexlo --help)\n", error.c_str());
+        std::fprintf(stderr, "dexlo: %s (see dexlo --help)\n", Printable(error).c_str());
         return 2;
     }
     if (cl.help || cl.version) {
         std::fputs(cl.help ? HelpText().c_str() : VersionText().c_str(), stdout);
+        if (const int failed = CloseStdout(); failed != 0) {
+            std::fprintf(stderr, "dexlo: write error: %s\n", ErrorText(failed).c_str());
+            return 2;
+        }
         return 0;
     }
     SetParams(cl.params);
     SetDescriptionsAsked(cl.descriptions);
     if (!StartMachine(cl, error)) {
-        std::fprintf(stderr, "dexlo: %s\n", error.c_str());
+        std::fprintf(stderr, "dexlo: %s\n", Printable(error).c_str());
         return 1;
     }
     int code = program();

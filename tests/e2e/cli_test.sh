@@ -61,7 +61,7 @@ status 0 export CAT.CAT --format json; same export.json out
 status 0 export CAT.CAT --format tsv
 [ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t')" ] || fail "export tsv: $(head -1 out)"
 
-# --- output that cannot be written: status 2 and the reason; a closed pipe is quiet ----
+# --- output that cannot be written: status 2 and the reason ---------------------------
 for cmd in "list CAT.CAT" "find CAT.CAT --min-size 0" "export CAT.CAT --format json" "help add"; do
   got=0; "$DEXLO" $cmd > /dev/full 2>err || got=$?
   [ "$got" = 2 ] || fail "$cmd > /dev/full gave $got"
@@ -69,6 +69,17 @@ for cmd in "list CAT.CAT" "find CAT.CAT --min-size 0" "export CAT.CAT --format j
 done
 got=0; "$DEXLO" list CAT.CAT >&- 2>err || got=$?
 [ "$got" = 2 ] && grep -q 'write error' err || fail "a closed stdout gave $got: $(cat err)"
+for opt in --help --version; do
+  got=0; "$DEXLO" $opt > /dev/full 2>err || got=$?
+  [ "$got" = 2 ] && grep -qx 'dexlo: write error: No space left on device' err || fail "$opt > /dev/full: $got $(cat err)"
+done
+# A caller that ignores SIGPIPE gets the closed pipe as a write error; else the signal ends list.
+mkdir -p many && (cd many && touch $(seq -f 'F%g.TXT' 1 3000))
+status 0 add --quiet BIG.CAT many
+got=$( (trap '' PIPE; "$DEXLO" list BIG.CAT 2>err | head -1 >/dev/null; echo "${PIPESTATUS[0]}") )
+[ "$got" = 2 ] && grep -qx 'dexlo list: write error: Broken pipe' err || fail "SIGPIPE ignored: $got $(cat err)"
+got=$( ("$DEXLO" list BIG.CAT 2>err | head -1 >/dev/null; echo "${PIPESTATUS[0]}") )
+[ "$got" = 141 ] && [ ! -s err ] || fail "a closed pipe: $got $(cat err)"
 
 # --- a comment, then a second add of the changed diskette with --update --------------
 # README.TXT of GAMES gets a comment, as the View's C would give it.

@@ -1,0 +1,236 @@
+#include "catalog/companion_file.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cstdio>
+
+#include "catalog/catalog_node.h"
+#include "catalog/long_names.h"
+#include "platform/base/unicode_text.h"
+
+namespace companion {
+namespace {
+
+constexpr std::size_t kReadBytes = std::size_t{64} << 10;
+// A line longer than any the writer gives (every field at its longest, escaped) is
+// damage, not a line to buffer without end.
+constexpr std::size_t kMaxLine = std::size_t{1} << 20;
+
+std::uint32_t Crc(std::uint32_t crc, std::string_view bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out, int base = 10) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// The next TAB-separated field of rest; rest moves past it.
+std::string_view NextField(std::string_view& rest) {
+    std::size_t tab = rest.find('\t');
+    std::string_view field = rest.substr(0, tab);
+    rest = tab == std::string_view::npos ? std::string_view{} : rest.substr(tab + 1);
+    return field;
+}
+
+}  // namespace
+
+std::string HeaderLine(const CatalogSum& sum) {
+    char line[96];
+    int n = std::snprintf(line, sizeof line, "%s\t%d\tlength=%020llu\tcrc32=%08x\n", kMagic.data(), kVersion,
+                          static_cast<unsigned long long>(sum.length), static_cast<unsigned>(sum.crc));
+    return std::string(line, static_cast<std::size_t>(n));
+}
+
+std::optional<CatalogSum> ParseHeader(std::string_view line) {
+    if (NextField(line) != kMagic) return std::nullopt;
+    int version = 0;
+    if (!ParseNumber(NextField(line), version) || version != kVersion) return std::nullopt;
+    CatalogSum sum;
+    std::string_view length = NextField(line), crc = NextField(line);
+    if (!length.starts_with("length=") || !crc.starts_with("crc32=")) return std::nullopt;
+    if (!ParseNumber(length.substr(7), sum.length) || !ParseNumber(crc.substr(6), sum.crc, 16)) return std::nullopt;
+    return sum;
+}
+
+std::string Escape(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        auto byte = static_cast<unsigned char>(raw[i]);
+        std::size_t n = byte >= 0x80                                 ? plat::Utf8SequenceAt(raw, i)
+                        : (byte < 32 || byte == 127 || byte == '\\') ? 0
+                                                                     : 1;
+        if (n == 0) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+            ++i;
+            continue;
+        }
+        out.append(raw.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view escaped) {
+    std::string out;
+    out.reserve(escaped.size());
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '\\' && i + 3 < escaped.size() && escaped[i + 1] == 'x') {
+            int high = HexDigit(escaped[i + 2]), low = HexDigit(escaped[i + 3]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high << 4 | low);
+                i += 3;
+                continue;
+            }
+        }
+        out += escaped[i];
+    }
+    return out;
+}
+
+std::uint32_t NodeCheck(std::string_view parentKey, std::string_view entryLine,
+                        std::optional<std::string_view> commentLine) {
+    std::uint32_t crc = Crc(Crc(Crc(0, parentKey), "\n"), entryLine);
+    if (commentLine) crc = Crc(Crc(crc, "\n"), *commentLine);
+    return crc;
+}
+
+std::string NodeLine(std::int64_t ordinal, std::uint32_t check, const CatalogNode& node) {
+    char head[40];
+    int n =
+        std::snprintf(head, sizeof head, "%lld\t%08x", static_cast<long long>(ordinal), static_cast<unsigned>(check));
+    std::string line(head, static_cast<std::size_t>(n));
+    std::size_t offset = 0;
+    std::string_view key, value;
+    while (long_names::Field(&node, offset, key, value)) {
+        line += '\t';
+        line += key;
+        line += '=';
+        line += Escape(value);
+    }
+    line += '\n';
+    return line;
+}
+
+Reader::Reader(CatalogByteSource& in) : in_(in) {
+    if (!NextLine()) return;  // an empty file: nothing to use, nothing to say
+    header_ = ParseHeader(line_);
+    if (!header_) {
+        differsFrom_ = 1;
+        return;
+    }
+    if (!NextLine()) return;
+    std::string_view rest = line_;
+    std::int64_t ordinal = 0;
+    if (!ParseNumber(NextField(rest), ordinal) || ordinal < 1 || !ParseNumber(NextField(rest), check_, 16)) {
+        Stop(1);
+        return;
+    }
+    wanted_ = ordinal;
+    line_.erase(0, line_.size() - rest.size());
+}
+
+bool Reader::NextLine() {
+    for (;;) {
+        std::size_t lf = buf_.find('\n', pos_);
+        if (lf != std::string::npos) {
+            line_.assign(buf_, pos_, lf - pos_);
+            pos_ = lf + 1;
+            return true;
+        }
+        if (ended_ || buf_.size() - pos_ > kMaxLine) {
+            // A last line without its LF is cut short: the writer ends every line.
+            return false;
+        }
+        buf_.erase(0, pos_);
+        pos_ = 0;
+        std::size_t had = buf_.size();
+        buf_.resize(had + kReadBytes);
+        std::size_t got = 0;
+        if (Failed(in_.Read(buf_.data() + had, kReadBytes, got)) || got == 0) ended_ = true;
+        buf_.resize(had + got);
+    }
+}
+
+void Reader::Stop(std::int64_t ordinal) {
+    wanted_ = 0;
+    differsFrom_ = ordinal;
+}
+
+void Reader::Offer(const CatalogNode* node, std::int64_t ordinal, std::string_view parentKey,
+                   std::string_view entryLine, std::optional<std::string_view> commentLine) {
+    matched_.clear();
+    if (wanted_ == 0 || ordinal < wanted_) return;
+    if (ordinal > wanted_) {  // a reader that passed the node by
+        Stop(wanted_);
+        return;
+    }
+    if (NodeCheck(parentKey, entryLine, commentLine) != check_) {
+        Stop(ordinal);
+        return;
+    }
+    std::string_view rest = line_;
+    while (!rest.empty()) {
+        std::string_view field = NextField(rest);
+        std::size_t eq = field.find('=');
+        if (eq == std::string_view::npos || eq == 0) continue;  // not a field: passed over
+        std::string value = Unescape(field.substr(eq + 1));
+        if (node != nullptr) long_names::Set(node, field.substr(0, eq), value);
+        if (keepMatched_) matched_.emplace_back(std::string(field.substr(0, eq)), std::move(value));
+    }
+    if (!NextLine()) {
+        // The last line: a file cut short after it says nothing of the rest.
+        wanted_ = 0;
+        if (!ended_ || pos_ != buf_.size()) differsFrom_ = ordinal + 1;
+        return;
+    }
+    rest = line_;
+    std::int64_t next = 0;
+    if (!ParseNumber(NextField(rest), next) || next <= ordinal || !ParseNumber(NextField(rest), check_, 16)) {
+        Stop(ordinal + 1);
+        return;
+    }
+    wanted_ = next;
+    line_.erase(0, line_.size() - rest.size());
+}
+
+void Reader::CatalogEnded(std::int64_t nodes) {
+    if (wanted_ > 0) Stop(nodes + 1);
+}
+
+std::string CompanionPathOf(std::string_view catalogPath) {
+    std::size_t slash = catalogPath.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? catalogPath : catalogPath.substr(slash + 1);
+    std::size_t dot = name.rfind('.');
+    std::string_view cased = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    bool lower = false, upper = false;
+    for (char c : cased) {
+        lower = lower || (c >= 'a' && c <= 'z');
+        upper = upper || (c >= 'A' && c <= 'Z');
+    }
+    return std::string(catalogPath) + (lower && !upper ? ".dxi" : ".DXI");
+}
+
+std::string PendingPathOf(std::string_view companionPath) {
+    return std::string(companionPath) + (companionPath.ends_with(".dxi") ? ".new" : ".NEW");
+}
+
+std::string DiffersNotice(std::string_view companionName, std::int64_t n) {
+    return std::string(companionName) + " differs from entry " + std::to_string(n) + ": long names left out from there";
+}
+
+}  // namespace companion
