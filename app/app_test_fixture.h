@@ -1,5 +1,5 @@
 // Screen tests of the program's top level: a temporary directory as drive C: (so no
-// defaults or catalog file of the machine is read), no command-line parameters.
+// defaults or catalog file of the machine is read).
 #pragma once
 
 #include <string>
@@ -19,12 +19,10 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         plat::dos::MountDrive('C', tmp_.path());
-        plat::SetParams({});
     }
     void TearDown() override {
         if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
         Catalog.Root = nullptr;
-        plat::SetParams({});
         plat::dos::ResetDrives();
     }
 

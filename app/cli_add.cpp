@@ -17,11 +17,13 @@
 #include "app/cli_catalog_lock.h"
 #include "app/cli_commands.h"
 #include "app/session.h"
+#include "archive/archive_kind.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/base/cp437.h"
 #include "platform/base/printable_text.h"
 #include "platform/dos_api/dos.h"
+#include "platform/host/host_dir_table.h"
 #include "platform/terminal/signals.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
@@ -31,6 +33,19 @@
 namespace {
 
 constexpr char kSourceDrive = 'A';
+
+// The short name of the archive a source is, when it is a host file of an archive kind.
+std::optional<Str12> ArchiveSourceName(const std::string& source) {
+    std::optional<Str12> name = plat::HostFileShortName(source);
+    if (!name || arch::ArchiveKindOf(name->view()) == nullptr) return std::nullopt;
+    return name;
+}
+
+std::string ParentDirectory(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::int64_t CountEntries(const CatalogNode& volume) {
     std::int64_t n = 0;
@@ -72,7 +87,9 @@ public:
     // Reads source as one volume, kept for Place; false when it could not be read at
     // all, after saying why.
     bool Read(std::size_t index, const std::string& source) {
-        if (!Mount(source)) return false;
+        // An archive is read from its directory, mounted in its place.
+        const std::optional<Str12> archive = ArchiveSourceName(source);
+        if (!Mount(source, archive ? ParentDirectory(source) : source)) return false;
         CatalogNode* volume = NewNode();
         AddReadProgress report(progress_, plat::Printable(source));
         VolumeRead read;
@@ -80,7 +97,8 @@ public:
         if (plat::dos::Result r = plat::dos::OpenDir(SourceRoot(), root); Failed(r)) {
             report.DiskError(r);
         } else {
-            read = ReadVolume(session_.Reader, root, volume, report);
+            read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume, report)
+                           : ReadVolume(session_.Reader, root, volume, report);
         }
         if (!read.Read) {
             DeleteSubtree(volume);
@@ -115,7 +133,9 @@ public:
         if (wantLabel && r.rootDamaged) Say(std::string(kLabelRootDamaged));
         const bool writeLabel = wantLabel && !r.rootDamaged;
         // Descriptions and labels need the source in its drive again.
-        const bool mounted = (options_.descriptions || writeLabel) && Mount(r.source);
+        // An archive's image is never written to; its folder is not the volume.
+        const bool archive = ArchiveSourceName(r.source).has_value();
+        const bool mounted = (options_.descriptions || writeLabel) && !archive && Mount(r.source, r.source);
         std::optional<std::string_view> descriptionsRoot;
         const std::string root = SourceRoot();
         if (mounted && options_.descriptions) descriptionsRoot = root;
@@ -141,11 +161,11 @@ public:
 private:
     static std::string SourceRoot() { return std::string(1, kSourceDrive) + ":\\"; }
 
-    bool Mount(const std::string& source) {
+    bool Mount(const std::string& source, const std::string& path) {
         current_ = source;
         std::string error;
         plat::dos::UnmountDrive(kSourceDrive);
-        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + source, error)) {
+        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + path, error)) {
             Say(error);
             return false;
         }

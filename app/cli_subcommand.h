@@ -44,9 +44,6 @@ const Subcommand* FindSubcommand(std::string_view name);
 // The subcommand a mistyped first operand meant: a word without '.', '/' or '\' within
 // two edits (a letter added, dropped, changed, or two swapped) of a name; none else.
 std::optional<std::string_view> MeantSubcommand(std::string_view word);
-// The subcommand argv[1] was meant to be: a mistyped name (MeantSubcommand) followed by
-// more operands; none when argv[1] names the screen's catalog.
-std::optional<std::string_view> MistypedSubcommand(int argc, char** argv);
 // "list|find|..." for usage lines (help left out).
 std::string SubcommandNames();
 // The overview that `dexlo help` prints.

@@ -4,13 +4,15 @@
 #include <cstdint>
 
 struct CatalogState;
+struct ScreenOptions;
 struct Session;
 
 // The whole run on the console that is installed (the terminal for the real
 // program, the headless one in tests); returns the exit code: 0, or kOutOfMemoryStatus
 // when memory the system refused ended it (app/signal_exit.h).
-int RunDexlo();
-// The same run on session, made by the caller.
+int RunDexlo(const ScreenOptions& options);
+// The same run on session, made by the caller (with no options: the tests).
+int RunDexlo(Session& session, const ScreenOptions& options);
 int RunDexlo(Session& session);
 
 // The screen as the program found it, given back at shutdown.
@@ -22,7 +24,7 @@ struct StartScreen {
 StartScreen SaveStartScreen();
 
 // Start-up of session up to and including the Read dialog.
-void StartUp(Session& session);
+void StartUp(Session& session, const ScreenOptions& options);
 // The main menu until leaving is confirmed.
 void MainMenu(Session& session);
 // The cursor and the screen as they were found at start-up.

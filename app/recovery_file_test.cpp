@@ -1,5 +1,7 @@
 #include "app/recovery_file.h"
 
+#include "app/screen_options.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -136,7 +138,8 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         std::string stem = c.param ? "WORK" : "CATALOG";
         if (c.rcvAge != 1) Touch(RecoveryName(stem + ".CAT", c.number).str(), c.rcvAge);
         if (c.catAge != 1) Touch(stem + ".CAT", c.catAge);
-        plat::SetParams(c.param ? std::vector<std::string>{c.param} : std::vector<std::string>{});
+        ScreenOptions options;
+        if (c.param) options.catalog = c.param;
         Typed("x");  // the title screen
         std::string row23, row24;
         bool readBoxFirst = false;
@@ -150,7 +153,7 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
             Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
         }
         Typed(plat::kEsc);
-        StartUp(TestSession());
+        StartUp(TestSession(), options);
         EXPECT_EQ(KeysLeft(), 0u);
         if (*c.notice != '\0') {
             EXPECT_NE(row23.find(c.notice), std::string::npos) << row23;
@@ -177,7 +180,7 @@ TEST_F(RecoveryNoticeTest, ALinkIsNeverAnnounced) {
     bool readBoxFirst = false;
     Check([&] { readBoxFirst = Row(8).find("Read Catalog from disk") != std::string::npos; });
     Typed(plat::kEsc);
-    StartUp(TestSession());
+    StartUp(TestSession(), ScreenOptions{});
     EXPECT_TRUE(readBoxFirst);
     if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
     Catalog.Root = nullptr;
@@ -195,7 +198,7 @@ TEST_F(RecoveryNoticeTest, EachRecoveryFileIsAnnounced) {
     Typed(" ");
     Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
     Typed(plat::kEsc);
-    StartUp(TestSession());
+    StartUp(TestSession(), ScreenOptions{});
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_NE(first.find("were kept in CATALOG.RCV"), std::string::npos) << first;
     EXPECT_NE(second.find("were kept in CATALOG.RC1"), std::string::npos) << second;

@@ -1,6 +1,7 @@
 #include <new>
 #include "app/dexlo.h"
 #include "app/recovery_file.h"
+#include "app/screen_options.h"
 
 #include "app/session.h"
 #include "app/signal_exit.h"
@@ -24,16 +25,16 @@ StartScreen SaveStartScreen() {
     return found;
 }
 
-void StartUp(Session& session) {
+void StartUp(Session& session, const ScreenOptions& options) {
     ArmSignalExit(session.Catalog);
     plat::SetWindow(1, 1, 80, 25);
     plat::ClearWindow();
     plat::SetWindow(1, 1, 80, 24);
     HideCursor();
     DefaultsRecord& settings = session.Settings;
-    session.Reader.Descriptions = plat::DescriptionsAsked();
+    session.Reader.Descriptions = options.descriptions;
     if (ReadDefaults(settings, settings.DefFile)) InstallPalette(settings.Colors);
-    if (plat::ParamCount() >= 1) settings.CatFilename = UpperCase(plat::ParamStr(1));
+    if (!options.catalog.empty()) settings.CatFilename = UpperCase(options.catalog);
     if (settings.TitleScreen) ShowTitleScreen();
     ClearArea(1, 1, 80, 24, ScreenBackground);
     session.Catalog.Root = nullptr;
@@ -51,12 +52,12 @@ void ShutDown(const StartScreen& found) {
     plat::FlushScreen();
 }
 
-int RunDexlo(Session& session) {
+int RunDexlo(Session& session, const ScreenOptions& options) {
     Str80 home;
     (void)plat::dos::GetDir(0, home);  // the current drive is mounted
     try {
         const StartScreen found = SaveStartScreen();
-        StartUp(session);
+        StartUp(session, options);
         MainMenu(session);
         ShutDown(found);
         return 0;
@@ -65,7 +66,9 @@ int RunDexlo(Session& session) {
     }
 }
 
-int RunDexlo() {
+int RunDexlo(Session& session) { return RunDexlo(session, ScreenOptions{}); }
+
+int RunDexlo(const ScreenOptions& options) {
     Session session;
-    return RunDexlo(session);
+    return RunDexlo(session, options);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <new>
 
+#include "app/screen_options.h"
 #include "app/signal_exit.h"
 #include "catalog/catalog_state.h"
 #include "platform/terminal/video.h"
@@ -89,12 +90,11 @@ TEST_F(StartUpTest, ShutdownGivesBackTheFoundColourAndCursorShape) {
 }
 
 TEST_F(StartUpTest, CommandLineNameIsUpperCasedAndOffered) {
-    plat::SetParams({"mycat.cat", "ignored.cat"});
     Typed("x");
     Check([&] { EXPECT_NE(Row(10).find("MYCAT.CAT"), std::string::npos); });
     Typed("\x1b");  // the empty catalog under that name
     TypeExit();
-    RunDexlo(TestSession());
+    RunDexlo(TestSession(), ScreenOptions{.machine = {}, .catalog = "mycat.cat"});
     EXPECT_EQ(Defaults.CatFilename, "MYCAT.CAT");
     EXPECT_EQ(Catalog.Name, "MYCAT.CAT");
     EXPECT_FALSE(Catalog.Modified);

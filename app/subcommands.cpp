@@ -85,13 +85,6 @@ std::optional<std::string_view> MeantSubcommand(std::string_view word) {
     return best->name;
 }
 
-std::optional<std::string_view> MistypedSubcommand(int argc, char** argv) {
-    if (argc < 3) return {};
-    for (int i = 2; i < argc; ++i)
-        if (argv[i][0] != '-') return MeantSubcommand(argv[1]);
-    return {};
-}
-
 std::string SubcommandNames() {
     std::string names;
     for (const Subcommand& s : kSubcommands) {

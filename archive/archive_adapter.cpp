@@ -56,7 +56,7 @@ public:
             std::string own(path_.view());
             own += '\\';
             own += name_;
-            EnterMember(*nest_, *member.data, own, node, progress_);
+            EnterMember(*nest_, *member.data, own, node, progress_, kind_.damageNote);
         }
         return true;
     }
@@ -111,7 +111,14 @@ Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume
     CatalogNode* archive = sink.Archive();
     if (archive == nullptr) return Listed::TurnedAway;
     sink.LinkMembers();
-    if (result != ListResult::Complete) SetComment(kind.noteOnArchiveNode ? archive : entry, kind.damageNote);
+    if (result != ListResult::Complete) {
+        // The ZIP's note goes on its archive node's path text, as the catalog has always
+        // stored it; its entry is marked too, so that the entry the user sees says it.
+        if (kind.noteOnArchiveNode) SetComment(archive, kind.damageNote);
+        NoteDamage(entry, kind.damageNote);
+        // Said once for the volume, with the others.
+        if (nest != nullptr) nest->damaged.Add(path.str() + "\\" + std::string(name));
+    }
     return Listed::Archive;
 }
 

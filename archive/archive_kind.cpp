@@ -43,7 +43,7 @@ constexpr ArchiveKind kKinds[] = {
      .match = ExtensionAt::Anywhere,
      .list = Nameless<ListLzh>,
      .description = ReadLibarchiveDescription,
-     .damageNote = "*** THIS LZH FILE MAY BE CORRUPTED ***"},
+     .damageNote = kCorruptedLzh},
     {.name = "ARJ", .extension = ".ARJ", .list = Nameless<ListArj>},
     {.name = "ZOO", .extension = ".ZOO", .list = Nameless<ListZoo>},
     {.name = "RAR",

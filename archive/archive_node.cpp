@@ -1,6 +1,8 @@
 #include "archive/archive_node.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
@@ -17,6 +19,48 @@ CatalogNode* AddArchiveNode(CatalogNode* volume, const Str80& path, std::string_
     progress.Directory(text.view());
     InsertChild(node, volume);
     return node;
+}
+
+namespace {
+
+constexpr std::size_t kCommentChars = 80;
+constexpr std::string_view kMarkStart = "***";  // the least of a mark that is kept
+
+// Where the mark comment ends with starts, if any: whole, or cut at the comment's
+// 80 characters after a blank.
+std::optional<std::size_t> MarkAt(std::string_view comment) {
+    for (std::string_view mark : {kCorruptedArchive, kCorruptedLzh}) {
+        if (comment.ends_with(mark)) return comment.size() - mark.size();
+        const std::size_t blank = comment.rfind(" ***");
+        if (comment.size() == kCommentChars && blank != std::string_view::npos &&
+            comment.size() - blank > kMarkStart.size() && mark.starts_with(comment.substr(blank + 1)))
+            return blank + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void NoteDamage(CatalogNode* entry, std::string_view mark) {
+    const std::string_view comment = entry->Comment();
+    if (comment.empty()) {
+        SetComment(entry, mark);
+        return;
+    }
+    if (MarkAt(comment)) return;
+    std::string text(comment);
+    text += ' ';
+    text += mark;
+    text.resize(std::min(text.size(), kCommentChars));
+    if (text.size() >= comment.size() + 1 + kMarkStart.size()) SetComment(entry, text);
+}
+
+std::string_view WithoutDamageNote(std::string_view comment) {
+    const std::optional<std::size_t> at = MarkAt(comment);
+    if (!at) return comment;
+    std::string_view kept = comment.substr(0, *at);
+    while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+    return kept;
 }
 
 void MemberList::Link() {

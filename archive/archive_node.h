@@ -18,6 +18,16 @@ constexpr std::int64_t kArchiveReserve = 5000;
 constexpr std::int64_t kMemberReserve = 81;
 
 inline constexpr std::string_view kCorruptedArchive = "*** CORRUPTED ARCHIVE ***";
+inline constexpr std::string_view kCorruptedLzh = "*** THIS LZH FILE MAY BE CORRUPTED ***";
+
+// Marks entry damaged with mark (its kind's note). A comment the entry already holds
+// (the user's, carried over by an update, or a description) is kept whole, and the
+// mark follows it after a blank, as much of it as the 80 characters of a comment
+// leave; an entry that already ends with the mark keeps it once.
+void NoteDamage(CatalogNode* entry, std::string_view mark);
+// comment without the damage mark NoteDamage put at its end, if any: what an update
+// carries over from an entry read before, for the new read to mark again or not.
+std::string_view WithoutDamageNote(std::string_view comment);
 
 // The archive node (path text path + "\" + name), reported as the directory now read
 // and inserted under the volume.

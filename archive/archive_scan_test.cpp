@@ -20,8 +20,11 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     plat::dos::Dir root;
     ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("G:\\", root)), 0);
 
-    Keys("\r");  // for X.ZIP's message
+    // X.ZIP's message, then the volume's notice of its damaged archives.
+    Check([&] { EXPECT_EQ(Message(), "Unable to read contents of X.ZIP, however X.ZIP is cataloged."); });
+    Typed("\r");  // a notice waits for a key, and leaves it
     ScanTree(Reader, TestReport(), root, volume_, "");
+    EXPECT_EQ(Message(), "1 archives and images damaged, first: \\SUB\\DEEP\\CUT.LZH");
     PrefixPaths(volume_);
 
     std::map<std::string, std::vector<Member>> byPath;
@@ -33,7 +36,6 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     EXPECT_EQ(byPath["DISK001:\\SUB\\DEEP\\CUT.LZH"],
               (std::vector<Member>{kA, {"B.EXE", 0x20, 5890, DosDate(1994, 11, 30)}}));
     EXPECT_EQ(byPath.count("DISK001:\\SUB\\X.ZIP"), 0u);
-    EXPECT_EQ(Message(), "Unable to read contents of X.ZIP, however X.ZIP is cataloged.");
     // The reading box's "Directory:" line shows the archive read last.
     EXPECT_EQ(Text(24, 15, 43), "\\SUB\\DEEP\\CUT.LZH" + std::string(43 - 17, ' '));
 

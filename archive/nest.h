@@ -55,8 +55,9 @@ public:
     // Members listed but not entered, by their paths below the volume's root.
     SkippedPaths tooDeep;
     SkippedPaths tooLarge;
+    SkippedPaths damaged;  // archives and images read only in part (and marked so)
 
-    // The notices of the volume's members that were not entered.
+    // The notices of the volume's members that were not entered or were damaged.
     void SendNotices(Progress& progress) const;
 
 private:
@@ -68,7 +69,9 @@ private:
 
 // The member entry of an archive whose own path is archivePath, with its data: entered
 // when its name says so and the bounds let it in; otherwise it stays a plain entry.
-void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress);
+// Data that breaks off gives the entry mark, the archive kind's damage note.
+void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
+                 std::string_view mark);
 
 // An image file of the scan's directory dir (path, below the volume's root), read in
 // place through its drive and scanned when it holds a medium.

@@ -50,10 +50,6 @@ ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const
     return whole ? ImageRead::Whole : ImageRead::Damaged;
 }
 
-void NoteDamage(CatalogNode* entry) {
-    if (entry->Comment().empty()) SetComment(entry, kCorruptedArchive);
-}
-
 // The member's path below the volume's root, when it fits a directory path.
 std::optional<Str80> EnteredPath(Nest& nest, std::string_view dirPath, std::string_view name) {
     std::string path(dirPath);
@@ -68,7 +64,8 @@ std::optional<Str80> EnteredPath(Nest& nest, std::string_view dirPath, std::stri
 
 }  // namespace
 
-void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress) {
+void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
+                 std::string_view mark) {
     if (!nest.MayEnter()) return;
     const std::optional<EnteredAs> as = EnteredAsOf(entry->Name.view());
     if (!as) return;
@@ -94,6 +91,12 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     }
     if (buffer->TempError() != 0) return progress.NoTempRoom(shown, plat::TempDirectory(), buffer->TempError());
     if (unpacked == Unpacked::NotUnpacked) return;
+    // Damage before the first byte leaves nothing to enter, but is no less damage.
+    if (unpacked == Unpacked::Damaged && buffer->Size() == 0) {
+        NoteDamage(entry, mark);
+        nest.damaged.Add(path->view());
+        return;
+    }
 
     bool read = false;
     bool damaged = unpacked == Unpacked::Damaged;
@@ -106,7 +109,10 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         damaged = damaged || image == ImageRead::Damaged;
     }
     // What a broken member gave is kept, and the member says it is damaged.
-    if (read && damaged) NoteDamage(entry);
+    if (read && damaged) {
+        NoteDamage(entry, mark);
+        nest.damaged.Add(path->view());
+    }
 }
 
 void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, CatalogNode* entry) {
@@ -115,7 +121,10 @@ void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, Ca
     if (!entered) return;
     std::shared_ptr<plat::fat::ImageIo> image;
     if (plat::OpenImageFile(dir, entry->Name.view(), image) != 0) return;
-    if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) NoteDamage(entry);
+    if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) {
+        NoteDamage(entry, kCorruptedArchive);
+        nest.damaged.Add(entered->view());
+    }
 }
 
 }  // namespace arch

@@ -41,7 +41,8 @@ TEST_P(ZipFixtures, ListsMembersOrTurnsTheArchiveAway) {
         EXPECT_EQ(Message(), UnableText(c.file));
         EXPECT_EQ(MessageHint(), "Previous operation was aborted");
     }
-    EXPECT_EQ(Note(entry), kNoNote);  // the entry itself is left as the scan made it
+    // The entry of a damaged ZIP is marked too; the others are left as the scan made them.
+    EXPECT_EQ(Note(entry), c.archiveText == kCorrupted ? kCorrupted : kNoNote);
 }
 
 INSTANTIATE_TEST_SUITE_P(

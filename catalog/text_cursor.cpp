@@ -12,6 +12,9 @@ namespace {
 constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 constexpr int kEnd = -1;
+// The longest number a field may hold, with room to spare (a Pascal string's length):
+// a longer run is damage, not a number to gather, however long it goes on.
+constexpr std::size_t kLongestToken = 255;
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 
@@ -67,6 +70,10 @@ std::string_view TextCursor::Token() {
     while ((c = Peek()) != kEnd && c != kCtrlZ && c <= ' ') Pass();
     scratch_.clear();
     while ((c = Peek()) != kEnd && c > ' ') {
+        if (scratch_.size() == kLongestToken) {
+            code_ = plat::dos::Result::BadNumber;
+            return {};
+        }
         scratch_ += static_cast<char>(c);
         Pass();
     }

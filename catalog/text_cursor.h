@@ -27,7 +27,7 @@ public:
 
     // A number: skips blanks, control characters and line ends, then takes the
     // characters up to the next blank or control character; BadNumber when they do not form
-    // a number (also at the end of the text).
+    // a number (also at the end of the text, and at once when they run past 255).
     std::int64_t ReadInteger();
     double ReadReal();
     // One character; CR at a line end (not passed), ^Z at the end of the text.
@@ -55,6 +55,9 @@ public:
         if (len_ - pos_ < minBytes) Fill();
         return {buf_.get() + pos_, len_ - pos_};
     }
+    // The bytes the cursor holds (its buffer and its gathered text): at most a little
+    // over a mebibyte, whatever the file holds.
+    std::size_t BytesHeld() const { return size_ + scratch_.capacity(); }
     // Passes the first bytes of Buffered(), one line with its line end.
     void PassLine(std::size_t bytes) {
         pos_ += bytes;

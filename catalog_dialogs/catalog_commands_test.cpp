@@ -172,6 +172,25 @@ TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
     EXPECT_FALSE(Catalog.Modified);
 }
 
+// Started in a directory of a long name, W writes there even after a sibling has come
+// that would take its alias if aliases were numbered afresh.
+TEST_F(CatalogCommandsTest, WriteGoesWhereTheRunStartedAfterANewSibling) {
+    tree_.Dir("longname-zz");
+    struct Back {
+        std::filesystem::path dir = std::filesystem::current_path();
+        ~Back() { std::filesystem::current_path(dir); }
+    } back;
+    std::filesystem::current_path(tree_ / "longname-zz");
+    plat::dos::ResetDrives();  // as at start: C:'s current directory is the working directory
+    NewCatalog(Catalog, "X.CAT");
+    Catalog.Modified = true;
+    std::filesystem::create_directory(tree_ / "longname-aa");
+    Typed("\r");
+    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_TRUE(HostExists("longname-zz/X.CAT"));
+    EXPECT_FALSE(HostExists("longname-aa/X.CAT"));
+}
+
 TEST_F(CatalogCommandsTest, EscInWriteWritesNothing) {
     LoadExample();
     Catalog.Modified = true;

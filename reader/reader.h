@@ -30,6 +30,12 @@ struct ReaderState {
     bool RootDamaged = false;
     // Comments from DESCRIPT.ION and FILE_ID.DIZ (--descriptions); kept across resets.
     bool Descriptions = false;
+    // The scan of the volume's root keeps only this entry (an archive given as a
+    // source is read as a folder holding just it); empty: every entry.
+    Str12 RootOnly;
+    // Levels of nesting the volume itself is inside (an image read out of an archive
+    // source); the scan enters that many fewer.
+    int NestLevelsUsed = 0;
 };
 // Back to the start-up values (start-up and tests); the session stays.
 void ResetReaderState(ReaderState& reader);
@@ -43,7 +49,8 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
               const Str80& path);
 // The entries of dir under dirNode; false when damage ended the directory (and was
 // reported).
-bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode);
+bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode,
+                   std::string_view only = {});
 
 // Volume labels. The extended FCB that searches for the label of a drive (its DOS
 // number: 1 = A:).
@@ -72,6 +79,13 @@ struct VolumeRead {
 };
 // Reads the volume whose root directory is root into volume, reporting to report.
 VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode* volume, ReadReport& report);
+// Reads the archive named name (its short name) in root, the archive's host directory
+// as the root of a drive, as the volume an archive given as a source is: an archive
+// that holds one image and at most text files is that image's volume (its label and
+// free space, the archive's FILE_ID.DIZ as its comment); any other is the volume a
+// folder holding just that archive would be.
+VolumeRead ReadArchiveSource(ReaderState& reader, const plat::dos::Dir& root, std::string_view name,
+                             CatalogNode* volume, ReadReport& report);
 // Names volume as the catalog stores it (the label and a colon) after the label of
 // the disk root is on, or the assigned path in path mode, and gives that label in
 // found; false after reporting the error when the label search failed other than for

@@ -120,7 +120,10 @@ void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& pa
     if (longPath != path.view()) long_names::Set(dirNode, long_names::kPath, longPath);
     branch.progress.Directory(path.view());
     InsertChild(dirNode, branch.volume);
-    if (!ScanDirectory(branch.reader, branch.progress, dir, dirNode)) branch.Damage();
+    const bool root = !branch.inImage && path.empty();
+    if (!ScanDirectory(branch.reader, branch.progress, dir, dirNode,
+                       root ? branch.reader.RootOnly.view() : std::string_view()))
+        branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
         if (child->Attr & kDirAttr) {
@@ -138,7 +141,8 @@ void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& pa
 
 }  // namespace
 
-bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode) {
+bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode,
+                   std::string_view only) {
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
@@ -150,7 +154,8 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
             break;
         }
         bool isDir = (rec.Attr & kDirAttr) != 0;
-        bool wanted = isDir || FileWanted(rec.Name.view(), *reader.Settings);
+        bool wanted =
+            (isDir || FileWanted(rec.Name.view(), *reader.Settings)) && (only.empty() || rec.Name.view() == only);
         if (wanted && !rec.Name.empty() && rec.Name[0] != '.') {
             CatalogNode* node = NewNode();
             node->Name = rec.Name;
@@ -182,7 +187,9 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
               const Str80& path) {
     NotEntered notEntered;
     arch::Nest* self = nullptr;
-    arch::Nest nest(volume, plat::CurrentNestLimits(), [&](const plat::dos::Dir& imageRoot, const Str80& imagePath) {
+    plat::NestLimits limits = plat::CurrentNestLimits();
+    limits.depth = std::max(0, limits.depth - reader.NestLevelsUsed);
+    arch::Nest nest(volume, limits, [&](const plat::dos::Dir& imageRoot, const Str80& imagePath) {
         bool damaged = false;
         ReadDirs imageDirs;
         const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "archive/archive_node.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/terminal/video.h"
@@ -47,6 +48,22 @@ private:
     std::unordered_map<CatalogNode*, NameIndex> entriesByDir_;
 };
 
+// The old entry's comment comes over to the entry read now. A damage mark goes with
+// what this read found: a new mark follows the old comment, an old mark on an entry
+// read whole now is dropped.
+void CarryComment(CatalogNode* old, CatalogNode* fresh) {
+    const std::string mark(fresh->Comment());  // the read gives entries no other comment
+    const std::string kept(arch::WithoutDamageNote(old->Comment()));
+    if (kept.size() == old->Comment().size()) {
+        MoveComment(old, fresh);
+    } else if (kept.empty()) {
+        FreeComment(fresh);
+    } else {
+        SetComment(fresh, kept);
+    }
+    if (!mark.empty()) arch::NoteDamage(fresh, mark);
+}
+
 }  // namespace
 
 void UpdateVolume(ReaderState& reader, CatalogNode* volume) {
@@ -61,7 +78,7 @@ void UpdateVolume(ReaderState& reader, CatalogNode* volume) {
         if (!oldDir) continue;
         for (CatalogNode* e = d->Child(); e; e = e->Next()) {
             CatalogNode* oldEntry = index.FindEntry(oldDir, e->Name.view());
-            if (oldEntry) MoveComment(oldEntry, e);
+            if (oldEntry) CarryComment(oldEntry, e);
         }
     }
     if (old) DeleteVolume(*reader.Catalog, old);

@@ -31,6 +31,29 @@ protected:
     }
 };
 
+// A damage mark goes with the read that found it: beside the user's comment when the
+// archive is damaged now, dropped when it reads whole now.
+TEST_F(UpdateVolumeTest, DamageMarksFollowTheNewReadBesideTheOldComment) {
+    CatalogNode* old = Add(Catalog.Root, "WORK:");
+    CatalogNode* oldRoot = Add(old, "", "WORK:");
+    Add(oldRoot, "BROKEN.ZIP", "my game");
+    Add(oldRoot, "MENDED.ZIP", "my tools *** CORRUPTED ARCHIVE ***");
+    Add(oldRoot, "BARE.ZIP", "*** CORRUPTED ARCHIVE ***");
+
+    CatalogNode* fresh = NewNode();
+    fresh->Name = "WORK:";
+    CatalogNode* root = Add(fresh, "", "");
+    CatalogNode* broken = Add(root, "BROKEN.ZIP", "*** CORRUPTED ARCHIVE ***");
+    CatalogNode* mended = Add(root, "MENDED.ZIP");
+    CatalogNode* bare = Add(root, "BARE.ZIP");
+
+    UpdateVolume(Reader, fresh);
+    EXPECT_EQ(CommentOf(broken), "my game *** CORRUPTED ARCHIVE ***");
+    EXPECT_EQ(CommentOf(mended), "my tools");
+    EXPECT_EQ(CommentOf(bare), "<nil>");
+    DeleteSubtree(fresh);
+}
+
 TEST_F(UpdateVolumeTest, CarriesCommentsOfEntriesFoundAgain) {
     CatalogNode* old = Add(Catalog.Root, "WORK:", "the volume");
     CatalogNode* oldRoot = Add(old, "", "WORK:");

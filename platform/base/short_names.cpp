@@ -84,13 +84,24 @@ std::string Candidate(const std::string& base, const std::string& ext, unsigned 
 
 }  // namespace
 
-void MakeShortNames(const std::vector<std::string_view>& sorted, std::vector<Str12>& out) {
+void MakeShortNames(const std::vector<std::string_view>& sorted, std::vector<Str12>& out, const PinnedNames* pinned) {
     out.assign(sorted.size(), Str12());
     std::unordered_set<std::string> taken;
     taken.reserve(sorted.size() * 2);
     std::vector<bool> kept(sorted.size(), false);
+    if (pinned != nullptr && !pinned->empty()) {
+        // Claimed before anything else, so that a name come since cannot take them.
+        for (const auto& [host, alias] : *pinned) taken.insert(alias.str());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            auto it = pinned->find(std::string(sorted[i]));
+            if (it == pinned->end()) continue;
+            out[i] = it->second;
+            kept[i] = true;
+        }
+    }
     std::string upper;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (kept[i]) continue;
         if (KeepsName(sorted[i], upper) && taken.insert(upper).second) {
             out[i] = upper;
             kept[i] = true;

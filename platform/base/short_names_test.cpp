@@ -58,6 +58,19 @@ TEST(ShortNames, CollisionsNumberedInByteOrderAndStable) {
     EXPECT_EQ(Short(names), first);
 }
 
+// Pinned names keep their aliases; the others, also a name equal to a pinned alias,
+// take the next free ones, and an alias pinned to a name that is gone stays taken.
+TEST(ShortNames, PinnedAliasesAreNeverTaken) {
+    const plat::names::PinnedNames pins = {{"longname-zz", Str12("LONGNA~1")}, {"gone-dir", Str12("GONE-D~1")}};
+    std::vector<std::string> names = {"LONGNA~1", "gone-dir2", "longname-aa", "longname-zz"};
+    std::sort(names.begin(), names.end());
+    std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<Str12> out;
+    plat::names::MakeShortNames(views, out, &pins);
+    // Byte order: "LONGNA~1" < "gone-dir2" < "longname-aa" < "longname-zz"
+    EXPECT_EQ(out, (std::vector<Str12>{Str12("LONGNA~2"), Str12("GONE-D~2"), Str12("LONGNA~3"), Str12("LONGNA~1")}));
+}
+
 TEST(ShortNames, TenAndMoreShortenTheName) {
     std::vector<std::string> names;
     names.reserve(names.size() + 12);

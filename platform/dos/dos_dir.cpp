@@ -50,6 +50,19 @@ std::optional<DirIdentity> Dir::Identity() const {
     return drive_->Identity(path_);
 }
 
+Result Dir::DiskLabel(Str11& label, bool& found) const {
+    found = false;
+    if (!drive_) return Result::InvalidDrive;
+    if (int r = drive_->Ready(); r != 0) return ResultOf(r);
+    return ResultOf(drive_->GetLabel(label, found));
+}
+
+Result Dir::DiskFree(DiskFreeInfo& info) const {
+    if (!drive_) return Result::InvalidDrive;
+    if (int r = drive_->Ready(); r != 0) return ResultOf(r);
+    return ResultOf(drive_->DiskFree(info));
+}
+
 std::string Dir::Text() const {
     std::string s(1, letter_ == 0 ? '?' : letter_);
     s += ':';

@@ -47,6 +47,7 @@ void StartTable() {
         for (const Str12& p : cwd) len += p.size() + 1;
     }
     if (len > kMaxDirPath) cwd.clear();
+    c->Hold(cwd);
     gTable.slots[kDriveC].drive = std::move(c);
     gTable.slots[kDriveC].hostPath = "/";
     gTable.slots[kDriveC].cwd = std::move(cwd);
@@ -186,6 +187,7 @@ Result ChDir(std::string_view path) {
     DirPath dir;
     int code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir);
     if (code != 0) return ResultOf(code);
+    slot.drive->Hold(dir);
     slot.cwd = std::move(dir);
     SetCurrentIndex(p.drive);
     return Result::Ok;

@@ -60,6 +60,7 @@ public:
     int GetLabel(Str11& l, bool& f) override { return inner_->GetLabel(l, f); }
     int SetLabel(std::string_view l) override { return inner_->SetLabel(l); }
     bool HostDir(const DirPath& d, std::string& o) override { return inner_->HostDir(d, o); }
+    void Hold(const DirPath& d) override { inner_->Hold(d); }
     std::optional<dos::DirIdentity> Identity(const DirPath& d) override { return inner_->Identity(d); }
 
 private:

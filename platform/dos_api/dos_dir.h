@@ -45,6 +45,11 @@ public:
     // when the drive cannot tell.
     std::optional<DirIdentity> Identity() const;
 
+    // The label of its drive's disk (found false when it has none) and the figures of
+    // its free space, as the label search and AH=36h give them for a lettered drive.
+    Result DiskLabel(Str11& label, bool& found) const;
+    Result DiskFree(DiskFreeInfo& info) const;
+
     // "A:\" or "A:\DIR\SUB" ("?:" for a medium without a letter).
     std::string Text() const;
     // The length of the directory path without its letter ("\DIR\SUB" is 8; 0 at the root).

@@ -88,6 +88,11 @@ public:
         return std::nullopt;
     }
 
+    // dir has become a current directory: the names along its path keep the short
+    // names they have now for the rest of the run, so that it still names the same
+    // directory when others come beside them (host drives; nothing on the others).
+    virtual void Hold(const DirPath& dir) { (void)dir; }
+
     // The host directory behind dir, for the DOS shell; false when there is none.
     virtual bool HostDir(const DirPath& dir, std::string& out) {
         (void)dir;

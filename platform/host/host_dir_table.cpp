@@ -72,7 +72,7 @@ int HostDirTable::FindShort(std::string_view name) const {
     return it == byShort_.end() ? -1 : it->second;
 }
 
-int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp) {
+int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned) {
     struct stat st {};
     if (fstat(dirFd, &st) != 0) return DosCodeFromErrno(errno, HostOp::Dir);
     stamp = StampOf(st);
@@ -97,9 +97,27 @@ int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp) {
     if (readErr != 0) return DosCodeFromErrno(readErr, HostOp::Read);
     std::sort(table->host.begin(), table->host.end());
     std::vector<std::string_view> views(table->host.begin(), table->host.end());
-    names::MakeShortNames(views, table->shortName);
+    names::MakeShortNames(views, table->shortName, pinned);
     out = std::move(table);
     return 0;
+}
+
+std::optional<Str12> HostFileShortName(const std::string& hostPath) {
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const std::size_t slash = hostPath.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+    const std::string base = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    TablePtr table;
+    DirStamp stamp;
+    const int code = ReadDirTable(fd, table, stamp);
+    close(fd);
+    if (code != 0) return std::nullopt;
+    const auto at = std::lower_bound(table->host.begin(), table->host.end(), base);
+    if (at == table->host.end() || *at != base) return std::nullopt;
+    return table->shortName[static_cast<std::size_t>(at - table->host.begin())];
 }
 
 int HostDirCache::Get(const std::string& hostDir, TablePtr& out) {
@@ -122,7 +140,8 @@ int HostDirCache::Get(const std::string& hostDir, TablePtr& out) {
 int HostDirCache::Refresh(const std::string& hostDir, int dirFd, TablePtr& out) {
     DirStamp stamp;
     std::int64_t started = NowNs();
-    int code = ReadDirTable(dirFd, out, stamp);
+    auto pins = pins_.find(hostDir);
+    int code = ReadDirTable(dirFd, out, stamp, pins == pins_.end() ? nullptr : &pins->second);
     if (code != 0) return code;
     if (stamp.mtimeNs < started - kRacyNs && stamp.ctimeNs < started - kRacyNs)
         Keep(hostDir, out, stamp);
@@ -138,7 +157,14 @@ void HostDirCache::Keep(const std::string& hostDir, const TablePtr& t, const Dir
 
 void HostDirCache::Invalidate(const std::string& hostDir) { slots_.erase(hostDir); }
 
-void HostDirCache::Clear() { slots_.clear(); }
+void HostDirCache::Pin(const std::string& hostDir, const std::string& hostName, const Str12& alias) {
+    pins_[hostDir].emplace(hostName, alias);
+}
+
+void HostDirCache::Clear() {
+    slots_.clear();
+    pins_.clear();
+}
 
 HostDirCache& DirCache() {
     static HostDirCache cache;

@@ -14,12 +14,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/pstring.h"
+#include "platform/base/short_names.h"
 
 namespace plat {
 
@@ -50,8 +52,12 @@ struct DirStamp {
 using TablePtr = std::shared_ptr<const HostDirTable>;
 
 // Reads the names of the directory open as dirFd (its position is used up) and
-// makes their short names. 0 or a DOS code.
-int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp);
+// makes their short names, keeping the pinned ones. 0 or a DOS code.
+int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned = nullptr);
+
+// The DOS short name the regular host file at hostPath (links followed) has in its
+// directory; none for anything else or when its directory cannot be read.
+std::optional<Str12> HostFileShortName(const std::string& hostPath);
 
 class HostDirCache {
 public:
@@ -60,7 +66,10 @@ public:
     // Reads hostDir (open as dirFd) afresh and keeps the result.
     int Refresh(const std::string& hostDir, int dirFd, TablePtr& out);
     void Invalidate(const std::string& hostDir);
-    void Clear();
+    // Holds hostName of hostDir to alias for the rest of the run (or until Clear): a
+    // name that comes later never takes it, even once hostName is gone.
+    void Pin(const std::string& hostDir, const std::string& hostName, const Str12& alias);
+    void Clear();  // forgets the pins too
 
 private:
     struct Slot {
@@ -69,6 +78,7 @@ private:
     };
     void Keep(const std::string& hostDir, const TablePtr& t, const DirStamp& s);
     std::unordered_map<std::string, Slot> slots_;
+    std::unordered_map<std::string, names::PinnedNames> pins_;  // by host directory
 };
 
 // The one cache shared by all host drives (two drives may show the same directory).

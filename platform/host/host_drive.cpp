@@ -289,6 +289,19 @@ int HostDrive::SetLabel(std::string_view) {
     return Ready() != 0 ? err::NotReady : err::AccessDenied;
 }
 
+void HostDrive::Hold(const DirPath& dir) {
+    std::string path = root_;
+    for (const Str12& part : dir) {
+        TablePtr t;
+        if (DirCache().Get(path, t) != 0) return;
+        const int found = t->FindShort(part.view());
+        if (found < 0) return;
+        const std::string& host = t->host[static_cast<std::size_t>(found)];
+        DirCache().Pin(path, host, part);
+        path = Join(path, host);
+    }
+}
+
 bool HostDrive::HostDir(const DirPath& dir, std::string& out) { return Ready() == 0 && HostPathOf(dir, out) == 0; }
 
 int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {

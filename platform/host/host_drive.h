@@ -26,6 +26,7 @@ public:
     int SetLabel(std::string_view label11) override;
     std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
     bool HostDir(const DirPath& dir, std::string& out) override;
+    void Hold(const DirPath& dir) override;
 
     // The directory path of a host directory given by its host names relative to the
     // root ("home/user"). 0, or 3 when a part is missing or cannot be entered.

@@ -154,6 +154,32 @@ TEST_F(DosDrive, EachCallLooksAgainAtWhatItEnters) {
     EXPECT_EQ(plat::dos::Number(ChDir("D:\\OTHER")), 0);
 }
 
+// The current directory is held by its host path: a sibling made since never takes
+// its alias, and once it is renamed away the next use fails instead of going to
+// whichever directory has the alias now.
+TEST_F(DosDrive, CurrentDirectoryKeepsItsAliasAndIsNotFollowedElsewhere) {
+    tree.Dir("longname-zz");
+    ASSERT_EQ(plat::dos::Number(ChDir("D:\\longname-zz")), 0);
+    tree.Dir("longname-aa");
+    auto dirs = Search("D:\\*.*", attr::Directory);
+    EXPECT_TRUE(dirs.count("LONGNA~1") && dirs.count("LONGNA~2"));
+    DosFile file;
+    ASSERT_EQ(plat::dos::Number(file.Create("D:X.CAT")), 0);
+    ASSERT_EQ(plat::dos::Number(file.Close()), 0);
+    EXPECT_TRUE(std::ifstream(tree / "longname-zz/X.CAT").good());
+    EXPECT_FALSE(std::ifstream(tree / "longname-aa/X.CAT").good());
+
+    ASSERT_EQ(rename((tree / "longname-zz").c_str(), (tree / "renamed").c_str()), 0);
+    EXPECT_EQ(plat::dos::Number(file.Create("D:Y.CAT")), 3);
+    EXPECT_FALSE(std::ifstream(tree / "longname-aa/Y.CAT").good());
+    EXPECT_FALSE(std::ifstream(tree / "renamed/Y.CAT").good());
+    Str80 dir;
+    ASSERT_EQ(plat::dos::Number(GetDir(4, dir)), 0);
+    EXPECT_EQ(dir, "D:\\LONGNA~1");
+    EXPECT_EQ(Search("D:\\LONGNA~1\\*.*", 0).size(), 0u) << "the alias stays with the name that is gone";
+    EXPECT_EQ(Search("D:\\LONGNA~2\\*.*", attr::Directory).size(), 2u) << "longname-aa, with . and ..";
+}
+
 TEST_F(DosDrive, ReadOnlyAttributeRefusesWritingEvenForRoot) {
     tree.File("ro.txt", "keep");
     chmod((tree / "ro.txt").c_str(), 0444);

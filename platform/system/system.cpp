@@ -47,7 +47,7 @@ bool HeapFromEnvironment(std::string& error) {
 }
 
 // DEXLO_DRIVES first, then each --drive: the command line wins.
-bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
+bool DrivesFromSettings(const MachineOptions& cl, std::string& error) {
     dos::ResetDrives();
     const char* env = std::getenv("DEXLO_DRIVES");
     if (env != nullptr && !dos::MountDriveList(env, error)) {
@@ -71,7 +71,7 @@ bool DrivesFromSettings(const CommandLine& cl, std::string& error) {
 
 }  // namespace
 
-bool StartMachine(const CommandLine& cl, std::string& error) {
+bool StartMachine(const MachineOptions& cl, std::string& error) {
     if (!TerminalUsable(error)) return false;
     if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
     if (!DrivesFromSettings(cl, error)) return false;
@@ -91,7 +91,7 @@ bool StartMachine(const CommandLine& cl, std::string& error) {
 
 bool StartScreenlessMachine(std::string& error) {
     if (!HeapFromEnvironment(error) || !NestLimitsFromEnvironment(error)) return false;
-    if (!DrivesFromSettings(CommandLine{}, error)) return false;
+    if (!DrivesFromSettings(MachineOptions{}, error)) return false;
     ResetVideo();
     SetConsole(nullptr);  // nothing on a subcommand's way shows or waits for a key
     return true;
@@ -104,24 +104,9 @@ void StopMachine() {
     SetConsole(std::make_unique<HeadlessConsole>());  // the terminal console gives the terminal back
 }
 
-int RunProgram(int argc, char** argv, int (*program)()) {
-    CommandLine cl;
+int RunProgram(const MachineOptions& options, const std::function<int()>& program) {
     std::string error;
-    if (!ParseCommandLine(argc, argv, cl, error)) {
-        std::fprintf(stderr, "dexlo: %s (see dexlo --help)\n", Printable(error).c_str());
-        return 2;
-    }
-    if (cl.help || cl.version) {
-        std::fputs(cl.help ? HelpText().c_str() : VersionText().c_str(), stdout);
-        if (const int failed = CloseStdout(); failed != 0) {
-            std::fprintf(stderr, "dexlo: write error: %s\n", ErrorText(failed).c_str());
-            return 2;
-        }
-        return 0;
-    }
-    SetParams(cl.params);
-    SetDescriptionsAsked(cl.descriptions);
-    if (!StartMachine(cl, error)) {
+    if (!StartMachine(options, error)) {
         std::fprintf(stderr, "dexlo: %s\n", Printable(error).c_str());
         return 1;
     }

@@ -1,36 +1,28 @@
-// The rest of the machine: the command line, the environment's settings, LPT1 and
+// The rest of the machine: its start from the options and the environment's settings, LPT1 and
 // the program-execution service.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace plat {
 
-// --- Command line --------------------------------------------------------------
-// dexlo [--drive L=PATH]... [--changer L=FOLDER]... [--printer TARGET]
-//       [--descriptions] [--help] [--version] [CATALOG]
-struct CommandLine {
+// --- The machine ---------------------------------------------------------------
+// What the screen's command line sets up (app/screen_options.h reads it).
+struct MachineOptions {
     std::vector<std::string> drives;    // "L=PATH" items, after those of DEXLO_DRIVES
     std::vector<std::string> changers;  // "L=FOLDER" items, mounted after the drives
     std::string printer;                // empty: DEXLO_PRINTER or none
-    bool help = false;
-    bool version = false;
-    bool descriptions = false;        // the Update screen takes DESCRIPT.ION and FILE_ID.DIZ
-    std::vector<std::string> params;  // parameters that are not options
 };
-// False with a message on a malformed option.
-bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
-std::string HelpText();
-std::string VersionText();
 
 // Brings up the machine for the real program: heap budget (DEXLO_HEAP), drives
 // (DEXLO_DRIVES, then --drive), printer (DEXLO_PRINTER, then --printer), and the
 // terminal console. False with a message when the terminal cannot be used (not a
 // terminal, or smaller than 80 x 25).
-bool StartMachine(const CommandLine& cl, std::string& error);
+bool StartMachine(const MachineOptions& cl, std::string& error);
 // The machine for a subcommand, which needs no terminal: the heap budget and the
 // drives (DEXLO_DRIVES), and no console. False with a message on a bad setting.
 bool StartScreenlessMachine(std::string& error);
@@ -40,18 +32,9 @@ bool StderrIsTerminal();
 // at the top left) and the printer (waiting at most 2 seconds for its command).
 void StopMachine();
 
-// The whole run of the real program: parses the command line (--help and --version
-// print and return 0 without touching the screen; a bad option returns 2), starts
-// the machine (failure: a message on stderr, 1), runs program and stops the machine.
-int RunProgram(int argc, char** argv, int (*program)());
-
-// Program parameters as DOS gives them (ParamCount / ParamStr).
-int ParamCount();
-std::string ParamStr(int i);
-void SetParams(std::vector<std::string> params);
-// Whether --descriptions was given to the screen.
-bool DescriptionsAsked();
-void SetDescriptionsAsked(bool asked);
+// The whole run of the real program: starts the machine (failure: a message on
+// stderr, 1), runs program and stops the machine.
+int RunProgram(const MachineOptions& options, const std::function<int()>& program);
 
 // --- Printer LPT1 --------------------------------------------------------------
 // Target: a file or device path (appended to) or "|command" (a pipe). Empty: none.

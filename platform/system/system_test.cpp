@@ -13,54 +13,6 @@
 
 namespace {
 
-bool Parse(std::vector<std::string> args, plat::CommandLine& cl, std::string& error) {
-    std::vector<char*> argv;
-    static char name[] = "dexlo";
-    argv.push_back(name);
-    for (std::string& a : args) argv.push_back(a.data());
-    return plat::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, error);
-}
-
-TEST(CommandLine, OptionsAndParameters) {
-    plat::CommandLine cl;
-    std::string error;
-    ASSERT_TRUE(
-        Parse({"--drive", "A=/img/a.img", "mycat.cat", "--drive=b=/srv", "--printer", "|lp", "second"}, cl, error));
-    EXPECT_EQ(cl.drives, (std::vector<std::string>{"A=/img/a.img", "b=/srv"}));
-    EXPECT_EQ(cl.printer, "|lp");
-    EXPECT_EQ(cl.params, (std::vector<std::string>{"mycat.cat", "second"}));
-    EXPECT_FALSE(cl.help);
-
-    ASSERT_TRUE(Parse({"--printer=/tmp/lpt1", "--version", "--", "--help"}, cl, error));
-    EXPECT_EQ(cl.printer, "/tmp/lpt1");
-    EXPECT_TRUE(cl.version);
-    EXPECT_FALSE(cl.help) << "after -- everything is a parameter";
-    EXPECT_EQ(cl.params, std::vector<std::string>{"--help"});
-}
-
-TEST(CommandLine, MalformedOptions) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--drive"},   {"--drive", "A"}, {"--drive", "1=/x"}, {"--drive=A="}, {"--drive", "AB=/x"},
-        {"--printer"}, {"--printer="},   {"--colour"},        {"-x"},
-    };
-    for (const auto& args : bad) {
-        plat::CommandLine cl;
-        std::string error;
-        EXPECT_FALSE(Parse(args, cl, error)) << args[0];
-        EXPECT_FALSE(error.empty());
-    }
-}
-
-TEST(CommandLine, ParamStrAsDosGivesIt) {
-    plat::SetParams({"ONE", "two"});
-    EXPECT_EQ(plat::ParamCount(), 2);
-    EXPECT_EQ(plat::ParamStr(1), "ONE");
-    EXPECT_EQ(plat::ParamStr(2), "two");
-    EXPECT_EQ(plat::ParamStr(3), "");
-    plat::SetParams({});
-    EXPECT_EQ(plat::ParamCount(), 0);
-}
-
 // The environment of the command processor, restored after each test.
 class ExecTest : public ::testing::Test {
 protected:

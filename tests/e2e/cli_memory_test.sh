@@ -2,7 +2,8 @@
 # Subcommands under an address-space limit (ulimit -v): the heap budget starts below
 # what the limit leaves, so a catalog too big is refused with the usual message; with
 # a budget beyond the limit, memory the system refuses ends the subcommand with "out
-# of memory", status 3, and the catalog as it was.
+# of memory", status 3, and the catalog as it was. A field too long for any number is
+# damage, found without gathering it.
 set -euo pipefail
 DEXLO=${1:?usage: cli_memory_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
@@ -36,4 +37,16 @@ got=0
 grep -qx 'dexlo add: out of memory' err || fail "add: $(cat err)"
 cmp -s BIG.CAT BIG.KEEP || fail "the catalog changed"
 if ls -A | grep -q '^\.dexlo-'; then fail "a temporary file was left"; fi
+
+# A damaged catalog with an 80 MB run of digits in one field: damage found at once,
+# in little memory, by every reader of catalogs.
+{ printf '24        0 0 FFTBIG:\r\n0        0 0 TFT\r\nBIG:\r\n32 '
+  head -c 80000000 /dev/zero | tr '\0' 1; printf ' 8000 FFFA.TXT\r\n'; } > DIGITS.CAT
+for cmd in "list DIGITS.CAT" "find DIGITS.CAT" "export DIGITS.CAT --format csv" "dupes DIGITS.CAT" \
+           "add DIGITS.CAT one.img"; do
+  got=0
+  (ulimit -v $limit; exec "$DEXLO" $cmd) > /dev/null 2> err || got=$?
+  [ "$got" = 3 ] || fail "$cmd on a run of digits gave status $got: $(cat err)"
+  grep -q 'DIGITS.CAT: line 4: improper numeric format$' err || fail "$cmd on a run of digits: $(cat err)"
+done
 echo "cli memory: all passed"

@@ -57,6 +57,22 @@ grep -qF 'DISK001:\X.ZIP\BIG.IMG' out || fail "the member was not kept as a plai
 status 0 add BIG2.CAT big
 "$DEXLO" list BIG2.CAT | grep -qF 'BIG.IMG\SUB' || fail "the member was not entered with room for it"
 
+# --- archives as sources ------------------------------------------------------------
+# One image and a FILE_ID.DIZ: the image's volume, its label, free space and comment;
+# anything else: a folder holding just that archive.
+mkdir arc
+mformat -C -f 1440 -v GAMEDISK -i arc/disk07.img ::
+mcopy -i arc/disk07.img F1.TXT ::
+printf 'Great game\r\nby us\r\n' > arc/FILE_ID.DIZ
+printf 'x' > arc/OTHER.DAT
+(cd arc && zip -q disk07.zip disk07.img FILE_ID.DIZ && zip -q two.zip disk07.img OTHER.DAT)
+status 0 add ARC.CAT arc/disk07.zip arc/two.zip
+status 0 export ARC.CAT --format tsv
+grep -qP '^volume\tGAMEDISK\t\tGAMEDISK\t1457152\t.*\tGreat game by us$' out || fail "the zipped image is not its volume: $(cat out)"
+grep -qP '^entry\tGAMEDISK\tGAMEDISK:\\F1.TXT\t' out || fail "the zipped image's files: $(cat out)"
+grep -qP '^entry\tDISK001\tDISK001:\\TWO.ZIP\\disk07.img\\F1.TXT\t' out || fail "the other archive is not a folder's: $(cat out)"
+[ "$(grep -c '^entry	DISK001	DISK001:\\[^\\]*	' out)" = 1 ] || fail "the folder of the other archive holds more: $(cat out)"
+
 # --- nothing readable: no catalog is made ----------------------------------------------
 status 3 add NONE.CAT zeros.img
 [ ! -e NONE.CAT ] || fail "a catalog was made from no volume"
