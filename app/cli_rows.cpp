@@ -10,7 +10,7 @@ namespace {
 
 // A path component names an archive or an entered image by its extension.
 bool NamesContainer(std::string_view name) {
-    return arch::ArchiveKindOf(name) != nullptr || arch::EnteredAsOf(name).has_value();
+    return arch::ArchiveKindOf(name) != nullptr || arch::EnteredAsOf(name).has_value() || arch::IsSheetName(name);
 }
 
 }  // namespace

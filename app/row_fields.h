@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -40,49 +41,112 @@ constexpr std::uint64_t BytesEqual(std::uint64_t v, unsigned char c) {
     std::uint64_t x = v ^ (kOnes * c);
     return (x - kOnes) & ~x & kTops;
 }
-// Whether any of eight bytes is not printable ASCII (blank to tilde), which CP437 and
-// UTF-8 share; or, for JSON, a quote or a backslash.
-template <bool kJson>
-constexpr bool AnyOther(std::uint64_t v) {
+// How a text field is written: as it is (TSV), with JSON's escapes, or as CSV writes
+// it unquoted, which a comma or a quote in it rules out.
+enum class TextMode { Plain, Json, Csv };
+
+// The bytes of eight that are not printable ASCII (blank to tilde), which CP437 and
+// UTF-8 share, or that the mode treats apart: the top bit of each, exact for the first
+// one (a borrow or carry may mark later bytes too).
+template <TextMode kMode>
+constexpr std::uint64_t OtherBytes(std::uint64_t v) {
     std::uint64_t other = ((v - kOnes * 0x20) | v | (v + kOnes)) & kTops;
-    if constexpr (kJson) other |= BytesEqual(v, '"') | BytesEqual(v, '\\');
-    return other != 0;
+    if constexpr (kMode == TextMode::Json) other |= BytesEqual(v, '"') | BytesEqual(v, '\\');
+    if constexpr (kMode == TextMode::Csv) other |= BytesEqual(v, '"') | BytesEqual(v, ',');
+    return other;
 }
 
-// Eight bytes at a time while they are plain ASCII, else one byte through its glyph.
-template <bool kJson>
-char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
-    const char* p = cp437.data();
-    const char* end = p + cp437.size();
-    while (p < end) {
-        if (end - p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p, 8);
-            if (!AnyOther<kJson>(v)) {
-                std::memcpy(w, p, 8);
-                w += 8;
-                p += 8;
-                continue;
-            }
-        }
-        // A plain byte is copied as it is, so that the next write does not wait for
-        // the table.
-        const auto c = static_cast<unsigned char>(*p++);
-        if (c - 0x20u < 0x5Fu && (!kJson || (c != '"' && c != '\\'))) {
+// A byte that ends a plain run: through its glyph; null for CSV's comma or quote.
+template <TextMode kMode>
+char* PutOther(char* w, unsigned char c, const GlyphTable& table) {
+    if (kMode == TextMode::Csv && (c == ',' || c == '"')) return nullptr;
+    const Glyph& g = table[c];
+    std::memcpy(w, &g, sizeof g);
+    return w + g.size;
+}
+
+// One byte at a time: a plain one as it is, any other as PutOther writes it.
+template <TextMode kMode>
+char* PutGlyphs(char* w, std::string_view cp437, const GlyphTable& table) {
+    for (const char b : cp437) {
+        const auto c = static_cast<unsigned char>(b);
+        // Copied as it is, so that the next write does not wait for the table.
+        if (OtherBytes<kMode>(c) == 0) {
             *w++ = static_cast<char>(c);
-            continue;
+        } else if ((w = PutOther<kMode>(w, c, table)) == nullptr) {
+            return nullptr;
         }
-        const Glyph& g = table[c];
-        std::memcpy(w, &g, sizeof g);
-        w += g.size;
     }
     return w;
 }
 
-inline bool NeedsCsvQuotes(std::string_view text) {
-    for (char c : text)
-        if (c == ',' || c == '"') return true;
-    return false;
+// From at on, eight bytes at a time up to each byte that is not plain, which goes as
+// PutOther writes it; the last bytes as the end of the text's last eight.
+template <TextMode kMode>
+char* PutTextFrom(char* w, std::string_view cp437, std::size_t at, const GlyphTable& table) {
+    const char* p = cp437.data();
+    const std::size_t n = cp437.size();
+    while (at < n) {
+        std::uint64_t v;
+        std::size_t take = 8;
+        if (n - at >= 8) {
+            std::memcpy(&v, p + at, 8);
+        } else {
+            std::memcpy(&v, p + n - 8, 8);
+            take = n - at;
+            v >>= 8 * (8 - take);  // the bytes from at on, at the bottom
+        }
+        const std::uint64_t taken = take == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * take)) - 1;
+        const std::uint64_t other = OtherBytes<kMode>(v) & taken;
+        std::memcpy(w, &v, 8);
+        if (other == 0) {
+            w += take;
+            at += take;
+            continue;
+        }
+        const auto plain = static_cast<std::size_t>(std::countr_zero(other) / 8);
+        w += plain;
+        at += plain;
+        if ((w = PutOther<kMode>(w, static_cast<unsigned char>(p[at++]), table)) == nullptr) return nullptr;
+    }
+    return w;
+}
+
+// A text of plain ASCII is copied in words: eight bytes at a time, the last eight (or,
+// below eight, the first and last four) as words that may overlap the ones before.
+// From the first word with another byte on, PutTextFrom takes over (PutGlyphs below
+// eight bytes). Writes may run past the text's end, inside the room a row has; reads
+// stay inside the text. Null when a CSV text needs quotes.
+template <TextMode kMode>
+char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
+    const char* p = cp437.data();
+    const std::size_t n = cp437.size();
+    if (n >= 8) {
+        std::size_t at = 0;
+        std::uint64_t v;
+        for (; at + 8 <= n; at += 8) {
+            std::memcpy(&v, p + at, 8);
+            if (OtherBytes<kMode>(v) != 0) return PutTextFrom<kMode>(w + at, cp437, at, table);
+            std::memcpy(w + at, &v, 8);
+        }
+        if (at < n) {
+            std::memcpy(&v, p + n - 8, 8);
+            if (OtherBytes<kMode>(v) != 0) return PutTextFrom<kMode>(w + at, cp437, at, table);
+            std::memcpy(w + n - 8, &v, 8);
+        }
+        return w + n;
+    }
+    if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        if (OtherBytes<kMode>(head | std::uint64_t{tail} << 32) == 0) {
+            std::memcpy(w, &head, 4);
+            std::memcpy(w + n - 4, &tail, 4);
+            return w + n;
+        }
+    }
+    return PutGlyphs<kMode>(w, cp437, table);
 }
 
 inline char* PutCsvQuoted(char* w, std::string_view cp437, const GlyphTable& table) {
@@ -103,20 +167,33 @@ inline char* PutSizeDigits(char* w, double size) {
     return std::to_chars(w, w + 400, size, std::chars_format::fixed, 0).ptr;
 }
 
+// The texts of a date's parts, looked up: "1980" to "2107" by the year's 7 bits, and
+// "00" to "31" for months and days.
+inline constexpr auto kYearTexts = [] {
+    std::array<std::array<char, 4>, 128> years{};
+    for (int y = 0; y < 128; ++y) {
+        const int year = 1980 + y;
+        years[static_cast<std::size_t>(y)] = {
+            static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+            static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+    }
+    return years;
+}();
+inline constexpr auto kTwoDigits = [] {
+    std::array<std::array<char, 2>, 32> texts{};
+    for (int v = 0; v < 32; ++v)
+        texts[static_cast<std::size_t>(v)] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    return texts;
+}();
+
 inline char* PutDate(char* w, std::uint16_t packed) {
-    const std::optional<CliDate> d = DecodeDosDate(packed);
-    if (!d) return w;
-    auto two = [&](int v) {
-        *w++ = static_cast<char>('0' + v / 10);
-        *w++ = static_cast<char>('0' + v % 10);
-    };
-    two(d->year / 100);
-    two(d->year % 100);
-    *w++ = '-';
-    two(d->month);
-    *w++ = '-';
-    two(d->day);
-    return w;
+    if (!DecodeDosDate(packed)) return w;
+    std::memcpy(w, kYearTexts[packed >> 9].data(), 4);
+    w[4] = '-';
+    std::memcpy(w + 5, kTwoDigits[(packed >> 5) & 0x0F].data(), 2);
+    w[7] = '-';
+    std::memcpy(w + 8, kTwoDigits[packed & 0x1F].data(), 2);
+    return w + 10;
 }
 
 inline char* PutAttributes(char* w, std::uint8_t attr) {
@@ -129,15 +206,22 @@ inline char* PutAttributes(char* w, std::uint8_t attr) {
 
 inline char* PutJsonText(char* w, const Field& f, const GlyphTable& t) {
     *w++ = '"';
-    w = PutText<true>(w, f.head, t);
+    w = PutText<TextMode::Json>(w, f.head, t);
     if (f.joined) w = Put(w, "\\\\");
-    w = PutText<true>(w, f.tail, t);
+    w = PutText<TextMode::Json>(w, f.tail, t);
     *w++ = '"';
     return w;
 }
 
-inline char* PutField(char* w, const Field& f, const GlyphTable& t, bool csv) {
-    if (csv && (NeedsCsvQuotes(f.head) || NeedsCsvQuotes(f.tail))) {
+// A TSV field, or a CSV one: written unquoted first, and again in quotes when it holds
+// a comma or a quote (rare), which the unquoted write finds on its way.
+template <bool kCsv>
+[[gnu::always_inline]] inline char* PutField(char* w, const Field& f, const GlyphTable& t) {
+    constexpr TextMode kMode = kCsv ? TextMode::Csv : TextMode::Plain;
+    char* end = PutText<kMode>(w, f.head, t);
+    if (end != nullptr && f.joined) *end++ = '\\';
+    if (end != nullptr) end = PutText<kMode>(end, f.tail, t);
+    if (kCsv && end == nullptr) {
         *w++ = '"';
         w = PutCsvQuoted(w, f.head, t);
         if (f.joined) *w++ = '\\';
@@ -145,9 +229,7 @@ inline char* PutField(char* w, const Field& f, const GlyphTable& t, bool csv) {
         *w++ = '"';
         return w;
     }
-    w = PutText<false>(w, f.head, t);
-    if (f.joined) *w++ = '\\';
-    return PutText<false>(w, f.tail, t);
+    return end;
 }
 
 // Inlined in each column, where the shape is a constant.
@@ -155,7 +237,9 @@ template <CliFormat kFormat>
 [[gnu::always_inline]] inline char* PutValue(char* w, FieldShape shape, const Field& f, const GlyphTable& t) {
     constexpr bool kJson = kFormat == CliFormat::Json;
     switch (shape) {
-        case FieldShape::Text: return kJson ? PutJsonText(w, f, t) : PutField(w, f, t, kFormat == CliFormat::Csv);
+        case FieldShape::Text:
+            if constexpr (kJson) return PutJsonText(w, f, t);
+            return PutField<kFormat == CliFormat::Csv>(w, f, t);
         case FieldShape::Word:
             if (kJson) *w++ = '"';
             w = Put(w, f.head);

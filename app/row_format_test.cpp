@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <string>
 
 #include "app/row_columns.h"
 #include "app/row_fields.h"
+#include "platform/base/cp437.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -60,6 +63,45 @@ TEST(RowFormatTest, TextsAreConvertedQuotedAndEscaped) {
     EXPECT_EQ(parsed["kind"], "entry");
     EXPECT_EQ(parsed["path"], "DISK1:\\SUB\\ä☺.TXT");
     EXPECT_EQ(parsed["comment"], "say \"hi\", \\ ○ █");
+}
+
+// Texts copied in words up to each byte that is not plain ASCII: random texts of
+// plain bytes, commas, quotes, backslashes, control codes and bytes above 127, of every
+// length around the word sizes, read back as a byte-by-byte conversion gives them.
+TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
+    std::mt19937 random(36);
+    const std::string bytes = std::string("ABCxyz019 .~") + ",\"\\\x01\x1f\x7f\x80\xe9\xff";
+    auto text = [&](std::size_t most) {
+        std::string s;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) s += bytes[random() % (random() % 3 == 0 ? bytes.size() : 12)];
+        return s;
+    };
+    auto csv = [](const std::string& utf8) {
+        if (utf8.find_first_of(",\"") == std::string::npos) return utf8;
+        std::string quoted = "\"";
+        for (char c : utf8) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    };
+    const RowFormat tsvRows(CliFormat::Tsv, RowLayout::Entries), csvRows(CliFormat::Csv, RowLayout::Entries),
+        jsonRows(CliFormat::Json, RowLayout::Entries);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string directory = "D:" + text(30), name = text(12), comment = text(30);
+        RowText row = Entry(name, 1, comment);
+        row.volume = "D";
+        row.directory = directory;
+        const std::string path = plat::Cp437ToUtf8(directory + "\\" + name), note = plat::Cp437ToUtf8(comment);
+        SCOPED_TRACE(directory + " | " + name + " | " + comment);
+        const std::string tsv = tsvRows.Row(row);
+        ASSERT_TRUE(tsv.starts_with("D\t" + path + "\t" + plat::Cp437ToUtf8(name) + "\t")) << tsv;
+        ASSERT_TRUE(tsv.ends_with("\t" + note + "\n")) << tsv;
+        const std::string line = csvRows.Row(row);
+        ASSERT_TRUE(line.starts_with("D," + csv(path) + "," + csv(plat::Cp437ToUtf8(name)) + ",")) << line;
+        ASSERT_TRUE(line.ends_with("," + csv(note) + "\r\n")) << line;
+        const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
+        ASSERT_EQ(parsed["path"], path);
+        ASSERT_EQ(parsed["comment"], note);
+    }
 }
 
 TEST(RowFormatTest, KindsAndMissingFields) {

@@ -36,6 +36,8 @@ private:
 
 bool IsImageName(std::string_view name) { return plat::fat::IsEnteredImageExtension(UpperExtension(name).View()); }
 
+bool IsSheetName(std::string_view name) { return plat::fat::IsSheetExtension(UpperExtension(name).View()); }
+
 std::optional<EnteredAs> EnteredAsOf(std::string_view name) {
     const UpperExtension ext(name);
     if (ext.View().empty()) return std::nullopt;

@@ -17,5 +17,7 @@ struct EnteredAs {
 };
 std::optional<EnteredAs> EnteredAsOf(std::string_view name);
 bool IsImageName(std::string_view name);
+// An image whose data lies beside it (a CUE sheet): entered from a directory only.
+bool IsSheetName(std::string_view name);
 
 }  // namespace arch

@@ -41,13 +41,18 @@ private:
 
 enum class ImageRead { NoMedium, Whole, Damaged };
 
+// Scans the medium of drive under path.
+ImageRead ScanDrive(Nest& nest, std::unique_ptr<plat::Drive> drive, const Str80& path) {
+    Nest::Level deeper(nest);
+    const bool whole = nest.Scan(plat::dos::Dir::OfMedium(std::move(drive)), path);
+    return whole ? ImageRead::Whole : ImageRead::Damaged;
+}
+
 // Scans the medium image holds under path.
 ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
     std::unique_ptr<plat::Drive> drive;
     if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
-    Nest::Level deeper(nest);
-    const bool whole = nest.Scan(plat::dos::Dir::OfMedium(std::move(drive)), path);
-    return whole ? ImageRead::Whole : ImageRead::Damaged;
+    return ScanDrive(nest, std::move(drive), path);
 }
 
 // The member's path below the volume's root, when it fits a directory path.
@@ -116,12 +121,22 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
 }
 
 void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, CatalogNode* entry) {
-    if (!nest.MayEnter() || !IsImageName(entry->Name.view())) return;
+    const bool sheet = IsSheetName(entry->Name.view());
+    if (!nest.MayEnter() || (!sheet && !IsImageName(entry->Name.view()))) return;
     const std::optional<Str80> entered = EnteredPath(nest, path.view(), entry->Name.view());
     if (!entered) return;
-    std::shared_ptr<plat::fat::ImageIo> image;
-    if (plat::OpenImageFile(dir, entry->Name.view(), image) != 0) return;
-    if (ScanImage(nest, std::move(image), *entered) == ImageRead::Damaged) {
+    // A CD kept as BIN/CUE is its sheet's disc; the BIN stays a plain entry.
+    ImageRead read = ImageRead::NoMedium;
+    if (sheet) {
+        std::unique_ptr<plat::Drive> drive;
+        if (plat::OpenSheetImage(dir, entry->Name.view(), drive) == 0)
+            read = ScanDrive(nest, std::move(drive), *entered);
+    } else {
+        std::shared_ptr<plat::fat::ImageIo> image;
+        if (plat::OpenImageFile(dir, entry->Name.view(), image) == 0)
+            read = ScanImage(nest, std::move(image), *entered);
+    }
+    if (read == ImageRead::Damaged) {
         NoteDamage(entry, kCorruptedArchive);
         nest.damaged.Add(entered->view());
     }

@@ -5,13 +5,18 @@
 # DEXLO_BENCH_RUNS times (default 5) interleaved with its reference, warm cache, and
 # the medians are compared:
 #   find --name NOMATCH                 against grep -c NOMATCH    (aim: at most 3x)
-#   list > /dev/null, export --format csv  against tr ' ' '\t'     (aim: at most 4x)
-#   export --format json                against tr ' ' '\t'        (aim: at most 6x)
-# and the largest resident memory of find, list and export at 10M against 1M (aim:
-# within 4 MiB). DEXLO_BENCH_SIZES="1000000" runs one size only.
-# Usage: stream_bench.sh DEXLO_BINARY
+#   list, export --format tsv           against tr ' ' '\t'        (aim: at most 2.5x)
+#   export --format csv                 against tr ' ' '\t'        (aim: at most 3x)
+#   export --format json                against tr ' ' '\t'        (aim: at most 3.5x)
+# beside the floor of any pass over the file, bench/line_floor.cpp (the file read in
+# large blocks, its lines split with memchr, nothing else), and the largest resident
+# memory of find, list and export at 10M against 1M (aim: within 4 MiB). grep writes
+# its count to a file: with its output on /dev/null GNU grep stops at the first match.
+# DEXLO_BENCH_SIZES="1000000" runs one size only.
+# Usage: stream_bench.sh DEXLO_BINARY (line_floor is looked for beside it)
 set -euo pipefail
 DEXLO=$(realpath "${1:?usage: stream_bench.sh DEXLO_BINARY}")
+FLOOR=$(dirname "$DEXLO")/line_floor
 runs=${DEXLO_BENCH_RUNS:-5}
 sizes=${DEXLO_BENCH_SIZES:-"1000000 10000000"}
 export TZ=UTC
@@ -59,7 +64,8 @@ compare() {
     seconds bash -c "LC_ALL=C $ref" >> ref.t
   done
   awk -v n="$name" -v d="$(median < mine.t)" -v s="$(median < ref.t)" -v aim="$aim" 'BEGIN {
-    printf "  %-34s dexlo %8.3f s  reference %8.3f s  ratio %5.2fx (aim at most %sx)\n", n, d / 1e6, s / 1e6, d / s, aim }'
+    goal = aim == "-" ? "" : " (aim at most " aim "x)"
+    printf "  %-34s %8.3f s  reference %8.3f s  ratio %5.2fx%s\n", n, d / 1e6, s / 1e6, d / s, goal }'
 }
 
 declare -A rss
@@ -67,10 +73,13 @@ for n in $sizes; do
   make_catalog "$n" BIG.CAT
   cat BIG.CAT > /dev/null  # warm
   echo "--- $n entries ($(du -m BIG.CAT | cut -f1) MB)"
-  compare "find --name NOMATCH vs grep -c" 3 "'$DEXLO' find BIG.CAT --name NOMATCH" "grep -c NOMATCH BIG.CAT"
-  compare "list vs tr" 4 "'$DEXLO' list BIG.CAT > /dev/null" "tr ' ' '\t' < BIG.CAT > /dev/null"
-  compare "export --format csv vs tr" 4 "'$DEXLO' export BIG.CAT --format csv > /dev/null" "tr ' ' '\t' < BIG.CAT > /dev/null"
-  compare "export --format json vs tr" 6 "'$DEXLO' export BIG.CAT --format json > /dev/null" "tr ' ' '\t' < BIG.CAT > /dev/null"
+  compare "floor (memchr lines) vs grep -c" - "'$FLOOR' BIG.CAT" "grep -c NOMATCH BIG.CAT > grep.out"
+  compare "floor (memchr lines) vs tr" - "'$FLOOR' BIG.CAT" "tr ' ' '\t' < BIG.CAT > /dev/null"
+  compare "find --name NOMATCH vs grep -c" 3 "'$DEXLO' find BIG.CAT --name NOMATCH" "grep -c NOMATCH BIG.CAT > grep.out"
+  compare "list vs tr" 2.5 "'$DEXLO' list BIG.CAT > /dev/null" "tr ' ' '\t' < BIG.CAT > /dev/null"
+  compare "export --format tsv vs tr" 2.5 "'$DEXLO' export BIG.CAT --format tsv > /dev/null" "tr ' ' '\t' < BIG.CAT > /dev/null"
+  compare "export --format csv vs tr" 3 "'$DEXLO' export BIG.CAT --format csv > /dev/null" "tr ' ' '\t' < BIG.CAT > /dev/null"
+  compare "export --format json vs tr" 3.5 "'$DEXLO' export BIG.CAT --format json > /dev/null" "tr ' ' '\t' < BIG.CAT > /dev/null"
   for job in "find BIG.CAT --name NOMATCH" "list BIG.CAT" "export BIG.CAT --format json"; do
     # shellcheck disable=SC2086
     rss["$n ${job%% *}"]=$(maxrss "$DEXLO" $job)

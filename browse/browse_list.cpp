@@ -55,7 +55,7 @@ ListRedraw BrowseChild(BrowseFlags& browse, const CatalogNode* node, int level) 
 // all are entered.
 bool HoldsEntries(const CatalogNode& e) {
     return (e.Attr & kDirAttr) != 0 || arch::ArchiveKindOf(e.Name.view()) != nullptr ||
-           arch::EnteredAsOf(e.Name.view()).has_value();
+           arch::EnteredAsOf(e.Name.view()).has_value() || arch::IsSheetName(e.Name.view());
 }
 
 ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {

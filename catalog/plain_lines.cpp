@@ -136,11 +136,75 @@ const char* FindTextEnd(const char* p, const char* end) {
     return p;
 }
 
+#if defined(__SSE2__)
+// The line as the writer lays it out, its first 32 bytes "32      997 23958 FTF...":
+// an attribute of 1 to 8 digits, blanks, a size of 1 to 8 digits, blanks, a date of 1
+// to 8 digits, one blank and three flags that are no line end; then the name up to the
+// line end. Each byte's class comes from compares of 16 bytes at a time, the fields'
+// bounds from the bits of the classes. A line of any other form, and one without 48
+// bytes in the buffer, is left to the general parser (which gives the same fields for
+// this form), with nullptr.
+const char* ParseWriterEntry(const char* p, const char* end, EntryFields& f, std::string_view& name) {
+    if (end - p < 48) return nullptr;  // room for the loads below
+    // Sixteen bytes' classes, as bits.
+    struct Classes {
+        std::uint32_t digits, blanks, ends;
+    };
+    auto classes = [p](unsigned at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        // Digits: '0' to '9' shifted to the lowest signed values, then one compare.
+        const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>('0' + 0x80)));
+        const __m128i digit = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-0x80 + 10)));
+        const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+        const __m128i eof = _mm_cmpeq_epi8(v, _mm_set1_epi8(TextCursor::kCtrlZ));
+        auto bits = [at](__m128i m) { return static_cast<std::uint32_t>(_mm_movemask_epi8(m)) << at; };
+        return Classes{bits(digit), bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))),
+                       bits(_mm_or_si128(_mm_or_si128(cr, lf), eof))};
+    };
+    const Classes c0 = classes(0), c1 = classes(16);
+    const std::uint32_t digits = c0.digits | c1.digits, blanks = c0.blanks | c1.blanks, ends = c0.ends | c1.ends;
+    // The line end first, from the classes alone: the next line does not wait for the
+    // fields of this one.
+    const char* lineEnd = ends != 0 ? p + std::countr_zero(ends) : FindTextEnd(p + 32, end);
+    const char* next = PassLineEnd(lineEnd, end);
+    // The first position from `from` on whose byte is not in the set (32 when all are).
+    auto runEnd = [](std::uint32_t set, unsigned from) {
+        return static_cast<unsigned>(std::countr_one(std::uint64_t{set} >> from)) + from;
+    };
+    const unsigned attrEnd = runEnd(digits, 0);
+    const unsigned sizeStart = runEnd(blanks, attrEnd);
+    const unsigned sizeEnd = runEnd(digits, sizeStart);
+    const unsigned dateStart = runEnd(blanks, sizeEnd);
+    const unsigned dateEnd = runEnd(digits, dateStart);
+    const char* nameStart = p + dateEnd + 4;
+    // No line end among the numbers and the flags (digits and blanks are none).
+    if (next == nullptr || lineEnd < nameStart || attrEnd == 0 || attrEnd > 8 || sizeStart == attrEnd ||
+        sizeEnd == sizeStart || sizeEnd - sizeStart > 8 || dateStart == sizeEnd || dateEnd == dateStart ||
+        dateEnd - dateStart > 8 || dateEnd + 4 > 32 || (blanks >> dateEnd & 1) == 0)
+        return nullptr;
+    // The digits at the top of a word, the bytes below them zeros.
+    auto number = [p](unsigned from, unsigned to) { return DigitsValue(Load(p + from) << (8 * (8 - (to - from)))); };
+    f.attr = static_cast<std::int64_t>(number(0, attrEnd));
+    f.size = static_cast<double>(number(sizeStart, sizeEnd));
+    f.date = static_cast<std::int64_t>(number(dateStart, dateEnd));
+    const char* flags = p + dateEnd + 1;
+    f.hasComment = flags[0] == 'T';
+    f.hasNext = flags[1] == 'T';
+    f.hasChild = flags[2] == 'T';
+    name = std::string_view(nameStart, std::min(kNameChars, static_cast<std::size_t>(lineEnd - nameStart)));
+    return next;
+}
+#endif
+
 }  // namespace
 
 // Digit limits: what the field reads give exactly (a size of up to 15 digits is a
 // whole double; other forms go to the field reads).
 const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name) {
+#if defined(__SSE2__)
+    if (kWordSteps)
+        if (const char* next = ParseWriterEntry(p, end, f, name)) return next;
+#endif
     const char* lineEnd = FindTextEnd(p, end);
     const char* next = PassLineEnd(lineEnd, end);
     bool negAttr, negSize, negDate;

@@ -1,11 +1,13 @@
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "catalog/catalog_backup.h"
@@ -82,6 +84,20 @@ TEST_F(CatalogCommandsTest, ReadUpperCasesTheNameAndFindsAnyHostCase) {
     Typed("t:\\mixed.cat\r");
     ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Catalog.Name, "T:\\MIXED.CAT");
+    EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
+}
+
+// A typed path may pass through a pseudo file system (/dev, on the way to /dev/shm).
+TEST_F(CatalogCommandsTest, ReadOpensACatalogBelowDevShm) {
+    std::string dir = "/dev/shm/dexlo-XXXXXX";
+    if (access("/dev/shm", W_OK) != 0 || mkdtemp(dir.data()) == nullptr) GTEST_SKIP() << "no /dev/shm to write";
+    struct Gone {
+        std::string dir;
+        ~Gone() { std::filesystem::remove_all(dir); }
+    } gone{dir};
+    std::ofstream(dir + "/C1M.CAT", std::ios::binary) << kExampleCatalog;
+    Typed("c:\\dev\\shm\\" + dir.substr(9) + "\\c1m.cat\r");
+    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
 }
 

@@ -46,10 +46,21 @@ std::string DirText(const DirPath& dir) {
 
 int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out) {
     DirPath dir = std::move(start);
-    for (std::string_view part : parts) {
+    // The directories on the way may be passed through (a pseudo file system among
+    // them); the one the walk ends in must be one to enter.
+    std::size_t last = parts.size();
+    for (std::size_t i = parts.size(); i-- > 0;)
+        if (parts[i] != "." && parts[i] != "..") {
+            last = i;
+            break;
+        }
+    bool upAfterLast = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
         if (part == ".") continue;
         if (part == "..") {
             if (!dir.empty()) dir.pop_back();
+            upAfterLast = last == parts.size() || i > last;
             continue;
         }
         if (part.find_first_of("*?") != std::string_view::npos) return err::PathNotFound;
@@ -58,8 +69,9 @@ int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts
         if (code != 0 && code != err::FileNotFound && code != err::PathNotFound) return code;  // a disk error
         if (code != 0 || !(e.attr & attr::Directory)) return err::PathNotFound;
         dir.push_back(e.name);
-        if (!d.CanEnter(dir)) return err::AccessDenied;
+        if (!(i == last ? d.CanEnter(dir) : d.CanPass(dir))) return err::AccessDenied;
     }
+    if (upAfterLast && !dir.empty() && !d.CanEnter(dir)) return err::AccessDenied;
     std::size_t len = 0;
     for (const Str12& p : dir) len += p.size() + 1;
     if (len > kMaxDirPath) return err::PathNotFound;

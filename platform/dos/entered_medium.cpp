@@ -1,6 +1,8 @@
 #include "platform/dos/entered_medium.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/media/medium_probe.h"
 
@@ -55,6 +57,39 @@ int OpenImageFile(const dos::Dir& dir, std::string_view name, std::shared_ptr<fa
     }
     out = std::make_shared<FileImage>(std::move(file), size);
     return 0;
+}
+
+namespace {
+
+// A name a sheet gives for a file beside it, as a path from its directory; none when
+// it would reach outside that directory or onto another drive.
+std::optional<std::string> SiblingPath(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos)
+        return std::nullopt;
+    std::string path(name);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t end = std::min(path.find('\\', at), path.size());
+        if (path.compare(at, end - at, "..") == 0 && end - at == 2) return std::nullopt;
+        at = end + 1;
+    }
+    return path;
+}
+
+}  // namespace
+
+int OpenSheetImage(const dos::Dir& dir, std::string_view name, std::unique_ptr<Drive>& out) {
+    std::shared_ptr<fat::ImageIo> sheet;
+    if (int r = OpenImageFile(dir, name, sheet)) return r;
+    const fat::SiblingOpener siblings = [&dir](std::string_view file) -> std::shared_ptr<fat::ImageIo> {
+        std::optional<std::string> path = SiblingPath(file);
+        std::shared_ptr<fat::ImageIo> io;
+        if (!path || OpenImageFile(dir, *path, io) != 0) return nullptr;
+        return io;
+    };
+    fat::Medium m;
+    if (int r = fat::ProbeMedium(std::move(sheet), std::nullopt, m, siblings)) return r;
+    return fat::OpenMediumDrive(std::move(m), out);
 }
 
 }  // namespace plat

@@ -22,4 +22,9 @@ int OpenEnteredImage(std::shared_ptr<fat::ImageIo> image, std::unique_ptr<Drive>
 // open; nothing is left pending.
 int OpenImageFile(const dos::Dir& dir, std::string_view name, std::shared_ptr<fat::ImageIo>& out);
 
+// The medium of the image file name of dir whose data lies in files it names beside it
+// (a CUE sheet and its BIN), those opened from dir by relative names only (none with
+// "..", a ":" or a leading "\\"). 0; 152 when they cannot be opened; 157.
+int OpenSheetImage(const dos::Dir& dir, std::string_view name, std::unique_ptr<Drive>& out);
+
 }  // namespace plat

@@ -61,6 +61,10 @@ public:
     // True when dir may be made current (a real directory; not a symbolic link to
     // one, not a pseudo file system).
     virtual bool CanEnter(const DirPath& dir) = 0;
+    // True when a typed path may pass through dir on its way to a directory below it:
+    // as CanEnter, but a pseudo file system is let through (/dev on the way to
+    // /dev/shm). The scan never passes through; it only enters.
+    virtual bool CanPass(const DirPath& dir) { return CanEnter(dir); }
 
     // Every entry of a directory, "." and ".." included below the root, in the order
     // DOS would give them. The label entry is not listed. On a disk error out keeps

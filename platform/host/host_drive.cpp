@@ -148,7 +148,11 @@ int HostDrive::StatHostEntry(const std::string& dirPath, const std::string& host
     return 0;
 }
 
-bool HostDrive::CanEnter(const DirPath& dir) {
+bool HostDrive::CanEnter(const DirPath& dir) { return MayUse(dir, false); }
+
+bool HostDrive::CanPass(const DirPath& dir) { return MayUse(dir, true); }
+
+bool HostDrive::MayUse(const DirPath& dir, bool pseudo) {
     std::string path;
     struct stat st {};
     if (looked_.valid && looked_.dir == dir) {
@@ -162,7 +166,7 @@ bool HostDrive::CanEnter(const DirPath& dir) {
     // A link to a directory is listed but never entered, so no walk can loop.
     if (!S_ISDIR(st.st_mode)) return false;
     if (access(path.c_str(), R_OK | X_OK) != 0) return false;
-    return !OnPseudoFileSystem(path, st.st_dev);
+    return pseudo || !OnPseudoFileSystem(path, st.st_dev);
 }
 
 // A bind mount shows a directory under a second path with its own device and inode.
@@ -321,9 +325,10 @@ int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
         if (it == t->host.end() || *it != part) return err::PathNotFound;
         out.push_back(t->shortName[static_cast<std::size_t>(it - t->host.begin())]);
         path = Join(path, part);
-        if (!CanEnter(out)) return err::PathNotFound;
+        if (!CanPass(out)) return err::PathNotFound;
     }
-    return 0;
+    // Passed through on the way, the working directory itself must be one to enter.
+    return out.empty() || CanEnter(out) ? 0 : err::PathNotFound;
 }
 
 std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir) { return std::make_unique<HostDrive>(hostDir); }

@@ -18,6 +18,7 @@ public:
     int Ready() override;
     int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
+    bool CanPass(const DirPath& dir) override;
     int List(const DirPath& dir, std::vector<DirEntry>& out) override;
     int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
     int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
@@ -33,6 +34,8 @@ public:
     int DirPathOfHost(std::string_view rel, DirPath& out);
 
 private:
+    // CanEnter, or CanPass when pseudo is true.
+    bool MayUse(const DirPath& dir, bool pseudo);
     // The host path of dir. 0, 3 (a part is gone), 152.
     int HostPathOf(const DirPath& dir, std::string& out);
     // The host name of the entry name denotes in dir. 0, 2, 3, 152.

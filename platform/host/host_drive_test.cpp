@@ -8,11 +8,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "platform/dos/dos_fixture_test.h"
 #include "platform/dos_api/dos.h"
+#include "platform/dos_api/dos_dir.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/host/host_mounts.h"
 #include "tests/support/test_session.h"
@@ -139,6 +141,28 @@ TEST_F(DosDrive, LinkedDirectoriesAndPseudoFileSystemsAreNotEntered) {
     EXPECT_EQ(plat::dos::Number(ChDir("D:\\REAL\\DEEPER")), 0);
     EXPECT_EQ(plat::dos::Number(ChDir("C:\\PROC")), 5);
     EXPECT_EQ(plat::dos::Number(ChDir("C:\\SYS")), 5);
+}
+
+// Typed paths pass through a pseudo file system on their way to a real one below it
+// (/dev to /dev/shm); a walk never ends in one, and the scan, which enters one
+// directory at a time, never enters it.
+TEST_F(DosDrive, PathsPassThroughPseudoFileSystemsTheScanDoesNotEnter) {
+    std::string dir = "/dev/shm/dexlo-XXXXXX";
+    if (!plat::OnPseudoFileSystem("/dev") || access("/dev/shm", W_OK) != 0 || mkdtemp(dir.data()) == nullptr)
+        GTEST_SKIP() << "no pseudo /dev with a /dev/shm to write";
+    std::ofstream(dir + "/C1M.CAT") << "x";
+    const std::string name = dir.substr(9);
+    DosFile file;
+    EXPECT_EQ(plat::dos::Number(file.Open("C:\\DEV\\SHM\\" + name + "\\C1M.CAT")), 0);
+    (void)file.Close();
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\DEV\\SHM\\" + name)), 0);
+    EXPECT_EQ(plat::dos::Number(ChDir("..\\..")), 5) << "ends in /dev";
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\DEV")), 5);
+    EXPECT_EQ(plat::dos::Number(ChDir("C:\\DEV\\SHM\\..")), 5);
+    Dir root, sub;
+    ASSERT_EQ(plat::dos::Number(OpenDir("C:\\", root)), 0);
+    EXPECT_EQ(plat::dos::Number(root.Enter("DEV", sub)), 5);
+    std::filesystem::remove_all(dir);
 }
 
 // What one DOS call learnt of a directory is looked at again by the next: a directory

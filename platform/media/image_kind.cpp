@@ -1,5 +1,7 @@
 #include "platform/media/image_kind.h"
 
+#include <algorithm>
+
 #include <limits>
 #include <vector>
 
@@ -153,6 +155,12 @@ bool IsEnteredImageExtension(std::string_view ext) {
         }
     }
     return false;
+}
+
+bool IsSheetExtension(std::string_view ext) {
+    return !ext.empty() && std::any_of(std::begin(kKinds), std::end(kKinds), [ext](const ImageKind& kind) {
+        return kind.namesSiblings && kind.extensions == ext;
+    });
 }
 
 std::string ImageKindsText() {

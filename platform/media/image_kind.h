@@ -76,6 +76,9 @@ std::span<const ImageKind> ImageKinds();
 
 // Whether a name with this extension (".IMG", upper case) is entered as an image.
 bool IsEnteredImageExtension(std::string_view ext);
+// Whether a name with this extension is an image whose data lies in files it names
+// beside it (".CUE"), entered from a directory where those can be opened.
+bool IsSheetExtension(std::string_view ext);
 
 // The kinds' names, in table order, joined by ", ".
 std::string ImageKindsText();

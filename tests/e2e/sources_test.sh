@@ -73,6 +73,33 @@ grep -qP '^entry\tGAMEDISK\tGAMEDISK:\\F1.TXT\t' out || fail "the zipped image's
 grep -qP '^entry\tDISK001\tDISK001:\\TWO.ZIP\\disk07.img\\F1.TXT\t' out || fail "the other archive is not a folder's: $(cat out)"
 [ "$(grep -c '^entry	DISK001	DISK001:\\[^\\]*	' out)" = 1 ] || fail "the folder of the other archive holds more: $(cat out)"
 
+# --- a CD kept as BIN/CUE in a folder and on an ISO: the disc once, as isoinfo lists it -----
+if command -v genisoimage >/dev/null && command -v isoinfo >/dev/null; then
+  mkdir -p cd/src/DOCS cd/shelf
+  printf 'hello\n' > cd/src/README.TXT
+  printf 'x\n' > cd/src/DOCS/A.TXT
+  genisoimage -quiet -V GAMECD -o cd/game.iso cd/src
+  cp cd/game.iso cd/shelf/GAME.BIN
+  printf 'FILE "GAME.BIN" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n' > cd/shelf/GAME.CUE
+  genisoimage -quiet -V OUTER -o cd/outer.iso cd/shelf
+  isoinfo -l -i cd/game.iso | awk '/^Directory listing of/ {d=$4; next}
+    NF > 1 && $NF != "." && $NF != ".." {n=$NF; sub(/;1$/, "", n); print d n}' | sort > iso.names
+  status 0 add CD.CAT cd/shelf cd/outer.iso
+  status 0 list CD.CAT
+  for label in DISK001 OUTER; do
+    grep "^$label	" out | cut -f2 | grep -F '\GAME.CUE\' | sed "s|^$label:\\\\GAME.CUE||; s|\\\\|/|g" | sort > cue.names
+    diff iso.names cue.names || fail "$label: the disc's files differ from isoinfo's"
+    [ "$(grep -c "^$label	$label:\\\\GAME.BIN	" out)" = 1 ] || fail "$label: the BIN is not one plain entry"
+  done
+  # A sheet naming a file outside its folder is not followed.
+  mkdir -p cd/bad/in
+  cp cd/shelf/GAME.BIN cd/bad/GAME.BIN
+  printf 'FILE "../GAME.BIN" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n' > cd/bad/in/UP.CUE
+  status 0 add BAD.CAT cd/bad/in
+  status 0 list BAD.CAT
+  ! grep -qF 'UP.CUE\README.TXT' out || fail "a sheet reached outside its folder"
+fi
+
 # --- nothing readable: no catalog is made ----------------------------------------------
 status 3 add NONE.CAT zeros.img
 [ ! -e NONE.CAT ] || fail "a catalog was made from no volume"
