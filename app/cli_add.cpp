@@ -91,7 +91,7 @@ public:
         const std::optional<Str12> archive = ArchiveSourceName(source);
         if (!Mount(source, archive ? ParentDirectory(source) : source)) return false;
         CatalogNode* volume = NewNode();
-        AddReadProgress report(progress_, plat::Printable(source));
+        AddReadProgress report(progress_, plat::Printable(source), source);
         VolumeRead read;
         plat::dos::Dir root;
         if (plat::dos::Result r = plat::dos::OpenDir(SourceRoot(), root); Failed(r)) {
@@ -247,8 +247,10 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
     progress.Finish();
     if (std::string error = SaveCatalogFile(session.Catalog, options.catalog); !error.empty()) {
         if (plat::StopRequested()) return CliStatus::Done;
+        progress.Saved(false);
         err << "dexlo add: " << error << "\n";
         return CliStatus::Usage;
     }
+    progress.Saved(true);
     return whole ? CliStatus::Done : CliStatus::Damaged;
 }

@@ -19,9 +19,14 @@ void AddProgress::Read(std::size_t index, const std::string& source, const std::
     ++volumes_;
     files_ += entries;
     if (style_ == AddProgressStyle::Lines)
-        err_ << "[" << index << "/" << sources_ << "] " << label << " (" << entries
-             << (entries == 1 ? " entry" : " entries") << ") from " << source << "\n";
+        lines_.push_back("[" + std::to_string(index) + "/" + std::to_string(sources_) + "] " + label + " (" +
+                         std::to_string(entries) + (entries == 1 ? " entry" : " entries") + ") from " + source);
     if (style_ == AddProgressStyle::Bar) Draw(source);
+}
+
+void AddProgress::Saved(bool saved) {
+    for (const std::string& line : lines_) err_ << line << (saved ? "\n" : ": not saved\n");
+    lines_.clear();
 }
 
 void AddProgress::Say(const std::string& message) {

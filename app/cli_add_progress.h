@@ -1,12 +1,14 @@
 // The progress of dexlo add on stderr: one bar redrawn in place while stderr is a
 // terminal (volumes, files and the source being read), one line per volume read
-// otherwise, nothing when quiet. Messages about a source go between.
+// otherwise (said once the catalog is saved, or that it was not), nothing when quiet.
+// Messages about a source go between.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 enum class AddProgressStyle { Bar, Lines, Quiet };
 
@@ -22,8 +24,10 @@ public:
     void Reading(std::size_t index, const std::string& source);
     // So far entries entries of it were read (the bar is redrawn with them).
     void Counting(const std::string& source, std::int64_t entries);
-    // It was read as label with entries entries.
+    // It was read as label with entries entries and placed in the catalog.
     void Read(std::size_t index, const std::string& source, const std::string& label, std::int64_t entries);
+    // The catalog was saved or not: the lines of the volumes read are said now.
+    void Saved(bool saved);
     // A message, on a line of its own (also when quiet).
     void Say(const std::string& message);
     // The bar's line is ended; nothing more is drawn.
@@ -38,5 +42,6 @@ private:
     std::ostream& err_;
     std::size_t volumes_ = 0;
     std::int64_t files_ = 0;
-    std::size_t drawn_ = 0;  // characters of the bar on the line now
+    std::size_t drawn_ = 0;           // characters of the bar on the line now
+    std::vector<std::string> lines_;  // the volumes' lines, waiting for the save
 };

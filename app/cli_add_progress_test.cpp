@@ -6,8 +6,9 @@
 
 namespace {
 
-// Two sources read, with a message about the second between.
-std::string TwoSources(AddProgressStyle style) {
+// Two sources read, with a message about the second between, then the catalog saved
+// (or not).
+std::string TwoSources(AddProgressStyle style, bool saved = true) {
     std::ostringstream err;
     AddProgress progress(style, 2, err);
     progress.Reading(1, "images/a.img");
@@ -16,14 +17,20 @@ std::string TwoSources(AddProgressStyle style) {
     progress.Say("dexlo add: b: note");
     progress.Read(2, "b", "DISK001", 1);
     progress.Finish();
+    progress.Saved(saved);
     return err.str();
 }
 
 TEST(AddProgress, EachStyleWritesItsOwnWay) {
+    // A volume's line says it is in the catalog file: only once the save succeeded.
     EXPECT_EQ(TwoSources(AddProgressStyle::Lines),
-              "[1/2] GAMES (30 entries) from images/a.img\n"
               "dexlo add: b: note\n"
+              "[1/2] GAMES (30 entries) from images/a.img\n"
               "[2/2] DISK001 (1 entry) from b\n");
+    EXPECT_EQ(TwoSources(AddProgressStyle::Lines, false),
+              "dexlo add: b: note\n"
+              "[1/2] GAMES (30 entries) from images/a.img: not saved\n"
+              "[2/2] DISK001 (1 entry) from b: not saved\n");
     EXPECT_EQ(TwoSources(AddProgressStyle::Quiet), "dexlo add: b: note\n");
     const std::string a0 = "[....................] 0/2 volumes, 0 files  images/a.img";
     const std::string a1 = "[##########..........] 1/2 volumes, 30 files  images/a.img";

@@ -7,6 +7,9 @@
 #include "app/cli_add_progress.h"
 #include "catalog/node_arena.h"
 #include "platform/base/cp437.h"
+#include "platform/base/printable_text.h"
+#include "platform/dos/host_path_of.h"
+#include "platform/host/file_lock.h"
 #include "ui/messages.h"
 
 namespace {
@@ -32,8 +35,8 @@ std::string FaultText(std::string_view label, const ReadFault& fault) {
     return text + ": " + fault.what;
 }
 
-AddReadProgress::AddReadProgress(AddProgress& progress, std::string source)
-    : progress_(progress), source_(std::move(source)), before_(NodeArena::Live()) {}
+AddReadProgress::AddReadProgress(AddProgress& progress, std::string source, std::string sourcePath)
+    : progress_(progress), source_(std::move(source)), sourcePath_(std::move(sourcePath)), before_(NodeArena::Live()) {}
 
 void AddReadProgress::Step() {
     const auto now = std::chrono::steady_clock::now();
@@ -58,4 +61,22 @@ void AddReadProgress::NoTempRoom(std::string_view path, std::string_view dir, in
     // Named without a place: the path says where.
     faults_.push_back({std::nullopt, plat::Cp437ToUtf8(path) + " not entered: no room for its temporary copy in " +
                                          std::string(dir) + " (" + std::strerror(error) + ")"});
+}
+
+void AddReadProgress::UnreadableDirectories(std::int64_t count, std::string_view first) {
+    std::string shown = plat::Cp437ToUtf8(first);
+    // The host tree add reads as its drive: the part below its root, after the source.
+    const std::string root = plat::FollowLinks(sourcePath_);
+    if (const std::optional<std::string> host = plat::HostPathOf(first);
+        !sourcePath_.empty() && host && host->starts_with(root) && host->size() > root.size()) {
+        const std::size_t from = root.size() + (root.ends_with('/') ? 0 : 1);
+        shown = sourcePath_ + (sourcePath_.ends_with('/') ? "" : "/") + host->substr(from);
+    }
+    progress_.Say("dexlo add: " + source_ + ": " + std::to_string(count) +
+                  " directories could not be read, first: " + plat::Printable(shown));
+}
+
+bool AddReadProgress::NotARegularFile(std::string_view name) {
+    progress_.Say("dexlo add: " + source_ + ": " + plat::Cp437ToUtf8(name) + ": not a regular file");
+    return true;
 }

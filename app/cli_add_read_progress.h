@@ -29,7 +29,8 @@ std::string FaultText(std::string_view label, const ReadFault& fault);
 
 class AddReadProgress final : public ReadReport {
 public:
-    AddReadProgress(AddProgress& progress, std::string source);
+    // source: the source as shown; sourcePath: as given, for the places in a host tree.
+    AddReadProgress(AddProgress& progress, std::string source, std::string sourcePath = {});
 
     void Step() override;
     void Directory(std::string_view path) override { dir_ = path; }
@@ -39,13 +40,17 @@ public:
     void DiskError(plat::dos::Result result) override;
     void ReadInPart(std::string_view what) override;
     void NoTempRoom(std::string_view path, std::string_view dir, int error) override;
+    // One line, where the screen gives two notices.
+    bool NotARegularFile(std::string_view name) override;
+    // Named by the source's own path ("src/LOCKED"), never by the drive add reads it as.
+    void UnreadableDirectories(std::int64_t count, std::string_view first) override;
 
     // The parts not read, in the order met; none when the source was read whole.
     std::vector<ReadFault> TakeFaults() { return std::move(faults_); }
 
 private:
     AddProgress& progress_;
-    std::string source_;
+    std::string source_, sourcePath_;
     std::int64_t before_;  // the nodes live when the read starts (its volume made)
     std::chrono::steady_clock::time_point drawn_{};
     std::string dir_;  // the directory being read

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/cli_error_text.h"
+
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_save.h"
@@ -13,6 +15,7 @@
 #include "platform/dos_api/dos.h"
 #include "platform/host/file_lock.h"
 #include "platform/host/host_file.h"
+#include "platform/system/standard_output.h"
 #include "platform/terminal/signals.h"
 
 namespace {
@@ -22,8 +25,6 @@ class StopOnSignal final : public Progress {
 public:
     bool Stopped() override { return plat::StopRequested(); }
 };
-
-std::string DosError(plat::dos::Result r) { return "DOS error " + std::to_string(plat::dos::Number(r)); }
 
 // What a read that did not end well tells its user; empty when it did.
 struct ReadEnd {
@@ -35,7 +36,7 @@ CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
     const std::string shown = plat::Printable(path);
     std::string where = shown + ": line " + std::to_string(r.line) + ": ";
     if (r.code == plat::dos::Result::BadNumber) return {CliStatus::Damaged, where + "improper numeric format"};
-    if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + DosError(r.code) + ")"};
+    if (Failed(r.code)) return {CliStatus::Damaged, where + "cannot be read (" + ResultText(r.code) + ")"};
     if (r.lowMemory) return {CliStatus::Damaged, shown + ": not enough memory to read this catalog (DEXLO_HEAP)"};
     if (r.cutShort) return {CliStatus::Damaged, where + "the catalog is cut short"};
     if (!r.whole) return {CliStatus::Damaged, where + "the catalog is cut short or damaged"};
@@ -48,11 +49,36 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
     const Result opened = plat::dos::ResultOf(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file));
     if (opened == Result::FileNotFound || opened == Result::PathNotFound) {
         if (missingIsEmpty) return {};
-        return {CliStatus::Usage, plat::Printable(path) + ": no such catalog file"};
+        return {CliStatus::Usage, plat::Printable(path) + ": " + ResultText(opened)};
     }
     if (Failed(opened))
-        return {CliStatus::Damaged, plat::Printable(path) + ": cannot be read (" + DosError(opened) + ")"};
+        return {CliStatus::Damaged, plat::Printable(path) + ": cannot be read (" + ResultText(opened) + ")"};
     return {};
+}
+
+// The standard input as the catalog file ("-"): a stream, with no companion.
+class StdinSource final : public ByteSource {
+public:
+    plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
+        error_ = plat::ReadStdin(buf, max, got);
+        return error_ == 0 ? plat::dos::Result::Ok : plat::dos::Result::ReadError;
+    }
+    int Error() const { return error_; }
+
+private:
+    int error_ = 0;
+};
+
+constexpr std::string_view kStdinName = "standard input";
+
+CatalogLoad ReadStdinRows(const RowVisitor& visitor) {
+    StdinSource source;
+    const RowsRead r = ReadCatalogRows(source, visitor);
+    if (r.stopped || r.cancelled || plat::StopRequested()) return {};
+    if (source.Error() != 0)
+        return {CliStatus::Damaged, std::string(kStdinName) + ": line " + std::to_string(r.line) +
+                                        ": cannot be read (" + plat::ErrorText(source.Error()) + ")"};
+    return Judge(std::string(kStdinName), {r.code, false, r.cutShort, r.whole, r.line});
 }
 
 }  // namespace
@@ -84,6 +110,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
 }
 
 CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visitor) {
+    if (path == "-") return ReadStdinRows(visitor);
     std::unique_ptr<plat::FileHandle> file;
     if (CatalogLoad opened = Open(path, false, file); file == nullptr) return opened;
     HandleSource source(*file);
@@ -100,6 +127,6 @@ std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path
         progress);
     if (saved.stopped) return plat::Printable(path) + ": stopped; the old file is kept";
     if (!saved.Saved())
-        return plat::Printable(path) + ": cannot be written (" + DosError(saved.code) + "); the old file is kept";
+        return plat::Printable(path) + ": cannot be written (" + ResultText(saved.code) + "); the old file is kept";
     return {};
 }

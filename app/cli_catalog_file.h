@@ -21,9 +21,10 @@ struct CatalogLoad {
 // says Usage, unless missingIsEmpty (add creates the file).
 CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool missingIsEmpty);
 
-// Reads the file's rows as its lines come (app/catalog_rows.h), with no tree. Rows
-// before a damage found later are visited all the same; the load then says Damaged.
-// A stop request ends it with Done: the caller ends the program.
+// Reads the file's rows as its lines come (app/catalog_rows.h), with no tree; path "-"
+// is the standard input, a stream with no companion. Rows before a damage found later
+// are visited all the same; the load then says Damaged. A stop request ends it with
+// Done: the caller ends the program.
 CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visitor);
 
 // Writes the tree over path safely: the old file stays unless every write succeeded

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli_options.h"
 #include "app/cli_subcommand.h"
 #include "app/dexlo.h"
 #include "app/session.h"
@@ -71,7 +72,9 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
         out << sub->help(sub == &app ? "" : "dexlo");
         return ExitCode(CliStatus::Done);
     } catch (const CLI::ParseError& e) {
-        err << "dexlo: " << plat::Printable(e.what()) << " (see dexlo help " << plat::Printable(argv[1]) << ")\n";
+        const std::string verbShown = plat::Printable(argv[1]);
+        err << "dexlo " << verbShown << ": " << plat::Printable(OptionErrorText(e)) << " (see dexlo help " << verbShown
+            << ")\n";
         return ExitCode(CliStatus::Usage);
     }
     verb = app.get_subcommands().front()->get_name();

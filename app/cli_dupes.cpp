@@ -14,6 +14,7 @@
 #include "app/candidate_rows.h"
 #include "app/catalog_rows.h"
 #include "app/cli_catalog_file.h"
+#include "app/cli_options.h"
 #include "app/group_row_writer.h"
 #include "catalog/catalog_node.h"
 #include "platform/base/cp437.h"
@@ -32,7 +33,7 @@ constexpr std::pair<std::string_view, DuplicateKey> kKeys[] = {{"name", Duplicat
 DuplicateKey KeyNamed(std::string_view text) {
     for (const auto& [name, key] : kKeys)
         if (name == text) return key;
-    return DuplicateKey::NameSize;  // the option's check lets only the names above through
+    return DuplicateKey::NameSize;  // the option lets only the names above through
 }
 
 // Files and members; not subdirectories, nor the directories an archive lists.
@@ -49,22 +50,18 @@ std::string LabelKey(std::string_view cp437) { return std::string(UpperCase(cp43
 
 CliRun DefineDupes(CLI::App& sub) {
     auto options = std::make_shared<DupesOptions>();
-    sub.add_option("CATALOG", options->catalog, "the catalog file")->required();
-    sub.add_option_function<std::string>(
-           "--by", [options](const std::string& text) { options->by = KeyNamed(text); },
-           "what copies share: name, name,size (the default) or name,size,date")
-        ->check(CLI::IsMember({"name", "name,size", "name,size,date"}))
+    sub.add_option("CATALOG", options->catalog, "the catalog file (- for the standard input)")->required();
+    AddChoiceOption(
+        sub, "--by", {"name", "name,size", "name,size,date"},
+        [options](const std::string& text) { options->by = KeyNamed(text); },
+        "what copies share: name, name,size (the default) or name,size,date")
         ->option_text("KEY");
     CLI::Option* volume = sub.add_option_function<std::string>(
         "--volume", [options](const std::string& text) { options->volume = text; },
         "only the groups that hold a file of the volume LABEL");
     volume->type_name("LABEL");
     sub.add_flag("--unique", options->unique, "instead, the files of LABEL that no other volume holds")->needs(volume);
-    sub.add_option_function<std::string>(
-           "--format", [options](const std::string& text) { options->format = *ParseCliFormat(text); },
-           "output format (default tsv)")
-        ->check(CLI::IsMember({"tsv", "csv", "json"}))
-        ->option_text("tsv|csv|json");
+    AddFormatOption(sub, options->format)->description("output format (default tsv)");
     return [options](CliContext& c) { return RunDupes(*options, c.rows, c.err); };
 }
 

@@ -12,7 +12,7 @@ CliStatus RunExport(const ExportOptions& options, OutputSink& out, std::ostream&
 
 CliRun DefineExport(CLI::App& sub) {
     auto o = std::make_shared<ExportOptions>();
-    sub.add_option("CATALOG", o->catalog, "the catalog file")->required();
+    sub.add_option("CATALOG", o->catalog, "the catalog file (- for the standard input)")->required();
     AddFormatOption(sub, o->format)->required();
     return [o](CliContext& c) { return RunExport(*o, c.rows, c.err); };
 }

@@ -58,7 +58,7 @@ CliRun DefineFind(CLI::App& sub) {
     };
     auto g = std::make_shared<Given>();
     FindOptions& o = g->options;
-    sub.add_option("CATALOG", o.catalog, "the catalog file")->required();
+    sub.add_option("CATALOG", o.catalog, "the catalog file (- for the standard input)")->required();
     sub.add_option("--name", o.nameMask, "a file-name mask (*.TXT)");
     sub.add_option("--comment", o.commentMask, "a comment mask (*GAME*)");
     AddByteSizeOption(sub, "--min-size", o.minSize, g->badSize, "at least N bytes");

@@ -29,7 +29,7 @@ CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err
 
 CliRun DefineList(CLI::App& sub) {
     auto o = std::make_shared<ListOptions>();
-    sub.add_option("CATALOG", o->catalog, "the catalog file")->required();
+    sub.add_option("CATALOG", o->catalog, "the catalog file (- for the standard input)")->required();
     sub.add_option("VOLUME-MASK", o->volumeMask, "a mask for the volume labels (DISK*)");
     AddFormatOption(sub, o->format);
     return [o](CliContext& c) { return RunList(*o, c.rows, c.err); };

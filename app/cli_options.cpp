@@ -1,18 +1,42 @@
 #include "app/cli_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <vector>
 
 #include "app/cli_byte_size.h"
+#include "app/cli_error_text.h"
 
-CLI::Option* AddFormatOption(CLI::App& sub, CliFormat& format) {
+std::string OptionErrorText(const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) == nullptr) return what;
+    const std::size_t colon = what.find(": ");
+    const std::string extras = colon == std::string::npos ? what : what.substr(colon + 2);
+    if (extras.starts_with('-') && extras.find(' ') == std::string::npos) return "unknown option " + extras;
+    return "not expected: " + extras;
+}
+
+CLI::Option* AddChoiceOption(CLI::App& sub, const std::string& name, std::initializer_list<std::string_view> choices,
+                             std::function<void(const std::string&)> set, const std::string& what) {
+    std::vector<std::string> names(choices.begin(), choices.end());
+    std::string refusal = name + " takes " + ChoicesText(choices);
+    std::string shown;  // tsv|csv|json
+    for (const std::string& c : names) shown += (shown.empty() ? "" : "|") + c;
     return sub
         .add_option_function<std::string>(
-            "--format",
-            [&format](const std::string& text) {
-                if (std::optional<CliFormat> f = ParseCliFormat(text)) format = *f;
+            name,
+            [names = std::move(names), refusal = std::move(refusal), set = std::move(set)](const std::string& text) {
+                if (std::find(names.begin(), names.end(), text) == names.end()) throw CLI::ValidationError(refusal);
+                set(text);
             },
-            "output format")
-        ->check(CLI::IsMember({"tsv", "csv", "json"}));
+            what)
+        ->option_text(shown);
+}
+
+CLI::Option* AddFormatOption(CLI::App& sub, CliFormat& format) {
+    return AddChoiceOption(
+        sub, "--format", {"tsv", "csv", "json"}, [&format](const std::string& text) { format = *ParseCliFormat(text); },
+        "output format");
 }
 
 void AddDateOption(CLI::App& sub, const std::string& name, std::optional<CliDate>& date, const std::string& what) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/cli_options.h"
 #include "app/cli_subcommand.h"
 #include "app/dexlo.h"
 #include "platform/base/printable_text.h"
@@ -39,12 +40,7 @@ std::string MessageOf(const CLI::ParseError& e) {
     std::string what = e.what();
     for (const ValueOption& o : {kDrive, kChanger, kPrinter})
         if (what.starts_with(std::string(o.name) + ":")) return o.needs;
-    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
-        const std::string_view text = what;
-        const std::size_t colon = text.rfind(": ");
-        return "unknown option " + std::string(colon == std::string_view::npos ? text : text.substr(colon + 2));
-    }
-    return what;
+    return OptionErrorText(e);
 }
 
 // text in lines of at most width characters, broken at blanks, each after indent.

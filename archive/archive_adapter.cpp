@@ -13,6 +13,7 @@
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "platform/base/heap.h"
+#include "platform/dos_api/dos.h"
 
 namespace arch {
 
@@ -138,7 +139,12 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
 
     ArchiveFile file;
     switch (file.Open(dir, name)) {
-        case ArchiveFile::OpenResult::NotOpened: progress.Notice(NotCatalogedText(name).view()); return turnAway(false);
+        case ArchiveFile::OpenResult::NotOpened:
+            // Host drives list FIFOs, sockets and devices without the file attribute, size 0.
+            if ((entry->Attr & plat::dos::attr::Archive) == 0 && entry->Size == 0 && progress.NotARegularFile(name))
+                return;
+            progress.Notice(NotCatalogedText(name).view());
+            return turnAway(false);
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }

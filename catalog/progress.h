@@ -41,6 +41,17 @@ public:
         (void)error;
         ReadInPart(std::string(path) + " not entered: no room in TMPDIR");
     }
+    // An archive's name on something that is no file (a FIFO, socket or device): true
+    // when the caller has said so itself; false gives the archive's usual notices.
+    virtual bool NotARegularFile(std::string_view name) {
+        (void)name;
+        return false;
+    }
+    // count directories of a host tree could not be read (no permission), first the
+    // DOS path of the first met ("A:\LOCKED"): a notice, the place as the caller names it.
+    virtual void UnreadableDirectories(std::int64_t count, std::string_view first) {
+        Notice(std::to_string(count) + " directories could not be read, first: " + std::string(first));
+    }
 };
 
 // Reports nothing: tests, fuzzers and work without a screen.

@@ -204,7 +204,8 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
     ScanBranch(branch, root, path);
     // Once for the volume, after the rest of it has been read.
     if (auto notice = notEntered.tooDeep.Notice("directories too deep to catalog")) progress.Notice(*notice);
-    if (auto notice = notEntered.unreadable.Notice("directories could not be read")) progress.Notice(*notice);
+    if (notEntered.unreadable.count > 0)
+        progress.UnreadableDirectories(notEntered.unreadable.count, notEntered.unreadable.first);
     if (auto notice = notEntered.loops.Notice("directory loops not followed")) progress.ReadInPart(*notice);
     nest.SendNotices(progress);
 }

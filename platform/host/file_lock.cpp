@@ -115,7 +115,7 @@ int FileLock::Open() {
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path_.c_str(), O_RDONLY | kFlags);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT) return -1;
+        if (error == ENOENT || error == ENOTDIR) return -1;
         problem_ = error == ELOOP    ? "it is a symbolic link"
                    : error == EISDIR ? "it is a directory"
                                      : std::strerror(error);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/terminal/signals.h"
+
 namespace plat {
 
 int WriteStdout(std::string_view bytes) {
@@ -29,6 +31,18 @@ int CloseStdout() {
     if (std::fflush(stdout) != 0 && error == 0) error = errno;
     if (close(STDOUT_FILENO) != 0 && error == 0 && errno != EBADF) error = errno;
     return error;
+}
+
+int ReadStdin(char* buf, std::size_t max, std::size_t& got) {
+    got = 0;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buf, max);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR || StopRequested()) return errno;
+    }
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }

@@ -1,7 +1,8 @@
-// The standard output of a subcommand, written by the program itself in large blocks
+// The standard input and output of a subcommand; the output written by the program itself in large blocks
 // rather than through the C or C++ streams, so that every failed write is seen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ int WriteStdout(std::string_view bytes);
 // that an error the file system reports only then is seen; 0, or the errno (EPIPE
 // only when the caller ignores SIGPIPE: then it is told as any write error).
 int CloseStdout();
+// Up to max bytes of the standard input into buf (got 0 only at its end); 0, or the
+// errno of the read that failed (EINTR once a signal asked the program to stop).
+int ReadStdin(char* buf, std::size_t max, std::size_t& got);
 // The system's text for an errno ("No space left on device").
 std::string ErrorText(int error);
 

@@ -58,6 +58,21 @@ status 1 find CAT.CAT --name '*.EXE'
 status 0 export CAT.CAT --format csv;  same export.csv out
 status 0 export CAT.CAT --format json; same export.json out
 
+# "-" is the standard input, read as a stream: from a file or from a pipe, the rows are
+# those of the file.
+for cmd in "list" "find --min-size 100" "export --format json" "dupes --by name"; do
+  # shellcheck disable=SC2086
+  status 0 $cmd CAT.CAT; mv out file.out
+  # shellcheck disable=SC2086
+  "$DEXLO" $cmd - < CAT.CAT > out 2>err || fail "dexlo $cmd - < CAT.CAT: $(cat err)"
+  cmp -s file.out out || fail "dexlo $cmd - < CAT.CAT differs from dexlo $cmd CAT.CAT"
+  # shellcheck disable=SC2086
+  cat CAT.CAT | "$DEXLO" $cmd - > out 2>err || fail "dexlo $cmd - from a pipe: $(cat err)"
+  cmp -s file.out out || fail "dexlo $cmd - from a pipe differs"
+done
+got=0; head -c 200 CAT.CAT | "$DEXLO" list - > out 2> err || got=$?
+[ "$got" = 3 ] && grep -q '^dexlo list: standard input: line' err || fail "a cut stream: status $got, $(cat err)"
+
 status 0 export CAT.CAT --format tsv
 [ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t')" ] || fail "export tsv: $(head -1 out)"
 
@@ -189,6 +204,21 @@ status 2 export CAT.CAT --format xml
 status 2 list NOSUCH.CAT
 DEXLO_HEAP=lots status 2 list CAT.CAT
 status 2 help nothing
+# Messages as a Unix tool gives them: the subcommand in the prefix, the choices as typed,
+# the system's words for a host error.
+status 2 list CAT.CAT --format xml
+[ "$(cat err)" = "dexlo list: --format takes tsv, csv or json (see dexlo help list)" ] || fail "format: $(cat err)"
+status 2 dupes CAT.CAT --by size
+[ "$(cat err)" = "dexlo dupes: --by takes name, name,size or name,size,date (see dexlo help dupes)" ] ||
+  fail "by: $(cat err)"
+status 2 find CAT.CAT --bogus
+[ "$(cat err)" = "dexlo find: unknown option --bogus (see dexlo help find)" ] || fail "bogus: $(cat err)"
+for sub in list find export dupes; do
+  status 2 $sub NOSUCH.CAT --format csv
+  [ "$(cat err)" = "dexlo $sub: NOSUCH.CAT: No such file or directory" ] || fail "$sub missing: $(cat err)"
+  status 2 $sub
+  grep -q "^dexlo $sub: " err || fail "$sub without a catalog: $(cat err)"
+done
 status 0 help add;      grep -q 'Usage: dexlo add' out || fail "help add"
 status 0 find --help;   grep -q 'Usage: dexlo find' out || fail "find --help"
 # The overview lists every subcommand with its summary; each subcommand's help is its own.
@@ -252,5 +282,15 @@ head -c -3 BIG.CAT > CUT.CAT
 status 3 list CUT.CAT
 grep -q 'cut short' err || fail "the cut is not named: $(cat err)"
 [ "$(wc -l < out)" = 999999 ] || fail "not the rows before the cut: $(wc -l < out)"
+
+# --- an archive's name on no file: one line; a volume's line only once it is saved ----
+mkdir -p odd && mkfifo odd/PIPE.ZIP && : > odd/REAL.TXT
+status 0 add ODD.CAT odd
+[ "$(grep -c PIPE.ZIP err)" = 1 ] && grep -qx 'dexlo add: odd: PIPE.ZIP: not a regular file' err ||
+  fail "a FIFO named .ZIP: $(cat err)"
+: > NOTADIR
+status 2 add NOTADIR/N.CAT odd
+grep -q '^\[1/1\] DISK001 (2 entries) from odd: not saved$' err || fail "a failed save: $(cat err)"
+[ "$(head -1 err | cut -c1-5)" = "dexlo" ] || fail "the volume's line before the save: $(cat err)"
 
 echo "cli_test: all passed"

@@ -26,6 +26,6 @@ got=0
 "${as_user[@]}" "$DEXLO" add --quiet C.CAT src 2> err || got=$?
 [ "$got" = 0 ] || fail "add gave status $got: $(cat err)"
 [ "$(grep -c 'could not be read' err)" = 1 ] || fail "not said once: $(cat err)"
-grep -qx 'dexlo add: src: 2 directories could not be read, first: A:\\LOCKED' err || fail "the notice: $(cat err)"
+grep -qx 'dexlo add: src: 2 directories could not be read, first: src/LOCKED' err || fail "the notice: $(cat err)"
 grep -q LINK err && fail "the link was mentioned: $(cat err)"
 echo "unreadable directories: all passed"
