@@ -57,7 +57,7 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
 }
 
 // The standard input as the catalog file ("-"): a stream, with no companion.
-class StdinSource final : public ByteSource {
+class StdinSource final : public CatalogByteSource {
 public:
     plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
         error_ = plat::ReadStdin(buf, max, got);
@@ -114,10 +114,18 @@ CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visit
     std::unique_ptr<plat::FileHandle> file;
     if (CatalogLoad opened = Open(path, false, file); file == nullptr) return opened;
     HandleSource source(*file);
-    RowsRead r = ReadCatalogRows(source, visitor);
+    OpenedCompanion opened;
+    if (path != "-") opened = OpenCompanionOf(plat::FollowLinks(path));
+    std::optional<HandleSource> companionSource;
+    std::optional<companion::Reader> companion;
+    if (opened.file) companion.emplace(companionSource.emplace(*opened.file));
+    RowsRead r = ReadCatalogRows(source, visitor, companion ? &*companion : nullptr);
     file->Close();
     if (r.stopped || r.cancelled) return {};
-    return Judge(path, {r.code, false, r.cutShort, r.whole, r.line});
+    CatalogLoad load = Judge(path, {r.code, false, r.cutShort, r.whole, r.line});
+    if (r.companionDiffersFrom > 0)
+        load.notice = companion::DiffersNotice(plat::Printable(opened.name), r.companionDiffersFrom);
+    return load;
 }
 
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {
