@@ -46,8 +46,10 @@ bool ZipMemberData::MethodDecoded(std::uint16_t method) {
 }
 
 Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
+    // The central directory offers the member: its local header missing (an offset
+    // past the end, other bytes there) is damage.
     const std::optional<std::uint64_t> dataAt = zip::DataStart(source_, place_.localHeader);
-    if (!dataAt) return Unpacked::NotUnpacked;
+    if (!dataAt) return Unpacked::Damaged;
     std::uint64_t pos = *dataAt;
     std::size_t got = 0;
     std::uint64_t left = place_.packed;
@@ -90,7 +92,7 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
     }
     if (output.TooLarge()) return Unpacked::TooLarge;
     if (!failed && ended && output.Crc() == place_.crc) return Unpacked::Complete;
-    return output.Made() > 0 ? Unpacked::Damaged : Unpacked::NotUnpacked;
+    return Unpacked::Damaged;
 }
 
 }  // namespace arch
