@@ -1,5 +1,7 @@
 #include "app/catalog_rows.h"
 
+#include "app/row_fields.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,7 +82,9 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor, companion::R
             row.comment = line.comment;
             if (longs) {
                 row.longName = FieldOf(companion, matched, long_names::kName);
-                if (row.longName.empty()) row.longName = nameLong = plat::Cp437ToUtf8(line.name.view());
+                if (row.longName.empty())
+                    row.longName =
+                        row_fields::PlainAscii(row.name) ? row.name : (nameLong = plat::Cp437ToUtf8(line.name.view()));
                 row.longPath = FieldOf(companion, matched, long_names::kPath);
                 row.ownLongPath = !row.longPath.empty();
                 if (!row.ownLongPath) row.longPath = directoryLong;
