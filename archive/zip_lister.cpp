@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
@@ -126,6 +127,69 @@ Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, bool&
     return m;
 }
 
+// Local file header, 30 bytes followed by name (n) and extra field (e), then the data:
+//
+//   0              4         6       8        10     12     14    18       22         26    28    30
+//  +--------------+---------+-------+--------+------+------+-----+--------+----------+-----+-----+------
+//  | "PK" 03h 04h | version | flags | method | time | date | CRC | packed | original | n   | e   | name
+//  +--------------+---------+-------+--------+------+------+-----+--------+----------+-----+-----+------
+constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
+constexpr std::size_t kLocOffFlags = 6;
+constexpr std::size_t kLocOffMethod = 8;
+constexpr std::size_t kLocOffDate = 12;
+constexpr std::size_t kLocOffCrc = 14;
+constexpr std::size_t kLocOffPackedSize = 18;
+constexpr std::size_t kLocOffOriginalSize = 22;
+constexpr std::size_t kLocOffNameLength = 26;
+constexpr std::size_t kLocOffExtraLength = 28;
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kLocalHeadRead = kLocalHeaderSize + 0xFFFF + 0xFFFF;
+constexpr std::uint16_t kFlagSizesAfterData = 0x0008;
+
+// Where the central directory breaks, the members after those it gave are found by
+// walking the local headers from the archive's start, each by its stated sizes. The
+// walk stops at a header that does not parse, at one whose sizes come only after its
+// data (bit 3), and at one whose data would run past the members' part of the file
+// (up to the central directory). Each member starts where the one before ends, so no
+// two overlap. What it finds is listed; the archive stays damaged.
+ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentralDirectory& cd, std::size_t skip) {
+    const std::uint64_t size = std::min(source.Size(), cd.pos);
+    const std::uint64_t start = cd.prefix;
+    std::vector<std::uint8_t> head(kLocalHeadRead);
+    std::string converted;
+    std::uint64_t off = start;
+    for (std::size_t index = 0;; ++index) {
+        std::size_t got = 0;
+        if (off >= size || !source.ReadAt(off, head, got)) break;
+        const Bytes h = Bytes(head).first(got);
+        if (!HasBytesAt(h, 0, kLocalSignature) || !Fits(h, 0, kLocalHeaderSize)) break;
+        const std::size_t nameLength = Le16(&h[kLocOffNameLength]);
+        const std::size_t extraLength = Le16(&h[kLocOffExtraLength]);
+        if (!Fits(h, kLocalHeaderSize, nameLength + extraLength)) break;
+        const std::uint16_t flags = static_cast<std::uint16_t>(Le16(&h[kLocOffFlags]));
+        const Bytes extra = BytesAt(h, kLocalHeaderSize + nameLength, extraLength);
+        Zip64Fields f{Le32(&h[kLocOffOriginalSize]), Le32(&h[kLocOffPackedSize]), 0};
+        if (f.original == kSizeInZip64 || f.packed == kSizeInZip64) ApplyZip64(extra, f);
+        if ((flags & kFlagSizesAfterData) && f.packed == 0) break;
+        const std::uint64_t data = off + kLocalHeaderSize + nameLength + extraLength;
+        if (f.packed > size - std::min(size, data)) break;
+        const std::uint64_t next = data + f.packed;
+        if (index >= skip) {
+            Member m;
+            m.name = ZipMemberName({TextAt(h, kLocalHeaderSize, nameLength), 0, flags, extra}, converted);
+            m.date = static_cast<std::uint16_t>(Le16(&h[kLocOffDate]));
+            m.attr = 0;  // a local header holds no attributes
+            m.size = f.original;
+            const std::uint16_t method = static_cast<std::uint16_t>(Le16(&h[kLocOffMethod]));
+            ZipMemberData memberData(source, {off, f.packed, Le32(&h[kLocOffCrc]), method});
+            if ((flags & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(method)) m.data = &memberData;
+            if (!sink.Add(m)) return ListResult::Stopped;
+        }
+        off = next;
+    }
+    return ListResult::Damaged;
+}
+
 }  // namespace
 
 ListResult ListZip(ByteSource& source, MemberSink& sink) {
@@ -147,21 +211,24 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     const Bytes dir(bytes);
     std::uint64_t off = 0;
     std::string converted;
+    std::size_t listed = 0;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
         if (!Fits(dir, off, kCentralHeaderSize) ||
             !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
-            return ListResult::Damaged;
+            return WalkLocalHeaders(source, sink, *cd, listed);
         bool decoded = false;
         Member member = CentralMember(dir, off, converted, decoded);
         CentralMemberData data(source, dir, off, cd->prefix);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
+        ++listed;
         const std::uint8_t* h = &dir[off];
         off += kCentralHeaderSize + std::uint64_t{Le16(h + kCenOffNameLength)} + Le16(h + kCenOffExtraLength) +
                Le16(h + kCenOffCommentLength);
     }
-    return HasBytesAt(dir, off, kZipEndSignature) ? ListResult::Complete : ListResult::Damaged;
+    if (HasBytesAt(dir, off, kZipEndSignature)) return ListResult::Complete;
+    return WalkLocalHeaders(source, sink, *cd, listed);
 }
 
 }  // namespace arch
