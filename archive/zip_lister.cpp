@@ -112,13 +112,15 @@ private:
 // The member of the header at off (its fixed part and name inside dir), and whether
 // its data can be decoded; the member's name is the stored one or, converted to
 // CP437, the one in converted.
-Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, bool& decoded) {
+Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, std::string& longName, bool& decoded) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const Bytes extra = ExtraOf(dir, off);
     Member m;
-    m.name = ZipMemberName({TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)), Le16(h + kCenOffMadeBy),
-                            Le16(h + kCenOffFlags), extra},
-                           converted);
+    const ZipStoredName stored{TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)),
+                               Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra};
+    m.name = ZipMemberName(stored, converted);
+    longName = ZipMemberLongName(stored);
+    m.longName = longName;
     m.date = Le16(h + kCenOffDate);
     m.attr = h[kCenOffAttr];
     const std::uint32_t original = Le32(h + kCenOffOriginalSize);
@@ -156,7 +158,7 @@ ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentr
     const std::uint64_t size = std::min(source.Size(), cd.pos);
     const std::uint64_t start = cd.prefix;
     std::vector<std::uint8_t> head(kLocalHeadRead);
-    std::string converted;
+    std::string converted, longName;
     std::uint64_t off = start;
     for (std::size_t index = 0;; ++index) {
         std::size_t got = 0;
@@ -176,7 +178,10 @@ ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentr
         const std::uint64_t next = data + f.packed;
         if (index >= skip) {
             Member m;
-            m.name = ZipMemberName({TextAt(h, kLocalHeaderSize, nameLength), 0, flags, extra}, converted);
+            const ZipStoredName stored{TextAt(h, kLocalHeaderSize, nameLength), 0, flags, extra};
+            m.name = ZipMemberName(stored, converted);
+            longName = ZipMemberLongName(stored);
+            m.longName = longName;
             m.date = static_cast<std::uint16_t>(Le16(&h[kLocOffDate]));
             m.attr = 0;  // a local header holds no attributes
             m.size = f.original;
@@ -210,7 +215,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
 
     const Bytes dir(bytes);
     std::uint64_t off = 0;
-    std::string converted;
+    std::string converted, longName;
     std::size_t listed = 0;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
@@ -218,7 +223,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
             !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
             return WalkLocalHeaders(source, sink, *cd, listed);
         bool decoded = false;
-        Member member = CentralMember(dir, off, converted, decoded);
+        Member member = CentralMember(dir, off, converted, longName, decoded);
         CentralMemberData data(source, dir, off, cd->prefix);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
