@@ -9,6 +9,7 @@
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
+#include "archive/zip_headers.h"
 #include "archive/zip_member_data.h"
 #include "archive/zip_name.h"
 
@@ -16,38 +17,12 @@ namespace arch {
 
 namespace {
 
-// Central directory file header, 46 bytes followed by name, extra field and comment:
-//
-//   0              4           14     16       24         28     30     32     34     38     39     46
-//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
-//  | "PK" 01h 02h | versions, | date | CRC,    | original | n    | e    | c    | disk, | ext. |      | name (n)
-//  |              | flags ... | (2)  | packed  | size (4) | (2)  | (2)  | (2)  | int.  | attr |      | extra (e)
-//  |              | time      |      |         |          |      |      |      | attr  | low  |      | comment (c)
-//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
-//
-// The next header starts 46 + n + e + c bytes further on.
-constexpr std::size_t kCenOffMadeBy = 4;
-constexpr std::size_t kCenOffFlags = 8;
-constexpr std::size_t kCenOffMethod = 10;
-constexpr std::size_t kCenOffDate = 14;
-constexpr std::size_t kCenOffCrc = 16;
-constexpr std::size_t kCenOffPackedSize = 20;
-constexpr std::size_t kCenOffOriginalSize = 24;
-constexpr std::size_t kCenOffNameLength = 28;
-constexpr std::size_t kCenOffExtraLength = 30;
-constexpr std::size_t kCenOffCommentLength = 32;
-constexpr std::size_t kCenOffAttr = 38;
-constexpr std::size_t kCenOffLocalHeader = 42;
-constexpr std::size_t kCentralHeaderSize = 46;
-
 // The extra field: blocks of an ID (2), a data size (2) and the data. The ZIP64 block
 // (ID 0001h) holds 8-byte values for the header's fields that are all ones, in the
 // order original size, packed size, local header offset (and a 4-byte disk number).
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::size_t kExtraBlockHead = 4;
 constexpr std::uint32_t kSizeInZip64 = 0xFFFFFFFF;
-
-constexpr std::uint16_t kFlagEncrypted = 0x0001;
 
 // The header's three fields that a ZIP64 block may hold, each taken from the block
 // when the header has all ones in its place and the block holds it.
@@ -79,14 +54,16 @@ void ApplyZip64(Bytes extra, Zip64Fields& f) {
 // The header's sizes and local header offset, from its ZIP64 block where it has all
 // ones in their place; without a ZIP64 block they are the ones the header states.
 Zip64Fields HeaderFields(const std::uint8_t* h, Bytes extra) {
-    Zip64Fields f{Le32(h + kCenOffOriginalSize), Le32(h + kCenOffPackedSize), Le32(h + kCenOffLocalHeader)};
+    Zip64Fields f{Le32(h + zip::kCenOffOriginalSize), Le32(h + zip::kCenOffPackedSize),
+                  Le32(h + zip::kCenOffLocalHeader)};
     if (f.original == kSizeInZip64 || f.packed == kSizeInZip64 || f.localHeader == kSizeInZip64) ApplyZip64(extra, f);
     return f;
 }
 
 Bytes ExtraOf(Bytes dir, std::uint64_t off) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
-    return BytesAt(dir, off + kCentralHeaderSize + Le16(h + kCenOffNameLength), Le16(h + kCenOffExtraLength));
+    return BytesAt(dir, off + zip::kCentralHeaderSize + Le16(h + zip::kCenOffNameLength),
+                   Le16(h + zip::kCenOffExtraLength));
 }
 
 // The data of the member whose header is at off, its place worked out only when the
@@ -98,7 +75,8 @@ public:
     Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override {
         const std::uint8_t* h = &dir_[static_cast<std::size_t>(off_)];
         const Zip64Fields f = HeaderFields(h, ExtraOf(dir_, off_));
-        ZipMemberData data(source_, {f.localHeader + prefix_, f.packed, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)});
+        ZipMemberData data(
+            source_, {f.localHeader + prefix_, f.packed, Le32(h + zip::kCenOffCrc), Le16(h + zip::kCenOffMethod)});
         return data.Unpack(out, limit);
     }
 
@@ -116,37 +94,22 @@ Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, std::
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const Bytes extra = ExtraOf(dir, off);
     Member m;
-    const ZipStoredName stored{TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)),
-                               Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra};
+    const ZipStoredName stored{TextAt(dir, off + zip::kCentralHeaderSize, Le16(h + zip::kCenOffNameLength)),
+                               Le16(h + zip::kCenOffMadeBy), Le16(h + zip::kCenOffFlags), extra};
     m.name = ZipMemberName(stored, converted);
     longName = ZipMemberLongName(stored);
     m.longName = longName;
-    m.date = Le16(h + kCenOffDate);
-    m.attr = h[kCenOffAttr];
-    const std::uint32_t original = Le32(h + kCenOffOriginalSize);
+    m.date = Le16(h + zip::kCenOffDate);
+    m.attr = h[zip::kCenOffAttr];
+    const std::uint32_t original = Le32(h + zip::kCenOffOriginalSize);
     m.size = original == kSizeInZip64 ? HeaderFields(h, extra).original : original;
-    decoded = (Le16(h + kCenOffFlags) & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(Le16(h + kCenOffMethod));
+    decoded = (Le16(h + zip::kCenOffFlags) & zip::kFlagEncrypted) == 0 &&
+              ZipMemberData::MethodDecoded(Le16(h + zip::kCenOffMethod));
     return m;
 }
 
-// Local file header, 30 bytes followed by name (n) and extra field (e), then the data:
-//
-//   0              4         6       8        10     12     14    18       22         26    28    30
-//  +--------------+---------+-------+--------+------+------+-----+--------+----------+-----+-----+------
-//  | "PK" 03h 04h | version | flags | method | time | date | CRC | packed | original | n   | e   | name
-//  +--------------+---------+-------+--------+------+------+-----+--------+----------+-----+-----+------
-constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
-constexpr std::size_t kLocOffFlags = 6;
-constexpr std::size_t kLocOffMethod = 8;
-constexpr std::size_t kLocOffDate = 12;
-constexpr std::size_t kLocOffCrc = 14;
-constexpr std::size_t kLocOffPackedSize = 18;
-constexpr std::size_t kLocOffOriginalSize = 22;
-constexpr std::size_t kLocOffNameLength = 26;
-constexpr std::size_t kLocOffExtraLength = 28;
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kLocalHeadRead = kLocalHeaderSize + 0xFFFF + 0xFFFF;
-constexpr std::uint16_t kFlagSizesAfterData = 0x0008;
+// A local header and its name and extra field, read whole.
+constexpr std::size_t kLocalHeadRead = zip::kLocalHeaderSize + 0xFFFF + 0xFFFF;
 
 // Where the central directory breaks, the members after those it gave are found by
 // walking the local headers from the archive's start, each by its stated sizes. The
@@ -164,30 +127,30 @@ ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentr
         std::size_t got = 0;
         if (off >= size || !source.ReadAt(off, head, got)) break;
         const Bytes h = Bytes(head).first(got);
-        if (!HasBytesAt(h, 0, kLocalSignature) || !Fits(h, 0, kLocalHeaderSize)) break;
-        const std::size_t nameLength = Le16(&h[kLocOffNameLength]);
-        const std::size_t extraLength = Le16(&h[kLocOffExtraLength]);
-        if (!Fits(h, kLocalHeaderSize, nameLength + extraLength)) break;
-        const std::uint16_t flags = static_cast<std::uint16_t>(Le16(&h[kLocOffFlags]));
-        const Bytes extra = BytesAt(h, kLocalHeaderSize + nameLength, extraLength);
-        Zip64Fields f{Le32(&h[kLocOffOriginalSize]), Le32(&h[kLocOffPackedSize]), 0};
+        if (!HasBytesAt(h, 0, zip::kLocalSignature) || !Fits(h, 0, zip::kLocalHeaderSize)) break;
+        const std::size_t nameLength = Le16(&h[zip::kLocOffNameLength]);
+        const std::size_t extraLength = Le16(&h[zip::kLocOffExtraLength]);
+        if (!Fits(h, zip::kLocalHeaderSize, nameLength + extraLength)) break;
+        const std::uint16_t flags = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffFlags]));
+        const Bytes extra = BytesAt(h, zip::kLocalHeaderSize + nameLength, extraLength);
+        Zip64Fields f{Le32(&h[zip::kLocOffOriginalSize]), Le32(&h[zip::kLocOffPackedSize]), 0};
         if (f.original == kSizeInZip64 || f.packed == kSizeInZip64) ApplyZip64(extra, f);
-        if ((flags & kFlagSizesAfterData) && f.packed == 0) break;
-        const std::uint64_t data = off + kLocalHeaderSize + nameLength + extraLength;
+        if ((flags & zip::kFlagSizesAfterData) && f.packed == 0) break;
+        const std::uint64_t data = off + zip::kLocalHeaderSize + nameLength + extraLength;
         if (f.packed > size - std::min(size, data)) break;
         const std::uint64_t next = data + f.packed;
         if (index >= skip) {
             Member m;
-            const ZipStoredName stored{TextAt(h, kLocalHeaderSize, nameLength), 0, flags, extra};
+            const ZipStoredName stored{TextAt(h, zip::kLocalHeaderSize, nameLength), 0, flags, extra};
             m.name = ZipMemberName(stored, converted);
             longName = ZipMemberLongName(stored);
             m.longName = longName;
-            m.date = static_cast<std::uint16_t>(Le16(&h[kLocOffDate]));
+            m.date = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffDate]));
             m.attr = 0;  // a local header holds no attributes
             m.size = f.original;
-            const std::uint16_t method = static_cast<std::uint16_t>(Le16(&h[kLocOffMethod]));
-            ZipMemberData memberData(source, {off, f.packed, Le32(&h[kLocOffCrc]), method});
-            if ((flags & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(method)) m.data = &memberData;
+            const std::uint16_t method = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffMethod]));
+            ZipMemberData memberData(source, {off, f.packed, Le32(&h[zip::kLocOffCrc]), method});
+            if ((flags & zip::kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(method)) m.data = &memberData;
             if (!sink.Add(m)) return ListResult::Stopped;
         }
         off = next;
@@ -219,8 +182,8 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     std::size_t listed = 0;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
-        if (!Fits(dir, off, kCentralHeaderSize) ||
-            !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
+        if (!Fits(dir, off, zip::kCentralHeaderSize) ||
+            !Fits(dir, off + zip::kCentralHeaderSize, Le16(&dir[off + zip::kCenOffNameLength])))
             return WalkLocalHeaders(source, sink, *cd, listed);
         bool decoded = false;
         Member member = CentralMember(dir, off, converted, longName, decoded);
@@ -228,9 +191,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
         ++listed;
-        const std::uint8_t* h = &dir[off];
-        off += kCentralHeaderSize + std::uint64_t{Le16(h + kCenOffNameLength)} + Le16(h + kCenOffExtraLength) +
-               Le16(h + kCenOffCommentLength);
+        off += zip::CentralHeaderLength(&dir[off]);
     }
     if (HasBytesAt(dir, off, kZipEndSignature)) return ListResult::Complete;
     return WalkLocalHeaders(source, sink, *cd, listed);
