@@ -1,6 +1,7 @@
 #include "app/candidate_rows.h"
 
 #include "app/cli_rows.h"
+#include "platform/base/cp437.h"
 
 namespace {
 
@@ -41,5 +42,9 @@ RowText CandidateRows::Row(const DuplicateFile& file, std::string_view directory
     row.attr = static_cast<std::uint8_t>(f.attr);
     row.archive = InnermostArchive(directoryPath);
     row.comment = std::string_view(comments_).substr(f.comment, f.commentSize);
+    longName_ = plat::Cp437ToUtf8(row.name);
+    longDirectory_ = plat::Cp437ToUtf8(directoryPath);
+    row.longName = longName_;
+    row.longPath = longDirectory_;
     return row;
 }

@@ -33,7 +33,8 @@ private:
     };
 
     std::vector<std::string> labels_;
-    std::vector<std::uint32_t> directoryLabels_;  // per directory, its volume's in labels_
+    mutable std::string longName_, longDirectory_;  // the long forms of the row made last
+    std::vector<std::uint32_t> directoryLabels_;    // per directory, its volume's in labels_
     std::vector<File> files_;
     std::string comments_;  // every comment, one after the other
 };

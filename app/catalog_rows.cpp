@@ -1,23 +1,48 @@
 #include "app/catalog_rows.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_writer.h"
+#include "catalog/companion_file.h"
+#include "catalog/long_names.h"
+#include "platform/base/cp437.h"
 #include "platform/terminal/signals.h"
 
 namespace {
 
 constexpr std::size_t kVolumeDepth = 0, kDirectoryDepth = 1, kEntryDepth = 2;
 
+// The companion's fields for the node read last, looked up by key.
+std::string_view FieldOf(const companion::Reader* companion, bool matched, std::string_view key) {
+    if (!matched) return {};
+    for (const auto& [k, v] : companion->Matched())
+        if (k == key) return v;
+    return {};
+}
+
+// The last component of a long path.
+std::string_view LastOf(std::string_view path) {
+    std::size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
-RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
+RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor, companion::Reader* companion) {
     CatalogLineReader lines(in);
     RowsRead result;
+    if (companion != nullptr) companion->KeepMatched();
     // The volume and the directory node being read: their texts outlive their lines.
     std::string label, directory;
     bool isArchive = false;
     std::string_view archive;  // the innermost archive of the directory node: a part of it
+    // The long forms, for a companion or the columns that show them.
+    const bool longs = companion != nullptr || visitor.longNames;
+    std::string volumeLong, directoryLong, nameLong;
+    std::vector<std::string> keys;  // per depth: the key of the node read last there
     CatalogLine line;
     for (;;) {
         if (plat::StopRequested()) {
@@ -25,7 +50,23 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
             break;
         }
         if (!lines.Next(line)) break;
-        if (line.depth == kEntryDepth && visitor.wanted && !visitor.wanted(line, label)) continue;
+        bool matched = false;
+        if (companion != nullptr && companion->Wanted() > 0) {
+            keys.resize(line.depth + 1);
+            keys[line.depth].assign(line.name.empty() ? line.comment : line.name.view());
+            if (companion->Wanted() == lines.Nodes()) {
+                std::optional<std::string_view> comment;
+                if (line.hasComment) comment = line.comment;
+                companion->Offer(nullptr, lines.Nodes(), line.depth == 0 ? std::string_view{} : keys[line.depth - 1],
+                                 EntryLineOf(line.fields, line.name.view()), comment);
+                matched = !companion->Matched().empty();
+            }
+        }
+        if (line.depth == kEntryDepth && visitor.wanted) {
+            const RowNames names{label, directory, directoryLong, FieldOf(companion, matched, long_names::kName),
+                                 FieldOf(companion, matched, long_names::kPath)};
+            if (!visitor.wanted(line, names)) continue;
+        }
         RowText row;
         if (line.depth == kEntryDepth) {
             row.kind = NodeKind::Entry;
@@ -37,20 +78,42 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
             row.attr = static_cast<std::uint8_t>(line.fields.attr & 0xFF);
             row.archive = archive;
             row.comment = line.comment;
+            if (longs) {
+                row.longName = FieldOf(companion, matched, long_names::kName);
+                if (row.longName.empty()) row.longName = nameLong = plat::Cp437ToUtf8(line.name.view());
+                row.longPath = FieldOf(companion, matched, long_names::kPath);
+                row.ownLongPath = !row.longPath.empty();
+                if (!row.ownLongPath) row.longPath = directoryLong;
+            }
         } else if (line.depth == kDirectoryDepth) {
-            directory.assign(line.comment);
+            const std::string_view whole = FieldOf(companion, matched, long_names::kDos);
+            directory.assign(whole.empty() ? line.comment : whole);
             isArchive = IsArchivePath(directory);
             archive = InnermostArchive(directory);
+            if (longs) {
+                const std::string_view own = FieldOf(companion, matched, long_names::kPath);
+                directoryLong = own.empty() ? plat::Cp437ToUtf8(directory) : std::string(own);
+            }
             if (!visitor.containers) continue;
             row.kind = isArchive ? NodeKind::Archive : NodeKind::Directory;
             row.volume = label;
             row.directory = directory;
+            row.longPath = directoryLong;
+            row.ownLongPath = true;
+            row.longName = LastOf(directoryLong);
         } else if (line.depth == kVolumeDepth) {
             label.assign(Label(line.name.view()));
             directory.clear();
+            directoryLong.clear();
             isArchive = false;
             archive = {};
+            if (longs) {
+                const std::string_view own = FieldOf(companion, matched, long_names::kName);
+                volumeLong = own.empty() ? plat::Cp437ToUtf8(label) : std::string(own);
+            }
             if (!visitor.containers) continue;
+            row.longName = row.longPath = volumeLong;
+            row.ownLongPath = true;
             row.kind = NodeKind::Volume;
             row.volume = row.name = label;
             row.size = line.fields.size;
@@ -70,13 +133,25 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor) {
     result.cutShort = lines.CutShort();
     result.whole = !Failed(result.code) && !result.stopped && !result.cancelled && !result.cutShort &&
                    lines.Complete() && lines.RestIsBlank();
+    if (companion != nullptr) {
+        if (result.whole) companion->CatalogEnded(lines.Nodes());
+        result.companionDiffersFrom = companion->DiffersFrom();
+    }
     return result;
 }
 
-RowText EntryRow(const CatalogNode& volume, const CatalogNode& directory, const CatalogNode& entry) {
+RowText EntryRow(const CatalogNode& volume, const CatalogNode& directory, const CatalogNode& entry,
+                 LongRowTexts& longs) {
     RowText row;
     row.volume = Label(volume);
-    row.directory = CommentText(&directory);
+    row.directory = DosPathOf(directory);
+    const std::string_view own = long_names::Get(&directory, long_names::kPath);
+    longs.directory = own.empty() ? plat::Cp437ToUtf8(row.directory) : std::string(own);
+    row.longName = long_names::Get(&entry, long_names::kName);
+    if (row.longName.empty()) row.longName = longs.name = plat::Cp437ToUtf8(entry.Name.view());
+    row.longPath = long_names::Get(&entry, long_names::kPath);
+    row.ownLongPath = !row.longPath.empty();
+    if (!row.ownLongPath) row.longPath = longs.directory;
     row.name = entry.Name.view();
     if (entry.Size >= 0) row.size = entry.Size;
     row.date = entry.Date;

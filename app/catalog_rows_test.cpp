@@ -8,6 +8,7 @@
 
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_test_fixture.h"
+#include "platform/base/cp437.h"
 #include "platform/terminal/signals.h"
 
 namespace {
@@ -21,6 +22,7 @@ protected:
         std::vector<std::string> rows;
         RowVisitor visitor;
         visitor.containers = true;
+        visitor.longNames = true;
         visitor.visit = [&](const RowText& row) {
             rows.push_back(format.Row(row));
             return true;
@@ -43,15 +45,24 @@ protected:
             vr.date = v->Date;
             vr.attr = v->Attr;
             vr.comment = v->Comment();
+            const std::string volumeLong = plat::Cp437ToUtf8(vr.volume);
+            vr.longName = vr.longPath = volumeLong;
+            vr.ownLongPath = true;
             rows.push_back(format.Row(vr));
             for (const CatalogNode* d = v->Child(); d != nullptr; d = d->Next()) {
                 RowText dr;
                 dr.volume = Label(*v);
                 dr.directory = CommentText(d);
                 dr.kind = IsArchivePath(dr.directory) ? NodeKind::Archive : NodeKind::Directory;
+                const std::string dirLong = plat::Cp437ToUtf8(dr.directory);
+                dr.longPath = dirLong;
+                dr.longName = std::string_view(dirLong).substr(dirLong.rfind('\\') + 1);
+                dr.ownLongPath = true;
                 rows.push_back(format.Row(dr));
-                for (const CatalogNode* e = d->Child(); e != nullptr; e = e->Next())
-                    rows.push_back(format.Row(EntryRow(*v, *d, *e)));
+                for (const CatalogNode* e = d->Child(); e != nullptr; e = e->Next()) {
+                    LongRowTexts longs;
+                    rows.push_back(format.Row(EntryRow(*v, *d, *e, longs)));
+                }
             }
         }
         return rows;

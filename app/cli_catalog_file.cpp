@@ -95,6 +95,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
     HandleSource source(*file);
     StopOnSignal progress;
     catalog.Volumes.Forget();
+    catalog.VolumesByName.Forget();
     OpenedCompanion opened;
     if (path != "-") opened = OpenCompanionOf(plat::FollowLinks(path));
     std::optional<HandleSource> companionSource;
@@ -114,10 +115,18 @@ CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visit
     std::unique_ptr<plat::FileHandle> file;
     if (CatalogLoad opened = Open(path, false, file); file == nullptr) return opened;
     HandleSource source(*file);
-    RowsRead r = ReadCatalogRows(source, visitor);
+    OpenedCompanion opened;
+    if (path != "-") opened = OpenCompanionOf(plat::FollowLinks(path));
+    std::optional<HandleSource> companionSource;
+    std::optional<companion::Reader> companion;
+    if (opened.file) companion.emplace(companionSource.emplace(*opened.file));
+    RowsRead r = ReadCatalogRows(source, visitor, companion ? &*companion : nullptr);
     file->Close();
     if (r.stopped || r.cancelled) return {};
-    return Judge(path, {r.code, false, r.cutShort, r.whole, r.line});
+    CatalogLoad load = Judge(path, {r.code, false, r.cutShort, r.whole, r.line});
+    if (r.companionDiffersFrom > 0)
+        load.notice = companion::DiffersNotice(plat::Printable(opened.name), r.companionDiffersFrom);
+    return load;
 }
 
 std::string SaveCatalogFile(const CatalogState& catalog, const std::string& path) {

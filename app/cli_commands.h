@@ -26,6 +26,7 @@ CliRun DefineList(CLI::App& sub);
 struct FindOptions {
     std::string catalog;
     std::string nameMask, commentMask;  // empty: not asked
+    std::string pathMask, volumeMask;   // empty: not asked
     std::optional<double> minSize, maxSize;
     std::optional<CliDate> after, before;  // inclusive
     CliFormat format = CliFormat::Tsv;

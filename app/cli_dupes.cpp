@@ -75,7 +75,7 @@ CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& e
     // row is made until the groups are known.
     RowVisitor visitor;
     visitor.containers = true;
-    visitor.wanted = [&](const CatalogLine& entry, std::string_view) {
+    visitor.wanted = [&](const CatalogLine& entry, const RowNames&) {
         const auto attr = static_cast<std::uint8_t>(entry.fields.attr & 0xFF);
         if (IsFile(attr, entry.fields.size)) {
             groups.AddFile(entry.name.view(), SizeOf(entry.fields.size),

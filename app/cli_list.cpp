@@ -16,7 +16,8 @@ CliStatus RunList(const ListOptions& options, OutputSink& out, std::ostream& err
     if (!mask.empty()) {
         // The label changes once a volume: its match is kept until then.
         command.wanted = [&mask, label = std::string(), matches = false](const CatalogLine&,
-                                                                         std::string_view now) mutable {
+                                                                         const RowNames& names) mutable {
+            const std::string_view now = names.label;
             if (now != label) {
                 label = now;
                 matches = WildMatch(UpperCase(now).view(), mask.view());

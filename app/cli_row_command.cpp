@@ -10,6 +10,7 @@ CliStatus RunRowCommand(const RowCommand& command, OutputSink& out, std::ostream
     RowOutput rows(out, command.format, command.export_ ? RowLayout::Nodes : RowLayout::Entries);
     RowVisitor visitor;
     visitor.containers = command.export_;
+    visitor.longNames = command.export_;
     visitor.wanted = command.wanted;
     visitor.visit = [&rows](const RowText& row) { return rows.Put(row); };
     const CatalogLoad load = ReadCatalogFileRows(command.catalog, visitor);
@@ -21,5 +22,6 @@ CliStatus RunRowCommand(const RowCommand& command, OutputSink& out, std::ostream
         err << "dexlo " << command.verb << ": " << load.message << "\n";
         return load.status;
     }
+    if (!load.notice.empty()) err << "dexlo " << command.verb << ": " << load.notice << "\n";
     return rows.Rows() > 0 || command.export_ ? CliStatus::Done : CliStatus::NothingFound;
 }

@@ -15,7 +15,7 @@ struct RowCommand {
     std::string catalog;
     CliFormat format = CliFormat::Tsv;
     bool export_ = false;  // every node with its kind; no rows is no failure
-    std::function<bool(const CatalogLine& entry, std::string_view label)> wanted;
+    std::function<bool(const CatalogLine& entry, const RowNames& names)> wanted;
 };
 
 CliStatus RunRowCommand(const RowCommand& command, OutputSink& out, std::ostream& err);

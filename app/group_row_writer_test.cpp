@@ -41,18 +41,19 @@ TEST(GroupRowWriterTest, TheGroupComesFirstInEveryFormat) {
     };
     const Case cases[] = {
         {CliFormat::Tsv,
-         "7\tentry\tDISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t5000\t1994-06-15\tA\t\tx, \"y\"\n"
-         "4294967295\tentry\tDISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t5000\t1994-06-15\tA\t\tx, \"y\"\n"},
+         "7\tentry\tDISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t5000\t1994-06-15\tA\t\tx, \"y\"\t\t\n"
+         "4294967295\tentry\tDISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t5000\t1994-06-15\tA\t\tx, \"y\"\t\t\n"},
         {CliFormat::Csv,
-         "group,kind,volume,path,name,size,date,attributes,archive,comment\r\n"
-         "7,entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,5000,1994-06-15,A,,\"x, \"\"y\"\"\"\r\n"
-         "4294967295,entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,5000,1994-06-15,A,,\"x, \"\"y\"\"\"\r\n"},
+         "group,kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r\n"
+         "7,entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,5000,1994-06-15,A,,\"x, \"\"y\"\"\",,\r\n"
+         "4294967295,entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,5000,1994-06-15,A,,\"x, \"\"y\"\"\",,\r\n"},
         {CliFormat::Json,
          "{\"group\":7,\"kind\":\"entry\",\"volume\":\"DISK1\",\"path\":\"DISK1:\\\\SUB\\\\A.DAT\",\"name\":\"A.DAT\","
-         "\"size\":5000,\"date\":\"1994-06-15\",\"attributes\":\"A\",\"archive\":\"\",\"comment\":\"x, \\\"y\\\"\"}\n"
+         "\"size\":5000,\"date\":\"1994-06-15\",\"attributes\":\"A\",\"archive\":\"\",\"comment\":\"x, "
+         "\\\"y\\\"\",\"long_name\":\"\",\"long_path\":\"\"}\n"
          "{\"group\":4294967295,\"kind\":\"entry\",\"volume\":\"DISK1\",\"path\":\"DISK1:\\\\SUB\\\\A.DAT\",\"name\":"
          "\"A.DAT\",\"size\":5000,\"date\":\"1994-06-15\",\"attributes\":\"A\",\"archive\":\"\",\"comment\":"
-         "\"x, \\\"y\\\"\"}\n"},
+         "\"x, \\\"y\\\"\",\"long_name\":\"\",\"long_path\":\"\"}\n"},
     };
     for (const Case& c : cases) {
         TextSink sink;
@@ -70,9 +71,10 @@ TEST(GroupRowWriterTest, NoRowsIsTheCsvHeaderAlone) {
         TextSink sink;
         GroupRowWriter writer(sink, format);
         EXPECT_EQ(writer.Finish(), 0);
-        EXPECT_EQ(sink.text, format == CliFormat::Csv
-                                 ? "group,kind,volume,path,name,size,date,attributes,archive,comment\r\n"
-                                 : "");
+        EXPECT_EQ(sink.text,
+                  format == CliFormat::Csv
+                      ? "group,kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r\n"
+                      : "");
     }
 }
 

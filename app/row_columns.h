@@ -28,7 +28,7 @@ inline constexpr RowColumn kRowColumns[] = {
     // An entry's path is directory\name; a directory or archive node's its directory.
     {"path", kNodeOrEntry, FieldShape::Text,
      [](const RowText& r) {
-         Field f = TextOf(r.directory.substr(0, kTextChars));
+         Field f = TextOf(r.directory.substr(0, kLongTextBytes));
          if (r.kind == NodeKind::Entry) {
              f.tail = r.name.substr(0, kNameChars);
              f.joined = true;
@@ -46,6 +46,15 @@ inline constexpr RowColumn kRowColumns[] = {
     {"archive", kEntry, FieldShape::Text, [](const RowText& r) { return TextOf(r.archive.substr(0, kTextChars)); }},
     {"comment", kVolumeOrEntry, FieldShape::Text,
      [](const RowText& r) { return TextOf(r.comment.substr(0, kTextChars)); }},
+    // The long forms, always filled: the long name or path where the catalog's companion
+    // file has one, else the DOS form.
+    {"long_name", kEveryKind, FieldShape::LongText, [](const RowText& r) { return TextOf(r.longName); }, true},
+    {"long_path", kEveryKind, FieldShape::LongText,
+     [](const RowText& r) {
+         if (r.ownLongPath || r.longName.empty()) return TextOf(r.longPath);
+         return Field{.head = r.longPath, .tail = r.longName, .joined = true};
+     },
+     true},
 };
 
 }  // namespace row_columns

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/row_format.h"
+#include "platform/base/unicode_text.h"
 
 namespace row_fields {
 
@@ -241,6 +242,42 @@ template <bool kCsv>
     return end;
 }
 
+// A long name or path (UTF-8 as every output shows it), cut to kLongTextBytes at a
+// character; quoted for CSV when needed, escaped for JSON.
+template <CliFormat kFormat>
+char* PutLongText(char* w, const Field& f) {
+    std::string shown = plat::ShownUtf8(f.head);
+    if (f.joined) {
+        if (!shown.empty() && shown.back() != '\\') shown += '\\';
+        shown += plat::ShownUtf8(f.tail);
+    }
+    if (shown.size() > kLongTextBytes) {
+        std::size_t cut = kLongTextBytes;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        shown.resize(cut);
+    }
+    if constexpr (kFormat == CliFormat::Json) {
+        *w++ = '"';
+        for (char c : shown) {
+            if (c == '"' || c == '\\') *w++ = '\\';
+            *w++ = c;
+        }
+        *w++ = '"';
+        return w;
+    } else if constexpr (kFormat == CliFormat::Csv) {
+        if (shown.find_first_of(",\"") == std::string::npos) return Put(w, shown);
+        *w++ = '"';
+        for (char c : shown) {
+            if (c == '"') *w++ = '"';
+            *w++ = c;
+        }
+        *w++ = '"';
+        return w;
+    } else {
+        return Put(w, shown);
+    }
+}
+
 // Inlined in each column, where the shape is a constant.
 template <CliFormat kFormat>
 [[gnu::always_inline]] inline char* PutValue(char* w, FieldShape shape, const Field& f, const GlyphTable& t) {
@@ -265,6 +302,7 @@ template <CliFormat kFormat>
             *dated++ = '"';
             return dated;
         }
+        case FieldShape::LongText: return PutLongText<kFormat>(w, f);
         case FieldShape::Attributes:
             if (kJson) *w++ = '"';
             w = PutAttributes(w, static_cast<std::uint8_t>(f.code));

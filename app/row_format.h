@@ -33,12 +33,21 @@ struct RowText {
     std::uint8_t attr = 0;
     std::string_view archive;  // an entry's: the innermost archive or entered image it is in
     std::string_view comment;
+    // The long forms (UTF-8, or bytes as a host gave them): the node's long name, else
+    // its name in UTF-8; its own long path, else the long path of its directory (a
+    // volume's: its long name), to which an entry's long name is joined.
+    std::string_view longName;
+    std::string_view longPath;
+    bool ownLongPath = false;  // longPath is the entry's whole long path
 };
 // An entry's path is directory\name; a directory or archive node's its directory; a
 // volume's is empty. Only an entry shows its archive.
 
 // The most bytes one row or header takes.
-constexpr std::size_t kRowRoom = 4096;
+constexpr std::size_t kRowRoom = 16384;
+// The most bytes of a long name or long path a row shows (a host path holds at most
+// 4096); the rest is cut at a character.
+constexpr std::size_t kLongTextBytes = 4096;
 
 // A set of row kinds.
 using RowKinds = std::uint8_t;
@@ -52,6 +61,7 @@ enum class FieldShape {
     Size,        // a whole number; JSON null when none
     Date,        // a DOS packed date as YYYY-MM-DD; JSON null when none
     Attributes,  // the attribute letters RHSVDA
+    LongText,    // a long name or path: UTF-8, bytes that are not as U+FFFD, controls as "_"
 };
 
 // One column's value in one row. Text is head, then "\" and tail when joined (an

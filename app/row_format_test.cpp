@@ -109,10 +109,11 @@ TEST(RowFormatTest, KindsAndMissingFields) {
     dir.kind = NodeKind::Archive;
     dir.volume = "V";
     dir.directory = "V:\\A.ZIP";
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\n");
-    EXPECT_EQ(RowFormat(CliFormat::Json, RowLayout::Nodes).Row(dir),
-              "{\"kind\":\"archive\",\"volume\":\"V\",\"path\":\"V:\\\\A.ZIP\",\"name\":\"\",\"size\":null,"
-              "\"date\":null,\"attributes\":\"\",\"archive\":\"\",\"comment\":\"\"}\n");
+    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\t\t\n");
+    EXPECT_EQ(
+        RowFormat(CliFormat::Json, RowLayout::Nodes).Row(dir),
+        "{\"kind\":\"archive\",\"volume\":\"V\",\"path\":\"V:\\\\A.ZIP\",\"name\":\"\",\"size\":null,"
+        "\"date\":null,\"attributes\":\"\",\"archive\":\"\",\"comment\":\"\",\"long_name\":\"\",\"long_path\":\"\"}\n");
     RowText member = Entry("M.C", 9);
     member.directory = "V:\\A.ZIP";
     member.archive = member.directory;
@@ -122,7 +123,7 @@ TEST(RowFormatTest, KindsAndMissingFields) {
               "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
     char header[kRowRoom];
     EXPECT_EQ(std::string(header, RowFormat(CliFormat::Csv, RowLayout::Nodes).PutHeader(header)),
-              "kind,volume,path,name,size,date,attributes,archive,comment\r\n");
+              "kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r\n");
     EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).PutHeader(header), header);
 }
 
@@ -152,7 +153,7 @@ namespace {
 // A table with one column more: an entry's extension, for entries only. Every format
 // writes it in its place, and a layout of other kinds shows it empty.
 constexpr auto kWithExtension = [] {
-    std::array<RowColumn, 10> columns{};
+    std::array<RowColumn, std::size(row_columns::kRowColumns) + 1> columns{};
     std::size_t n = 0;
     for (const RowColumn& c : row_columns::kRowColumns) columns[n++] = c;
     columns[n] = {"extension", KindBit(NodeKind::Entry), FieldShape::Text, [](const RowText& r) {
@@ -167,23 +168,23 @@ TEST(RowFormatTest, AColumnAddedIsWrittenByEveryFormat) {
     EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Tsv, RowLayout::Entries).Row(row),
               "DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t7\t1994-06-15\tRA\t\t\tDAT\n");
     EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes).Row(row),
-              "entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,7,1994-06-15,RA,,,DAT\r\n");
+              "entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,7,1994-06-15,RA,,,,,DAT\r\n");
     const nlohmann::json parsed =
         nlohmann::json::parse(RowFormatOf<kWithExtension>(CliFormat::Json, RowLayout::Entries).Row(row));
     EXPECT_EQ(parsed["extension"], "DAT");
     char header[kRowRoom];
     const RowFormat csv = RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes);
     EXPECT_EQ(std::string(header, csv.PutHeader(header)),
-              "kind,volume,path,name,size,date,attributes,archive,comment,extension\r\n");
+              "kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path,extension\r\n");
     RowText volume;
     volume.kind = NodeKind::Volume;
     volume.volume = volume.name = "V.X";
-    EXPECT_EQ(csv.Row(volume), "volume,V.X,,V.X,,,,,,\r\n");
+    EXPECT_EQ(csv.Row(volume), "volume,V.X,,V.X,,,,,,,,\r\n");
 }
 
 // A column for volume rows alone is no column of list or find.
 constexpr auto kWithVolumeColumn = [] {
-    std::array<RowColumn, 10> columns{};
+    std::array<RowColumn, std::size(row_columns::kRowColumns) + 1> columns{};
     std::size_t n = 0;
     for (const RowColumn& c : row_columns::kRowColumns) columns[n++] = c;
     columns[n] = {"origin", KindBit(NodeKind::Volume), FieldShape::Text,
@@ -196,7 +197,7 @@ TEST(RowFormatTest, AColumnOfOtherKindsIsLeftOutOfEntryRows) {
     EXPECT_EQ(RowFormatOf<kWithVolumeColumn>(CliFormat::Tsv, RowLayout::Entries).Row(row),
               RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row));
     const std::string json = RowFormatOf<kWithVolumeColumn>(CliFormat::Json, RowLayout::Nodes).Row(row);
-    EXPECT_TRUE(json.ends_with(",\"comment\":\"\",\"origin\":\"\"}\n")) << json;
+    EXPECT_TRUE(json.ends_with(",\"long_name\":\"\",\"long_path\":\"\",\"origin\":\"\"}\n")) << json;
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ char* PutEntryLine(char* w, const CatalogNode& node, bool hasNext, bool hasChild
 
 }  // namespace
 
+std::string EntryLineOf(const EntryFields& f, std::string_view name) {
+    char line[kNodeRoom];
+    char* w = PutInt(line, f.attr & 0xFF);
+    *w++ = ' ';
+    w = PutSize(w, f.size);
+    *w++ = ' ';
+    w = PutInt(w, static_cast<std::int16_t>(f.date & 0xFFFF));
+    *w++ = ' ';
+    *w++ = f.hasComment ? 'T' : 'F';
+    *w++ = f.hasNext ? 'T' : 'F';
+    *w++ = f.hasChild ? 'T' : 'F';
+    w = PutText(w, name.substr(0, Str12::capacity));
+    return std::string(line, w);
+}
+
 std::string EntryLine(const CatalogNode& node) {
     return EntryLine(node, node.Next() != nullptr, node.Child() != nullptr);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalog/catalog_stream.h"
+#include "catalog/plain_lines.h"
 #include "catalog/progress.h"
 
 struct CatalogNode;
@@ -35,6 +36,10 @@ WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& p
 inline WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress&& progress) {
     return WriteCatalogText(root, out, progress);
 }
+
+// The entry line of a node read as fields (catalog/plain_lines.h), as the writer would
+// give it: what a reader without a tree checks companion lines with.
+std::string EntryLineOf(const EntryFields& fields, std::string_view name);
 
 // The key a node's companion line is checked with: empty for a volume (a child of
 // root), a directory or archive node's path text, a volume's name; as the writer

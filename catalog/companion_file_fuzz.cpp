@@ -34,14 +34,16 @@ std::int64_t Read(std::string_view bytes) {
     NewCatalog(Catalog, Defaults.CatFilename);
     MemorySource in(kCatalog), lines(bytes);
     companion::Reader companion(lines);
-    return ReadCatalogText(in, Catalog.Root, NoProgress(), &companion).companionDiffersFrom;
+    Progress progress = NoProgress();
+    return ReadCatalogText(in, Catalog.Root, progress, &companion).companionDiffersFrom;
 }
 
 // The companion as a save writes it for the tree.
 std::string Write() {
     StringSink out, lines;
     CompanionSink sums{lines};
-    if (WriteCatalogText(Catalog.Root, out, NoProgress(), &sums).code != plat::dos::Result::Ok) std::abort();
+    Progress progress = NoProgress();
+    if (WriteCatalogText(Catalog.Root, out, progress, &sums).code != plat::dos::Result::Ok) std::abort();
     return companion::HeaderLine({sums.length, sums.crc}) + lines.bytes();
 }
 

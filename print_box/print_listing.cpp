@@ -3,6 +3,7 @@
 #include "catalog/entry_list.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
+#include "platform/system/system.h"
 #include "print/print.h"
 #include "print_box/printer_output.h"
 #include "ui/messages.h"
@@ -22,11 +23,16 @@ void ShowAbortHint() {
     WriteAt(26, 24, "press <ESC> to abort printing");
 }
 
+// A printer command that failed after its pipe took the listing (a short one fits
+// there whole) is a printer not ready, as a rejected write is: a key starts it again
+// and the listing is sent again from its start.
 void PrintToPrinter(PrintStateRecord& printing, const EntryList& list) {
-    PrinterSink printer;
-    if (!SendPrinterSetup(printing, printer)) return;
-    ShowAbortHint();
-    if (WriteListing(printing, list, printer)) printer.Text("\f");
+    do {
+        PrinterSink printer;
+        if (!SendPrinterSetup(printing, printer)) return;
+        ShowAbortHint();
+        if (!WriteListing(printing, list, printer) || !printer.Text("\f")) return;
+    } while (plat::PrinterCommandFailed() && RetryNotReady());
 }
 
 void WriteListingFile(PrintStateRecord& printing, const EntryList& list) {

@@ -64,12 +64,16 @@ bool PrinterSink::Write(std::string_view s, bool lineEnd) {
         if (!PrinterReady()) return false;
         const Sent sent = SendLine(s, lineEnd);
         if (sent != Sent::Rejected) return sent == Sent::All;
-        ShowNotReady();
-        const bool retry = GetKey() != key::Esc;
-        ClearMessageLines();
-        if (!retry) return false;
-        plat::ReopenPrinter();
+        if (!RetryNotReady()) return false;
     }
+}
+
+bool RetryNotReady() {
+    ShowNotReady();
+    const bool retry = GetKey() != key::Esc;
+    ClearMessageLines();
+    if (retry) plat::ReopenPrinter();
+    return retry;
 }
 
 bool EscPressed() {

@@ -34,6 +34,9 @@ private:
 bool EscPressed();
 // Waits on the not-ready message while LPT1 reports an I/O error; false on Esc.
 bool PrinterReady();
+// The not-ready message after a rejected write: a key opens LPT1 again (true), Esc
+// gives up (false).
+bool RetryNotReady();
 
 constexpr std::uint8_t kPrinterTimeOut = 0x01;
 constexpr std::uint8_t kPrinterIoError = 0x08;

@@ -1,7 +1,9 @@
 #include "print/print.h"
 #include "print_box/print_box.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "print/listing_sink.h"
 #include "print/print_fixture.h"
@@ -125,6 +127,45 @@ TEST_F(PrinterOutputTest, ARetryAfterARejectedWriteReopensAndSendsTheLineAgain) 
     PrinterSink printer;
     EXPECT_TRUE(printer.Line("HELLO"));
     EXPECT_EQ(Printed(), "HELLO\r\n");
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+// A printer command that failed while its pipe stayed open (here a child of it holds
+// the pipe, so that the listing still goes in) is a printer not ready at the
+// listing's end; a key starts the command again and sends the listing again from its
+// start.
+TEST_F(PrinterOutputTest, AFailedCommandIsNotReadyAndARetrySendsTheListingAgain) {
+    const std::string out = tmp_ / "second.prn", ran = tmp_ / "ran";
+    plat::SetPrinterTarget("|if [ -e '" + ran + "' ]; then cat > '" + out + "'; else exec 3<&0; sleep 1 <&3 & touch '" +
+                           ran + "'; exit 1; fi");
+    ASSERT_EQ(plat::PrinterStatus() & kPrinterIoError, 0);  // opened, as at start
+    while (!std::filesystem::exists(ran)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // and ended
+    int shown = 0;
+    Check([&] {
+        EXPECT_EQ(Text(18, 23, 45), kNotReady23);
+        EXPECT_EQ(Text(18, 24, 45), kNotReady24);
+        ++shown;
+    });
+    Typed("x");
+    PrintListing(PrintState, List({readme_, game_, sub_}));
+    plat::SetPrinterTarget("");  // waits for the command
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(HostFileText(out), Expected("builtin.lst") + "\f");
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+// Esc at that message gives the listing up.
+TEST_F(PrinterOutputTest, AFailedCommandAndEscGivesUp) {
+    plat::SetPrinterTarget("|exec 3<&0; sleep 1 <&3 & kill -9 $$");
+    ASSERT_EQ(plat::PrinterStatus() & kPrinterIoError, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int shown = 0;
+    Check([&] { shown += Text(18, 23, 45) == kNotReady23; });
+    Typed(plat::kEsc);
+    PrintListing(PrintState, List({readme_}));
+    plat::SetPrinterTarget("");
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 

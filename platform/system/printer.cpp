@@ -179,4 +179,15 @@ std::uint8_t PrinterWrite(std::uint8_t ch) {
     }
 }
 
+bool PrinterCommandFailed() {
+    if (lpt.child <= 0) return false;
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(lpt.child, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (done != lpt.child) return false;  // still running
+    lpt.child = -1;                       // reaped: the close has nothing to wait for
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
 }  // namespace plat

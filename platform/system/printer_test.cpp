@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <string>
 
@@ -69,6 +71,25 @@ TEST_F(PrinterTest, PipeToAnEndedCommandFailsWithoutASignal) {
     std::uint8_t status = 0x90;
     for (int i = 0; i < 200000 && (status & 0x10); ++i) status = plat::PrinterWrite('x');
     EXPECT_EQ(status & 0x10, 0);
+}
+
+// A command that ended badly is told once; one that ended well, or runs, is not.
+TEST_F(PrinterTest, AFailedCommandIsToldAtTheListingsEnd) {
+    struct Case {
+        const char* command;
+        bool failed;
+    } cases[] = {{"|exit 0", false}, {"|exit 3", true}, {"|kill -9 $$", true}};
+    for (const Case& c : cases) {
+        plat::SetPrinterTarget(c.command);
+        plat::PrinterStatus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // ended by now
+        EXPECT_EQ(plat::PrinterCommandFailed(), c.failed) << c.command;
+        EXPECT_FALSE(plat::PrinterCommandFailed()) << c.command;
+    }
+    plat::SetPrinterTarget("|cat");
+    plat::PrinterStatus();
+    EXPECT_FALSE(plat::PrinterCommandFailed());
+    plat::SetPrinterTarget("");
 }
 
 // Writes until a character is not taken; the status of that write.

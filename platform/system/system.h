@@ -55,6 +55,10 @@ std::uint8_t PrinterStatus();
 // keyboard watched: a key ends the wait with 01h (time-out, the character not
 // taken), 10 seconds without progress with 09h.
 std::uint8_t PrinterWrite(std::uint8_t ch);
+// At the end of a listing: true when the printer command has ended (looked at without
+// waiting) with a non-zero status or by a signal, so that what its pipe took may never
+// have been printed. An ended command is not looked at again.
+bool PrinterCommandFailed();
 
 // --- Program execution ---------------------------------------------------------
 // Runs COMSPEC, else SHELL, else /bin/sh, with no arguments when command is empty,

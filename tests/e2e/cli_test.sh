@@ -74,7 +74,7 @@ got=0; head -c 200 CAT.CAT | "$DEXLO" list - > out 2> err || got=$?
 [ "$got" = 3 ] && grep -q '^dexlo list: standard input: line' err || fail "a cut stream: status $got, $(cat err)"
 
 status 0 export CAT.CAT --format tsv
-[ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t')" ] || fail "export tsv: $(head -1 out)"
+[ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t\tDISK001\tDISK001')" ] || fail "export tsv: $(head -1 out)"
 
 # --- output that cannot be written: status 2 and the reason ---------------------------
 for cmd in "list CAT.CAT" "find CAT.CAT --min-size 0" "export CAT.CAT --format json" "help add"; do

@@ -58,7 +58,7 @@ status 0 dupes CAT.CAT --volume GAMES --unique --format csv;   same dupes_unique
 status 1 dupes CAT.CAT --volume SPARE
 [ ! -s out ] || fail "dupes that found nothing wrote rows"
 status 1 dupes CAT.CAT --volume SPARE --format csv
-[ "$(cat out)" = "$(printf 'group,kind,volume,path,name,size,date,attributes,archive,comment\r')" ] ||
+[ "$(cat out)" = "$(printf 'group,kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r')" ] ||
   fail "a CSV without rows is not its header alone: $(cat out)"
 
 # Each row is export's, after its group.

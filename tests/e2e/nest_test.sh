@@ -70,8 +70,8 @@ diff -u theirs ours || fail "the image on the CD-ROM differs from mdir of it"
 # the image as its archive.
 status 0 export ALL.CAT --format csv
 tr -d '\r' < out > rows && mv rows out
-grep -qx 'archive,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG,,,,,,' out || fail "the image is no archive node"
-grep -q '^entry,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG\\SUB\\LEVEL1.DAT,.*,DISKS:\\DISK1.ZIP\\KEEN1.IMG,$' out ||
+grep -qx 'archive,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG,,,,,,,KEEN1.IMG,DISKS:\\DISK1.ZIP\\KEEN1.IMG' out || fail "the image is no archive node"
+grep -q '^entry,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG\\SUB\\LEVEL1.DAT,.*,DISKS:\\DISK1.ZIP\\KEEN1.IMG,,LEVEL1.DAT,DISKS:\\DISK1.ZIP\\KEEN1.IMG\\SUB\\LEVEL1.DAT$' out ||
   fail "a file in the image does not carry the image as its archive"
 
 # --- depth: which levels are read ------------------------------------------------------

@@ -68,7 +68,7 @@ printf 'x' > arc/OTHER.DAT
 (cd arc && zip -q disk07.zip disk07.img FILE_ID.DIZ && zip -q two.zip disk07.img OTHER.DAT)
 status 0 add ARC.CAT arc/disk07.zip arc/two.zip
 status 0 export ARC.CAT --format tsv
-grep -qP '^volume\tGAMEDISK\t\tGAMEDISK\t1457152\t.*\tGreat game by us$' out || fail "the zipped image is not its volume: $(cat out)"
+grep -qP '^volume\tGAMEDISK\t\tGAMEDISK\t1457152\t.*\tGreat game by us\tGAMEDISK\tGAMEDISK$' out || fail "the zipped image is not its volume: $(cat out)"
 grep -qP '^entry\tGAMEDISK\tGAMEDISK:\\F1.TXT\t' out || fail "the zipped image's files: $(cat out)"
 grep -qP '^entry\tDISK001\tDISK001:\\TWO.ZIP\\disk07.img\\F1.TXT\t' out || fail "the other archive is not a folder's: $(cat out)"
 [ "$(grep -c '^entry	DISK001	DISK001:\\[^\\]*	' out)" = 1 ] || fail "the folder of the other archive holds more: $(cat out)"

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Long names on the real binary, without a terminal: a host folder with long names is
+# found by its long name and path, exported with long_name and long_path as the host
+# lists them, kept in CATALOG.CAT.DXI beside a catalog file that stays as it was; a
+# directory path too long for the catalog's 80 characters is exported whole.
+set -euo pipefail
+DEXLO=${1:?usage: long_names_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
+export TZ=UTC LC_ALL=C
+unset DEXLO_DRIVES DEXLO_HEAP
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# --- a host folder ---------------------------------------------------------------------
+mkdir -p "saga/Space Miner Saga (1991)"
+printf 'Titan\r\n' > "saga/Space Miner Saga (1991)/Stranded on Titan - Episode One.txt"
+printf 'x' > "saga/README.TXT"
+status 0 add X.CAT saga --label SAGA --quiet
+[ -f X.CAT.DXI ] || fail "no companion file"
+grep -q 'STRAND~1.TXT' X.CAT || fail "the catalog lost its DOS name"
+
+status 0 find X.CAT --name '*titan*'
+[ "$(cut -f2 out)" = 'SAGA:\SPACEM~1\STRAND~1.TXT' ] || fail "find --name *titan*: $(cat out)"
+status 0 find X.CAT --name '*.TXT'
+[ "$(wc -l < out)" = 2 ] || fail "find --name *.TXT: $(cat out)"
+status 0 find X.CAT --path '*saga*\stranded*'
+[ "$(cut -f3 out)" = 'STRAND~1.TXT' ] || fail "find --path over the long path: $(cat out)"
+status 0 find X.CAT --path 'SAGA:\SPACEM~1\*'
+[ "$(cut -f3 out)" = 'STRAND~1.TXT' ] || fail "find --path over the DOS path: $(cat out)"
+status 1 find X.CAT --name '*titan*' --volume 'OTHER*'
+status 0 find X.CAT --name '*titan*' --volume 'sa*'
+
+# export: long_name and long_path as the host names them (find lists the same).
+status 0 export X.CAT --format json
+(cd saga && find . -mindepth 1 | sed 's|^\./||' | sort) > theirs
+python3 - out <<'PY' | sort > ours
+import json, sys
+for line in open(sys.argv[1]):
+    row = json.loads(line)
+    if row["kind"] == "entry":
+        print(row["long_path"].split("\\", 1)[1].replace("\\", "/"))
+PY
+diff -u theirs ours || fail "export's long paths differ from the host's names"
+grep -q '"long_name":"Stranded on Titan - Episode One.txt"' out || fail "export's long_name"
+grep -q '"kind":"entry","volume":"SAGA","path":"SAGA:\\\\README.TXT".*"long_name":"README.TXT"' out ||
+  fail "a name without a long form exports its DOS name"
+
+# A catalog without long names gets no companion.
+mkdir plain && printf 'x' > plain/A.TXT
+status 0 add P.CAT plain --label PLAIN --quiet
+[ ! -e P.CAT.DXI ] || fail "a catalog without long names got a companion"
+
+# --- a path longer than the catalog's 80 characters ------------------------------------
+deep=long/DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7/DIRNAME8
+mkdir -p "$deep" && printf 'x' > "$deep/F8.TXT"
+status 0 add L.CAT long --label LONGLABEL11 --quiet
+status 0 export L.CAT --format tsv
+whole='LONGLABEL11:\DIRNAME1\DIRNAME2\DIRNAME3\DIRNAME4\DIRNAME5\DIRNAME6\DIRNAME7\DIRNAME8'
+grep -qF "entry	LONGLABEL11	$whole\\F8.TXT	F8.TXT	" out || fail "the deep entry is not exported under its whole path"
+grep -qxF "directory	LONGLABEL11	$whole							DIRNAME8	$whole" out ||
+  fail "the deep directory is not exported under its whole path"
+status 0 find L.CAT --name F8.TXT
+grep -qF "$whole\\F8.TXT" out || fail "find lists the deep entry under a cut path: $(cat out)"
+echo ok
