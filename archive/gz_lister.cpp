@@ -18,6 +18,7 @@
 #include "archive/member_name.h"
 #include "archive/read_full.h"
 #include "platform/base/dos_datetime.h"
+#include "platform/base/unicode_text.h"
 
 namespace arch {
 
@@ -200,8 +201,11 @@ ListResult ListGz(ByteSource& source, MemberSink& sink, std::string_view archive
     std::array<std::uint8_t, kTrailerSize> trailer{};
     if (!ReadFull(source, size - kTrailerSize, trailer)) return ListResult::Damaged;
     const std::string name = h.name.empty() ? std::string(WithoutGz(archiveName)) : Cp437Name(h.name);
+    // FNAME is ISO-8859-1 by the format's own definition.
+    const std::string longName = h.name.empty() ? std::string{} : plat::Latin1ToUtf8(h.name);
     Member m;
     m.name = name;
+    m.longName = longName;
     m.size = Le32(&trailer[kTrailerOffIsize]);
     // Deflate makes at most 1032 bytes of a byte: a larger size is no trailer but the
     // bytes where a cut file ends (its size is then not known).
