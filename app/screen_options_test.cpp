@@ -107,7 +107,8 @@ TEST(ScreenOptions, HelpNamesTheImageKinds) {
     ASSERT_NE(line, std::string::npos);
     const std::string names = help.substr(line, help.find('\n', line) - line);
     for (const Subcommand& s : Subcommands()) {
-        if (s.name != "help") EXPECT_NE(names.find(s.name), std::string::npos) << s.name;
+        if (s.name == "help") continue;
+        EXPECT_NE(names.find(s.name), std::string::npos) << s.name;
     }
 }
 
