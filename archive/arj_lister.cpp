@@ -186,9 +186,12 @@ ListResult ListArj(ByteSource& source, MemberSink& sink) {
         const auto type = static_cast<FileType>(b.At(kOffFileType));
         // Volume and chapter labels and stray comment headers are no members.
         if (type == FileType::Binary || type == FileType::Text || type == FileType::Directory) {
-            Cp437NameInto(UpToNul(TextAt(b.Basic(), b.At(kOffFirstSize), b.size)), name);
+            const std::string_view stored = UpToNul(TextAt(b.Basic(), b.At(kOffFirstSize), b.size));
+            Cp437NameInto(stored, name);
+            const std::string longName = Utf8NameOf(stored);
             Member m;
             m.name = name;
+            m.longName = longName;
             m.size = Le32(&b.bytes[kOffOriginalSize]);
             m.date = MemberDate(b);
             m.attr = MemberAttr(b, type == FileType::Directory);

@@ -93,7 +93,7 @@ ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
     ArchivePtr a = OpenLibarchiveReader(cursor, LibarchiveFormats::Listed);
     if (!a) return HasSignature(source) ? ListResult::Damaged : ListResult::Unreadable;
 
-    std::string name;
+    std::string name, longName;
     for (;;) {
         archive_entry* e = nullptr;
         const int r = archive_read_next_header(a.get(), &e);
@@ -104,8 +104,11 @@ ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
         const char* path = archive_entry_pathname(e);
         if (!path) path = archive_entry_pathname_utf8(e);
         Cp437NameInto(path ? path : "", name);
+        const char* utf8 = archive_entry_pathname_utf8(e);
+        longName = utf8 != nullptr ? std::string(utf8) : Utf8NameOf(path ? path : "");
         Member m;
         m.name = name;
+        m.longName = longName;
         m.size = archive_entry_size_is_set(e) && archive_entry_size(e) > 0
                      ? static_cast<std::uint64_t>(archive_entry_size(e))
                      : 0;
