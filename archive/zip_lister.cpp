@@ -5,9 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
+#include "archive/zip_headers.h"
 #include "archive/zip_member_data.h"
 #include "archive/zip_name.h"
 
@@ -15,38 +17,12 @@ namespace arch {
 
 namespace {
 
-// Central directory file header, 46 bytes followed by name, extra field and comment:
-//
-//   0              4           14     16       24         28     30     32     34     38     39     46
-//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
-//  | "PK" 01h 02h | versions, | date | CRC,    | original | n    | e    | c    | disk, | ext. |      | name (n)
-//  |              | flags ... | (2)  | packed  | size (4) | (2)  | (2)  | (2)  | int.  | attr |      | extra (e)
-//  |              | time      |      |         |          |      |      |      | attr  | low  |      | comment (c)
-//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
-//
-// The next header starts 46 + n + e + c bytes further on.
-constexpr std::size_t kCenOffMadeBy = 4;
-constexpr std::size_t kCenOffFlags = 8;
-constexpr std::size_t kCenOffMethod = 10;
-constexpr std::size_t kCenOffDate = 14;
-constexpr std::size_t kCenOffCrc = 16;
-constexpr std::size_t kCenOffPackedSize = 20;
-constexpr std::size_t kCenOffOriginalSize = 24;
-constexpr std::size_t kCenOffNameLength = 28;
-constexpr std::size_t kCenOffExtraLength = 30;
-constexpr std::size_t kCenOffCommentLength = 32;
-constexpr std::size_t kCenOffAttr = 38;
-constexpr std::size_t kCenOffLocalHeader = 42;
-constexpr std::size_t kCentralHeaderSize = 46;
-
 // The extra field: blocks of an ID (2), a data size (2) and the data. The ZIP64 block
 // (ID 0001h) holds 8-byte values for the header's fields that are all ones, in the
 // order original size, packed size, local header offset (and a 4-byte disk number).
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::size_t kExtraBlockHead = 4;
 constexpr std::uint32_t kSizeInZip64 = 0xFFFFFFFF;
-
-constexpr std::uint16_t kFlagEncrypted = 0x0001;
 
 // The header's three fields that a ZIP64 block may hold, each taken from the block
 // when the header has all ones in its place and the block holds it.
@@ -78,14 +54,16 @@ void ApplyZip64(Bytes extra, Zip64Fields& f) {
 // The header's sizes and local header offset, from its ZIP64 block where it has all
 // ones in their place; without a ZIP64 block they are the ones the header states.
 Zip64Fields HeaderFields(const std::uint8_t* h, Bytes extra) {
-    Zip64Fields f{Le32(h + kCenOffOriginalSize), Le32(h + kCenOffPackedSize), Le32(h + kCenOffLocalHeader)};
+    Zip64Fields f{Le32(h + zip::kCenOffOriginalSize), Le32(h + zip::kCenOffPackedSize),
+                  Le32(h + zip::kCenOffLocalHeader)};
     if (f.original == kSizeInZip64 || f.packed == kSizeInZip64 || f.localHeader == kSizeInZip64) ApplyZip64(extra, f);
     return f;
 }
 
 Bytes ExtraOf(Bytes dir, std::uint64_t off) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
-    return BytesAt(dir, off + kCentralHeaderSize + Le16(h + kCenOffNameLength), Le16(h + kCenOffExtraLength));
+    return BytesAt(dir, off + zip::kCentralHeaderSize + Le16(h + zip::kCenOffNameLength),
+                   Le16(h + zip::kCenOffExtraLength));
 }
 
 // The data of the member whose header is at off, its place worked out only when the
@@ -97,7 +75,8 @@ public:
     Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override {
         const std::uint8_t* h = &dir_[static_cast<std::size_t>(off_)];
         const Zip64Fields f = HeaderFields(h, ExtraOf(dir_, off_));
-        ZipMemberData data(source_, {f.localHeader + prefix_, f.packed, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)});
+        ZipMemberData data(
+            source_, {f.localHeader + prefix_, f.packed, Le32(h + zip::kCenOffCrc), Le16(h + zip::kCenOffMethod)});
         return data.Unpack(out, limit);
     }
 
@@ -115,17 +94,68 @@ Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, std::
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const Bytes extra = ExtraOf(dir, off);
     Member m;
-    const ZipStoredName stored{TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)),
-                               Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra};
+    const ZipStoredName stored{TextAt(dir, off + zip::kCentralHeaderSize, Le16(h + zip::kCenOffNameLength)),
+                               Le16(h + zip::kCenOffMadeBy), Le16(h + zip::kCenOffFlags), extra};
     m.name = ZipMemberName(stored, converted);
     longName = ZipMemberLongName(stored);
     m.longName = longName;
-    m.date = Le16(h + kCenOffDate);
-    m.attr = h[kCenOffAttr];
-    const std::uint32_t original = Le32(h + kCenOffOriginalSize);
+    m.date = Le16(h + zip::kCenOffDate);
+    m.attr = h[zip::kCenOffAttr];
+    const std::uint32_t original = Le32(h + zip::kCenOffOriginalSize);
     m.size = original == kSizeInZip64 ? HeaderFields(h, extra).original : original;
-    decoded = (Le16(h + kCenOffFlags) & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(Le16(h + kCenOffMethod));
+    decoded = (Le16(h + zip::kCenOffFlags) & zip::kFlagEncrypted) == 0 &&
+              ZipMemberData::MethodDecoded(Le16(h + zip::kCenOffMethod));
     return m;
+}
+
+// A local header and its name and extra field, read whole.
+constexpr std::size_t kLocalHeadRead = zip::kLocalHeaderSize + 0xFFFF + 0xFFFF;
+
+// Where the central directory breaks, the members after those it gave are found by
+// walking the local headers from the archive's start, each by its stated sizes. The
+// walk stops at a header that does not parse, at one whose sizes come only after its
+// data (bit 3), and at one whose data would run past the members' part of the file
+// (up to the central directory). Each member starts where the one before ends, so no
+// two overlap. What it finds is listed; the archive stays damaged.
+ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentralDirectory& cd, std::size_t skip) {
+    const std::uint64_t size = std::min(source.Size(), cd.pos);
+    const std::uint64_t start = cd.prefix;
+    std::vector<std::uint8_t> head(kLocalHeadRead);
+    std::string converted, longName;
+    std::uint64_t off = start;
+    for (std::size_t index = 0;; ++index) {
+        std::size_t got = 0;
+        if (off >= size || !source.ReadAt(off, head, got)) break;
+        const Bytes h = Bytes(head).first(got);
+        if (!HasBytesAt(h, 0, zip::kLocalSignature) || !Fits(h, 0, zip::kLocalHeaderSize)) break;
+        const std::size_t nameLength = Le16(&h[zip::kLocOffNameLength]);
+        const std::size_t extraLength = Le16(&h[zip::kLocOffExtraLength]);
+        if (!Fits(h, zip::kLocalHeaderSize, nameLength + extraLength)) break;
+        const std::uint16_t flags = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffFlags]));
+        const Bytes extra = BytesAt(h, zip::kLocalHeaderSize + nameLength, extraLength);
+        Zip64Fields f{Le32(&h[zip::kLocOffOriginalSize]), Le32(&h[zip::kLocOffPackedSize]), 0};
+        if (f.original == kSizeInZip64 || f.packed == kSizeInZip64) ApplyZip64(extra, f);
+        if ((flags & zip::kFlagSizesAfterData) && f.packed == 0) break;
+        const std::uint64_t data = off + zip::kLocalHeaderSize + nameLength + extraLength;
+        if (f.packed > size - std::min(size, data)) break;
+        const std::uint64_t next = data + f.packed;
+        if (index >= skip) {
+            Member m;
+            const ZipStoredName stored{TextAt(h, zip::kLocalHeaderSize, nameLength), 0, flags, extra};
+            m.name = ZipMemberName(stored, converted);
+            longName = ZipMemberLongName(stored);
+            m.longName = longName;
+            m.date = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffDate]));
+            m.attr = 0;  // a local header holds no attributes
+            m.size = f.original;
+            const std::uint16_t method = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffMethod]));
+            ZipMemberData memberData(source, {off, f.packed, Le32(&h[zip::kLocOffCrc]), method});
+            if ((flags & zip::kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(method)) m.data = &memberData;
+            if (!sink.Add(m)) return ListResult::Stopped;
+        }
+        off = next;
+    }
+    return ListResult::Damaged;
 }
 
 }  // namespace
@@ -149,21 +179,22 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     const Bytes dir(bytes);
     std::uint64_t off = 0;
     std::string converted, longName;
+    std::size_t listed = 0;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
-        if (!Fits(dir, off, kCentralHeaderSize) ||
-            !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
-            return ListResult::Damaged;
+        if (!Fits(dir, off, zip::kCentralHeaderSize) ||
+            !Fits(dir, off + zip::kCentralHeaderSize, Le16(&dir[off + zip::kCenOffNameLength])))
+            return WalkLocalHeaders(source, sink, *cd, listed);
         bool decoded = false;
         Member member = CentralMember(dir, off, converted, longName, decoded);
         CentralMemberData data(source, dir, off, cd->prefix);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
-        const std::uint8_t* h = &dir[off];
-        off += kCentralHeaderSize + std::uint64_t{Le16(h + kCenOffNameLength)} + Le16(h + kCenOffExtraLength) +
-               Le16(h + kCenOffCommentLength);
+        ++listed;
+        off += zip::CentralHeaderLength(&dir[off]);
     }
-    return HasBytesAt(dir, off, kZipEndSignature) ? ListResult::Complete : ListResult::Damaged;
+    if (HasBytesAt(dir, off, kZipEndSignature)) return ListResult::Complete;
+    return WalkLocalHeaders(source, sink, *cd, listed);
 }
 
 }  // namespace arch

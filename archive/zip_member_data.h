@@ -20,7 +20,7 @@ public:
     ZipMemberData(ByteSource& source, const ZipMemberPlace& place) : source_(source), place_(place) {}
     Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override;
 
-    static bool MethodDecoded(std::uint16_t method) { return method == 0 || method == 8; }
+    static bool MethodDecoded(std::uint16_t method);
 
 private:
     ByteSource& source_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/cp437_names.h"
 #include "platform/dos/changer_drive.h"
 #include "platform/dos/dos_table.h"
@@ -46,7 +47,6 @@ void StartTable() {
         for (const Str12& p : cwd) len += p.size() + 1;
     }
     if (len > kMaxDirPath) cwd.clear();
-    c->Hold(cwd);
     gTable.slots[kDriveC].drive = std::move(c);
     gTable.slots[kDriveC].hostPath = "/";
     gTable.slots[kDriveC].cwd = std::move(cwd);
@@ -59,7 +59,7 @@ DriveTable& Table() {
 }
 
 int LetterIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    letter = AsciiUpper(letter);
     return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 
