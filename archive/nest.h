@@ -63,7 +63,8 @@ public:
 
     NotEntered tooDeep;
     NotEntered tooLarge;
-    NotEntered damaged;  // archives and images read only in part (and marked so)
+    NotEntered damaged;      // archives and images read only in part (and marked so)
+    NotEntered overlapping;  // ZIP members whose data lies in one entered before
 
     // The notices of the volume's members that were not entered or were damaged.
     void SendNotices(Progress& progress) const;

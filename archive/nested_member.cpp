@@ -95,6 +95,10 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         return;
     }
     if (buffer->TempError() != 0) return progress.NoTempRoom(shown, plat::TempDirectory(), buffer->TempError());
+    if (unpacked == Unpacked::Overlapping) {
+        nest.overlapping.Add(path->view());
+        return;
+    }
     if (unpacked == Unpacked::NotUnpacked) return;
     // Damage before the first byte leaves nothing to enter, but is no less damage.
     if (unpacked == Unpacked::Damaged && buffer->Size() == 0) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
@@ -88,16 +90,35 @@ Bytes ExtraOf(Bytes dir, std::uint64_t off) {
     return BytesAt(dir, off + kCentralHeaderSize + Le16(h + kCenOffNameLength), Le16(h + kCenOffExtraLength));
 }
 
+// The bytes of the archive members unpacked so far take: their local headers and
+// data. A member whose bytes overlap them (an overlapping-entries bomb names one
+// member's data over and over) is not unpacked again.
+class UnpackedRanges {
+public:
+    bool Overlaps(std::uint64_t begin, std::uint64_t end) const {
+        return std::any_of(ranges_.begin(), ranges_.end(),
+                           [&](const auto& r) { return begin < r.second && r.first < end; });
+    }
+    void Add(std::uint64_t begin, std::uint64_t end) { ranges_.emplace_back(begin, end); }
+
+private:
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges_;
+};
+
 // The data of the member whose header is at off, its place worked out only when the
 // member is entered: nearly every member is listed and no more.
 class CentralMemberData final : public MemberData {
 public:
-    CentralMemberData(ByteSource& source, Bytes dir, std::uint64_t off, std::uint64_t prefix)
-        : source_(source), dir_(dir), off_(off), prefix_(prefix) {}
+    CentralMemberData(ByteSource& source, Bytes dir, std::uint64_t off, std::uint64_t prefix, UnpackedRanges& unpacked)
+        : source_(source), dir_(dir), off_(off), prefix_(prefix), unpacked_(unpacked) {}
     Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override {
         const std::uint8_t* h = &dir_[static_cast<std::size_t>(off_)];
         const Zip64Fields f = HeaderFields(h, ExtraOf(dir_, off_));
-        ZipMemberData data(source_, {f.localHeader + prefix_, f.packed, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)});
+        const std::uint64_t begin = f.localHeader + prefix_;
+        const std::uint64_t end = begin + kZipLocalHeaderSize + f.packed;
+        if (unpacked_.Overlaps(begin, end)) return Unpacked::Overlapping;
+        unpacked_.Add(begin, end);
+        ZipMemberData data(source_, {begin, f.packed, f.original, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)});
         return data.Unpack(out, limit);
     }
 
@@ -106,6 +127,7 @@ private:
     Bytes dir_;
     std::uint64_t off_;
     std::uint64_t prefix_;
+    UnpackedRanges& unpacked_;
 };
 
 // The member of the header at off (its fixed part and name inside dir), and whether
@@ -147,6 +169,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     const Bytes dir(bytes);
     std::uint64_t off = 0;
     std::string converted;
+    UnpackedRanges unpacked;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
         if (!Fits(dir, off, kCentralHeaderSize) ||
@@ -154,7 +177,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
             return ListResult::Damaged;
         bool decoded = false;
         Member member = CentralMember(dir, off, converted, decoded);
-        CentralMemberData data(source, dir, off, cd->prefix);
+        CentralMemberData data(source, dir, off, cd->prefix, unpacked);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
         const std::uint8_t* h = &dir[off];
