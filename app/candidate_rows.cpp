@@ -46,5 +46,6 @@ RowText CandidateRows::Row(const DuplicateFile& file, std::string_view directory
     longDirectory_ = plat::Cp437ToUtf8(directoryPath);
     row.longName = longName_;
     row.longPath = longDirectory_;
+    row.longTail = longName_;
     return row;
 }

@@ -81,9 +81,9 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor, companion::R
             if (longs) {
                 row.longName = FieldOf(companion, matched, long_names::kName);
                 if (row.longName.empty()) row.longName = nameLong = plat::Cp437ToUtf8(line.name.view());
-                row.longPath = FieldOf(companion, matched, long_names::kPath);
-                row.ownLongPath = !row.longPath.empty();
-                if (!row.ownLongPath) row.longPath = directoryLong;
+                row.longPath = directoryLong;
+                row.longTail = FieldOf(companion, matched, long_names::kPath);
+                if (row.longTail.empty()) row.longTail = row.longName;
             }
         } else if (line.depth == kDirectoryDepth) {
             const std::string_view whole = FieldOf(companion, matched, long_names::kDos);
@@ -99,7 +99,6 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor, companion::R
             row.volume = label;
             row.directory = directory;
             row.longPath = directoryLong;
-            row.ownLongPath = true;
             row.longName = LastOf(directoryLong);
         } else if (line.depth == kVolumeDepth) {
             label.assign(Label(line.name.view()));
@@ -113,7 +112,6 @@ RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor, companion::R
             }
             if (!visitor.containers) continue;
             row.longName = row.longPath = volumeLong;
-            row.ownLongPath = true;
             row.kind = NodeKind::Volume;
             row.volume = row.name = label;
             row.size = line.fields.size;
@@ -149,9 +147,9 @@ RowText EntryRow(const CatalogNode& volume, const CatalogNode& directory, const 
     longs.directory = own.empty() ? plat::Cp437ToUtf8(row.directory) : std::string(own);
     row.longName = long_names::Get(&entry, long_names::kName);
     if (row.longName.empty()) row.longName = longs.name = plat::Cp437ToUtf8(entry.Name.view());
-    row.longPath = long_names::Get(&entry, long_names::kPath);
-    row.ownLongPath = !row.longPath.empty();
-    if (!row.ownLongPath) row.longPath = longs.directory;
+    row.longPath = longs.directory;
+    row.longTail = long_names::Get(&entry, long_names::kPath);
+    if (row.longTail.empty()) row.longTail = row.longName;
     row.name = entry.Name.view();
     if (entry.Size >= 0) row.size = entry.Size;
     row.date = entry.Date;

@@ -33,7 +33,7 @@ struct RowNames {
     std::string_view directory;      // the whole DOS path of its directory or archive node (CP437)
     std::string_view longDirectory;  // that node's long path, else its DOS path (UTF-8)
     std::string_view longName;       // the entry's long name; empty without one
-    std::string_view ownPath;        // the entry's own long path (a member of an archive); empty without one
+    std::string_view ownPath;        // the entry's path inside its node (an archive member's); empty without one
 };
 
 struct RowVisitor {

@@ -47,7 +47,6 @@ protected:
             vr.comment = v->Comment();
             const std::string volumeLong = plat::Cp437ToUtf8(vr.volume);
             vr.longName = vr.longPath = volumeLong;
-            vr.ownLongPath = true;
             rows.push_back(format.Row(vr));
             for (const CatalogNode* d = v->Child(); d != nullptr; d = d->Next()) {
                 RowText dr;
@@ -57,7 +56,6 @@ protected:
                 const std::string dirLong = plat::Cp437ToUtf8(dr.directory);
                 dr.longPath = dirLong;
                 dr.longName = std::string_view(dirLong).substr(dirLong.rfind('\\') + 1);
-                dr.ownLongPath = true;
                 rows.push_back(format.Row(dr));
                 for (const CatalogNode* e = d->Child(); e != nullptr; e = e->Next()) {
                     LongRowTexts longs;

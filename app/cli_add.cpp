@@ -6,6 +6,7 @@
 // the others. A source not read whole (not at all, or in part) is named with why and
 // gives status 3; --all-or-nothing writes nothing unless every source was read whole.
 #include <algorithm>
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,8 +35,27 @@ namespace {
 
 constexpr char kSourceDrive = 'A';
 
+// Whether the host name alone shows that the short name names no archive kind: an
+// extension of one to three letters and digits after a name is the short name's
+// extension too, upper-cased, in a kept name and in an alias alike, and the kinds go by
+// extension. The short name itself takes a read of the whole directory, once per source.
+bool PlainlyNoArchive(std::string_view hostPath) {
+    const std::string_view name = hostPath.substr(hostPath.find_last_of('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name[0] == '.') return false;
+    const std::string_view ext = name.substr(dot + 1);
+    if (ext.empty() || ext.size() > 3) return false;
+    std::string probe = "X.";
+    for (const char c : ext) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        probe += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return arch::ArchiveKindOf(probe) == nullptr;
+}
+
 // The short name of the archive a source is, when it is a host file of an archive kind.
 std::optional<Str12> ArchiveSourceName(const std::string& source) {
+    if (PlainlyNoArchive(source)) return std::nullopt;
     std::optional<Str12> name = plat::HostFileShortName(source);
     if (!name || arch::ArchiveKindOf(name->view()) == nullptr) return std::nullopt;
     return name;

@@ -95,6 +95,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
     HandleSource source(*file);
     StopOnSignal progress;
     catalog.Volumes.Forget();
+    catalog.VolumesByName.Forget();
     OpenedCompanion opened;
     if (path != "-") opened = OpenCompanionOf(plat::FollowLinks(path));
     std::optional<HandleSource> companionSource;

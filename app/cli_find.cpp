@@ -34,8 +34,8 @@ bool PathMeets(const CatalogLine& e, const RowNames& n, const LongMask& mask) {
         return dir.append(last);
     };
     if (mask.Matches(joined(plat::Cp437ToUtf8(n.directory), name))) return true;
-    if (!n.ownPath.empty()) return mask.Matches(n.ownPath);
-    return mask.Matches(joined(std::string(n.longDirectory), n.longName.empty() ? name : n.longName));
+    const std::string_view tail = !n.ownPath.empty() ? n.ownPath : !n.longName.empty() ? n.longName : name;
+    return mask.Matches(joined(std::string(n.longDirectory), tail));
 }
 
 bool Meets(const CatalogLine& e, const RowNames& n, const Criteria& c) {

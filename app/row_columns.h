@@ -51,8 +51,8 @@ inline constexpr RowColumn kRowColumns[] = {
     {"long_name", kEveryKind, FieldShape::LongText, [](const RowText& r) { return TextOf(r.longName); }, true},
     {"long_path", kEveryKind, FieldShape::LongText,
      [](const RowText& r) {
-         if (r.ownLongPath || r.longName.empty()) return TextOf(r.longPath);
-         return Field{.head = r.longPath, .tail = r.longName, .joined = true};
+         if (r.longTail.empty()) return TextOf(r.longPath);
+         return Field{.head = r.longPath, .tail = r.longTail, .joined = true};
      },
      true},
 };

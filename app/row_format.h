@@ -34,11 +34,12 @@ struct RowText {
     std::string_view archive;  // an entry's: the innermost archive or entered image it is in
     std::string_view comment;
     // The long forms (UTF-8, or bytes as a host gave them): the node's long name, else
-    // its name in UTF-8; its own long path, else the long path of its directory (a
-    // volume's: its long name), to which an entry's long name is joined.
+    // its name in UTF-8; the long path of the node, or of an entry's directory, to
+    // which longTail (the entry's path there: its long name, or its path inside an
+    // archive) is joined.
     std::string_view longName;
     std::string_view longPath;
-    bool ownLongPath = false;  // longPath is the entry's whole long path
+    std::string_view longTail;
 };
 // An entry's path is directory\name; a directory or archive node's its directory; a
 // volume's is empty. Only an entry shows its archive.

@@ -11,13 +11,38 @@
 #include "archive/lister.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
+#include "catalog/long_names.h"
 #include "catalog/progress.h"
 #include "platform/base/heap.h"
+#include "platform/base/unicode_text.h"
 #include "platform/dos_api/dos.h"
 
 namespace arch {
 
 namespace {
+
+// A member's long name (the last component of its stored path, composed to NFC) and,
+// when the path holds directories, its path inside the archive joined by '\'.
+void KeepLongNames(CatalogNode* node, std::string_view storedPath) {
+    const std::string path = plat::ComposedNfc(storedPath);
+    std::string joined;
+    std::string_view last;
+    std::size_t parts = 0;
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = path.find_first_of("/\\", at);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view part = std::string_view(path).substr(at, end - at);
+        if (!part.empty()) {
+            if (parts++ > 0) joined += '\\';
+            joined += part;
+            last = part;
+        }
+        at = end + 1;
+    }
+    if (last.empty()) return;
+    if (last != node->Name.view()) long_names::Set(node, long_names::kName, last);
+    if (parts > 1) long_names::Set(node, long_names::kPath, joined);
+}
 
 // Makes the catalog nodes as the lister hands the members over. The archive node is
 // made before the first member, or when a listing without members ends, once the
@@ -25,8 +50,14 @@ namespace {
 class NodeSink final : public MemberSink {
 public:
     NodeSink(const ArchiveKind& kind, CatalogNode* volume, const Str80& path, std::string_view name, Progress& progress,
-             Nest* nest)
-        : kind_(kind), volume_(volume), path_(path), name_(name), progress_(progress), nest_(nest) {}
+             Nest* nest, std::string longPath)
+        : kind_(kind),
+          volume_(volume),
+          path_(path),
+          name_(name),
+          progress_(progress),
+          nest_(nest),
+          longPath_(std::move(longPath)) {}
 
     // What the lister keeps counts against the heap while it lists, as the ZIP reader's
     // central directory always has.
@@ -48,6 +79,7 @@ public:
             return false;
         }
         CatalogNode* node = NewMember(member.name, member.attr, member.size, member.date);
+        if (!member.longName.empty()) KeepLongNames(node, member.longName);
         members_->Add(node);
         progress_.Step();
         // One member of a name is entered: a second would give the same paths. Only a
@@ -66,6 +98,7 @@ public:
     CatalogNode* Archive() {
         if (archive_ == nullptr && !declined_ && (begun_ || Begin(0))) {
             archive_ = AddArchiveNode(volume_, path_, name_, progress_);
+            if (longPath_ != archive_->Comment()) long_names::Set(archive_, long_names::kPath, longPath_);
             members_.emplace(archive_);
         }
         return archive_;
@@ -83,6 +116,7 @@ private:
     std::string_view name_;
     Progress& progress_;
     Nest* nest_;
+    std::string longPath_;  // the archive's long path
     std::set<std::string> entered_;
     bool begun_ = false;
     bool declined_ = false;
@@ -98,7 +132,7 @@ enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory };
 Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume, const Str80& path, CatalogNode* entry,
                 Progress& progress, Nest* nest) {
     const std::string_view name = entry->Name.view();
-    NodeSink sink(kind, volume, path, name, progress, nest);
+    NodeSink sink(kind, volume, path, name, progress, nest, LongPathOf(*entry));
     std::optional<Nest::Level> level;
     if (nest != nullptr) level.emplace(*nest);
     const ListResult result = kind.list(source, sink, name);

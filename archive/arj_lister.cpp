@@ -12,9 +12,9 @@
 
 #include "archive/dos_attr.h"
 #include "archive/le_bytes.h"
+#include "archive/member_date.h"
 #include "archive/member_name.h"
 #include "archive/read_full.h"
-#include "platform/base/dos_datetime.h"
 
 namespace arch {
 
@@ -167,9 +167,7 @@ std::uint8_t MemberAttr(const Block& b, bool directory) {
 std::uint16_t MemberDate(const Block& b) {
     const std::uint32_t stamp = Le32(&b.bytes[kOffTimeStamp]);
     if (FamilyOf(b) != HostFamily::Unix) return static_cast<std::uint16_t>(stamp >> 16);
-    std::uint16_t date = 0, time = 0;
-    plat::DosDateTime(static_cast<std::time_t>(stamp), date, time);
-    return date;
+    return MemberDateOf(stamp);
 }
 
 }  // namespace
@@ -188,9 +186,12 @@ ListResult ListArj(ByteSource& source, MemberSink& sink) {
         const auto type = static_cast<FileType>(b.At(kOffFileType));
         // Volume and chapter labels and stray comment headers are no members.
         if (type == FileType::Binary || type == FileType::Text || type == FileType::Directory) {
-            Cp437NameInto(UpToNul(TextAt(b.Basic(), b.At(kOffFirstSize), b.size)), name);
+            const std::string_view stored = UpToNul(TextAt(b.Basic(), b.At(kOffFirstSize), b.size));
+            Cp437NameInto(stored, name);
+            const std::string longName = Utf8NameOf(stored);
             Member m;
             m.name = name;
+            m.longName = longName;
             m.size = Le32(&b.bytes[kOffOriginalSize]);
             m.date = MemberDate(b);
             m.attr = MemberAttr(b, type == FileType::Directory);

@@ -14,9 +14,11 @@
 #include "archive/gz_member_data.h"
 #include "archive/le_bytes.h"
 #include "archive/libarchive_lister.h"
+#include "archive/member_date.h"
 #include "archive/member_name.h"
 #include "archive/read_full.h"
 #include "platform/base/dos_datetime.h"
+#include "platform/base/unicode_text.h"
 
 namespace arch {
 
@@ -42,6 +44,7 @@ constexpr int kOffMtime = 4;
 constexpr std::size_t kFixedSize = 10;
 constexpr std::size_t kTrailerSize = 8;
 constexpr std::size_t kTrailerOffIsize = 4;
+constexpr std::uint64_t kMostInflated = 1032;  // deflate's largest ratio
 
 constexpr std::uint8_t kFlagHcrc = 0x02;
 constexpr std::uint8_t kFlagExtra = 0x04;
@@ -198,15 +201,22 @@ ListResult ListGz(ByteSource& source, MemberSink& sink, std::string_view archive
     std::array<std::uint8_t, kTrailerSize> trailer{};
     if (!ReadFull(source, size - kTrailerSize, trailer)) return ListResult::Damaged;
     const std::string name = h.name.empty() ? std::string(WithoutGz(archiveName)) : Cp437Name(h.name);
+    // FNAME is ISO-8859-1 by the format's own definition.
+    const std::string longName = h.name.empty() ? std::string{} : plat::Latin1ToUtf8(h.name);
     Member m;
     m.name = name;
+    m.longName = longName;
     m.size = Le32(&trailer[kTrailerOffIsize]);
-    std::uint16_t time = 0;
-    plat::DosDateTime(static_cast<std::time_t>(h.mtime), m.date, time);
+    // Deflate makes at most 1032 bytes of a byte: a larger size is no trailer but the
+    // bytes where a cut file ends (its size is then not known).
+    const bool cut = m.size / kMostInflated > size - h.dataStart;
+    if (cut) m.size = 0;
+    m.date = MemberDateOf(h.mtime);
     m.attr = kDosArchive;
     GzMemberData data(source);
     m.data = &data;
-    return sink.Add(m) ? ListResult::Complete : ListResult::Stopped;
+    if (!sink.Add(m)) return ListResult::Stopped;
+    return cut ? ListResult::Damaged : ListResult::Complete;
 }
 
 }  // namespace arch

@@ -22,14 +22,17 @@ struct GzCase {
 };
 
 // As gzip -l -v -N shows them (LISTINGS.txt), but for the date of NONAME.GZ, whose
-// header holds no time: gzip shows the file's own, the lister the earliest DOS date.
+// header holds no time: gzip shows the file's own, the lister none (as for a ZIP
+// member whose DOS date is 0).
 const GzCase kGzCases[] = {
     {"BEXE.GZ", ListResult::Complete, {kB}},
-    {"NONAME.GZ", ListResult::Complete, {{"NONAME", 7, Date(1980, 1, 1), 0x20}}},
+    {"NONAME.GZ", ListResult::Complete, {{"NONAME", 7, 0, 0x20}}},
     {"TARGZ.GZ",
      ListResult::Complete,
      {{"SUB/", 0, Date(1992, 8, 9), 0x10}, kSubFile, kA, kB, kRo, kCafe}},  // a TAR inside
     {"X.GZ", ListResult::Unreadable, {}},
+    // Cut after 100 bytes (damaged/MAKE_DAMAGED.sh): what ends it is no size.
+    {"../damaged/CUT100.GZ", ListResult::Damaged, {{"KEEN1.IMG", 0, Date(1991, 12, 14), 0x20}}},
 };
 
 class GzFixtures : public ListerTest, public ::testing::WithParamInterface<GzCase> {};
@@ -48,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, GzFixtures, ::testing::ValuesIn(kGzCases),
 
 constexpr std::uint32_t kMtime = 817776000;  // 1995-12-01 00:00:00 UTC
 
-// A header with FEXTRA, FNAME, FCOMMENT and FHCRC, an empty deflate stream and a
-// trailer stating isize.
+// A header with FEXTRA, FNAME, FCOMMENT and FHCRC, an empty deflate stream, padding
+// bytes (as many as a stream of isize bytes takes at least) and a trailer stating isize.
 std::string FullHeaderGz(std::uint32_t isize, bool spoilHeaderCrc = false) {
     std::string s = "\x1f\x8b\x08\x1e";  // deflate; FHCRC, FEXTRA, FNAME, FCOMMENT
     Put32(s, kMtime);
@@ -61,6 +64,7 @@ std::string FullHeaderGz(std::uint32_t isize, bool spoilHeaderCrc = false) {
     const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size()));
     Put16(s, static_cast<std::uint32_t>((crc & 0xFFFF) ^ (spoilHeaderCrc ? 1u : 0u)));
     s += std::string("\x03\x00", 2);  // a final fixed block holding nothing
+    s += std::string(isize / 1032, '\0');
     Put32(s, 0);
     Put32(s, isize);
     return s;
@@ -121,7 +125,7 @@ TEST_F(ListerTest, GzListsWithoutReadingItsData) {
     CountingSource source(gz);
     CollectingSink sink;
     EXPECT_EQ(arch::ListGz(source, sink, "RANDOM.GZ"), ListResult::Complete);
-    EXPECT_EQ(sink.members, (std::vector<Listed>{{"RANDOM", 2u << 20, Date(1980, 1, 1), 0x20}}));
+    EXPECT_EQ(sink.members, (std::vector<Listed>{{"RANDOM", 2u << 20, 0, 0x20}}));  // no time: no date
     EXPECT_LT(source.read, 64u * 1024);
 }
 

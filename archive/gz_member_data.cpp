@@ -62,7 +62,7 @@ Unpacked GzMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
         }
     }
     if (r == Z_STREAM_END && !broken) return Unpacked::Complete;
-    return made > 0 ? Unpacked::Damaged : Unpacked::NotUnpacked;
+    return Unpacked::Damaged;
 }
 
 }  // namespace arch

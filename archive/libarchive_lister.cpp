@@ -4,14 +4,17 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "archive/dos_attr.h"
 #include "archive/gunzip_source.h"
+#include "archive/le_bytes.h"
 #include "archive/libarchive_member_data.h"
 #include "archive/libarchive_source.h"
+#include "archive/member_date.h"
 #include "archive/member_name.h"
 #include "archive/rar4_dos_attr.h"
 #include "platform/base/dos_datetime.h"
@@ -69,30 +72,47 @@ std::uint8_t AttrOf(archive* a, archive_entry* e, const SourceCursor& cursor) {
     return attr;
 }
 
+// True when source starts as one of the kinds libarchive lists here does: the RAR, 7z
+// and CAB signatures, a TAR header's "ustar". A listing that fails before its first
+// member is then a damaged archive, not some other file.
+bool HasSignature(ByteSource& source) {
+    constexpr std::size_t kTarMagic = 257;
+    std::array<std::uint8_t, kTarMagic + 5> head{};
+    std::size_t got = 0;
+    if (!source.ReadAt(0, head, got)) return false;
+    const Bytes bytes = Bytes(head).first(got);
+    using namespace std::string_view_literals;
+    return HasBytesAt(bytes, 0, "Rar!\x1a\x07"sv) || HasBytesAt(bytes, 0, "7z\xbc\xaf\x27\x1c"sv) ||
+           HasBytesAt(bytes, 0, "MSCF\0\0\0\0"sv) || HasBytesAt(bytes, kTarMagic, "ustar"sv);
+}
+
 // Lists source, counting the members given in listed.
 ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
     Utf8NamesForThisThread utf8Names;
     SourceCursor cursor(source);
     ArchivePtr a = OpenLibarchiveReader(cursor, LibarchiveFormats::Listed);
-    if (!a) return ListResult::Unreadable;
+    if (!a) return HasSignature(source) ? ListResult::Damaged : ListResult::Unreadable;
 
-    std::string name;
+    std::string name, longName;
     for (;;) {
         archive_entry* e = nullptr;
         const int r = archive_read_next_header(a.get(), &e);
         if (r == ARCHIVE_EOF) return ListResult::Complete;
         // Warnings (a name that does not convert, say) still give the entry.
-        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return listed > 0 ? ListResult::Damaged : ListResult::Unreadable;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
+            return listed > 0 || HasSignature(source) ? ListResult::Damaged : ListResult::Unreadable;
         const char* path = archive_entry_pathname(e);
         if (!path) path = archive_entry_pathname_utf8(e);
         Cp437NameInto(path ? path : "", name);
+        const char* utf8 = archive_entry_pathname_utf8(e);
+        longName = utf8 != nullptr ? std::string(utf8) : Utf8NameOf(path ? path : "");
         Member m;
         m.name = name;
+        m.longName = longName;
         m.size = archive_entry_size_is_set(e) && archive_entry_size(e) > 0
                      ? static_cast<std::uint64_t>(archive_entry_size(e))
                      : 0;
-        std::uint16_t time = 0;
-        plat::DosDateTime(archive_entry_mtime(e), m.date, time);
+        m.date = archive_entry_mtime_is_set(e) ? MemberDateOf(archive_entry_mtime(e)) : 0;
         m.attr = AttrOf(a.get(), e, cursor);
         LibarchiveMemberData data(a.get());
         if (archive_entry_filetype(e) == AE_IFREG && archive_entry_is_encrypted(e) == 0) m.data = &data;

@@ -30,10 +30,10 @@ const KindCase kKindCases[] = {
     {"R4BADCRC.RAR", ListResult::Damaged, {kSub, kA}},   // B.EXE's header spoilt
     {"R5BADCRC.RAR", ListResult::Damaged, {kSub, kA}},
     {"BASIC.7Z", ListResult::Complete, {kSubSlash, kA, kB, kCafe, kRo, kSubFile}},
-    {"CUT.7Z", ListResult::Unreadable, {}},  // its headers were at the end
+    {"CUT.7Z", ListResult::Damaged, {}},  // its headers were at the end: its signature stays
     {"BASIC.CAB", ListResult::Complete, {kA, kB, kRoNoAttr, kSubFile}},
     {"CUTDATA.CAB", ListResult::Complete, {kA, kB, kRoNoAttr, kSubFile}},  // no data is read
-    {"CUT.CAB", ListResult::Unreadable, {}},                               // cut in the file entries
+    {"CUT.CAB", ListResult::Damaged, {}},                                  // cut in the file entries
     {"BASIC.TAR", ListResult::Complete, {kSubSlash, kSubFile, kA, kB, kRo, kCafe}},
     {"CUT.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA, kB}},
     {"BADSUM.TAR", ListResult::Damaged, {kSubSlash, kSubFile, kA}},
@@ -80,6 +80,16 @@ TEST_F(ListerTest, ReadErrorMidwayKeepsTheMembersBefore) {
     CollectingSink sink;
     EXPECT_EQ(arch::ListWithLibarchive(source, sink), ListResult::Damaged);
     EXPECT_EQ(sink.members, (std::vector<Listed>{kSubSlash, kSubFile, kA, kB}));
+}
+
+// A first header damaged where the signature is intact (damaged/MAKE_DAMAGED.sh): a
+// damaged archive with no members, not some other file.
+TEST_F(ListerTest, ADamagedFirstHeaderAfterTheSignatureIsDamage) {
+    for (const char* fixture : {"HEAD.RAR", "HEAD.7Z", "HEAD.CAB", "HEAD.TAR"}) {
+        const Listing got = ListBytes(arch::ListWithLibarchive, ReadFixture(std::string("../damaged/") + fixture));
+        EXPECT_EQ(got.result, ListResult::Damaged) << fixture;
+        EXPECT_TRUE(got.members.empty()) << fixture;
+    }
 }
 
 // gzip streams whose CRC-32 or length does not match what inflates, in one member or

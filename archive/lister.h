@@ -50,6 +50,9 @@ struct Member {
     // Its data, while the sink holds the member, when the lister can decode it (not
     // encrypted, a method Dexlo decodes); none otherwise.
     MemberData* data = nullptr;
+    // The stored name, path included, as the archive's own rules read it, in UTF-8
+    // (empty when the lister knows no more than name).
+    std::string_view longName = {};
 };
 
 // Takes the members one by one; false asks the lister to stop (memory ran low).

@@ -8,7 +8,7 @@
 
 #include "archive/crc16.h"
 #include "archive/le_bytes.h"
-#include "platform/base/dos_datetime.h"
+#include "archive/member_date.h"
 
 namespace arch {
 
@@ -141,12 +141,6 @@ std::string Joined(std::string dir, std::string_view name) {
     return dir;
 }
 
-std::uint16_t DosDateOf(std::uint32_t unixTime) {
-    std::uint16_t date = 0, time = 0;
-    plat::DosDateTime(static_cast<std::time_t>(unixTime), date, time);
-    return date;
-}
-
 // The sum check of levels 0 and 1 over the header's bytes after the first two.
 bool ChecksumRight(Bytes header) {
     std::uint8_t sum = 0;
@@ -221,7 +215,7 @@ LzhHeader ReadLevel2Or3(HeaderBytes& bytes, std::uint64_t pos, Bytes fixed) {
     if (!h || h->size() < headerSize) return out;
 
     TakeCommon(*h, out);
-    out.date = DosDateOf(Le32(&(*h)[kOffUnixTime]));
+    out.date = MemberDateOf(Le32(&(*h)[kOffUnixTime]));
     Extensions x;
     const std::size_t width = level3 ? kLevel3Width : 2;
     if (!ReadExtensionsIn(*h, fixedSize - width, width, x)) return out;

@@ -16,6 +16,7 @@ struct LzhHeader {
     };
     Is is = Is::Damage;
     std::string name;        // the directory, if any, joined to the file name with "/"
+    std::string longName;    // name in UTF-8 (archive/member_name.h)
     std::uint64_t size = 0;  // original size
     std::uint16_t date = 0;  // DOS packed date
     std::uint8_t attr = 0;

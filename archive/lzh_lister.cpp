@@ -5,6 +5,7 @@
 #include "archive/header_walk.h"
 #include "archive/lzh_header.h"
 #include "archive/lzh_member_data.h"
+#include "archive/member_name.h"
 
 namespace arch {
 
@@ -33,6 +34,8 @@ WalkStep ReadStep(HeaderBytes& bytes, LzhHeader& header, LzhMemberData& data, st
     }
     step.kind = WalkStep::Kind::Member;
     step.member = Member{header.name, header.size, header.date, header.attr};
+    header.longName = Utf8NameOf(header.name);
+    step.member.longName = header.longName;
     step.next = header.next;
     if (const std::optional<Bytes> head = bytes.At(pos, kOffMethod + kMethodLength);
         head && head->size() == kOffMethod + kMethodLength) {

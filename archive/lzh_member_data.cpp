@@ -47,7 +47,10 @@ Unpacked LzhMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
     const int r = archive_read_next_header(a.get(), &e);
     if ((r != ARCHIVE_OK && r != ARCHIVE_WARN) || archive_format(a.get()) != ARCHIVE_FORMAT_LHA)
         return Unpacked::NotUnpacked;
-    return LibarchiveMemberData(a.get()).Unpack(out, limit);
+    // The method is one libarchive decodes: data that gives nothing is damaged (a bad
+    // Huffman table, say), not of another method.
+    const Unpacked unpacked = LibarchiveMemberData(a.get()).Unpack(out, limit);
+    return unpacked == Unpacked::NotUnpacked ? Unpacked::Damaged : unpacked;
 }
 
 }  // namespace arch

@@ -10,9 +10,9 @@ namespace arch {
 
 enum class Unpacked {
     Complete,
-    Damaged,      // the data broke off or failed its check: what came before is out
+    Damaged,      // the data broke off or failed its check: what came before (if any) is out
     TooLarge,     // more than the limit came: nothing is to be used
-    NotUnpacked,  // not a single byte could be had
+    NotUnpacked,  // not decoded here (a method libarchive does not decode): no damage
     Overlapping,  // its data lies in another member's, unpacked before: not again
 };
 

@@ -162,6 +162,21 @@ TEST(MemberData, EveryGzipMemberIsInflatedAndChecked) {
     EXPECT_EQ(bad.bytes.size(), image.size()) << "what inflated is kept";
 }
 
+// Data damaged before its first byte is damage, not a method Dexlo does not decode
+// (archive/fixtures/damaged/MAKE_DAMAGED.sh).
+TEST(MemberData, DataThatGivesNothingIsDamaged) {
+    const KindCase cases[] = {
+        {Kind::Lzh, "../damaged/BADHUF.LZH", "KEEN1.IMG", plat::kNestMemoryBytes},   // bad Huffman tables
+        {Kind::Zip, "../damaged/LOCPAST.ZIP", "KEEN1.IMG", plat::kNestMemoryBytes},  // local header past the end
+        {Kind::Gz, "../damaged/CUT100.GZ", "KEEN1.IMG", plat::kNestMemoryBytes},     // cut after 100 bytes
+    };
+    for (const KindCase& c : cases) {
+        const Outcome got = Unpack(c.kind, c.fixture, c.member);
+        EXPECT_TRUE(got.offered) << c.fixture;
+        EXPECT_EQ(got.unpacked, Unpacked::Damaged) << c.fixture;
+    }
+}
+
 TEST(MemberData, EncryptedAndOtherMethodsOfferNoData) {
     EXPECT_FALSE(Unpack(Kind::Zip, "plain/ENC.ZIP", "KEEN1.IMG").offered);
     EXPECT_FALSE(Unpack(Kind::Zip, "plain/BZIP2.ZIP", "KEEN1.IMG").offered);

@@ -1,5 +1,8 @@
 #include "archive/member_name.h"
 
+#include "platform/base/cp437.h"
+#include "platform/base/unicode_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -8,6 +11,11 @@
 #include "platform/base/latin_compose.h"
 
 namespace arch {
+
+std::string Utf8NameOf(std::string_view stored) {
+    if (IsAscii(stored) || plat::IsUtf8(stored)) return std::string(stored);
+    return plat::Cp437ToUtf8(stored);
+}
 
 namespace {
 

@@ -42,4 +42,8 @@ std::string Cp437NameFromUtf8(std::string_view utf8);
 void Cp437NameInto(std::string_view stored, std::string& out);
 void Cp437NameFromUtf8Into(std::string_view utf8, std::string& out);
 
+// A stored name as a long name in UTF-8: the bytes when they are well-formed UTF-8,
+// else taken as CP437 (ARJ, ZOO, LZH, and TAR without a charset).
+std::string Utf8NameOf(std::string_view stored);
+
 }  // namespace arch

@@ -100,25 +100,19 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         return;
     }
     if (unpacked == Unpacked::NotUnpacked) return;
-    // Damage before the first byte leaves nothing to enter, but is no less damage.
-    if (unpacked == Unpacked::Damaged && buffer->Size() == 0) {
-        NoteDamage(entry, mark);
-        nest.damaged.Add(path->view());
-        return;
-    }
 
-    bool read = false;
     bool damaged = unpacked == Unpacked::Damaged;
-    if (!as->image) {
+    if (buffer->Size() == 0) {
+        // Damage before the first byte: nothing to enter.
+    } else if (!as->image) {
         BufferSource source(*buffer);
-        read = ListEnteredArchive(*as->kind, source, nest, Str80(archivePath), entry, progress);
+        (void)ListEnteredArchive(*as->kind, source, nest, Str80(archivePath), entry, progress);
     } else {
-        const ImageRead image = ScanImage(nest, buffer, *path);
-        read = image != ImageRead::NoMedium;
-        damaged = damaged || image == ImageRead::Damaged;
+        damaged = ScanImage(nest, buffer, *path) == ImageRead::Damaged || damaged;
     }
-    // What a broken member gave is kept, and the member says it is damaged.
-    if (read && damaged) {
+    // What a broken member gave is kept, and the member says it is damaged, even when
+    // nothing of it could be read.
+    if (damaged) {
         NoteDamage(entry, mark);
         nest.damaged.Add(path->view());
     }

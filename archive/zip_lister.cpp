@@ -133,13 +133,15 @@ private:
 // The member of the header at off (its fixed part and name inside dir), and whether
 // its data can be decoded; the member's name is the stored one or, converted to
 // CP437, the one in converted.
-Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, bool& decoded) {
+Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, std::string& longName, bool& decoded) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const Bytes extra = ExtraOf(dir, off);
     Member m;
-    m.name = ZipMemberName({TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)), Le16(h + kCenOffMadeBy),
-                            Le16(h + kCenOffFlags), extra},
-                           converted);
+    const ZipStoredName stored{TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)),
+                               Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra};
+    m.name = ZipMemberName(stored, converted);
+    longName = ZipMemberLongName(stored);
+    m.longName = longName;
     m.date = Le16(h + kCenOffDate);
     m.attr = h[kCenOffAttr];
     const std::uint32_t original = Le32(h + kCenOffOriginalSize);
@@ -168,7 +170,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
 
     const Bytes dir(bytes);
     std::uint64_t off = 0;
-    std::string converted;
+    std::string converted, longName;
     UnpackedRanges unpacked;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
@@ -176,7 +178,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
             !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
             return ListResult::Damaged;
         bool decoded = false;
-        Member member = CentralMember(dir, off, converted, decoded);
+        Member member = CentralMember(dir, off, converted, longName, decoded);
         CentralMemberData data(source, dir, off, cd->prefix, unpacked);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;

@@ -70,9 +70,11 @@ struct Inflater {
 Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
     std::array<std::uint8_t, kLocalHeaderSize> local{};
     std::size_t got = 0;
+    // The central directory offers the member: its local header missing (an offset
+    // past the end, other bytes there) is damage.
     if (!source_.ReadAt(place_.localHeader, local, got) || got != local.size() ||
         !HasBytesAt(Bytes(local), 0, kLocalSignature))
-        return Unpacked::NotUnpacked;
+        return Unpacked::Damaged;
     std::uint64_t pos =
         place_.localHeader + kLocalHeaderSize + Le16(&local[kLocOffNameLength]) + Le16(&local[kLocOffExtraLength]);
     std::uint64_t left = place_.packed;
@@ -115,7 +117,7 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
     }
     if (output.TooLarge()) return Unpacked::TooLarge;
     if (!failed && ended && output.Crc() == place_.crc) return Unpacked::Complete;
-    return output.Made() > 0 ? Unpacked::Damaged : Unpacked::NotUnpacked;
+    return Unpacked::Damaged;
 }
 
 }  // namespace arch

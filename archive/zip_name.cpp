@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "archive/member_name.h"
+#include "platform/base/cp437.h"
+#include "platform/base/unicode_text.h"
 
 namespace arch {
 namespace {
@@ -58,6 +60,16 @@ std::string_view ZipMemberName(const ZipStoredName& name, std::string& converted
     if (host != kHostUnix && host != kHostOsX) return name.stored;
     Cp437NameInto(name.stored, converted);
     return converted;
+}
+
+std::string ZipMemberLongName(const ZipStoredName& name) {
+    if ((name.flags & kUtf8Flag) != 0) return std::string(name.stored);
+    if (const std::optional<std::string_view> unicode = UnicodePath(name.stored, name.extra))
+        return std::string(*unicode);
+    const int host = name.madeBy >> 8;
+    if (IsAscii(name.stored) || ((host == kHostUnix || host == kHostOsX) && plat::IsUtf8(name.stored)))
+        return std::string(name.stored);
+    return plat::Cp437ToUtf8(name.stored);
 }
 
 }  // namespace arch

@@ -26,4 +26,8 @@ struct ZipStoredName {
 // whose storage is kept from member to member.
 std::string_view ZipMemberName(const ZipStoredName& name, std::string& converted);
 
+// The name in UTF-8 by the same rules: the UTF-8 the archive marks or a Unix or macOS
+// host gave, else the stored bytes taken as CP437.
+std::string ZipMemberLongName(const ZipStoredName& name);
+
 }  // namespace arch

@@ -112,7 +112,7 @@ std::uint8_t AttrOf(std::uint16_t systemId, std::optional<std::uint32_t> fattr) 
 
 // Name, size, date and attributes of a member entry; false when its variable part
 // does not hold the names it declares.
-bool DescribeMember(Bytes fixed, Bytes var, std::string& name, Member& m) {
+bool DescribeMember(Bytes fixed, Bytes var, std::string& name, std::string& longName, Member& m) {
     std::string_view base = UpToNul(TextAt(fixed, kDirOffName, kDirNameField));
     std::string_view dir;
     std::uint16_t systemId = 0;
@@ -135,6 +135,8 @@ bool DescribeMember(Bytes fixed, Bytes var, std::string& name, Member& m) {
     path += base;
     Cp437NameInto(path, name);
     m.name = name;
+    longName = Utf8NameOf(path);
+    m.longName = longName;
     m.size = Le32(&fixed[kDirOffOriginalSize]);
     m.date = Le16(&fixed[kDirOffDate]);
     m.attr = AttrOf(systemId, fattr);
@@ -151,7 +153,7 @@ ListResult ListZoo(ByteSource& source, MemberSink& sink) {
 
     std::array<std::uint8_t, kType2Size> fixed{};
     std::vector<std::uint8_t> var;
-    std::string name;
+    std::string name, longName;
     for (std::uint64_t pos = Le32(&header[kHdrOffStart]);;) {
         std::size_t got = 0;
         if (!source.ReadAt(pos, fixed, got) || got < kType1Size || Le32(&fixed[kDirOffTag]) != kZooTag)
@@ -170,7 +172,7 @@ ListResult ListZoo(ByteSource& source, MemberSink& sink) {
         // Deleted entries (older generations, removed files) stay in the chain unlisted.
         if (fixed[kDirOffDeleted] == 0) {
             Member m;
-            if (!DescribeMember(Bytes(fixed.data(), got), var, name, m)) return ListResult::Damaged;
+            if (!DescribeMember(Bytes(fixed.data(), got), var, name, longName, m)) return ListResult::Damaged;
             if (!sink.Add(m)) return ListResult::Stopped;
         }
         // The chain only runs forward; one pointing back would loop.

@@ -89,6 +89,8 @@ inline std::string_view CommentText(const CatalogNode* node) {
 inline std::string_view ParentPath(const CatalogNode& entry) { return CommentText(entry.Parent()); }
 
 void InsertChild(CatalogNode* node, CatalogNode* parent);
+// Links node into parent's list after prev (first when prev is null).
+void LinkChildAfter(CatalogNode* node, CatalogNode* parent, CatalogNode* prev);
 void DeleteSubtree(CatalogNode* node);
 CatalogNode* FindChild(std::string_view name, CatalogNode* parent);
 // The volume a directory path belongs to: up to its second colon when it has two
@@ -97,8 +99,10 @@ std::string_view VolumeNameOf(std::string_view path);
 // The directory or archive node whose path text is path, in its volume under root.
 CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path);
 // Links volume under the catalog's root, and deletes one of its volumes, keeping the
-// numbers of its made-up labels (CatalogState::Volumes) up to date.
+// numbers of its made-up labels and its volumes by name (CatalogState) up to date.
 void LinkVolume(CatalogState& catalog, CatalogNode* volume);
 void DeleteVolume(CatalogState& catalog, CatalogNode* volume);
+// The catalog's first volume named name, as FindChild under its root finds it.
+CatalogNode* FindVolume(CatalogState& catalog, std::string_view name);
 // Replaces the catalog by an empty one named name (the cat-Filename setting).
 void NewCatalog(CatalogState& catalog, std::string_view name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalog/known_catalog_files.h"
+#include "catalog/volume_names.h"
 #include "catalog/volume_numbers.h"
 #include "platform/base/pstring.h"
 
@@ -18,4 +19,6 @@ struct CatalogState {
     KnownCatalogFiles Files;
     // The numbers of the made-up labels its volumes hold (LinkVolume, DeleteVolume).
     VolumeNumbers Volumes;
+    // Its volumes by name (FindVolume, LinkVolume, DeleteVolume).
+    VolumeNames VolumesByName;
 };

@@ -59,13 +59,17 @@ void Unlink(CatalogNode* node) {
 }  // namespace
 
 void InsertChild(CatalogNode* node, CatalogNode* parent) {
-    node->SetParent(parent);
     CatalogNode* prev = nullptr;
     CatalogNode* cur = parent->Child();
     while (cur != nullptr && cur->Name.view() < node->Name.view()) {
         prev = cur;
         cur = cur->Next();
     }
+    LinkChildAfter(node, parent, prev);
+}
+
+void LinkChildAfter(CatalogNode* node, CatalogNode* parent, CatalogNode* prev) {
+    node->SetParent(parent);
     if (prev == nullptr) {
         node->SetNext(parent->Child());
         parent->SetChild(node);
@@ -144,17 +148,23 @@ CatalogNode* FindDirNode(const CatalogNode* root, std::string_view path) {
 }
 
 void LinkVolume(CatalogState& catalog, CatalogNode* volume) {
-    InsertChild(volume, catalog.Root);
+    catalog.VolumesByName.Link(catalog.Root, volume);
     catalog.Volumes.Linked(*volume);
 }
 
 void DeleteVolume(CatalogState& catalog, CatalogNode* volume) {
     catalog.Volumes.Leaving(*volume);
+    catalog.VolumesByName.Leaving(*volume);
     DeleteSubtree(volume);
+}
+
+CatalogNode* FindVolume(CatalogState& catalog, std::string_view name) {
+    return catalog.VolumesByName.Find(catalog.Root, name);
 }
 
 void NewCatalog(CatalogState& catalog, std::string_view name) {
     catalog.Volumes.Forget();
+    catalog.VolumesByName.Forget();
     if (catalog.Root != nullptr) DeleteSubtree(catalog.Root);
     CatalogNode* root = NewNode();
     root->Name = "root";

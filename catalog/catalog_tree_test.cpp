@@ -1,6 +1,8 @@
 #include "catalog/catalog_node.h"
+#include "catalog/catalog_state.h"
 #include "catalog_dialogs/catalog_commands.h"
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +41,65 @@ protected:
 
     std::int64_t heapAtStart_ = 0;
 };
+
+// The volumes by name place and find volumes as the walk of the list does: from a
+// list in name order with repeated names, and from one in another order (a file may
+// hold one), through links, deletions and a read that replaces them, against a twin
+// catalog kept with InsertChild, DeleteSubtree and FindChild.
+TEST_F(CatalogTreeTest, VolumesArePlacedAndFoundAsTheWalkDoes) {
+    std::mt19937 random(36);
+    const char* names[] = {"A:", "B:", "B:", "C:", "DISK001:", "DISK002:", "Z:", "M:"};
+    for (bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "in name order" : "in another order");
+        CatalogState twin;
+        NewCatalog(twin, "TWIN.CAT");
+        NewCatalog(Catalog, Defaults.CatFilename);
+        // As a catalog file's read links them: each after the last.
+        auto append = [](CatalogNode* root, std::string_view name) {
+            CatalogNode* v = NewNode();
+            v->Name = name;
+            CatalogNode* last = root->Child();
+            while (last != nullptr && last->Next() != nullptr) last = last->Next();
+            LinkChildAfter(v, root, last);
+        };
+        for (std::string_view name : sorted ? std::vector<std::string_view>{"B:", "B:", "K:"}
+                                            : std::vector<std::string_view>{"K:", "B:", "C:", "B:"}) {
+            append(Catalog.Root, name);
+            append(twin.Root, name);
+        }
+        auto position = [](const CatalogNode* root, const CatalogNode* v) {
+            int i = 0;
+            for (const CatalogNode* c = root->Child(); c != nullptr && c != v; c = c->Next()) ++i;
+            return v == nullptr ? -1 : i;
+        };
+        for (int step = 0; step < 400; ++step) {
+            const std::string_view name = names[random() % std::size(names)];
+            switch (random() % 3) {
+                case 0: {
+                    CatalogNode* v = NewNode();
+                    v->Name = name;
+                    LinkVolume(Catalog, v);
+                    CatalogNode* t = NewNode();
+                    t->Name = name;
+                    InsertChild(t, twin.Root);
+                    break;
+                }
+                case 1:
+                    if (CatalogNode* t = FindChild(name, twin.Root)) {
+                        DeleteVolume(Catalog, FindVolume(Catalog, name));
+                        DeleteSubtree(t);
+                    }
+                    break;
+                default:
+                    ASSERT_EQ(position(Catalog.Root, FindVolume(Catalog, name)),
+                              position(twin.Root, FindChild(name, twin.Root)))
+                        << name << " at step " << step;
+            }
+            ASSERT_EQ(Names(Catalog.Root), Names(twin.Root)) << "step " << step;
+        }
+        DeleteSubtree(twin.Root);
+    }
+}
 
 TEST_F(CatalogTreeTest, NodeIsSmall) { EXPECT_LE(sizeof(CatalogNode), 56u); }
 

@@ -282,13 +282,13 @@ std::string_view DosPathOf(const CatalogNode& dirNode) {
 }
 
 std::string LongPathOf(const CatalogNode& node) {
-    if (std::string_view own = long_names::Get(&node, long_names::kPath); !own.empty()) return std::string(own);
-    if (node.Name.empty()) return std::string(DosPathOf(node));  // a directory node
+    const std::string_view own = long_names::Get(&node, long_names::kPath);
+    if (node.Name.empty()) return std::string(own.empty() ? DosPathOf(node) : own);  // a directory node
     const CatalogNode* dir = node.Parent();
     if (dir == nullptr || !dir->Name.empty()) return std::string(LongNameOf(node));  // a volume
     std::string path = LongPathOf(*dir);
     if (path.empty() || path.back() != '\\') path += '\\';
-    path += LongNameOf(node);
+    path += own.empty() ? LongNameOf(node) : own;
     return path;
 }
 

@@ -47,8 +47,8 @@ std::int64_t BytesHeld();
 std::string_view LongNameOf(const CatalogNode& node);
 // The whole DOS path of a directory or archive node (its path text unless it was cut).
 std::string_view DosPathOf(const CatalogNode& dirNode);
-// The long path of a node: its own when it has one, else its directory's long path, a
-// backslash and its long name. A directory node's is its long path, else its DOS path.
+// The long path of a node: its directory's long path, a backslash and its own path
+// there, else its long name. A directory node's is its long path, else its DOS path.
 std::string LongPathOf(const CatalogNode& node);
 // The whole DOS path of an entry: its directory's whole DOS path, a backslash, its name.
 std::string DosPathOfEntry(const CatalogNode& entry);

@@ -210,6 +210,7 @@ ReadAttempt ReadCatalogFile(CatalogState& catalog, int x, int y) {
     DosFileSource source(file);
     MemFreeProgress progress;
     catalog.Volumes.Forget();
+    catalog.VolumesByName.Forget();
     OpenedCompanion opened;
     if (std::optional<std::string> host = plat::HostPathOf(catalog.Name.view())) opened = OpenCompanionOf(*host);
     std::optional<HandleSource> companionSource;

@@ -10,7 +10,7 @@ bool PlaceVolume(ReaderState& reader, CatalogNode* volume, VolumeLabel& label, V
         label = questions.NewLabel(volume, label);
         if (!label) return false;
     }
-    while (FindChild(volume->Name.view(), reader.Catalog->Root) != nullptr) {
+    while (FindVolume(*reader.Catalog, volume->Name.view()) != nullptr) {
         switch (questions.Clash(volume)) {
             case ClashAnswer::Update: UpdateVolume(reader, volume); break;
             case ClashAnswer::Relabel:

@@ -25,12 +25,15 @@ void UseReaderSession(ReaderState& reader, CatalogState& catalog, const Defaults
 
 namespace {
 
-// The root of the drive dir is on gives at least one entry before any fault.
-bool RootGivesEntries(const plat::dos::Dir& dir) {
+// The first search of the root of the drive dir is on: Ok when it gives an entry
+// before any fault.
+plat::dos::Result RootSearch(const plat::dos::Dir& dir) {
     constexpr std::uint8_t kAnyEntry = plat::dos::attr::Hidden | plat::dos::attr::System | plat::dos::attr::Directory;
     plat::dos::SearchRec rec;
-    return dir.FindFirst("\\*.*", kAnyEntry, rec) == plat::dos::Result::Ok;
+    return dir.FindFirst("\\*.*", kAnyEntry, rec);
 }
+
+bool RootGivesEntries(const plat::dos::Dir& dir) { return RootSearch(dir) == plat::dos::Result::Ok; }
 
 }  // namespace
 
@@ -38,6 +41,13 @@ VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNo
     reader.Catalog->LowMem = false;
     VolumeLabel label;
     if (!IdentifyVolume(reader, root, volume, label, report)) return {};
+    // A root that gives nothing but a disk error is no volume, of any kind (a CD-ROM's
+    // label is read without its root).
+    if (const plat::dos::Result r = RootSearch(root);
+        r != plat::dos::Result::Ok && r != plat::dos::Result::NoMoreFiles && r != plat::dos::Result::FileNotFound) {
+        report.DiskError(r);
+        return {};
+    }
     // The name as stored, which is cut to 12 characters, less its last.
     report.Volume(!label ? std::string_view("<no volume label>")
                          : volume->Name.view().substr(0, volume->Name.size() - 1));

@@ -119,7 +119,9 @@ class ToldReport final : public Progress {
 public:
     void Notice(std::string_view text) override { notices.emplace_back(text); }
     void ReadInPart(std::string_view text) override { readInPart.emplace_back(text); }
+    void DiskError(plat::dos::Result result) override { errors.push_back(plat::dos::Number(result)); }
     std::vector<std::string> notices, readInPart;
+    std::vector<int> errors;
 };
 
 // Two entries of one directory naming a directory above them (made by
@@ -150,6 +152,20 @@ TEST_F(ScanTest, DirectoryLoopsAreNotFollowed) {
         ASSERT_NE(DirNode(std::string("\\") + c.after), nullptr);
         EXPECT_NE(FindChild("AFTER.TXT", DirNode(std::string("\\") + c.after)), nullptr);
     }
+}
+
+// Subdirectories whose entries name cluster 0 and a cluster past the disk's end
+// (badsub.img): each is a disk error, and the scan goes on after them.
+TEST_F(ScanTest, SubdirectoriesOutsideTheDiskAreDiskErrors) {
+    DeleteSubtree(volume_);
+    volume_ = MakeNode("BADSUB:", kVolumeAttr);
+    ASSERT_TRUE(plat::dos::MountDrive('D', DEXLO_SOURCE_DIR "/platform/media/fixtures/badsub.img"));
+    ToldReport told;
+    ScanTree(Reader, told, Root(), volume_, Str80());
+    EXPECT_EQ(told.errors, (std::vector<int>{plat::dos::err::SectorNotFound, plat::dos::err::ReadError}))
+        << "PAST, then ZERO";
+    ASSERT_NE(DirNode("\\ZZZ"), nullptr);
+    EXPECT_NE(FindChild("AFTER.TXT", DirNode("\\ZZZ")), nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void CarryComment(CatalogNode* old, CatalogNode* fresh) {
 }  // namespace
 
 void UpdateVolume(ReaderState& reader, CatalogNode* volume) {
-    CatalogNode* old = FindChild(volume->Name.view(), reader.Catalog->Root);
+    CatalogNode* old = FindVolume(*reader.Catalog, volume->Name.view());
     if (old) MoveComment(old, volume);
 
     OldCatalogIndex index(reader.Catalog->Root);

@@ -59,9 +59,12 @@ int FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found)
     return 0;
 }
 
+// A directory whose entry names no cluster of the disk (0, or past its end) is entered,
+// so that its listing fails with the damage instead of the directory being passed over.
 bool FatDrive::CanEnter(const DirPath& dir) {
     std::uint32_t cluster = 0;
-    return fat::ResolveDir(*io_, vol_, dir, cluster) == 0;
+    const int r = fat::ResolveDir(*io_, vol_, dir, cluster);
+    return r == 0 || r == fat::code::ReadError || r == fat::code::SectorNotFound;
 }
 
 // The root of FAT12 and FAT16 has no cluster: 0, which no subdirectory may have.

@@ -172,6 +172,22 @@ int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageS
     return 0;
 }
 
+namespace {
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+}  // namespace
+
+bool HostImageUnchanged(const std::string& path, const ImageStamp& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return static_cast<std::uint64_t>(st.st_dev) == stamp.dev && static_cast<std::uint64_t>(st.st_ino) == stamp.ino &&
+           static_cast<std::uint64_t>(st.st_size) == stamp.size && Nanoseconds(st.st_mtim) == stamp.mtimeNs &&
+           Nanoseconds(st.st_ctim) == stamp.ctimeNs;
+}
+
 std::unique_ptr<ImageIo> MakeMemoryImage(std::vector<std::uint8_t> bytes, bool writable) {
     return std::make_unique<MemoryImage>(std::move(bytes), writable);
 }

@@ -50,6 +50,10 @@ struct ImageStamp {
 // permission is off counts as write-protected even for root.
 int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageStamp* stamp = nullptr);
 
+// Whether path is a regular file that still has stamp, asked with one stat (a block
+// device's size takes an open, so it is never taken as unchanged here).
+bool HostImageUnchanged(const std::string& path, const ImageStamp& stamp);
+
 // An image held in memory; writes change the buffer unless it is read-only.
 std::unique_ptr<ImageIo> MakeMemoryImage(std::vector<std::uint8_t> bytes, bool writable);
 

@@ -6,6 +6,12 @@
 namespace plat {
 
 Drive* ImageDrive::Medium(int& code) {
+    // The medium probed last, while its file is as it was: one stat, not an open. A
+    // read of a volume asks here at every call to the drive.
+    if (probed_ && fat::HostImageUnchanged(path_, stamp_)) {
+        code = probeResult_;
+        return medium_.get();
+    }
     std::unique_ptr<fat::ImageIo> file;
     fat::ImageStamp stamp;
     if (int r = fat::OpenHostImage(path_, file, &stamp)) {

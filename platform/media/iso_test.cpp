@@ -342,4 +342,19 @@ TEST(Iso, FileInSeveralExtentsIsOneEntry) {
     EXPECT_EQ(s, "Dexlo test disc\r\nhidden\r\n");
 }
 
+// A damaged record (badrec.iso, made by MAKE_DAMAGED.sh: F008's) costs the rest of its sector:
+// the entries of the sectors after it are listed, and the listing says it is damaged.
+TEST(Iso, ADamagedRecordSkipsToTheNextSector) {
+    auto d = plat::MakeImageDrive(Fixture("badrec.iso"));
+    std::vector<plat::DirEntry> root;
+    EXPECT_EQ(d->List({}, root), plat::fat::code::ReadError);
+    ASSERT_GE(root.size(), 8u);
+    EXPECT_EQ(root.front().name.view(), "F001.TXT");
+    EXPECT_EQ(root[6].name.view(), "F007.TXT") << "the records before the damaged one (\".\", \"..\", seven files)";
+    EXPECT_NE(root[7].name.view(), "F008.TXT");
+    EXPECT_EQ(root.back().name.view(), "F120.TXT");
+    EXPECT_GT(root.size(), 120u - 44u) << "two sectors of the three whole";
+    EXPECT_LT(root.size(), 120u);
+}
+
 }  // namespace

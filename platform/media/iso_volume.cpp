@@ -171,12 +171,18 @@ int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::
 
     bool continues = false;  // the last entry goes on in the next record
     std::string_view lastName;
+    bool damaged = false;
     for (std::size_t sector = 0; sector < b.size(); sector += kSectorBytes) {
         std::size_t end = std::min<std::size_t>(sector + kSectorBytes, static_cast<std::size_t>(ext.bytes));
         std::size_t at = sector;
         while (at < end && b[at] != 0) {
             Record r;
-            if (!DecodeRecord(b.data() + at, end - at, blockBytes_, r)) return code::ReadError;
+            // No record crosses a sector: a damaged one costs the rest of its sector only.
+            if (!DecodeRecord(b.data() + at, end - at, blockBytes_, r)) {
+                damaged = true;
+                continues = false;
+                break;
+            }
             at += b[at];
             if (continues && r.name == lastName && !out.empty()) {
                 out.back().extents.push_back(r.extent);
@@ -194,7 +200,8 @@ int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::
         }
     }
     GiveAliases(out);
-    return n < want ? code::ReadFault : 0;
+    if (n < want) return code::ReadFault;
+    return damaged ? code::ReadError : 0;
 }
 
 }  // namespace plat::iso

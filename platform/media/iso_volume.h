@@ -59,9 +59,9 @@ public:
     const IsoEntry& Root() const { return root_; }
 
     // The entries of a directory: below the root "." and ".." first, then the rest
-    // in the order of the disc; associated files are left out. On a fault out keeps
-    // what was read before it. 0; 100 (a damaged record); 161 (the image ends inside
-    // the directory).
+    // in the order of the disc; associated files are left out. A damaged record ends
+    // its sector, and the reading goes on in the next one; out keeps every record
+    // read. 0; 100 (a damaged record); 161 (the image ends inside the directory).
     int ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const;
 
 private:

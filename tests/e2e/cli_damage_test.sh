@@ -8,6 +8,7 @@ DEXLO=${1:?usage: cli_damage_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 media="$here/../../platform/media/fixtures"
+archives="$here/../../archive/fixtures/damaged"
 export TZ=UTC LC_ALL=C
 unset DEXLO_DRIVES DEXLO_HEAP
 work=$(mktemp -d)
@@ -54,4 +55,20 @@ done
 status 0 add --write-labels LABEL.CAT trimmed.img
 status 0 list LABEL.CAT
 grep -q 'DISK001:\\A.TXT' out || fail "the trimmed image was not read whole: $(cat out)"
+# --- a root that cannot be read (badroot.iso): no volume, status 3 ---------------------
+cp "$media/badroot.iso" .
+status 3 add ROOT.CAT badroot.iso
+[ ! -e ROOT.CAT ] || fail "a volume was added for a root that cannot be read"
+
+# --- member data that gives nothing readable: each member marked with its archive's
+# mark, the volume's notice, status 3 ----------------------------------------------------
+mkdir -p members
+cp "$archives/BADHUF.LZH" "$archives/LOCPAST.ZIP" "$archives/CUT100.GZ" members/
+status 3 add --label MEMBERS MEMBERS.CAT members
+grep -q 'MEMBERS:.*: 4 archives and images damaged, first: ' err || fail "the damage is not said: $(cat err)"
+status 0 find MEMBERS.CAT --name KEEN1.IMG
+[ "$(cut -f8 out | sort | tr '\n' '|')" = '*** CORRUPTED ARCHIVE ***|*** CORRUPTED ARCHIVE ***|*** THIS LZH FILE MAY BE CORRUPTED ***|' ] ||
+  fail "the members are not marked: $(cat out)"
+grep -q 'CUT100.GZ\\KEEN1.IMG	KEEN1.IMG	0	' out || fail "the cut GZ member's size: $(cat out)"
+
 echo "cli_damage: all passed"

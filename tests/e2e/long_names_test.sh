@@ -51,6 +51,40 @@ mkdir plain && printf 'x' > plain/A.TXT
 status 0 add P.CAT plain --label PLAIN --quiet
 [ ! -e P.CAT.DXI ] || fail "a catalog without long names got a companion"
 
+# --- archives: each member's long path as the archive's own tool lists it -------------
+if command -v zip >/dev/null && command -v unzip >/dev/null && command -v 7z >/dev/null &&
+  command -v bsdtar >/dev/null; then
+  mkdir -p tree/mañana "tree/Space Miner Saga (1991)" arcs
+  printf 'a' > tree/mañana/señor.doc
+  printf 'b' > "tree/Space Miner Saga (1991)/Stranded on Titan - Episode One.txt"
+  (cd tree && zip -qr ../arcs/x.zip . && tar cf ../arcs/x.tar -- * && 7z a -bd ../arcs/x.7z -- * >/dev/null)
+  status 0 add A.CAT arcs --label ARCS --quiet
+  status 0 export A.CAT --format json
+  members() {  # the members of archive $1 as export's long paths give them
+    python3 - out "$1" <<'PY' | sort
+import json, sys
+prefix = "ARCS:\\" + sys.argv[2] + "\\"
+for line in open(sys.argv[1]):
+    row = json.loads(line)
+    if row["kind"] == "entry" and row["long_path"].startswith(prefix):
+        print(row["long_path"][len(prefix):].replace("\\", "/"))
+PY
+  }
+  unzip -Z1 arcs/x.zip | sed 's|/$||' | sort > theirs
+  members x.zip > ours
+  diff -u theirs ours || fail "the ZIP's long paths differ from unzip -Z1"
+  LC_ALL=C.UTF-8 bsdtar -tf arcs/x.tar | sed 's|/$||' | sort > theirs
+  members x.tar > ours
+  diff -u theirs ours || fail "the TAR's long paths differ from bsdtar -tf"
+  7z l -ba -slt arcs/x.7z | sed -n 's/^Path = //p' | sort > theirs
+  members x.7z > ours
+  diff -u theirs ours || fail "the 7z's long paths differ from 7z l"
+  status 0 find A.CAT --name '*.doc'
+  [ "$(wc -l < out)" = 3 ] || fail "find --name *.doc in the archives: $(cat out)"
+  status 0 find A.CAT --name '*titan*' --path '*\x.zip\*'
+  [ "$(wc -l < out)" = 1 ] || fail "find --path into the ZIP: $(cat out)"
+fi
+
 # --- a path longer than the catalog's 80 characters ------------------------------------
 deep=long/DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7/DIRNAME8
 mkdir -p "$deep" && printf 'x' > "$deep/F8.TXT"
