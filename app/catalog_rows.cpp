@@ -31,7 +31,7 @@ std::string_view LastOf(std::string_view path) {
 
 }  // namespace
 
-RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor, companion::Reader* companion) {
+RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, companion::Reader* companion) {
     CatalogLineReader lines(in);
     RowsRead result;
     if (companion != nullptr) companion->KeepMatched();

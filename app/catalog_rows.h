@@ -50,7 +50,7 @@ struct RowVisitor {
 };
 
 // With a companion file, the rows get the long names it holds (RowText::longName).
-RowsRead ReadCatalogRows(ByteSource& in, const RowVisitor& visitor, companion::Reader* companion = nullptr);
+RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, companion::Reader* companion = nullptr);
 
 // An entry of the tree as a row (for work that holds the tree), given its volume and
 // directory node. The row's texts are the nodes' and longs'.

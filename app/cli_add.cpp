@@ -9,6 +9,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/cli_add_answers.h"
@@ -21,10 +22,12 @@
 #include "archive/archive_kind.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/volume_source.h"
 #include "platform/base/cp437.h"
 #include "platform/base/printable_text.h"
 #include "platform/dos_api/dos.h"
 #include "platform/host/host_dir_table.h"
+#include "platform/host/source_stamp.h"
 #include "platform/terminal/signals.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
@@ -79,11 +82,15 @@ std::int64_t CountEntries(const CatalogNode& volume) {
 struct ReadSource {
     std::size_t index = 0;  // the source's number, from 1
     std::string source;
-    CatalogNode* volume = nullptr;  // owned until placed
-    VolumeLabel label;              // the volume's own
-    bool rootDamaged = false;       // its root was read only in part
-    std::vector<ReadFault> faults;  // the parts not read
+    CatalogNode* volume = nullptr;           // owned until placed
+    VolumeLabel label;                       // the volume's own
+    bool rootDamaged = false;                // its root was read only in part
+    std::vector<ReadFault> faults;           // the parts not read
+    std::optional<plat::SourceStamp> stamp;  // none for a source not on the host as such
+    std::int64_t readAt = 0;
 };
+
+enum class GoneVolumes { Count, Keep, Remove };
 
 // What placing one volume gave.
 struct Placed {
@@ -109,6 +116,8 @@ public:
     bool Read(std::size_t index, const std::string& source) {
         // An archive is read from its directory, mounted in its place.
         const std::optional<Str12> archive = ArchiveSourceName(source);
+        const std::optional<plat::SourceStamp> stamp = plat::StampOfSource(source);
+        const std::int64_t readAt = plat::UnixTimeNow();
         if (!Mount(source, archive ? ParentDirectory(source) : source)) return false;
         CatalogNode* volume = NewNode();
         AddReadProgress report(progress_, plat::Printable(source), source);
@@ -125,7 +134,8 @@ public:
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }
-        read_.push_back({index, source, volume, read.Label, session_.Reader.RootDamaged, report.TakeFaults()});
+        read_.push_back(
+            {index, source, volume, read.Label, session_.Reader.RootDamaged, report.TakeFaults(), stamp, readAt});
         return true;
     }
 
@@ -159,10 +169,11 @@ public:
         std::optional<std::string_view> descriptionsRoot;
         const std::string root = SourceRoot();
         if (mounted && options_.descriptions) descriptionsRoot = root;
-        AddAnswers answers(session_.Reader, options_.update);
+        AddAnswers answers(session_.Reader, options_.update || (options_.sync && TakesVolumeOver(r)));
         // add never gives up; memory short of the reserve leaves the volume out.
         if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
         r.volume = nullptr;
+        if (r.stamp) RecordSource(volume, {r.source, *r.stamp, r.readAt});
         if (mounted && writeLabel)
             if (std::optional<std::string_view> failed = WriteLabel(kSourceDrive - 'A' + 1, volume->Name.view()))
                 Say(std::string(*failed));
@@ -173,6 +184,73 @@ public:
         // Named once the volume has the label the catalog gives it.
         for (const ReadFault& fault : r.faults) Say(FaultText(placed.label, fault));
         return placed;
+    }
+
+    // With --sync, a source whose image has not changed since its volume was read from
+    // it, said on its per-volume line: it is not read.
+    bool Unchanged(std::size_t index, const std::string& source) {
+        const std::optional<plat::SourceStamp> stamp = plat::StampOfSource(source);
+        const CatalogNode* holder = stamp ? VolumeOfSource(*stamp) : nullptr;
+        if (holder == nullptr || !::Unchanged(SourceOf(holder)->stamp, *stamp)) return false;
+        progress_.Unchanged(index, plat::Printable(source), ShownLabel(holder->Name.view()));
+        matched_.insert(holder->Name.str());
+        return true;
+    }
+
+    // The volumes whose recorded sources are gone: each named (kept or removed), or
+    // only counted. Only one whose source's directory is still there is removed (a
+    // disk not mounted removes nothing). The number that Remove takes out.
+    int Gone(GoneVolumes what) {
+        int removable = 0;
+        CatalogNode* next = nullptr;
+        for (CatalogNode* v = session_.Catalog.Root->Child(); v != nullptr; v = next) {
+            next = v->Next();
+            const std::optional<VolumeSource> source = SourceOf(v);
+            if (!source || matched_.count(v->Name.str()) != 0 || plat::StampOfSource(source->stamp.real)) continue;
+            const bool prunable = plat::HostDirectoryExists(ParentDirectory(source->stamp.real));
+            removable += prunable ? 1 : 0;
+            if (what == GoneVolumes::Count) continue;
+            const bool removed = what == GoneVolumes::Remove && prunable;
+            progress_.Say("dexlo add: " + ShownLabel(v->Name.view()) + ": its source " +
+                          plat::Printable(source->given) + " is gone; " + (removed ? "removed" : "kept"));
+            if (removed) {
+                DeleteVolume(session_.Catalog, v);
+                session_.Catalog.Modified = true;
+            }
+        }
+        return removable;
+    }
+
+    // The volume of the catalog read from the source with stamp (by device and inode,
+    // else by real path); none.
+    const CatalogNode* VolumeOfSource(const plat::SourceStamp& stamp) const {
+        const CatalogNode* byPath = nullptr;
+        for (const CatalogNode* v = session_.Catalog.Root->Child(); v != nullptr; v = v->Next()) {
+            const std::optional<VolumeSource> source = SourceOf(v);
+            if (!source) continue;
+            if (source->stamp.dev == stamp.dev && source->stamp.ino == stamp.ino) return v;
+            if (byPath == nullptr && source->stamp.real == stamp.real) byPath = v;
+        }
+        return byPath;
+    }
+
+    // With --sync, whether the volume read from r replaces one of the catalog: the one
+    // its source was read into before, which gives it its label; else, once, the one
+    // without a record whose label is the source's own.
+    bool TakesVolumeOver(ReadSource& r) {
+        CatalogNode* volume = r.volume;
+        if (const CatalogNode* holder = r.stamp ? VolumeOfSource(*r.stamp) : nullptr) {
+            volume->Name = holder->Name;
+            r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
+            matched_.insert(holder->Name.str());
+            return true;
+        }
+        if (!r.label) {
+            Say("no record of this source in the catalog: read as a new volume");
+            return false;
+        }
+        const CatalogNode* same = FindChild(volume->Name.view(), session_.Catalog.Root);
+        return same != nullptr && !SourceOf(same);
     }
 
     // A message the reading code showed, for the source being read.
@@ -197,6 +275,7 @@ private:
     AddProgress& progress_;
     std::string current_;
     std::vector<ReadSource> read_;
+    std::unordered_set<std::string> matched_;  // the volumes of sources given, by name
 };
 
 }  // namespace
@@ -225,16 +304,37 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
     SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState(session.Reader);
     bool allRead = true;
+    // --sync first reads the catalog's records, without its lock, to leave unchanged
+    // images unread; what it replaces is settled again under the lock.
+    std::size_t unchanged = 0;
+    if (options.sync) {
+        CatalogLoad before = LoadCatalogFile(session.Catalog, options.catalog, true);
+        if (before.status != CliStatus::Done) {
+            err << "dexlo add: " << before.message << "\n";
+            return before.status;
+        }
+    }
     // A signal stops add at the next volume, or in the load or the save; the caller
     // then ends the program by it, with the catalog file as it was.
     for (std::size_t i = 0; i < options.sources.size() && !plat::StopRequested(); ++i) {
+        if (options.sync && adder.Unchanged(i + 1, options.sources[i])) {
+            ++unchanged;
+            continue;
+        }
         progress.Reading(i + 1, plat::Printable(options.sources[i]));
         allRead = adder.Read(i + 1, options.sources[i]) && allRead;
     }
     plat::dos::UnmountDrive(kSourceDrive);
     if (plat::StopRequested()) return CliStatus::Done;
     bool whole = allRead && !adder.AnyInPart();
-    if (adder.Count() == 0 || (options.allOrNothing && !whole)) {
+    // Nothing to write: every source unchanged (or unreadable), none gone to remove.
+    if (options.sync && adder.Count() == 0 && unchanged > 0 && (!options.allOrNothing || whole) &&
+        (!options.prune || adder.Gone(GoneVolumes::Count) == 0)) {
+        (void)adder.Gone(GoneVolumes::Keep);
+        progress.Finish();
+        return whole ? CliStatus::Done : CliStatus::Damaged;
+    }
+    if ((adder.Count() == 0 && unchanged == 0) || (options.allOrNothing && !whole)) {
         progress.Finish();
         err << "dexlo add: " << (adder.Count() == 0 ? "no source could be read" : "not every source was read whole")
             << "; " << catalogShown << " is left as it was\n";
@@ -263,6 +363,7 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
         const ReadSource& read = adder.Source(i);
         progress.Read(read.index, plat::Printable(read.source), placed.label, placed.entries);
     }
+    if (options.sync) (void)adder.Gone(options.prune ? GoneVolumes::Remove : GoneVolumes::Keep);
     plat::dos::UnmountDrive(kSourceDrive);
     progress.Finish();
     if (std::string error = SaveCatalogFile(session.Catalog, options.catalog); !error.empty()) {

@@ -16,6 +16,8 @@ CliRun DefineAdd(CLI::App& sub) {
     sub.add_flag("--descriptions", o->descriptions, "comments from DESCRIPT.ION files");
     sub.add_flag("--no-wait", o->noWait, "exit with status 2 at once when another program writes the catalog");
     sub.add_flag("--all-or-nothing", o->allOrNothing, "write nothing unless every source was read whole");
+    sub.add_flag("--sync", o->sync, "read each source again into its volume; unchanged images are not read");
+    sub.add_flag("--prune", o->prune, "with --sync: remove the volumes whose sources are gone");
     return [o](CliContext& c) {
         o->progressBar = plat::StderrIsTerminal();
         return RunAdd(c.session, *o, c.out, c.err);

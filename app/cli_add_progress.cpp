@@ -24,6 +24,13 @@ void AddProgress::Read(std::size_t index, const std::string& source, const std::
     if (style_ == AddProgressStyle::Bar) Draw(source);
 }
 
+void AddProgress::Unchanged(std::size_t index, const std::string& source, const std::string& label) {
+    ++volumes_;
+    if (style_ == AddProgressStyle::Lines)
+        err_ << "[" << index << "/" << sources_ << "] " << label << " unchanged from " << source << "\n";
+    if (style_ == AddProgressStyle::Bar) Draw(source);
+}
+
 void AddProgress::Saved(bool saved) {
     for (const std::string& line : lines_) err_ << line << (saved ? "\n" : ": not saved\n");
     lines_.clear();

@@ -26,6 +26,8 @@ public:
     void Counting(const std::string& source, std::int64_t entries);
     // It was read as label with entries entries and placed in the catalog.
     void Read(std::size_t index, const std::string& source, const std::string& label, std::int64_t entries);
+    // It was not read: its image is unchanged since its volume label was read from it.
+    void Unchanged(std::size_t index, const std::string& source, const std::string& label);
     // The catalog was saved or not: the lines of the volumes read are said now.
     void Saved(bool saved);
     // A message, on a line of its own (also when quiet).

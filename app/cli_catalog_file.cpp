@@ -57,7 +57,7 @@ CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<p
 }
 
 // The standard input as the catalog file ("-"): a stream, with no companion.
-class StdinSource final : public ByteSource {
+class StdinSource final : public CatalogByteSource {
 public:
     plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
         error_ = plat::ReadStdin(buf, max, got);

@@ -52,6 +52,8 @@ struct AddOptions {
     bool noWait = false;        // a catalog another writer holds is refused at once
     bool progressBar = false;   // stderr is a terminal: a bar instead of lines
     bool allOrNothing = false;  // nothing written unless every source was read whole
+    bool sync = false;          // a source read before replaces its volume; unchanged images are not read
+    bool prune = false;         // with sync: the volumes of sources gone are removed
 };
 // Reads the sources into session's catalog, with session's settings.
 CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream& out, std::ostream& err);

@@ -8,13 +8,6 @@
 
 namespace {
 
-bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysIn(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && Leap(year) ? 29 : kDays[month - 1];
-}
-
 // A path component names an archive or an entered image by its extension.
 bool NamesContainer(std::string_view name) {
     return arch::ArchiveKindOf(name) != nullptr || arch::EnteredAsOf(name).has_value() || arch::IsSheetName(name);
@@ -45,12 +38,6 @@ std::string_view InnermostArchive(std::string_view path) {
         end = cut;
     }
     return {};
-}
-
-std::optional<CliDate> DecodeDosDate(std::uint16_t packed) {
-    CliDate d{1980 + (packed >> 9), (packed >> 5) & 0x0F, packed & 0x1F};
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysIn(d.year, d.month)) return std::nullopt;
-    return d;
 }
 
 std::optional<CliDate> ParseCliDate(std::string_view text) {

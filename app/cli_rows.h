@@ -14,8 +14,18 @@ struct CliDate {
     int year = 0, month = 0, day = 0;
     auto operator<=>(const CliDate&) const = default;
 };
-// A DOS packed date; none when its month or day is 0 (no date kept).
-std::optional<CliDate> DecodeDosDate(std::uint16_t packed);
+// The days of each month, February of a leap year.
+inline constexpr int kDaysInMonth[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+constexpr int DaysIn(int year, int month) { return month == 2 && !IsLeapYear(year) ? 28 : kDaysInMonth[month]; }
+
+// A DOS packed date; none when its month or day is 0 (no date kept) or it names no
+// real day. Inline: every row written decodes one.
+[[gnu::always_inline]] inline std::optional<CliDate> DecodeDosDate(std::uint16_t packed) {
+    const CliDate d{1980 + (packed >> 9), (packed >> 5) & 0x0F, packed & 0x1F};
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysIn(d.year, d.month)) return std::nullopt;
+    return d;
+}
 // "YYYY-MM-DD"; none when the text is not a real date of that form.
 std::optional<CliDate> ParseCliDate(std::string_view text);
 

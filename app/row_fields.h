@@ -168,15 +168,6 @@ inline char* PutSizeDigits(char* w, double size) {
     return std::to_chars(w, w + 400, size, std::chars_format::fixed, 0).ptr;
 }
 
-// As DecodeDosDate, kept here so that it is inlined in every row.
-[[gnu::always_inline]] inline std::optional<CliDate> DateOf(std::uint16_t packed) {
-    const int year = 1980 + (packed >> 9), month = (packed >> 5) & 0x0F, day = packed & 0x1F;
-    static constexpr int kDays[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month]) return std::nullopt;
-    if (month == 2 && day == 29 && !((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return std::nullopt;
-    return CliDate{year, month, day};
-}
-
 // The texts of a date's parts, looked up: "1980" to "2107" by the year's 7 bits, and
 // "00" to "31" for months and days.
 inline constexpr auto kYearTexts = [] {
@@ -197,7 +188,7 @@ inline constexpr auto kTwoDigits = [] {
 }();
 
 inline char* PutDate(char* w, std::uint16_t packed) {
-    if (!DateOf(packed)) return w;
+    if (!DecodeDosDate(packed)) return w;
     std::memcpy(w, kYearTexts[packed >> 9].data(), 4);
     w[4] = '-';
     std::memcpy(w + 5, kTwoDigits[(packed >> 5) & 0x0F].data(), 2);

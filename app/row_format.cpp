@@ -49,12 +49,6 @@ RowTables::RowTables() {
 
 }  // namespace row_fields
 
-std::optional<std::string> WholeNumberText(double size) {
-    if (!std::isfinite(size)) return std::nullopt;
-    char text[400];
-    return std::string(text, row_fields::PutSizeDigits(text, size));
-}
-
 RowFormat::RowFormat(CliFormat format, RowLayout layout)
     : RowFormat(RowFormatOf<row_columns::kRowColumns>(format, layout)) {}
 

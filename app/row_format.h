@@ -121,7 +121,3 @@ private:
     // The text of each CP437 byte in the formats, made once for the command.
     std::shared_ptr<const row_fields::RowTables> tables_;
 };
-
-// A size as every format writes it: the whole number nearest the stored value, halves
-// to even; none when the value is not a finite number.
-std::optional<std::string> WholeNumberText(double size);

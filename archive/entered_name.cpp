@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/base/ascii_case.h"
 #include "platform/media/image_kind.h"
 
 namespace arch {
@@ -21,8 +22,7 @@ public:
         const std::size_t dot = name.find_last_of("./\\");
         if (dot == std::string_view::npos || name[dot] != '.' || name.size() - dot > kLongestExtension) return;
         for (std::size_t i = dot; i < name.size(); ++i) {
-            const char c = name[i];
-            text_[length_++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            text_[length_++] = plat::AsciiUpper(name[i]);
         }
     }
     std::string_view View() const { return {text_.data(), length_}; }

@@ -4,11 +4,12 @@
 #include <array>
 #include <limits>
 
+#include "archive/zlib_inflater.h"
+
 namespace arch {
 namespace {
 
 constexpr std::size_t kInputBlock = std::size_t{64} << 10;
-constexpr int kGzipWindow = 16 + MAX_WBITS;  // a gzip header and trailer around raw deflate
 
 }  // namespace
 
@@ -23,7 +24,7 @@ std::uint64_t GunzipSource::Size() const { return std::numeric_limits<std::int64
 void GunzipSource::Restart() {
     if (ready_) inflateEnd(&zs_);
     zs_ = z_stream{};
-    ready_ = inflateInit2(&zs_, kGzipWindow) == Z_OK;
+    ready_ = inflateInit2(&zs_, kGzipStream) == Z_OK;
     ended_ = !ready_;
     damaged_ = !ready_;
     inPos_ = 0;

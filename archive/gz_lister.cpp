@@ -17,6 +17,8 @@
 #include "archive/member_date.h"
 #include "archive/member_name.h"
 #include "archive/read_full.h"
+#include "archive/zlib_inflater.h"
+#include "platform/base/ascii_case.h"
 #include "platform/base/dos_datetime.h"
 #include "platform/base/unicode_text.h"
 
@@ -130,46 +132,34 @@ bool IsTarBlock(Bytes block) {
     return digits > 0 && (i == end || block[i] == 0 || block[i] == ' ') && stored == sum;
 }
 
-struct Inflater {
-    z_stream zs{};
-    bool ready = inflateInit2(&zs, -MAX_WBITS) == Z_OK;  // raw deflate: the header is read
-    ~Inflater() {
-        if (ready) inflateEnd(&zs);
-    }
-    Inflater() = default;
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-};
-
 // Inflates the first 512 bytes of the data and tells whether they are a TAR header.
 bool HoldsTar(ByteSource& source, std::uint64_t dataStart) {
-    Inflater inf;
-    if (!inf.ready) return false;
+    ZlibInflater inflater(kRawDeflate);  // the header is read apart
+    if (!inflater.Ready()) return false;
+    z_stream& zs = inflater.Stream();
     std::array<std::uint8_t, kTarBlock> block{};
     std::array<std::uint8_t, 4096> input{};
-    inf.zs.next_out = block.data();
-    inf.zs.avail_out = kTarBlock;
+    zs.next_out = block.data();
+    zs.avail_out = kTarBlock;
     std::uint64_t pos = dataStart;
-    while (inf.zs.avail_out > 0) {
+    while (zs.avail_out > 0) {
         std::size_t got = 0;
         if (!source.ReadAt(pos, input, got) || got == 0) return false;
         pos += got;
-        inf.zs.next_in = input.data();
-        inf.zs.avail_in = static_cast<uInt>(got);
-        const int r = inflate(&inf.zs, Z_NO_FLUSH);
+        zs.next_in = input.data();
+        zs.avail_in = static_cast<uInt>(got);
+        const int r = inflate(&zs, Z_NO_FLUSH);
         if (r == Z_STREAM_END) break;
         if (r != Z_OK) return false;
     }
-    return inf.zs.avail_out == 0 && IsTarBlock(block);
+    return zs.avail_out == 0 && IsTarBlock(block);
 }
 
 // The archive's name without its ".GZ".
 std::string_view WithoutGz(std::string_view name) {
     constexpr std::string_view kExt = ".GZ";
     if (name.size() < kExt.size()) return name;
-    const std::string_view tail = name.substr(name.size() - kExt.size());
-    const bool isGz = std::equal(tail.begin(), tail.end(), kExt.begin(),
-                                 [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+    const bool isGz = plat::SameIgnoringAsciiCase(name.substr(name.size() - kExt.size()), kExt);
     return isGz ? name.substr(0, name.size() - kExt.size()) : name;
 }
 

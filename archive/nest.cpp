@@ -7,15 +7,10 @@
 namespace arch {
 
 void Nest::SendNotices(Progress& progress) const {
-    if (tooDeep.count > 0)
-        progress.Notice(std::to_string(tooDeep.count) + " members too deep to catalog, first: " + tooDeep.first);
-    if (tooLarge.count > 0)
-        progress.Notice(std::to_string(tooLarge.count) + " members too large to enter, first: " + tooLarge.first);
-    if (overlapping.count > 0)
-        progress.Notice(std::to_string(overlapping.count) +
-                        " overlapping members not entered, first: " + overlapping.first);
-    if (damaged.count > 0)
-        progress.ReadInPart(std::to_string(damaged.count) + " archives and images damaged, first: " + damaged.first);
+    if (auto notice = tooDeep.Notice("members too deep to catalog")) progress.Notice(*notice);
+    if (auto notice = tooLarge.Notice("members too large to enter")) progress.Notice(*notice);
+    if (auto notice = overlapping.Notice("overlapping members not entered")) progress.Notice(*notice);
+    if (auto notice = damaged.Notice("archives and images damaged")) progress.ReadInPart(*notice);
 }
 
 }  // namespace arch

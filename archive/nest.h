@@ -13,6 +13,7 @@
 
 #include "archive/archive_kind.h"
 #include "archive/entered_name.h"
+#include "catalog/skipped_paths.h"
 #include "platform/base/nest_limits.h"
 #include "platform/base/pstring.h"
 #include "platform/dos_api/dos_dir.h"
@@ -23,16 +24,6 @@ class Progress;
 namespace arch {
 
 class MemberData;
-
-// Members listed but not entered, for one notice per volume.
-struct NotEntered {
-    long long count = 0;
-    std::string first;  // the path of the first one below the volume's root
-
-    void Add(std::string_view path) {
-        if (count++ == 0) first = path;
-    }
-};
 
 class Nest {
 public:
@@ -61,10 +52,11 @@ public:
         Nest& nest_;
     };
 
-    NotEntered tooDeep;
-    NotEntered tooLarge;
-    NotEntered damaged;      // archives and images read only in part (and marked so)
-    NotEntered overlapping;  // ZIP members whose data lies in one entered before
+    // Members listed but not entered, by their paths below the volume's root.
+    SkippedPaths tooDeep;
+    SkippedPaths tooLarge;
+    SkippedPaths damaged;      // archives and images read only in part (and marked so)
+    SkippedPaths overlapping;  // ZIP members whose data lies in one entered before
 
     // The notices of the volume's members that were not entered or were damaged.
     void SendNotices(Progress& progress) const;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/le_bytes.h"
+#include "archive/read_full.h"
 
 namespace arch {
 
@@ -56,16 +57,9 @@ struct DirectoryEnd {
     std::uint64_t endsAt = 0;        // where the record after the directory lies in the file
 };
 
-// Reads exactly n bytes at pos; false at a read error or when the file ends first.
-bool ReadExactly(ByteSource& source, std::uint64_t pos, std::vector<std::uint8_t>& buf, std::size_t n) {
-    buf.resize(n);
-    std::size_t got = 0;
-    return source.ReadAt(pos, buf, got) && got == n;
-}
-
 bool SignatureAt(ByteSource& source, std::uint64_t pos, std::string_view sig) {
-    std::vector<std::uint8_t> buf;
-    return ReadExactly(source, pos, buf, sig.size()) && HasBytesAt(buf, 0, sig);
+    std::vector<std::uint8_t> buf(sig.size());
+    return ReadFull(source, pos, buf) && HasBytesAt(buf, 0, sig);
 }
 
 // Where the end record starts in the tail, or nothing. Searched from the end, so that
@@ -85,15 +79,16 @@ std::optional<std::size_t> FindEndRecord(Bytes tail) {
 // The ZIP64 end record that a locator before the end record at endPos points to: where
 // the locator says, or, with bytes in front of the archive, right before the locator.
 std::optional<DirectoryEnd> ReadZip64End(ByteSource& source, std::uint64_t endPos) {
-    std::vector<std::uint8_t> buf;
-    if (endPos < kLocatorSize || !ReadExactly(source, endPos - kLocatorSize, buf, kLocatorSize) ||
+    std::vector<std::uint8_t> buf(kLocatorSize);
+    if (endPos < kLocatorSize || !ReadFull(source, endPos - kLocatorSize, buf) ||
         !HasBytesAt(buf, 0, kLocatorSignature))
         return std::nullopt;
     const std::uint64_t locatorPos = endPos - kLocatorSize;
     std::vector<std::uint64_t> candidates{Le64(&buf[kLocatorOffRecord])};
     if (locatorPos >= kZip64EndSize) candidates.push_back(locatorPos - kZip64EndSize);
     for (std::uint64_t at : candidates) {
-        if (!ReadExactly(source, at, buf, kZip64EndSize) || !HasBytesAt(buf, 0, kZip64EndSignature)) continue;
+        buf.resize(kZip64EndSize);
+        if (!ReadFull(source, at, buf) || !HasBytesAt(buf, 0, kZip64EndSignature)) continue;
         return DirectoryEnd{Le32(&buf[kZip64OffThisDisk]), Le64(&buf[kZip64OffDirSize]), Le64(&buf[kZip64OffDirOffset]),
                             at};
     }
@@ -118,8 +113,8 @@ std::optional<ZipCentralDirectory> FindZipCentralDirectory(ByteSource& source) {
     const std::uint64_t fileSize = source.Size();
     if (fileSize < kMinFileSize) return std::nullopt;
     const std::uint64_t tailLength = std::min(fileSize, kTailSize);
-    std::vector<std::uint8_t> tail;
-    if (!ReadExactly(source, fileSize - tailLength, tail, static_cast<std::size_t>(tailLength))) return std::nullopt;
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(tailLength));
+    if (!ReadFull(source, fileSize - tailLength, tail)) return std::nullopt;
     const std::optional<std::size_t> at = FindEndRecord(tail);
     if (!at) return std::nullopt;
 

@@ -10,6 +10,7 @@
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
+#include "archive/zip_headers.h"
 #include "archive/zip_member_data.h"
 #include "archive/zip_name.h"
 
@@ -17,38 +18,12 @@ namespace arch {
 
 namespace {
 
-// Central directory file header, 46 bytes followed by name, extra field and comment:
-//
-//   0              4           14     16       24         28     30     32     34     38     39     46
-//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
-//  | "PK" 01h 02h | versions, | date | CRC,    | original | n    | e    | c    | disk, | ext. |      | name (n)
-//  |              | flags ... | (2)  | packed  | size (4) | (2)  | (2)  | (2)  | int.  | attr |      | extra (e)
-//  |              | time      |      |         |          |      |      |      | attr  | low  |      | comment (c)
-//  +--------------+-- ... ----+------+-- ... --+----------+------+------+------+-- .. -+------+- .. -+------
-//
-// The next header starts 46 + n + e + c bytes further on.
-constexpr std::size_t kCenOffMadeBy = 4;
-constexpr std::size_t kCenOffFlags = 8;
-constexpr std::size_t kCenOffMethod = 10;
-constexpr std::size_t kCenOffDate = 14;
-constexpr std::size_t kCenOffCrc = 16;
-constexpr std::size_t kCenOffPackedSize = 20;
-constexpr std::size_t kCenOffOriginalSize = 24;
-constexpr std::size_t kCenOffNameLength = 28;
-constexpr std::size_t kCenOffExtraLength = 30;
-constexpr std::size_t kCenOffCommentLength = 32;
-constexpr std::size_t kCenOffAttr = 38;
-constexpr std::size_t kCenOffLocalHeader = 42;
-constexpr std::size_t kCentralHeaderSize = 46;
-
 // The extra field: blocks of an ID (2), a data size (2) and the data. The ZIP64 block
 // (ID 0001h) holds 8-byte values for the header's fields that are all ones, in the
 // order original size, packed size, local header offset (and a 4-byte disk number).
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::size_t kExtraBlockHead = 4;
 constexpr std::uint32_t kSizeInZip64 = 0xFFFFFFFF;
-
-constexpr std::uint16_t kFlagEncrypted = 0x0001;
 
 // The header's three fields that a ZIP64 block may hold, each taken from the block
 // when the header has all ones in its place and the block holds it.
@@ -80,14 +55,16 @@ void ApplyZip64(Bytes extra, Zip64Fields& f) {
 // The header's sizes and local header offset, from its ZIP64 block where it has all
 // ones in their place; without a ZIP64 block they are the ones the header states.
 Zip64Fields HeaderFields(const std::uint8_t* h, Bytes extra) {
-    Zip64Fields f{Le32(h + kCenOffOriginalSize), Le32(h + kCenOffPackedSize), Le32(h + kCenOffLocalHeader)};
+    Zip64Fields f{Le32(h + zip::kCenOffOriginalSize), Le32(h + zip::kCenOffPackedSize),
+                  Le32(h + zip::kCenOffLocalHeader)};
     if (f.original == kSizeInZip64 || f.packed == kSizeInZip64 || f.localHeader == kSizeInZip64) ApplyZip64(extra, f);
     return f;
 }
 
 Bytes ExtraOf(Bytes dir, std::uint64_t off) {
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
-    return BytesAt(dir, off + kCentralHeaderSize + Le16(h + kCenOffNameLength), Le16(h + kCenOffExtraLength));
+    return BytesAt(dir, off + zip::kCentralHeaderSize + Le16(h + zip::kCenOffNameLength),
+                   Le16(h + zip::kCenOffExtraLength));
 }
 
 // The bytes of the archive members unpacked so far take: their local headers and
@@ -115,10 +92,11 @@ public:
         const std::uint8_t* h = &dir_[static_cast<std::size_t>(off_)];
         const Zip64Fields f = HeaderFields(h, ExtraOf(dir_, off_));
         const std::uint64_t begin = f.localHeader + prefix_;
-        const std::uint64_t end = begin + kZipLocalHeaderSize + f.packed;
+        const std::uint64_t end = begin + zip::kLocalHeaderSize + f.packed;
         if (unpacked_.Overlaps(begin, end)) return Unpacked::Overlapping;
         unpacked_.Add(begin, end);
-        ZipMemberData data(source_, {begin, f.packed, f.original, Le32(h + kCenOffCrc), Le16(h + kCenOffMethod)});
+        ZipMemberData data(source_,
+                           {begin, f.packed, f.original, Le32(h + zip::kCenOffCrc), Le16(h + zip::kCenOffMethod)});
         return data.Unpack(out, limit);
     }
 
@@ -137,16 +115,17 @@ Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, std::
     const std::uint8_t* h = &dir[static_cast<std::size_t>(off)];
     const Bytes extra = ExtraOf(dir, off);
     Member m;
-    const ZipStoredName stored{TextAt(dir, off + kCentralHeaderSize, Le16(h + kCenOffNameLength)),
-                               Le16(h + kCenOffMadeBy), Le16(h + kCenOffFlags), extra};
+    const ZipStoredName stored{TextAt(dir, off + zip::kCentralHeaderSize, Le16(h + zip::kCenOffNameLength)),
+                               Le16(h + zip::kCenOffMadeBy), Le16(h + zip::kCenOffFlags), extra};
     m.name = ZipMemberName(stored, converted);
     longName = ZipMemberLongName(stored);
     m.longName = longName;
-    m.date = Le16(h + kCenOffDate);
-    m.attr = h[kCenOffAttr];
-    const std::uint32_t original = Le32(h + kCenOffOriginalSize);
+    m.date = Le16(h + zip::kCenOffDate);
+    m.attr = h[zip::kCenOffAttr];
+    const std::uint32_t original = Le32(h + zip::kCenOffOriginalSize);
     m.size = original == kSizeInZip64 ? HeaderFields(h, extra).original : original;
-    decoded = (Le16(h + kCenOffFlags) & kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(Le16(h + kCenOffMethod));
+    decoded = (Le16(h + zip::kCenOffFlags) & zip::kFlagEncrypted) == 0 &&
+              ZipMemberData::MethodDecoded(Le16(h + zip::kCenOffMethod));
     return m;
 }
 
@@ -174,17 +153,15 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     UnpackedRanges unpacked;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
-        if (!Fits(dir, off, kCentralHeaderSize) ||
-            !Fits(dir, off + kCentralHeaderSize, Le16(&dir[off + kCenOffNameLength])))
+        if (!Fits(dir, off, zip::kCentralHeaderSize) ||
+            !Fits(dir, off + zip::kCentralHeaderSize, Le16(&dir[off + zip::kCenOffNameLength])))
             return ListResult::Damaged;
         bool decoded = false;
         Member member = CentralMember(dir, off, converted, longName, decoded);
         CentralMemberData data(source, dir, off, cd->prefix, unpacked);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
-        const std::uint8_t* h = &dir[off];
-        off += kCentralHeaderSize + std::uint64_t{Le16(h + kCenOffNameLength)} + Le16(h + kCenOffExtraLength) +
-               Le16(h + kCenOffCommentLength);
+        off += zip::CentralHeaderLength(&dir[off]);
     }
     return HasBytesAt(dir, off, kZipEndSignature) ? ListResult::Complete : ListResult::Damaged;
 }

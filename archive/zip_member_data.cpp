@@ -2,22 +2,16 @@
 
 #include <zlib.h>
 
-#include <array>
 #include <string_view>
 #include <vector>
 
-#include "archive/le_bytes.h"
+#include "archive/zip_headers.h"
+#include "archive/zlib_inflater.h"
 
 namespace arch {
 
 namespace {
 
-// Local file header, 30 bytes followed by name and extra field, then the data; the
-// lengths at 26 and 28.
-constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
-constexpr std::size_t kLocOffNameLength = 26;
-constexpr std::size_t kLocOffExtraLength = 28;
-constexpr auto kLocalHeaderSize = static_cast<std::size_t>(kZipLocalHeaderSize);
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 // Hands decoded bytes on, counting them against the limit, the stated size and the
@@ -54,36 +48,26 @@ private:
     bool tooLarge_ = false;
 };
 
-struct Inflater {
-    z_stream zs{};
-    bool ready = inflateInit2(&zs, -MAX_WBITS) == Z_OK;  // raw deflate
-    Inflater() = default;
-    ~Inflater() {
-        if (ready) inflateEnd(&zs);
-    }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-};
-
 }  // namespace
 
+bool ZipMemberData::MethodDecoded(std::uint16_t method) {
+    return method == zip::kMethodStored || method == zip::kMethodDeflated;
+}
+
 Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
-    std::array<std::uint8_t, kLocalHeaderSize> local{};
-    std::size_t got = 0;
     // The central directory offers the member: its local header missing (an offset
     // past the end, other bytes there) is damage.
-    if (!source_.ReadAt(place_.localHeader, local, got) || got != local.size() ||
-        !HasBytesAt(Bytes(local), 0, kLocalSignature))
-        return Unpacked::Damaged;
-    std::uint64_t pos =
-        place_.localHeader + kLocalHeaderSize + Le16(&local[kLocOffNameLength]) + Le16(&local[kLocOffExtraLength]);
+    const std::optional<std::uint64_t> dataAt = zip::DataStart(source_, place_.localHeader);
+    if (!dataAt) return Unpacked::Damaged;
+    std::uint64_t pos = *dataAt;
+    std::size_t got = 0;
     std::uint64_t left = place_.packed;
     Output output(out, limit, place_.original);
     std::vector<std::uint8_t> input(kChunk);
-    std::vector<std::uint8_t> decoded(place_.method == 8 ? kChunk : 0);
-    Inflater inflater;
-    if (!inflater.ready) return Unpacked::NotUnpacked;
-    bool ended = place_.method == 0;
+    std::vector<std::uint8_t> decoded(place_.method == zip::kMethodDeflated ? kChunk : 0);
+    ZlibInflater inflater(kRawDeflate);
+    if (!inflater.Ready()) return Unpacked::NotUnpacked;
+    bool ended = place_.method == zip::kMethodStored;
     bool failed = false;
     while (left > 0 && !failed) {
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
@@ -93,11 +77,11 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
         }
         pos += got;
         left -= got;
-        if (place_.method == 0) {
+        if (place_.method == zip::kMethodStored) {
             failed = !output.Put(input.data(), got);
             continue;
         }
-        z_stream& zs = inflater.zs;
+        z_stream& zs = inflater.Stream();
         zs.next_in = input.data();
         zs.avail_in = static_cast<uInt>(got);
         while (zs.avail_in > 0 && !ended) {

@@ -8,9 +8,6 @@
 
 namespace arch {
 
-// The fixed part of a local header, before its name and extra field.
-constexpr std::uint64_t kZipLocalHeaderSize = 30;
-
 struct ZipMemberPlace {
     std::uint64_t localHeader = 0;  // in the file, bytes in front of the archive counted
     std::uint64_t packed = 0;
@@ -24,7 +21,7 @@ public:
     ZipMemberData(ByteSource& source, const ZipMemberPlace& place) : source_(source), place_(place) {}
     Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override;
 
-    static bool MethodDecoded(std::uint16_t method) { return method == 0 || method == 8; }
+    static bool MethodDecoded(std::uint16_t method);
 
 private:
     ByteSource& source_;

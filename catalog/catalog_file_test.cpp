@@ -356,7 +356,7 @@ TEST_F(CatalogFileTest, WriterNeverBreaksALineInsideANodeText) {
 }
 
 // A source that gives its bytes a few at a time, as a pipe may.
-class ChunkedSource final : public ByteSource {
+class ChunkedSource final : public CatalogByteSource {
 public:
     ChunkedSource(std::string_view bytes, std::size_t chunk) : rest_(bytes), chunk_(chunk) {}
     plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
@@ -410,7 +410,7 @@ TEST_F(CatalogFileTest, TheTreeDoesNotDependOnHowTheBytesArrive) {
 
 // Disk errors on either side stop the work and come back as the result.
 TEST_F(CatalogFileTest, ReadAndWriteErrorsComeBack) {
-    class FailingSource final : public ByteSource {
+    class FailingSource final : public CatalogByteSource {
     public:
         plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
             std::string_view text = "24 5 0 FTTV:\r\n0 0 0 FTF\r\n";
@@ -426,7 +426,7 @@ TEST_F(CatalogFileTest, ReadAndWriteErrorsComeBack) {
     EXPECT_EQ(plat::dos::Number(read_.code), 100);
     EXPECT_FALSE(read_.Usable());
 
-    class FullSink final : public ByteSink {
+    class FullSink final : public CatalogByteSink {
     public:
         plat::dos::Result Write(std::string_view bytes) override {
             ++writes;

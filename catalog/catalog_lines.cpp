@@ -18,7 +18,7 @@ constexpr std::size_t kLookAhead = 4096;
 
 }  // namespace
 
-CatalogLineReader::CatalogLineReader(ByteSource& in) : text_(in), more_{1} {}
+CatalogLineReader::CatalogLineReader(CatalogByteSource& in) : text_(in), more_{1} {}
 
 bool CatalogLineReader::ReadEntry(CatalogLine& line) {
     std::string_view buffered = text_.Buffered(kLookAhead);

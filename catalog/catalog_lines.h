@@ -28,7 +28,7 @@ struct CatalogLine {
 
 class CatalogLineReader {
 public:
-    explicit CatalogLineReader(ByteSource& in);
+    explicit CatalogLineReader(CatalogByteSource& in);
 
     // The next node of the file; false at the end of the tree, at the first error and
     // at a line cut short.

@@ -18,7 +18,8 @@ constexpr std::int64_t kNodesPerStep = 4096;
 
 }  // namespace
 
-ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress& progress, companion::Reader* companion) {
+ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress,
+                           companion::Reader* companion) {
     CatalogLineReader lines(in);
     ReadResult result;
     CatalogNode* tail = parent->Child();

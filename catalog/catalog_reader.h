@@ -41,8 +41,8 @@ struct ReadResult {
 // Reads the file's nodes into parent, after any children it has. Progress steps every
 // few thousand nodes, so that the memory indicator can follow. With a companion file,
 // each node gets the fields of the companion line that belongs to it.
-ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress& progress,
+ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress& progress,
                            companion::Reader* companion = nullptr);
-inline ReadResult ReadCatalogText(ByteSource& in, CatalogNode* parent, Progress&& progress) {
+inline ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress&& progress) {
     return ReadCatalogText(in, parent, progress);
 }

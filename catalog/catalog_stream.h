@@ -9,22 +9,22 @@
 
 #include "platform/dos_api/dos_result.h"
 
-class ByteSource {
+class CatalogByteSource {
 public:
-    virtual ~ByteSource() = default;
+    virtual ~CatalogByteSource() = default;
     // Up to max bytes into buf; got is 0 only at the end.
     virtual plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) = 0;
 };
 
-class ByteSink {
+class CatalogByteSink {
 public:
-    virtual ~ByteSink() = default;
+    virtual ~CatalogByteSink() = default;
     // Ok: all of bytes taken.
     virtual plat::dos::Result Write(std::string_view bytes) = 0;
 };
 
 // Bytes held in memory; they must outlive the source.
-class MemorySource final : public ByteSource {
+class MemorySource final : public CatalogByteSource {
 public:
     explicit MemorySource(std::string_view bytes) : rest_(bytes) {}
     plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
@@ -38,7 +38,7 @@ private:
     std::string_view rest_;
 };
 
-class StringSink final : public ByteSink {
+class StringSink final : public CatalogByteSink {
 public:
     plat::dos::Result Write(std::string_view bytes) override {
         bytes_ += bytes;

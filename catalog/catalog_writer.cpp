@@ -117,7 +117,8 @@ std::string ParentKey(const CatalogNode& node, const CatalogNode* root) {
     return key;
 }
 
-WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& progress, CompanionSink* companion) {
+WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress& progress,
+                             CompanionSink* companion) {
     WriteResult result;
     std::string companionLines;
     const bool anyFields = companion != nullptr && long_names::Any();

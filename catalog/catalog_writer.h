@@ -17,7 +17,7 @@ struct CatalogNode;
 // Where the companion file's node lines go while the catalog is written
 // (catalog/companion_file.h), and the sum of the catalog's bytes for its header.
 struct CompanionSink {
-    ByteSink& lines;
+    CatalogByteSink& lines;
     std::uint64_t length = 0;  // the catalog's bytes written
     std::uint32_t crc = 0;     // their CRC-32
 };
@@ -31,9 +31,9 @@ struct WriteResult {
 // Writes the children of root and everything below them; with a companion, also the
 // line of every node that has fields in catalog/long_names.h. After a failed write
 // nothing more is written.
-WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress& progress,
+WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress& progress,
                              CompanionSink* companion = nullptr);
-inline WriteResult WriteCatalogText(const CatalogNode* root, ByteSink& out, Progress&& progress) {
+inline WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Progress&& progress) {
     return WriteCatalogText(root, out, progress);
 }
 

@@ -126,7 +126,7 @@ std::string NodeLine(std::int64_t ordinal, std::uint32_t check, const CatalogNod
     return line;
 }
 
-Reader::Reader(ByteSource& in) : in_(in) {
+Reader::Reader(CatalogByteSource& in) : in_(in) {
     if (!NextLine()) return;  // an empty file: nothing to use, nothing to say
     header_ = ParseHeader(line_);
     if (!header_) {

@@ -64,7 +64,7 @@ std::string NodeLine(std::int64_t ordinal, std::uint32_t check, const CatalogNod
 // file; DiffersFrom says at which entry.
 class Reader {
 public:
-    explicit Reader(ByteSource& in);
+    explicit Reader(CatalogByteSource& in);
 
     // The ordinal of the next line's node (0 when no line is left to use).
     std::int64_t Wanted() const { return wanted_; }
@@ -88,7 +88,7 @@ private:
     bool NextLine();
     void Stop(std::int64_t ordinal);
 
-    ByteSource& in_;
+    CatalogByteSource& in_;
     std::string buf_;
     std::size_t pos_ = 0;
     bool ended_ = false;

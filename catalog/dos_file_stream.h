@@ -7,7 +7,7 @@ namespace plat::dos {
 class DosFile;
 }
 
-class DosFileSource final : public ByteSource {
+class DosFileSource final : public CatalogByteSource {
 public:
     explicit DosFileSource(plat::dos::DosFile& file) : file_(file) {}
     plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override;
@@ -16,7 +16,7 @@ private:
     plat::dos::DosFile& file_;
 };
 
-class DosFileSink final : public ByteSink {
+class DosFileSink final : public CatalogByteSink {
 public:
     explicit DosFileSink(plat::dos::DosFile& file) : file_(file) {}
     plat::dos::Result Write(std::string_view bytes) override;

@@ -8,7 +8,7 @@ namespace plat {
 class FileHandle;
 }
 
-class HandleSource final : public ByteSource {
+class HandleSource final : public CatalogByteSource {
 public:
     explicit HandleSource(plat::FileHandle& file) : file_(file) {}
     plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override;
@@ -17,7 +17,7 @@ private:
     plat::FileHandle& file_;
 };
 
-class HandleSink final : public ByteSink {
+class HandleSink final : public CatalogByteSink {
 public:
     explicit HandleSink(plat::FileHandle& file) : file_(file) {}
     plat::dos::Result Write(std::string_view bytes) override;

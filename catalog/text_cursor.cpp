@@ -20,7 +20,7 @@ bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-TextCursor::TextCursor(ByteSource& in)
+TextCursor::TextCursor(CatalogByteSource& in)
     : in_(in), buf_(std::make_unique_for_overwrite<char[]>(kFirstBlockBytes)), size_(kFirstBlockBytes) {}
 
 // Moves the bytes not yet passed to the front and reads behind them until the buffer

@@ -19,7 +19,7 @@ class TextCursor {
 public:
     static constexpr char kCtrlZ = 26;
 
-    explicit TextCursor(ByteSource& in);
+    explicit TextCursor(CatalogByteSource& in);
 
     plat::dos::Result Code() const { return code_; }
     // The line being read, from 1: the line ends passed so far, plus one.
@@ -50,12 +50,11 @@ public:
     bool RestIsBlank();
 
     // The bytes buffered from the current position: at least minBytes of them unless
-    // the source has none left (SourceEnded).
+    // the source has none left.
     std::string_view Buffered(std::size_t minBytes) {
         if (len_ - pos_ < minBytes) Fill();
         return {buf_.get() + pos_, len_ - pos_};
     }
-    bool SourceEnded() const { return ended_; }
     // The bytes the cursor holds (its buffer and its gathered text): at most a little
     // over a mebibyte, whatever the file holds.
     std::size_t BytesHeld() const { return size_ + scratch_.capacity(); }
@@ -73,7 +72,7 @@ private:
     void Pass();
     std::string_view Token();
 
-    ByteSource& in_;
+    CatalogByteSource& in_;
     std::unique_ptr<char[]> buf_;
     std::size_t size_;  // of buf_
     std::size_t pos_ = 0, len_ = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 // "24 " and then a run of digits as long as asked, never held whole by the test.
-class DigitRun final : public ByteSource {
+class DigitRun final : public CatalogByteSource {
 public:
     explicit DigitRun(std::size_t digits) : left_(digits) {}
     plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
@@ -52,7 +52,7 @@ TEST(TextCursor, ARunTooLongForANumberIsDamageWithoutGatheringIt) {
 
 // Up to the limit a number is read as before, leading zeros and all.
 TEST(TextCursor, ALongButValidNumberIsRead) {
-    class Text final : public ByteSource {
+    class Text final : public CatalogByteSource {
     public:
         plat::dos::Result Read(char* buf, std::size_t max, std::size_t& got) override {
             got = std::min(max, text_.size());

@@ -9,6 +9,7 @@
 #include "catalog/catalog_state.h"
 #include "catalog/long_names.h"
 #include "catalog/progress.h"
+#include "catalog/skipped_paths.h"
 #include "catalog/sorted_link.h"
 #include "platform/base/heap.h"
 #include "platform/base/nest_limits.h"
@@ -25,21 +26,11 @@ constexpr std::uint8_t kSearchAttr = plat::dos::attr::Hidden | plat::dos::attr::
 
 bool ReserveReached() { return plat::MemAvail() <= kScanReserve; }
 
-// Directories of one volume that were listed but not entered, of one kind.
-struct Skipped {
-    long long count = 0;
-    std::string first;  // the DOS path of the first one
-
-    void Note(const std::string& path) {
-        if (count++ == 0) first = path;
-    }
-};
-
 // What the scan of one volume did not enter: directories whose DOS path would pass
 // the path limit, real directories the user may not read, and directories met again
 // (a damaged disk's entry naming a directory above it, a bind mount inside itself).
 struct NotEntered {
-    Skipped tooDeep, unreadable, loops;
+    SkippedPaths tooDeep, unreadable, loops;  // by their DOS paths
 };
 
 // The directories of one medium read so far, by their identities.
@@ -94,7 +85,7 @@ bool ReadBefore(const Branch& branch, const plat::dos::Dir& dir) {
 // Scans the subdirectory child of dir, unless it cannot be entered.
 void ScanSubdirectory(const Branch& branch, const plat::dos::Dir& dir, const Str80& path, const CatalogNode& child) {
     if (std::optional<std::string> deep = TooDeepPath(branch, dir, path, child.Name.view())) {
-        branch.notEntered.tooDeep.Note(*deep);
+        branch.notEntered.tooDeep.Add(*deep);
         return;
     }
     // A subdirectory that cannot be made current (a link, a pseudo file system, a
@@ -107,13 +98,13 @@ void ScanSubdirectory(const Branch& branch, const plat::dos::Dir& dir, const Str
             branch.progress.DiskError(r);
             branch.Damage();
         } else if (dir.Unreadable(child.Name.view())) {
-            branch.notEntered.unreadable.Note(SubdirectoryPath(dir, child.Name.view()));
+            branch.notEntered.unreadable.Add(SubdirectoryPath(dir, child.Name.view()));
         }
         return;
     }
     if (ReadBefore(branch, subdir)) {
-        branch.notEntered.loops.Note(branch.inImage ? path.str() + "\\" + std::string(child.Name.view())
-                                                    : SubdirectoryPath(dir, child.Name.view()));
+        branch.notEntered.loops.Add(branch.inImage ? path.str() + "\\" + std::string(child.Name.view())
+                                                   : SubdirectoryPath(dir, child.Name.view()));
         branch.Damage();
         return;
     }
@@ -212,13 +203,9 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
     (void)ReadBefore(branch, root);
     ScanBranch(branch, root, path);
     // Once for the volume, after the rest of it has been read.
-    const Skipped& deep = notEntered.tooDeep;
-    if (deep.count > 0)
-        progress.Notice(std::to_string(deep.count) + " directories too deep to catalog, first: " + deep.first);
-    const Skipped& unreadable = notEntered.unreadable;
-    if (unreadable.count > 0) progress.UnreadableDirectories(unreadable.count, unreadable.first);
-    const Skipped& loops = notEntered.loops;
-    if (loops.count > 0)
-        progress.ReadInPart(std::to_string(loops.count) + " directory loops not followed, first: " + loops.first);
+    if (auto notice = notEntered.tooDeep.Notice("directories too deep to catalog")) progress.Notice(*notice);
+    if (notEntered.unreadable.count > 0)
+        progress.UnreadableDirectories(notEntered.unreadable.count, notEntered.unreadable.first);
+    if (auto notice = notEntered.loops.Notice("directory loops not followed")) progress.ReadInPart(*notice);
     nest.SendNotices(progress);
 }

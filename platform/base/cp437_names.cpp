@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/cp437.h"
 
 namespace plat::names {
@@ -85,7 +86,7 @@ std::string Cp437ToHost(std::string_view cp437) {
 }
 
 unsigned char DosUpper(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c < 0x80) return static_cast<unsigned char>(AsciiUpper(static_cast<char>(c)));
     if (c >= 0x80 && kUpperHigh[c - 128] != 0) return kUpperHigh[c - 128];
     return c;
 }

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "platform/base/ascii_case.h"
+
 Str80 UpperCase(std::string_view s) {
     Str80 r = s;
-    for (std::size_t i = 0; i < r.size(); ++i)
-        if (r[i] >= 'a' && r[i] <= 'z') r[i] = static_cast<char>(r[i] - 'a' + 'A');
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = plat::AsciiUpper(r[i]);
     return r;
 }
 

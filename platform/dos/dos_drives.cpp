@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/cp437_names.h"
 #include "platform/dos/changer_drive.h"
 #include "platform/dos/dos_table.h"
@@ -59,7 +60,7 @@ DriveTable& Table() {
 }
 
 int LetterIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    letter = AsciiUpper(letter);
     return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/base/ascii_case.h"
 #include "platform/host/process_identity.h"
 #include "platform/terminal/signals.h"
 
@@ -45,15 +46,7 @@ bool LowerCaseIn(std::string_view text) {
     return lower;
 }
 
-bool IsLckExtension(std::string_view ext) {
-    if (ext.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = ext[i];
-        if (IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
-        if (c != ".LCK"[i]) return false;
-    }
-    return true;
-}
+bool IsLckExtension(std::string_view ext) { return SameIgnoringAsciiCase(ext, ".LCK"); }
 
 }  // namespace
 

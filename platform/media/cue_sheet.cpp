@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/ascii_case.h"
+
 namespace plat::cd {
 namespace {
 
@@ -22,12 +24,7 @@ constexpr Mode kModes[] = {
     {"CDI/2336", 2336, std::nullopt}, {"CDI/2352", 2352, std::nullopt},
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
-}
+bool SameWord(std::string_view a, std::string_view b) { return SameIgnoringAsciiCase(a, b); }
 
 // Splits a line into words; a word in double quotes keeps its blanks.
 std::optional<std::vector<std::string>> Words(std::string_view line) {

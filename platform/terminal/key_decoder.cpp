@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/cp437.h"
 #include "platform/terminal/keyboard.h"
 
@@ -57,14 +58,14 @@ std::uint8_t LetterScanCode(char letter) {
         0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
         0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
     };
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    letter = plat::AsciiUpper(letter);
     if (letter < 'A' || letter > 'Z') return 0;
     return kScan[letter - 'A'];
 }
 
 }  // namespace
 
-int KeyDecoder::Take(ByteSource& src, int timeoutMs) {
+int KeyDecoder::Take(KeyByteSource& src, int timeoutMs) {
     if (pending_ >= 0) {
         int b = pending_;
         pending_ = -1;
@@ -73,7 +74,7 @@ int KeyDecoder::Take(ByteSource& src, int timeoutMs) {
     return src.Next(timeoutMs);
 }
 
-bool KeyDecoder::Decode(ByteSource& src, int timeoutMs, std::string& keys, std::string& pasted) {
+bool KeyDecoder::Decode(KeyByteSource& src, int timeoutMs, std::string& keys, std::string& pasted) {
     int b = Take(src, timeoutMs);
     if (b < 0) return false;
     if (inPaste_) {
@@ -91,7 +92,7 @@ bool KeyDecoder::Decode(ByteSource& src, int timeoutMs, std::string& keys, std::
     return true;
 }
 
-void KeyDecoder::DecodeEscape(ByteSource& src, std::string& out) {
+void KeyDecoder::DecodeEscape(KeyByteSource& src, std::string& out) {
     int b = Take(src, kEscPauseMs);
     if (b < 0) {
         out += '\x1b';
@@ -143,7 +144,7 @@ void KeyDecoder::DecodeEscape(ByteSource& src, std::string& out) {
     pending_ = b;
 }
 
-void KeyDecoder::DecodePasted(ByteSource& src, int b, std::string& pasted) {
+void KeyDecoder::DecodePasted(KeyByteSource& src, int b, std::string& pasted) {
     if (b == 0x1B) {
         // The end of the paste, or a control sequence inside it: dropped either way.
         std::string seq;
@@ -173,7 +174,7 @@ void KeyDecoder::DecodePasted(ByteSource& src, int b, std::string& pasted) {
     if (!pasteCut_) pasted += text;
 }
 
-void KeyDecoder::DecodeUtf8(ByteSource& src, unsigned char lead, std::string& out) {
+void KeyDecoder::DecodeUtf8(KeyByteSource& src, unsigned char lead, std::string& out) {
     int len = lead >= 0xC2 && lead <= 0xDF   ? 2
               : lead >= 0xE0 && lead <= 0xEF ? 3
               : lead >= 0xF0 && lead <= 0xF4 ? 4

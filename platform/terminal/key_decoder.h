@@ -13,9 +13,9 @@
 namespace plat {
 
 // Where the decoder takes its bytes from: the terminal, or a string in tests.
-class ByteSource {
+class KeyByteSource {
 public:
-    virtual ~ByteSource() = default;
+    virtual ~KeyByteSource() = default;
     // The next byte, waiting at most timeoutMs (negative: without limit); -1 when
     // none came in that time.
     virtual int Next(int timeoutMs) = 0;
@@ -30,7 +30,7 @@ public:
     // timeoutMs for its first byte, and appends its PC bytes to keys (nothing for a
     // sequence it does not know) or the pasted characters to pasted. False when no
     // byte came.
-    bool Decode(ByteSource& src, int timeoutMs, std::string& keys, std::string& pasted);
+    bool Decode(KeyByteSource& src, int timeoutMs, std::string& keys, std::string& pasted);
     // A byte read ahead is waiting to start the next key.
     bool HasPending() const { return pending_ >= 0; }
     // Inside a paste: its end has not come yet.
@@ -41,10 +41,10 @@ public:
     }
 
 private:
-    int Take(ByteSource& src, int timeoutMs);
-    void DecodeEscape(ByteSource& src, std::string& out);
-    void DecodeUtf8(ByteSource& src, unsigned char lead, std::string& out);
-    void DecodePasted(ByteSource& src, int b, std::string& pasted);
+    int Take(KeyByteSource& src, int timeoutMs);
+    void DecodeEscape(KeyByteSource& src, std::string& out);
+    void DecodeUtf8(KeyByteSource& src, unsigned char lead, std::string& out);
+    void DecodePasted(KeyByteSource& src, int b, std::string& pasted);
 
     int pending_ = -1;
     bool inPaste_ = false;

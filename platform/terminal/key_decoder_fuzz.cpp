@@ -10,7 +10,7 @@
 
 namespace {
 
-class Bytes : public plat::ByteSource {
+class Bytes : public plat::KeyByteSource {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     int Next(int timeoutMs) override {

@@ -9,7 +9,7 @@ namespace {
 
 // Bytes in bursts: within a burst they arrive at once; between two bursts the
 // terminal pauses longer than any escape timeout.
-class Bursts : public plat::ByteSource {
+class Bursts : public plat::KeyByteSource {
 public:
     explicit Bursts(std::vector<std::string> bursts) : bursts_(std::move(bursts)) {}
     int Next(int timeoutMs) override {

@@ -39,7 +39,7 @@ void OnWinch(int) {
 }
 
 // --- Standard input as a byte source --------------------------------------------
-class StdinSource : public ByteSource {
+class StdinSource : public KeyByteSource {
 public:
     int Next(int timeoutMs) override {
         if (pos_ == len_ && !Fill(timeoutMs)) return -1;

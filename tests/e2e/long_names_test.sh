@@ -46,10 +46,10 @@ grep -q '"long_name":"Stranded on Titan - Episode One.txt"' out || fail "export'
 grep -q '"kind":"entry","volume":"SAGA","path":"SAGA:\\\\README.TXT".*"long_name":"README.TXT"' out ||
   fail "a name without a long form exports its DOS name"
 
-# A catalog without long names gets no companion.
+# A catalog without long names gets none in its companion (which holds the sources).
 mkdir plain && printf 'x' > plain/A.TXT
 status 0 add P.CAT plain --label PLAIN --quiet
-[ ! -e P.CAT.DXI ] || fail "a catalog without long names got a companion"
+! grep -qP '\t(name|path|dos)=' P.CAT.DXI || fail "a catalog without long names got long names"
 
 # --- archives: each member's long path as the archive's own tool lists it -------------
 if command -v zip >/dev/null && command -v unzip >/dev/null && command -v 7z >/dev/null &&

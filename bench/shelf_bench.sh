@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A shelf kept by add --sync. Two figures, medians of DEXLO_BENCH_RUNS (default 5)
+# runs, the two sides interleaved:
+#   - add --sync of DEXLO_BENCH_IMAGES (default 1000) unchanged 1.44 MB images against
+#     dexlo list of the same catalog (aim: at most 2x; the floor is reading the catalog
+#     and a stat of each source);
+#   - the first add of DEXLO_BENCH_ZIPS (default 200) zipped images given as sources
+#     against unzipping each to a temp file and running mdir -/ -a -i on it (aim: at
+#     most 0.4x).
+# Usage: shelf_bench.sh DEXLO_BINARY
+set -euo pipefail
+DEXLO=${1:?usage: shelf_bench.sh DEXLO_BINARY}
+images=${DEXLO_BENCH_IMAGES:-1000}
+zips=${DEXLO_BENCH_ZIPS:-200}
+runs=${DEXLO_BENCH_RUNS:-5}
+export MTOOLS_SKIP_CHECK=1 LC_ALL=C TZ=UTC
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+now() { date +%s.%N; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# interleave NAME-A COMMAND-A NAME-B COMMAND-B: runs each side $runs times, in turn.
+interleave() {
+  : > "$1.times"
+  : > "$3.times"
+  for _ in $(seq 1 "$runs"); do
+    t0=$(now); $2; t1=$(now); $4; t2=$(now)
+    echo "$t1 - $t0" | bc >> "$1.times"
+    echo "$t2 - $t1" | bc >> "$3.times"
+  done
+}
+
+# --- the diskettes: 30 files each, a README of its own -------------------------------
+mkdir files shelf zipped
+for i in $(seq -w 1 30); do head -c $((10#$i * 1000)) /dev/urandom > "files/FILE$i.DAT"; done
+mformat -C -f 1440 -i template.img ::
+mmd -i template.img ::SUB
+mcopy -i template.img files/FILE0*.DAT ::
+mcopy -i template.img files/FILE[12]*.DAT files/FILE30.DAT ::SUB
+for i in $(seq -w 1 "$images"); do
+  cp --sparse=always template.img "shelf/D$i.IMG"
+  printf 'diskette %s\r\n' "$i" > README.TXT
+  mcopy -o -i "shelf/D$i.IMG" README.TXT ::
+done
+for i in $(seq -w 1 "$zips"); do
+  cp template.img "DISK$i.IMG"
+  printf 'diskette %s\r\n' "$i" > README.TXT
+  mcopy -o -i "DISK$i.IMG" README.TXT ::
+  zip -q -X "zipped/DISK$i.ZIP" "DISK$i.IMG"
+  rm "DISK$i.IMG"
+done
+
+# --- a sync that finds nothing changed, against a list of the catalog -------------------
+"$DEXLO" add --sync --quiet SYNC.CAT shelf/* 2> /dev/null
+list() { "$DEXLO" list SYNC.CAT > /dev/null; }
+sync() { "$DEXLO" add --sync --quiet SYNC.CAT shelf/* > /dev/null; }
+interleave list list sync sync
+"$DEXLO" add --sync SYNC.CAT shelf/* 2> sync.err
+[ "$(grep -c ' unchanged from ' sync.err)" = "$images" ] || { echo "the sync read images" >&2; exit 1; }
+awk -v n="$images" -v d="$(median < sync.times)" -v s="$(median < list.times)" 'BEGIN {
+  printf "add --sync of %d unchanged 1.44 MB images: dexlo %.3f s, dexlo list %.3f s, ratio %.2fx (aim at most 2x)\n",
+         n, d, s, (s > 0 ? d / s : 0) }'
+
+# --- the first add of zipped images as sources, against unzip + mdir ----------------------
+reference() {
+  for z in zipped/*.ZIP; do
+    unzip -p "$z" > disk.tmp
+    mdir -/ -a -i disk.tmp :: > /dev/null
+  done
+  rm -f disk.tmp
+}
+ours() {
+  rm -f ZIPS.CAT ZIPS.CAT.DXI
+  "$DEXLO" add --quiet ZIPS.CAT zipped/*
+}
+interleave ref reference ours ours
+files=$("$DEXLO" list ZIPS.CAT | wc -l)
+[ "$files" -ge $((zips * 31)) ] || { echo "only $files files catalogued" >&2; exit 1; }
+awk -v n="$zips" -v d="$(median < ours.times)" -v s="$(median < ref.times)" 'BEGIN {
+  printf "first add of %d zipped images as sources: dexlo %.3f s, unzip + mdir -/ -a %.3f s, ratio %.2fx (aim at most 0.4x)\n",
+         n, d, s, (s > 0 ? d / s : 0) }'

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# add --sync on the real binary, as a nightly job runs it over a folder of diskettes:
+# 20 images (5 of them zipped) and one file that is no image. Each source's volume is
+# found again by its record in the companion file; unchanged images are not read; a
+# touched one is read again into its volume, keeping its label and comments; --prune
+# removes the volumes of sources gone, but not when their folder is gone too.
+set -euo pipefail
+DEXLO=${1:?usage: sync_test.sh DEXLO_BINARY}
+source "$(dirname "$0")/cli_support.sh"
+for tool in mformat mcopy zip; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
+unset DEXLO_DRIVES DEXLO_HEAP
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+mkdir shelf
+printf 'x' > README.TXT
+for i in $(seq -w 1 20); do
+  if [ "$i" -le 10 ]; then mformat -C -f 360 -v "GAME$i" -i "shelf/d$i.img" ::
+  else mformat -C -f 360 -i "shelf/d$i.img" ::; fi   # unlabelled: DISKnnn
+  mcopy -i "shelf/d$i.img" README.TXT ::
+done
+for i in 04 08 12 16 20; do (cd shelf && zip -q -m "d$i.zip" "d$i.img"); done
+printf 'not an image\n' > shelf/notes.txt
+labels() { "$DEXLO" list S.CAT | cut -f1 | sort -u | tr '\n' ' '; }
+
+# --- the first run: 20 volumes, the bad source named, status 3 -------------------------
+status 3 add --sync S.CAT shelf/*
+grep -q '^dexlo add: shelf/notes.txt: ' err || fail "the bad source is not named: $(cat err)"
+[ "$(grep -c ' entr[a-z]*) from ' err)" = 20 ] || fail "not 20 volumes read: $(cat err)"
+[ "$(labels | wc -w)" = 20 ] || fail "not 20 volumes: $(labels)"
+first=$(labels)
+
+# A comment on the first README, DISK001's (d11.img), as the View's C gives it.
+sed -i '0,/^\(32 [^A-Z]*\)F\([TF][TF]README\.TXT\)\r$/s//\1T\2\r\nKept, "always"\r/' S.CAT
+grep -q 'Kept, "always"' S.CAT || fail "the comment was not put in"
+
+# --- a second run reads no image and keeps every label and the comment ------------------
+status 3 add --sync S.CAT shelf/*
+[ "$(grep -c ' unchanged from ' err)" = 20 ] || fail "not every image was left unread: $(cat err)"
+! grep -q ' entr[a-z]*) from ' err || fail "an image was read again: $(cat err)"
+[ "$(labels)" = "$first" ] || fail "the labels changed: $(labels)"
+status 0 find S.CAT --comment 'KEPT*'
+[ "$(wc -l < out)" = 1 ] || fail "the comment was lost"
+
+# --- a touched image is read again, alone, into its own volume ---------------------------
+touch -d "2001-01-01 10:00" shelf/d01.img shelf/d11.img
+mcopy -o -i shelf/d11.img README.TXT ::NEW.TXT
+status 3 add --sync S.CAT shelf/*
+[ "$(grep -c ' entr[a-z]*) from ' err)" = 2 ] || fail "not only the touched images were read: $(cat err)"
+grep -q '^\[1/21\] GAME01 (1 entry) from shelf/d01.img$' err || fail "GAME01 not read again: $(cat err)"
+[ "$(labels)" = "$first" ] || fail "a label changed: $(labels)"
+status 0 find S.CAT --comment 'KEPT*'
+[ "$(wc -l < out)" = 1 ] || fail "the comment was lost on the read again"
+grep -q '^DISK001	' out || fail "the comment is not DISK001's: $(cat out)"
+status 0 find S.CAT --name NEW.TXT
+grep -q '^DISK001	DISK001:.NEW.TXT' out || fail "the change was not read into DISK001: $(cat out)"
+
+# --- --all-or-nothing writes nothing when a source is bad -----------------------------------
+touch shelf/d02.img
+cp S.CAT S.KEEP
+status 3 add --sync --all-or-nothing S.CAT shelf/*
+cmp -s S.CAT S.KEEP || fail "--all-or-nothing wrote"
+
+# --- gone sources: kept and named; --prune removes them while their folder is there --------
+rm shelf/d05.img
+status 0 add --sync S.CAT shelf/d01.img
+grep -q '^dexlo add: GAME05: its source shelf/d05.img is gone; kept$' err || fail "the gone source is not named: $(cat err)"
+labels | grep -q GAME05 || fail "a gone source's volume was dropped without --prune"
+status 0 add --sync --prune S.CAT shelf/d01.img
+grep -q '^dexlo add: GAME05: its source shelf/d05.img is gone; removed$' err || fail "the pruned source is not named: $(cat err)"
+! labels | grep -q GAME05 || fail "--prune kept the gone source's volume"
+[ "$(labels | wc -w)" = 19 ] || fail "--prune removed more: $(labels)"
+# The whole folder gone (an unmounted disk): nothing is pruned.
+mv shelf away
+status 0 add --sync --prune S.CAT away/d01.img
+[ "$(labels | wc -w)" = 19 ] || fail "a folder gone pruned volumes: $(labels)"
+grep -q 'is gone; kept$' err || fail "the sources of a folder gone are not named: $(cat err)"
+echo "sync: all passed"
