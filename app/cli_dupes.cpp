@@ -54,8 +54,7 @@ CliRun DefineDupes(CLI::App& sub) {
     AddChoiceOption(
         sub, "--by", {"name", "name,size", "name,size,date"},
         [options](const std::string& text) { options->by = KeyNamed(text); },
-        "what copies share: name, name,size (the default) or name,size,date")
-        ->option_text("KEY");
+        "what copies share: name, name,size (the default) or name,size,date");
     CLI::Option* volume = sub.add_option_function<std::string>(
         "--volume", [options](const std::string& text) { options->volume = text; },
         "only the groups that hold a file of the volume LABEL");

@@ -79,10 +79,11 @@ CliRun DefineFind(CLI::App& sub) {
     auto g = std::make_shared<Given>();
     FindOptions& o = g->options;
     sub.add_option("CATALOG", o.catalog, "the catalog file (- for the standard input)")->required();
-    sub.add_option("--name", o.nameMask, "a file-name mask (*.TXT)");
-    sub.add_option("--comment", o.commentMask, "a comment mask (*GAME*)");
-    sub.add_option("--path", o.pathMask, "a mask for the DOS or long path (*\\Saga*\\*.txt; * crosses \\)");
-    sub.add_option("--volume", o.volumeMask, "a mask for the volume labels (DISK*)");
+    sub.add_option("--name", o.nameMask, "a file-name mask (*.TXT)")->type_name("MASK");
+    sub.add_option("--comment", o.commentMask, "a comment mask (*GAME*)")->type_name("MASK");
+    sub.add_option("--path", o.pathMask, "a mask for the DOS or long path (*\\Saga*\\*.txt; * crosses \\)")
+        ->type_name("MASK");
+    sub.add_option("--volume", o.volumeMask, "a mask for the volume labels (DISK*)")->type_name("MASK");
     AddByteSizeOption(sub, "--min-size", o.minSize, g->badSize, "at least N bytes");
     AddByteSizeOption(sub, "--max-size", o.maxSize, g->badSize, "at most N bytes");
     AddDateOption(sub, "--after", o.after, "dated on or after DATE");

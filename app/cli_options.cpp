@@ -42,10 +42,11 @@ CLI::Option* AddFormatOption(CLI::App& sub, CliFormat& format) {
 void AddDateOption(CLI::App& sub, const std::string& name, std::optional<CliDate>& date, const std::string& what) {
     const CLI::Validator valid(
         [](std::string& text) { return ParseCliDate(text) ? std::string() : "a date YYYY-MM-DD is needed: " + text; },
-        "YYYY-MM-DD", "DATE");
+        "", "DATE");
     sub.add_option_function<std::string>(
            name, [&date](const std::string& t) { date = ParseCliDate(t); }, what)
-        ->check(valid);
+        ->check(valid)
+        ->type_name("DATE");
 }
 
 void AddByteSizeOption(CLI::App& sub, const std::string& name, std::optional<double>& size, std::string& bad,

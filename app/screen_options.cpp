@@ -3,13 +3,17 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "app/cli_options.h"
 #include "app/cli_subcommand.h"
 #include "app/dexlo.h"
+#include "app/help_dump.h"
+#include "archive/archive_library.h"
 #include "platform/base/printable_text.h"
 #include "platform/media/image_kind.h"
+#include "platform/system/libraries.h"
 #include "platform/system/standard_output.h"
 
 namespace {
@@ -69,20 +73,37 @@ bool OptionsEnded(int argc, char** argv) {
 
 }  // namespace
 
+void DescribeScreen(CLI::App& app, ScreenOptions& out, std::vector<std::string>& operands) {
+    app.set_help_flag();
+    app.add_option("CATALOG", operands, "the catalog file offered at start (default CATALOG.CAT)");
+    app.add_option(kDrive.name, out.machine.drives,
+                   "drive L: is the host directory or disk image PATH (" + plat::fat::ImageKindsText() +
+                       "); PATH:N is partition N of a hard-disk image (repeatable; C: is / unless given here)")
+        ->allow_extra_args(false)
+        ->check(Needs(kDrive, DriveItem))
+        ->type_name("L=PATH");
+    app.add_option(kChanger.name, out.machine.changers,
+                   "drive L: takes the next image of FOLDER (or of a list file, one image a line) at each read in "
+                   "Update")
+        ->allow_extra_args(false)
+        ->check(Needs(kChanger, DriveItem))
+        ->type_name("L=FOLDER");
+    app.add_option(kPrinter.name, out.machine.printer, "LPT1: a file or device appended to, or |command")
+        ->check(Needs(kPrinter, [](std::string_view v) { return !v.empty(); }))
+        ->type_name("TARGET");
+    app.add_flag("--descriptions", out.descriptions,
+                 "Update gives entries without a comment the description of a DESCRIPT.ION beside them or a "
+                 "FILE_ID.DIZ inside them");
+    app.add_flag("-h,--help", out.help, "show the help and exit");
+    app.add_flag("--version", out.version, "show the version and the libraries it was built with, and exit");
+    app.add_flag("--help-dump", out.dump, "")->group("");  // for the manual page made at build
+}
+
 bool ParseScreenOptions(int argc, char** argv, ScreenOptions& out, std::string& error) {
     out = ScreenOptions{};
     CLI::App app("", "dexlo");
-    app.set_help_flag();
-    app.add_flag("-h,--help", out.help);
-    app.add_flag("--version", out.version);
-    app.add_flag("--descriptions", out.descriptions);
-    app.add_option(kDrive.name, out.machine.drives)->allow_extra_args(false)->check(Needs(kDrive, DriveItem));
-    app.add_option(kChanger.name, out.machine.changers)->allow_extra_args(false)->check(Needs(kChanger, DriveItem));
-    app.add_option(kPrinter.name, out.machine.printer)->check(Needs(kPrinter, [](std::string_view v) {
-        return !v.empty();
-    }));
     std::vector<std::string> operands;
-    app.add_option("CATALOG", operands);
+    DescribeScreen(app, out, operands);
     // A mistyped subcommand is named as such, before any option it does not take.
     auto mistyped = [&] {
         if (operands.size() < 2 || OptionsEnded(argc, argv)) return false;
@@ -138,7 +159,12 @@ std::string ScreenHelpText() {
            "  COMSPEC, SHELL    the DOS shell (else /bin/sh)\n";
 }
 
-std::string VersionText() { return "dexlo " DEXLO_VERSION "\n"; }
+std::string VersionText() {
+    return "dexlo " DEXLO_VERSION "\nbuilt with " + plat::PlatformLibraries() + ", " +
+           std::string(arch::ArchiveLibrary()) + ", CLI11 " CLI11_VERSION ", nlohmann-json " +
+           std::to_string(NLOHMANN_JSON_VERSION_MAJOR) + "." + std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
+           std::to_string(NLOHMANN_JSON_VERSION_PATCH) + "\n";
+}
 
 int RunScreen(int argc, char** argv) {
     ScreenOptions options;
@@ -147,8 +173,9 @@ int RunScreen(int argc, char** argv) {
         std::fprintf(stderr, "dexlo: %s\n", plat::Printable(error).c_str());
         return 2;
     }
-    if (options.help || options.version) {
-        std::fputs(options.help ? ScreenHelpText().c_str() : VersionText().c_str(), stdout);
+    if (options.help || options.version || options.dump) {
+        const std::string text = options.help ? ScreenHelpText() : options.version ? VersionText() : HelpDump();
+        std::fputs(text.c_str(), stdout);
         if (const int failed = plat::CloseStdout(); failed != 0) {
             std::fprintf(stderr, "dexlo: write error: %s\n", plat::ErrorText(failed).c_str());
             return 2;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/system/system.h"
 
@@ -14,7 +15,14 @@ struct ScreenOptions {
     std::string catalog;           // empty: none given
     bool help = false;
     bool version = false;
+    bool dump = false;  // --help-dump: the options as JSON, for the manual page
 };
+
+namespace CLI {
+class App;
+}
+// Adds the screen's options and operands to app, parsed into out and operands.
+void DescribeScreen(CLI::App& app, ScreenOptions& out, std::vector<std::string>& operands);
 
 // False with a message (for "dexlo: MESSAGE") on a malformed option, or on a mistyped subcommand (a first
 // operand within two edits of a subcommand's name, followed by more operands).

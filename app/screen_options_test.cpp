@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/cli_subcommand.h"
 #include "platform/media/image_kind.h"
 
 namespace {
@@ -101,7 +102,14 @@ TEST(ScreenOptions, HelpNamesTheImageKinds) {
     }
     for (const plat::fat::ImageKind& kind : plat::fat::ImageKinds())
         EXPECT_NE(joined.find(kind.name), std::string::npos) << kind.name;
-    EXPECT_NE(help.find("dexlo list|find|export|add|dupes CATALOG"), std::string::npos);
+    // The line on the subcommands names each of them but help.
+    const std::size_t line = help.find("Without the screen:");
+    ASSERT_NE(line, std::string::npos);
+    const std::string names = help.substr(line, help.find('\n', line) - line);
+    for (const Subcommand& s : Subcommands()) {
+        if (s.name == "help") continue;
+        EXPECT_NE(names.find(s.name), std::string::npos) << s.name;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "archive/archive_node.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "settings/defaults.h"
@@ -66,19 +67,38 @@ void CarryComment(CatalogNode* old, CatalogNode* fresh) {
 
 }  // namespace
 
+// The entries of the old volume that have long names, by their long paths: an alias
+// (STRAND~1.TXT) may have gone to another file since, a long path has not.
+std::unordered_map<std::string, CatalogNode*> LongPathIndex(CatalogNode* oldVolume) {
+    std::unordered_map<std::string, CatalogNode*> index;
+    if (oldVolume == nullptr || !long_names::Any()) return index;
+    for (CatalogNode* d = oldVolume->Child(); d; d = d->Next())
+        for (CatalogNode* e = d->Child(); e; e = e->Next())
+            if (long_names::Has(e)) index.emplace(LongPathOf(*e), e);
+    return index;
+}
+
 void UpdateVolume(ReaderState& reader, CatalogNode* volume) {
     CatalogNode* old = FindVolume(*reader.Catalog, volume->Name.view());
     if (old) MoveComment(old, volume);
 
     OldCatalogIndex index(reader.Catalog->Root);
+    const std::unordered_map<std::string, CatalogNode*> byLongPath = LongPathIndex(old);
     for (CatalogNode* d = volume->Child(); d; d = d->Next()) {
         Str80 path = volume->Name;
         path += CommentText(d);
         CatalogNode* oldDir = index.FindDir(path.view());
-        if (!oldDir) continue;
         for (CatalogNode* e = d->Child(); e; e = e->Next()) {
-            CatalogNode* oldEntry = index.FindEntry(oldDir, e->Name.view());
-            if (oldEntry) CarryComment(oldEntry, e);
+            // By long path where both have one; by the DOS names where either lacks one.
+            if (!byLongPath.empty() && long_names::Has(e)) {
+                auto found = byLongPath.find(volume->Name.str() + LongPathOf(*e));
+                if (found != byLongPath.end()) {
+                    CarryComment(found->second, e);
+                    continue;
+                }
+            }
+            CatalogNode* oldEntry = oldDir ? index.FindEntry(oldDir, e->Name.view()) : nullptr;
+            if (oldEntry && (!long_names::Has(oldEntry) || !long_names::Has(e))) CarryComment(oldEntry, e);
         }
     }
     if (old) DeleteVolume(*reader.Catalog, old);

@@ -4,6 +4,7 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
@@ -108,6 +109,30 @@ TEST_F(UpdateVolumeTest, HeapIsGivenBackWithTheOldVolume) {
     UpdateVolume(Reader, fresh);
     DeleteSubtree(fresh);
     EXPECT_EQ(plat::HeapUsed(), before);
+}
+
+// Aliases move when a long name sorts in before another (Stranded A.txt takes
+// STRAND~1.TXT from Stranded B.txt): the comment stays with its file.
+TEST_F(UpdateVolumeTest, CommentsStayWithTheirFilesWhenAliasesMove) {
+    CatalogNode* old = Add(Catalog.Root, "SAGA:");
+    CatalogNode* oldRoot = Add(old, "", "SAGA:");
+    long_names::Set(Add(oldRoot, "STRAND~1.TXT", "B's comment"), long_names::kName, "Stranded B.txt");
+    Add(oldRoot, "PLAIN.TXT", "plain");
+
+    CatalogNode* fresh = NewNode();
+    fresh->Name = "SAGA:";
+    CatalogNode* root = Add(fresh, "", "");
+    CatalogNode* a = Add(root, "STRAND~1.TXT");
+    long_names::Set(a, long_names::kName, "Stranded A.txt");
+    CatalogNode* b = Add(root, "STRAND~2.TXT");
+    long_names::Set(b, long_names::kName, "Stranded B.txt");
+    CatalogNode* plain = Add(root, "PLAIN.TXT");
+
+    UpdateVolume(Reader, fresh);
+    EXPECT_EQ(CommentOf(b), "B's comment");
+    EXPECT_EQ(CommentOf(a), "<nil>");
+    EXPECT_EQ(CommentOf(plain), "plain");  // no long names: matched by the DOS name
+    DeleteSubtree(fresh);
 }
 
 }  // namespace

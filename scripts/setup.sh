@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config python3 libncurses-dev libarchive-dev zlib1g-dev
       libcli11-dev nlohmann-json3-dev libutf8proc-dev)
 if [ "${1:-}" = tests ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev clang-format clang-tidy
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev clang-format clang-tidy man-db
          # tools the tests and benchmarks make or list their fixtures with
          zip unzip mtools dosfstools fdisk jlha-utils arc arj p7zip-full gcab
          libarchive-tools unar genisoimage qemu-utils)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/cp437.h"
 #include "platform/base/cp437_names.h"
+#include "platform/media/vfat_name.h"
 
 namespace plat::fat {
 namespace {
@@ -102,6 +104,22 @@ FatEntry DecodeEntry(const std::uint8_t* slot, bool fat32) {
     return e;
 }
 
+// Windows keeps a name in lower case without long-name entries when its base or its
+// extension is all lower case: flags in byte 12 (08h the base, 10h the extension).
+std::string CasedShortName(const std::uint8_t* slot, std::string_view name) {
+    constexpr std::uint8_t kLowerBase = 0x08, kLowerExt = 0x10;
+    const std::uint8_t flags = slot[12];
+    if ((flags & (kLowerBase | kLowerExt)) == 0) return {};
+    std::string cased(name);
+    const std::size_t dot = cased.find('.');
+    for (std::size_t i = 0; i < cased.size(); ++i) {
+        const bool inExt = dot != std::string::npos && i > dot;
+        if ((inExt ? flags & kLowerExt : flags & kLowerBase) != 0 && cased[i] >= 'A' && cased[i] <= 'Z')
+            cased[i] = static_cast<char>(cased[i] + 32);
+    }
+    return Cp437ToUtf8(cased);  // long names are UTF-8
+}
+
 }  // namespace
 
 int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
@@ -109,10 +127,19 @@ int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vecto
     DirBytes dir;
     int result = ReadDirBytes(io, vol, cluster, dir);
     bool fat32 = vol.geometry().fatBits == 32;
+    LongNameParts longName;
     for (std::size_t i = 0; i < dir.SlotCount(); ++i) {
         SlotKind kind = ClassifySlot(dir.Slot(i));
         if (kind == SlotKind::End) break;
-        if (kind == SlotKind::Entry) out.push_back(DecodeEntry(dir.Slot(i), fat32));
+        if (kind == SlotKind::LongName) {
+            longName.Add(dir.Slot(i));
+            continue;
+        }
+        std::string name = longName.TakeFor(dir.Slot(i));
+        if (kind != SlotKind::Entry) continue;
+        out.push_back(DecodeEntry(dir.Slot(i), fat32));
+        if (name.empty()) name = CasedShortName(dir.Slot(i), out.back().entry.name.view());
+        out.back().entry.longName = std::move(name);
     }
     return result;
 }

@@ -6,7 +6,8 @@
 //     05h stands for a first character E5h)   8 extension (3)   11 attribute (1)
 //   20 first cluster, high word (2, FAT32 only)   22 time (2)   24 date (2)
 //   26 first cluster (2)   28 size (4)
-// Long-file-name entries carry the attribute 0Fh and are not shown; the volume label
+// Long-file-name entries carry the attribute 0Fh and are not shown as entries: the
+// entry they stand before gets their name (platform/media/vfat_name.h); the volume label
 // is the root entry with attribute 08h and is seen only by the label calls. A name
 // byte CR, LF or ^Z (a damaged entry) is given as "_", so that no text line of the
 // program ever breaks on it.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Long names on the real binary, without a terminal: a host folder with long names is
-# found by its long name and path, exported with long_name and long_path as the host
-# lists them, kept in CATALOG.CAT.DXI beside a catalog file that stays as it was; a
-# directory path too long for the catalog's 80 characters is exported whole.
+# Long names on the real binary, without a terminal: a host folder, archives and a FAT
+# image with long names are found by their long names and paths and exported with
+# long_name and long_path as the host, the archives' own tools and mdir list them, kept
+# in CATALOG.CAT.DXI beside a catalog file that stays as it was; a directory path too
+# long for the catalog's 80 characters is exported whole.
 set -euo pipefail
 DEXLO=${1:?usage: long_names_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
@@ -83,6 +84,31 @@ PY
   [ "$(wc -l < out)" = 3 ] || fail "find --name *.doc in the archives: $(cat out)"
   status 0 find A.CAT --name '*titan*' --path '*\x.zip\*'
   [ "$(wc -l < out)" = 1 ] || fail "find --path into the ZIP: $(cat out)"
+fi
+
+# --- a FAT image with long names, made by mtools ---------------------------------------
+if command -v mformat >/dev/null && command -v mdir >/dev/null; then
+  export MTOOLS_SKIP_CHECK=1
+  mformat -C -f 1440 -v VFAT -i v.img ::
+  mmd -i v.img "::/Space Miner Saga (1991)"
+  printf 'a' > one.txt
+  mcopy -i v.img one.txt "::/Space Miner Saga (1991)/Stranded on Titan - Episode One.txt"
+  mcopy -i v.img one.txt "::/señor.doc"
+  mcopy -i v.img one.txt "::/PLAIN.TXT"
+  mcopy -i v.img one.txt "::/lower.txt"
+  status 0 add V.CAT v.img --quiet
+  status 0 find V.CAT --name '*titan*'
+  [ "$(wc -l < out)" = 1 ] || fail "find --name *titan* on the FAT image: $(cat out)"
+  status 0 export V.CAT --format json
+  LC_ALL=C.UTF-8 mdir -i v.img -/ -b :: | sed 's|^::/||; s|/$||' | sort > theirs
+  python3 - out <<'PY' | sort > ours
+import json, sys
+for line in open(sys.argv[1]):
+    row = json.loads(line)
+    if row["kind"] == "entry":
+        print(row["long_path"].split("\\", 1)[1].replace("\\", "/"))
+PY
+  diff -u theirs ours || fail "the FAT image's long paths differ from mdir"
 fi
 
 # --- a path longer than the catalog's 80 characters ------------------------------------

@@ -64,7 +64,9 @@ help=$("$DEXLO" --help; echo "status=$?")
 grep -q DEXLO_HEAP <<<"$help" || fail "help lacks DEXLO_HEAP"
 grep -q "status=0" <<<"$help" || fail "help status"
 version=$("$DEXLO" --version; echo "status=$?")
-[ "$version" = "dexlo $VERSION"$'\n'"status=0" ] || fail "version: $version"
+[ "$(head -1 <<<"$version")" = "dexlo $VERSION" ] || fail "version: $version"
+[[ "$(sed -n 2p <<<"$version")" == "built with ncursesw "*", libarchive "* ]] || fail "version libraries: $version"
+[ "$(tail -1 <<<"$version")" = "status=0" ] || fail "version status: $version"
 none=$("$DEXLO" </dev/null 2>&1; echo "status=$?")
 grep -q "needs a terminal" <<<"$none" && grep -q "status=1" <<<"$none" || fail "no terminal: $none"
 bad=$("$DEXLO" --drive nonsense 2>&1; echo "status=$?")
