@@ -1,5 +1,7 @@
 #include "app/catalog_rows.h"
 
+#include "app/row_fields.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,7 +82,9 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             row.comment = line.comment;
             if (longs) {
                 row.longName = FieldOf(companion, matched, long_names::kName);
-                if (row.longName.empty()) row.longName = nameLong = plat::Cp437ToUtf8(line.name.view());
+                if (row.longName.empty())
+                    row.longName =
+                        row_fields::PlainAscii(row.name) ? row.name : (nameLong = plat::Cp437ToUtf8(line.name.view()));
                 row.longPath = directoryLong;
                 row.longTail = FieldOf(companion, matched, long_names::kPath);
                 if (row.longTail.empty()) row.longTail = row.longName;
