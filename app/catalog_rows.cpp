@@ -1,5 +1,7 @@
 #include "app/catalog_rows.h"
 
+#include "app/row_fields.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +42,10 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
     bool isArchive = false;
     std::string_view archive;  // the innermost archive of the directory node: a part of it
     // The long forms, for a companion or the columns that show them.
-    const bool longs = companion != nullptr || visitor.longNames;
+    const bool longs = visitor.longNames;
+    // A directory's long path is wanted by a search too (one a directory, not a row).
+    const bool directoryLongs = longs || companion != nullptr;
+    std::string entryLine;
     std::string volumeLong, directoryLong, nameLong;
     std::vector<std::string> keys;  // per depth: the key of the node read last there
     CatalogLine line;
@@ -57,8 +62,9 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             if (companion->Wanted() == lines.Nodes()) {
                 std::optional<std::string_view> comment;
                 if (line.hasComment) comment = line.comment;
+                EntryLineInto(line.fields, line.name.view(), entryLine);
                 companion->Offer(nullptr, lines.Nodes(), line.depth == 0 ? std::string_view{} : keys[line.depth - 1],
-                                 EntryLineOf(line.fields, line.name.view()), comment);
+                                 entryLine, comment);
                 matched = !companion->Matched().empty();
             }
         }
@@ -80,7 +86,9 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             row.comment = line.comment;
             if (longs) {
                 row.longName = FieldOf(companion, matched, long_names::kName);
-                if (row.longName.empty()) row.longName = nameLong = plat::Cp437ToUtf8(line.name.view());
+                if (row.longName.empty())
+                    row.longName =
+                        row_fields::PlainAscii(row.name) ? row.name : (nameLong = plat::Cp437ToUtf8(line.name.view()));
                 row.longPath = directoryLong;
                 row.longTail = FieldOf(companion, matched, long_names::kPath);
                 if (row.longTail.empty()) row.longTail = row.longName;
@@ -90,7 +98,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             directory.assign(whole.empty() ? line.comment : whole);
             isArchive = IsArchivePath(directory);
             archive = InnermostArchive(directory);
-            if (longs) {
+            if (directoryLongs) {
                 const std::string_view own = FieldOf(companion, matched, long_names::kPath);
                 directoryLong = own.empty() ? plat::Cp437ToUtf8(directory) : std::string(own);
             }

@@ -7,9 +7,12 @@
 // gives status 3; --all-or-nothing writes nothing unless every source was read whole.
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/cli_add_answers.h"
@@ -221,17 +224,29 @@ public:
         return removable;
     }
 
+    // Finds the recorded sources of the catalog as it was just read, for VolumeOfSource.
+    void IndexSources() {
+        byId_.clear();
+        byPath_.clear();
+        for (const CatalogNode* v = session_.Catalog.Root->Child(); v != nullptr; v = v->Next())
+            if (const std::optional<VolumeSource> source = SourceOf(v)) {
+                byId_.emplace(std::pair(source->stamp.dev, source->stamp.ino), v);
+                byPath_.emplace(source->stamp.real, v);
+            }
+    }
+
     // The volume of the catalog read from the source with stamp (by device and inode,
     // else by real path); none.
     const CatalogNode* VolumeOfSource(const plat::SourceStamp& stamp) const {
-        const CatalogNode* byPath = nullptr;
-        for (const CatalogNode* v = session_.Catalog.Root->Child(); v != nullptr; v = v->Next()) {
-            const std::optional<VolumeSource> source = SourceOf(v);
-            if (!source) continue;
-            if (source->stamp.dev == stamp.dev && source->stamp.ino == stamp.ino) return v;
-            if (byPath == nullptr && source->stamp.real == stamp.real) byPath = v;
-        }
-        return byPath;
+        if (auto at = byId_.find(std::pair(stamp.dev, stamp.ino)); at != byId_.end()) return at->second;
+        if (auto at = byPath_.find(stamp.real); at != byPath_.end()) return at->second;
+        return nullptr;
+    }
+
+    // The volume is replaced: it is no source's any more.
+    void Unindex(const CatalogNode* volume) {
+        std::erase_if(byId_, [volume](const auto& e) { return e.second == volume; });
+        std::erase_if(byPath_, [volume](const auto& e) { return e.second == volume; });
     }
 
     // With --sync, whether the volume read from r replaces one of the catalog: the one
@@ -243,6 +258,7 @@ public:
             volume->Name = holder->Name;
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
             matched_.insert(holder->Name.str());
+            Unindex(holder);
             return true;
         }
         if (!r.label) {
@@ -276,6 +292,8 @@ private:
     std::string current_;
     std::vector<ReadSource> read_;
     std::unordered_set<std::string> matched_;  // the volumes of sources given, by name
+    std::map<std::pair<std::uint64_t, std::uint64_t>, const CatalogNode*> byId_;
+    std::unordered_map<std::string, const CatalogNode*> byPath_;
 };
 
 }  // namespace
@@ -313,6 +331,7 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
             err << "dexlo add: " << before.message << "\n";
             return before.status;
         }
+        adder.IndexSources();
     }
     // A signal stops add at the next volume, or in the load or the save; the caller
     // then ends the program by it, with the catalog file as it was.
@@ -352,6 +371,7 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
         return load.status;
     }
     if (!load.notice.empty()) err << "dexlo add: " << load.notice << "\n";
+    adder.IndexSources();
     if (plat::StopRequested()) return CliStatus::Done;
     for (std::size_t i = 0; i < adder.Count(); ++i) {
         Placed placed = adder.Place(i);

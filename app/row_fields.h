@@ -57,6 +57,12 @@ constexpr std::uint64_t OtherBytes(std::uint64_t v) {
     return other;
 }
 
+// Whether one byte is plain in the mode (the first lane of OtherBytes is exact).
+template <TextMode kMode>
+constexpr bool PlainByte(unsigned char c) {
+    return (OtherBytes<kMode>(c) & 0x80) == 0;
+}
+
 // A byte that ends a plain run: through its glyph; null for CSV's comma or quote.
 template <TextMode kMode>
 char* PutOther(char* w, unsigned char c, const GlyphTable& table) {
@@ -72,7 +78,7 @@ char* PutGlyphs(char* w, std::string_view cp437, const GlyphTable& table) {
     for (const char b : cp437) {
         const auto c = static_cast<unsigned char>(b);
         // Copied as it is, so that the next write does not wait for the table.
-        if (OtherBytes<kMode>(c) == 0) {
+        if (PlainByte<kMode>(c)) {
             *w++ = static_cast<char>(c);
         } else if ((w = PutOther<kMode>(w, c, table)) == nullptr) {
             return nullptr;
@@ -233,10 +239,30 @@ template <bool kCsv>
     return end;
 }
 
+// Whether every byte of text is printable ASCII (blank to tilde), which every form of a
+// text (CP437, UTF-8, a long text as shown) writes as it is: eight bytes at a time.
+inline bool PlainAscii(std::string_view text) {
+    std::size_t at = 0;
+    for (std::uint64_t v; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&v, text.data() + at, 8);
+        if (OtherBytes<TextMode::Plain>(v) != 0) return false;
+    }
+    for (; at < text.size(); ++at)
+        if (!PlainByte<TextMode::Plain>(static_cast<unsigned char>(text[at]))) return false;
+    return true;
+}
+
 // A long name or path (UTF-8 as every output shows it), cut to kLongTextBytes at a
-// character; quoted for CSV when needed, escaped for JSON.
+// character; quoted for CSV when needed, escaped for JSON. One of plain ASCII that
+// fits, the usual one, is written as a short text is, without a copy.
 template <CliFormat kFormat>
-char* PutLongText(char* w, const Field& f) {
+char* PutLongText(char* w, const Field& f, const GlyphTable& t) {
+    if (f.head.size() + f.tail.size() < kLongTextBytes && PlainAscii(f.head) && PlainAscii(f.tail)) {
+        Field plain = f;
+        plain.joined = f.joined && !f.head.empty() && f.head.back() != '\\';
+        if constexpr (kFormat == CliFormat::Json) return PutJsonText(w, plain, t);
+        return PutField<kFormat == CliFormat::Csv>(w, plain, t);
+    }
     std::string shown = plat::ShownUtf8(f.head);
     if (f.joined) {
         if (!shown.empty() && shown.back() != '\\') shown += '\\';
@@ -293,7 +319,7 @@ template <CliFormat kFormat>
             *dated++ = '"';
             return dated;
         }
-        case FieldShape::LongText: return PutLongText<kFormat>(w, f);
+        case FieldShape::LongText: return PutLongText<kFormat>(w, f, t);
         case FieldShape::Attributes:
             if (kJson) *w++ = '"';
             w = PutAttributes(w, static_cast<std::uint8_t>(f.code));

@@ -90,8 +90,9 @@ TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
         RowText row = Entry(name, 1, comment);
         row.volume = "D";
         row.directory = directory;
-        const std::string path = plat::Cp437ToUtf8(directory + "\\" + name), note = plat::Cp437ToUtf8(comment);
-        SCOPED_TRACE(directory + " | " + name + " | " + comment);
+        const std::string path = plat::Cp437ToUtf8(std::string(directory).append("\\").append(name));
+        const std::string note = plat::Cp437ToUtf8(comment);
+        SCOPED_TRACE(std::string(directory).append(" | ").append(name).append(" | ").append(comment));
         const std::string tsv = tsvRows.Row(row);
         ASSERT_TRUE(tsv.starts_with("D\t" + path + "\t" + plat::Cp437ToUtf8(name) + "\t")) << tsv;
         ASSERT_TRUE(tsv.ends_with("\t" + note + "\n")) << tsv;

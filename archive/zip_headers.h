@@ -39,6 +39,7 @@ constexpr std::size_t kCenOffLocalHeader = 42;
 constexpr std::size_t kCentralHeaderSize = 46;
 
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::uint16_t kFlagSizesAfterData = 0x0008;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflated = 8;
 
@@ -51,13 +52,20 @@ inline std::uint64_t CentralHeaderLength(const std::uint8_t* h) {
 
 // Local file header, 30 bytes followed by name and extra field, then the data:
 //
-//   0              4         26  28  30
-//  +--------------+-- .. ---+---+---+----------+-----------+------
-//  | "PK" 03h 04h | version, | n | e | name (n) | extra (e) | data
-//  |              | ... CRC, |   |   |          |           |
-//  |              | sizes    |   |   |          |           |
-//  +--------------+-- .. ---+---+---+----------+-----------+------
+//   0              4         6       8        10     12     14    18       22         26  28  30
+//  +--------------+---------+-------+--------+------+------+-----+--------+----------+---+---+----------+-----------+------
+//  | "PK" 03h 04h | version | flags | method | time | date | CRC | packed | original | n | e | name (n) | extra (e) |
+//  data
+//  +--------------+---------+-------+--------+------+------+-----+--------+----------+---+---+----------+-----------+------
+//
+// With flag bit 3 the CRC and sizes may be 0 here, and follow the data instead.
 constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
+constexpr std::size_t kLocOffFlags = 6;
+constexpr std::size_t kLocOffMethod = 8;
+constexpr std::size_t kLocOffDate = 12;
+constexpr std::size_t kLocOffCrc = 14;
+constexpr std::size_t kLocOffPackedSize = 18;
+constexpr std::size_t kLocOffOriginalSize = 22;
 constexpr std::size_t kLocOffNameLength = 26;
 constexpr std::size_t kLocOffExtraLength = 28;
 constexpr std::size_t kLocalHeaderSize = 30;

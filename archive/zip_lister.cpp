@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "archive/le_bytes.h"
 #include "archive/zip_end.h"
@@ -107,6 +108,56 @@ Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, std::
     return m;
 }
 
+// A local header and its name and extra field, read whole.
+constexpr std::size_t kLocalHeadRead = zip::kLocalHeaderSize + 0xFFFF + 0xFFFF;
+
+// Where the central directory breaks, the members after those it gave are found by
+// walking the local headers from the archive's start, each by its stated sizes. The
+// walk stops at a header that does not parse, at one whose sizes come only after its
+// data (bit 3), and at one whose data would run past the members' part of the file
+// (up to the central directory). Each member starts where the one before ends, so no
+// two overlap. What it finds is listed; the archive stays damaged.
+ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentralDirectory& cd, std::size_t skip) {
+    const std::uint64_t size = std::min(source.Size(), cd.pos);
+    const std::uint64_t start = cd.prefix;
+    std::vector<std::uint8_t> head(kLocalHeadRead);
+    std::string converted, longName;
+    std::uint64_t off = start;
+    for (std::size_t index = 0;; ++index) {
+        std::size_t got = 0;
+        if (off >= size || !source.ReadAt(off, head, got)) break;
+        const Bytes h = Bytes(head).first(got);
+        if (!HasBytesAt(h, 0, zip::kLocalSignature) || !Fits(h, 0, zip::kLocalHeaderSize)) break;
+        const std::size_t nameLength = Le16(&h[zip::kLocOffNameLength]);
+        const std::size_t extraLength = Le16(&h[zip::kLocOffExtraLength]);
+        if (!Fits(h, zip::kLocalHeaderSize, nameLength + extraLength)) break;
+        const std::uint16_t flags = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffFlags]));
+        const Bytes extra = BytesAt(h, zip::kLocalHeaderSize + nameLength, extraLength);
+        Zip64Fields f{Le32(&h[zip::kLocOffOriginalSize]), Le32(&h[zip::kLocOffPackedSize]), 0};
+        if (f.original == kSizeInZip64 || f.packed == kSizeInZip64) ApplyZip64(extra, f);
+        if ((flags & zip::kFlagSizesAfterData) && f.packed == 0) break;
+        const std::uint64_t data = off + zip::kLocalHeaderSize + nameLength + extraLength;
+        if (f.packed > size - std::min(size, data)) break;
+        const std::uint64_t next = data + f.packed;
+        if (index >= skip) {
+            Member m;
+            const ZipStoredName stored{TextAt(h, zip::kLocalHeaderSize, nameLength), 0, flags, extra};
+            m.name = ZipMemberName(stored, converted);
+            longName = ZipMemberLongName(stored);
+            m.longName = longName;
+            m.date = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffDate]));
+            m.attr = 0;  // a local header holds no attributes
+            m.size = f.original;
+            const std::uint16_t method = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffMethod]));
+            ZipMemberData memberData(source, {off, f.packed, Le32(&h[zip::kLocOffCrc]), method});
+            if ((flags & zip::kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(method)) m.data = &memberData;
+            if (!sink.Add(m)) return ListResult::Stopped;
+        }
+        off = next;
+    }
+    return ListResult::Damaged;
+}
+
 }  // namespace
 
 ListResult ListZip(ByteSource& source, MemberSink& sink) {
@@ -128,19 +179,22 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     const Bytes dir(bytes);
     std::uint64_t off = 0;
     std::string converted, longName;
+    std::size_t listed = 0;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
         if (!Fits(dir, off, zip::kCentralHeaderSize) ||
             !Fits(dir, off + zip::kCentralHeaderSize, Le16(&dir[off + zip::kCenOffNameLength])))
-            return ListResult::Damaged;
+            return WalkLocalHeaders(source, sink, *cd, listed);
         bool decoded = false;
         Member member = CentralMember(dir, off, converted, longName, decoded);
         CentralMemberData data(source, dir, off, cd->prefix);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
+        ++listed;
         off += zip::CentralHeaderLength(&dir[off]);
     }
-    return HasBytesAt(dir, off, kZipEndSignature) ? ListResult::Complete : ListResult::Damaged;
+    if (HasBytesAt(dir, off, kZipEndSignature)) return ListResult::Complete;
+    return WalkLocalHeaders(source, sink, *cd, listed);
 }
 
 }  // namespace arch

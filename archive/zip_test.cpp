@@ -61,9 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ZipCase{"PREFIX64.ZIP", true, {kReadme, kMain}, "\\PREFIX64.ZIP"},
                       ZipCase{"TINY.ZIP", true, {{"A.TXT", 0, 7, DosDate(1993, 4, 5)}}, "\\TINY.ZIP"},
                       ZipCase{"TRUNC.ZIP", false, {}, ""},
-                      // The first entry's extra length is one too many: the walk ends off the records.
-                      ZipCase{"BADLEN.ZIP", true, {kReadme}, kCorrupted}, ZipCase{"CDOUT.ZIP", false, {}, ""},
-                      ZipCase{"DISK1.ZIP", false, {}, ""},
+                      // The first entry's extra length is one too many: the walk ends off the records,
+                      // and the local headers give the members after it.
+                      ZipCase{"BADLEN.ZIP", true, {kReadme, kProgram, kMain}, kCorrupted},
+                      ZipCase{"CDOUT.ZIP", false, {}, ""}, ZipCase{"DISK1.ZIP", false, {}, ""},
                       // A stored ZIP as the last member: its own end record is not the archive's.
                       ZipCase{"OUTER.ZIP",
                               true,
@@ -208,6 +209,22 @@ TEST_F(ArchiveTest, ZipStopsListingAt81BytesFree) {
     EXPECT_EQ(Members(Archives()[0]).size(), 129u);
     EXPECT_EQ(Message(), "TOO LITTLE MEMORY FOR THIS OPERATION");
     EXPECT_EQ(Note(Archives()[0]), "\\MANY.ZIP");
+}
+
+// A first central entry whose name length is 65535 (damaged/MAKE_DAMAGED.sh): the
+// central directory lists nothing, the local headers all fifteen (as 7z l does).
+TEST_F(ArchiveTest, ABrokenCentralDirectoryIsReadFromTheLocalHeaders) {
+    std::ifstream in(DEXLO_SOURCE_DIR "/archive/fixtures/damaged/NAMELEN.ZIP", std::ios::binary);
+    WriteFile("NAMELEN.ZIP", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    CatalogNode* entry = Read("NAMELEN.ZIP");
+    auto archives = Archives();
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(Note(archives[0]), kCorrupted);
+    EXPECT_EQ(Note(entry), kCorrupted);
+    const std::vector<Member> members = Members(archives[0]);
+    ASSERT_EQ(members.size(), 15u);
+    EXPECT_EQ(members.front(), (Member{"F01.TXT", 0, 9, DosDate(1999, 9, 9)}));
+    EXPECT_EQ(members.back().name, "F15.TXT");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 void Init() {
     plat::UseHeadless();  // NewCatalog writes its status line
     Defaults = BuiltInDefaults();
-    plat::SetHeapBudget(4 * 1024 * 1024);
+    plat::SetHeapBudget(std::int64_t{4} * 1024 * 1024);
 }
 
 ReadResult Read(std::string_view bytes) {

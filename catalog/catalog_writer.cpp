@@ -26,6 +26,7 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 // Room for one node's lines: an entry line (a size of up to 309 digits) and a comment.
 constexpr std::size_t kNodeRoom = 512;
 constexpr std::int64_t kNodesPerStep = 4096;
+constexpr std::size_t kCompanionBlockBytes = std::size_t{256} << 10;
 
 char* PutInt(char* w, long long v) { return std::to_chars(w, w + 24, v).ptr; }
 
@@ -86,6 +87,12 @@ char* PutEntryLine(char* w, const CatalogNode& node, bool hasNext, bool hasChild
 }  // namespace
 
 std::string EntryLineOf(const EntryFields& f, std::string_view name) {
+    std::string out;
+    EntryLineInto(f, name, out);
+    return out;
+}
+
+void EntryLineInto(const EntryFields& f, std::string_view name, std::string& out) {
     char line[kNodeRoom];
     char* w = PutInt(line, f.attr & 0xFF);
     *w++ = ' ';
@@ -97,7 +104,7 @@ std::string EntryLineOf(const EntryFields& f, std::string_view name) {
     *w++ = f.hasNext ? 'T' : 'F';
     *w++ = f.hasChild ? 'T' : 'F';
     w = PutText(w, name.substr(0, Str12::capacity));
-    return std::string(line, w);
+    out.assign(line, w);
 }
 
 std::string EntryLine(const CatalogNode& node) {
@@ -176,9 +183,16 @@ WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Prog
             ++linesInBlock;
         }
         ++nodes;
-        if (anyFields && long_names::Has(c))
+        if (anyFields && long_names::Has(c)) {
             companionLines +=
                 companion::NodeLine(nodes, companion::NodeCheck(ParentKey(*c, root), entryLine, commentLine), *c);
+            // In blocks of its own, so that a companion larger than its catalog is not
+            // held whole until the catalog's block is full.
+            if (companionLines.size() >= kCompanionBlockBytes && !Failed(result.code)) {
+                result.code = companion->lines.Write(companionLines);
+                companionLines.clear();
+            }
+        }
         if (child != nullptr) pending.push_back(child);
         if (static_cast<std::size_t>(w - block.get()) >= blockBytes) flush();
         if (nodes % kNodesPerStep == 0) progress.Step();

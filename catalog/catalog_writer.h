@@ -40,6 +40,8 @@ inline WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& ou
 // The entry line of a node read as fields (catalog/plain_lines.h), as the writer would
 // give it: what a reader without a tree checks companion lines with.
 std::string EntryLineOf(const EntryFields& fields, std::string_view name);
+// The same into out, whose storage is kept.
+void EntryLineInto(const EntryFields& fields, std::string_view name, std::string& out);
 
 // The key a node's companion line is checked with: empty for a volume (a child of
 // root), a directory or archive node's path text, a volume's name; as the writer

@@ -1,26 +1,22 @@
 #include "catalog/companion_file.h"
 
-#include <zlib.h>
-
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "catalog/catalog_node.h"
+#include "catalog/line_crc.h"
 #include "catalog/long_names.h"
 #include "platform/base/unicode_text.h"
 
 namespace companion {
 namespace {
 
-constexpr std::size_t kReadBytes = std::size_t{64} << 10;
+constexpr std::size_t kReadBytes = std::size_t{1} << 20;
 // A line longer than any the writer gives (every field at its longest, escaped) is
 // damage, not a line to buffer without end.
 constexpr std::size_t kMaxLine = std::size_t{1} << 20;
-
-std::uint32_t Crc(std::uint32_t crc, std::string_view bytes) {
-    return static_cast<std::uint32_t>(
-        crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -87,7 +83,16 @@ std::string Escape(std::string_view raw) {
 
 std::string Unescape(std::string_view escaped) {
     std::string out;
-    out.reserve(escaped.size());
+    UnescapeInto(escaped, out);
+    return out;
+}
+
+void UnescapeInto(std::string_view escaped, std::string& out) {
+    if (escaped.find('\\') == std::string_view::npos) {  // the usual case
+        out.assign(escaped);
+        return;
+    }
+    out.clear();
     for (std::size_t i = 0; i < escaped.size(); ++i) {
         if (escaped[i] == '\\' && i + 3 < escaped.size() && escaped[i + 1] == 'x') {
             int high = HexDigit(escaped[i + 2]), low = HexDigit(escaped[i + 3]);
@@ -99,13 +104,13 @@ std::string Unescape(std::string_view escaped) {
         }
         out += escaped[i];
     }
-    return out;
 }
 
 std::uint32_t NodeCheck(std::string_view parentKey, std::string_view entryLine,
                         std::optional<std::string_view> commentLine) {
-    std::uint32_t crc = Crc(Crc(Crc(0, parentKey), "\n"), entryLine);
-    if (commentLine) crc = Crc(Crc(crc, "\n"), *commentLine);
+    using line_crc::Crc32;
+    std::uint32_t crc = Crc32(Crc32(Crc32(0, parentKey), "\n"), entryLine);
+    if (commentLine) crc = Crc32(Crc32(crc, "\n"), *commentLine);
     return crc;
 }
 
@@ -141,28 +146,34 @@ Reader::Reader(CatalogByteSource& in) : in_(in) {
         return;
     }
     wanted_ = ordinal;
-    line_.erase(0, line_.size() - rest.size());
+    line_ = rest;
 }
 
 bool Reader::NextLine() {
     for (;;) {
-        std::size_t lf = buf_.find('\n', pos_);
-        if (lf != std::string::npos) {
-            line_.assign(buf_, pos_, lf - pos_);
-            pos_ = lf + 1;
+        if (const void* lf = std::memchr(buf_.get() + pos_, '\n', len_ - pos_); lf != nullptr) {
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get());
+            line_ = std::string_view(buf_.get() + pos_, end - pos_);
+            pos_ = end + 1;
             return true;
         }
-        if (ended_ || buf_.size() - pos_ > kMaxLine) {
+        if (ended_ || len_ - pos_ > kMaxLine) {
             // A last line without its LF is cut short: the writer ends every line.
             return false;
         }
-        buf_.erase(0, pos_);
+        // The line begun moves to the front; the buffer grows only for a long line.
+        if (pos_ > 0) std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
+        len_ -= pos_;
         pos_ = 0;
-        std::size_t had = buf_.size();
-        buf_.resize(had + kReadBytes);
+        if (size_ - len_ < kReadBytes) {
+            size_ = std::max(size_ * 2, len_ + kReadBytes);
+            auto bigger = std::make_unique_for_overwrite<char[]>(size_);
+            if (len_ > 0) std::memcpy(bigger.get(), buf_.get(), len_);
+            buf_ = std::move(bigger);
+        }
         std::size_t got = 0;
-        if (Failed(in_.Read(buf_.data() + had, kReadBytes, got)) || got == 0) ended_ = true;
-        buf_.resize(had + got);
+        if (Failed(in_.Read(buf_.get() + len_, size_ - len_, got)) || got == 0) ended_ = true;
+        len_ += got;
     }
 }
 
@@ -173,7 +184,7 @@ void Reader::Stop(std::int64_t ordinal) {
 
 void Reader::Offer(const CatalogNode* node, std::int64_t ordinal, std::string_view parentKey,
                    std::string_view entryLine, std::optional<std::string_view> commentLine) {
-    matched_.clear();
+    matchedCount_ = 0;
     if (wanted_ == 0 || ordinal < wanted_) return;
     if (ordinal > wanted_) {  // a reader that passed the node by
         Stop(wanted_);
@@ -188,14 +199,17 @@ void Reader::Offer(const CatalogNode* node, std::int64_t ordinal, std::string_vi
         std::string_view field = NextField(rest);
         std::size_t eq = field.find('=');
         if (eq == std::string_view::npos || eq == 0) continue;  // not a field: passed over
-        std::string value = Unescape(field.substr(eq + 1));
-        if (node != nullptr) long_names::Set(node, field.substr(0, eq), value);
-        if (keepMatched_) matched_.emplace_back(std::string(field.substr(0, eq)), std::move(value));
+        if (matchedCount_ == matched_.size()) matched_.emplace_back();
+        auto& [key, value] = matched_[matchedCount_];
+        key.assign(field.substr(0, eq));
+        UnescapeInto(field.substr(eq + 1), value);
+        if (node != nullptr) long_names::Set(node, key, value);
+        if (keepMatched_) ++matchedCount_;
     }
     if (!NextLine()) {
         // The last line: a file cut short after it says nothing of the rest.
         wanted_ = 0;
-        if (!ended_ || pos_ != buf_.size()) differsFrom_ = ordinal + 1;
+        if (!ended_ || pos_ != len_) differsFrom_ = ordinal + 1;
         return;
     }
     rest = line_;
@@ -205,7 +219,7 @@ void Reader::Offer(const CatalogNode* node, std::int64_t ordinal, std::string_vi
         return;
     }
     wanted_ = next;
-    line_.erase(0, line_.size() - rest.size());
+    line_ = rest;
 }
 
 void Reader::CatalogEnded(std::int64_t nodes) {

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,8 @@ std::optional<CatalogSum> ParseHeader(std::string_view line);
 // A value as the file holds it, and back (an escape that is not \xHH stays as it is).
 std::string Escape(std::string_view raw);
 std::string Unescape(std::string_view escaped);
+// The same into out, whose storage is kept.
+void UnescapeInto(std::string_view escaped, std::string& out);
 
 // The check of a node's lines: parentKey, the entry line and the comment line (none
 // without a comment), without line ends.
@@ -73,7 +77,9 @@ public:
                std::optional<std::string_view> commentLine);
     // The fields of the line that was offered last and matched, for a reader that
     // keeps no tree (key, value unescaped); empty otherwise.
-    const std::vector<std::pair<std::string, std::string>>& Matched() const { return matched_; }
+    std::span<const std::pair<std::string, std::string>> Matched() const {
+        return std::span(matched_).first(matchedCount_);
+    }
     // After the catalog: the companion said more than the catalog had.
     void CatalogEnded(std::int64_t nodes);
 
@@ -89,15 +95,16 @@ private:
     void Stop(std::int64_t ordinal);
 
     CatalogByteSource& in_;
-    std::string buf_;
-    std::size_t pos_ = 0;
+    std::unique_ptr<char[]> buf_;  // read ahead: the bytes from pos_ to len_ are not yet passed
+    std::size_t size_ = 0, pos_ = 0, len_ = 0;
     bool ended_ = false;
     std::optional<CatalogSum> header_;
-    std::string line_;  // the pending node line after its ordinal and check
+    std::string_view line_;  // the pending node line after its ordinal and check, in buf_
     std::uint32_t check_ = 0;
     std::int64_t wanted_ = 0;
     std::int64_t differsFrom_ = 0;
-    std::vector<std::pair<std::string, std::string>> matched_;
+    std::vector<std::pair<std::string, std::string>> matched_;  // their storage kept from line to line
+    std::size_t matchedCount_ = 0;
     bool keepMatched_ = false;
 };
 

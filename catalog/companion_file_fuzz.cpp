@@ -26,7 +26,7 @@ constexpr std::string_view kCatalog =
 void Init() {
     plat::UseHeadless();  // NewCatalog writes its status line
     Defaults = BuiltInDefaults();
-    plat::SetHeapBudget(4 * 1024 * 1024);
+    plat::SetHeapBudget(std::int64_t{4} * 1024 * 1024);
 }
 
 // Reads the catalog with bytes as its companion; the entry it differs from.

@@ -34,7 +34,7 @@ TEST(PlainLines, WhatIsParsedInPlaceTheFieldReadsReadAlike) {
         const std::string flags = pick({"FTF", "TTT", "FF", "T\rF", "FTT"});
         const std::string name = pick({"", "A", "NAME.TXT", "00001001.DAT", "LONGER.NAME.X", "A B", "\x1a"});
         const std::string end = pick({"\r\n", "\n", "\r\r\n", ""});
-        line += flags + name + end;
+        line.append(flags).append(name).append(end);
         const std::string bytes = line + behind;
 
         EntryFields plain;

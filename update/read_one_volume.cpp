@@ -2,6 +2,7 @@
 // reading box, the label prompt and the question when the volume is in the catalog.
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/owned_subtree.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/video.h"
@@ -72,27 +73,26 @@ void ReadOneVolume(ReaderState& reader, const Str80& sourceIn, Str80& shown) {
         WriteAttr(13, kImageRow, "Image    : " + image.str().substr(0, 43), WindowAttr());
     }
 
-    CatalogNode* volume = NewNode();
+    // Freed here unless the catalog takes it.
+    OwnedSubtree volume = NewOwnedNode();
     ReadingProgress report;
     VolumeRead read;
     plat::dos::Dir root;
     if (plat::dos::Result entered = EnterSource(reader, source, root); Failed(entered)) {
         report.DiskError(entered);
     } else {
-        read = ReadVolume(reader, root, volume, report);
+        read = ReadVolume(reader, root, volume.get(), report);
     }
     Str80 scanRoot;                        // where the scan started: its paths are relative to it
     (void)plat::dos::GetDir(0, scanRoot);  // the current drive is mounted
-    if (!read.Read) {
-        DeleteSubtree(volume);
-    } else {
+    if (read.Read) {
         ShowMemFree();
         ScreenQuestions questions(reader, source);
         std::optional<std::string_view> descriptionsRoot;
         if (reader.Descriptions) descriptionsRoot = scanRoot.view();
-        const bool placed = PlaceVolume(reader, volume, read.Label, questions, descriptionsRoot);
+        const bool placed = PlaceVolume(reader, volume.get(), read.Label, questions, descriptionsRoot);
         shown = read.Label ? Str80(volume->Name) : Str80("<no label>");
-        if (!placed) DeleteSubtree(volume);
+        if (placed) (void)volume.release();  // the catalog's now
     }
     ClearMenuLines();
     WriteAt(30, 24, " <ESC> to exit");

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/owned_subtree.h"
 #include "platform/dos_api/dos.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/video.h"
@@ -63,15 +64,14 @@ void ChangeLabel(ReaderState& reader, const Str80& source) {
     root += ":\\";
     if (CheckIo(plat::dos::ChDir(root.view()))) return;
     plat::dos::Dir rootDir;
-    CatalogNode* temp = NewNode();
+    OwnedSubtree temp = NewOwnedNode();  // the label read, never placed
     reader.PathMode = false;
     ReadingProgress report;
     if (plat::dos::Result r = plat::dos::OpenDir(root.view(), rootDir); Failed(r)) {
         report.DiskError(r);
-    } else if (VolumeLabel label; IdentifyVolume(reader, rootDir, temp, label, report)) {
-        LabelPrompt(reader, temp, label);
+    } else if (VolumeLabel label; IdentifyVolume(reader, rootDir, temp.get(), label, report)) {
+        LabelPrompt(reader, temp.get(), label);
     }
-    DeleteSubtree(temp);
     (void)plat::dos::ChDir(back.view());  // the drive that was current a moment ago
 }
 

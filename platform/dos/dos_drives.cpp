@@ -47,7 +47,6 @@ void StartTable() {
         for (const Str12& p : cwd) len += p.size() + 1;
     }
     if (len > kMaxDirPath) cwd.clear();
-    c->Hold(cwd);
     gTable.slots[kDriveC].drive = std::move(c);
     gTable.slots[kDriveC].hostPath = "/";
     gTable.slots[kDriveC].cwd = std::move(cwd);

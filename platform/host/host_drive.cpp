@@ -18,6 +18,9 @@ namespace plat {
 namespace {
 
 namespace err = dos::err;
+
+// Lookups one DOS call remembers for Hold: a walk is at most 39 parts of a 78-character path.
+constexpr std::size_t kMaxWalked = 64;
 namespace attr = dos::attr;
 
 std::string Join(const std::string& dir, std::string_view name) {
@@ -91,6 +94,7 @@ HostDrive::HostDrive(std::string root) : root_(std::move(root)) {
 
 int HostDrive::Ready() {
     looked_.valid = false;
+    walked_.clear();
     // One call: "ROOT/." resolves only when the root is a directory (ENOTDIR for a
     // file), and the test is then made on the directory itself.
     rootReady_ = access(rootDot_.c_str(), R_OK | X_OK) == 0;
@@ -137,6 +141,7 @@ int HostDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found
     looked_.hostPath = Join(dirPath, hostName);
     looked_.st = st;
     looked_.valid = true;
+    if (walked_.size() < kMaxWalked) walked_.push_back({looked_.dir, dirPath, hostName});
     return 0;
 }
 
@@ -295,12 +300,21 @@ int HostDrive::SetLabel(std::string_view) {
 
 void HostDrive::Hold(const DirPath& dir) {
     std::string path = root_;
+    DirPath prefix;
     for (const Str12& part : dir) {
-        TablePtr t;
-        if (DirCache().Get(path, t) != 0) return;
-        const int found = t->FindShort(part.view());
-        if (found < 0) return;
-        const std::string& host = t->host[static_cast<std::size_t>(found)];
+        prefix.push_back(part);
+        // A part the walk looked up goes by the name it was found under; the others
+        // were held before, and their pinned aliases name them.
+        std::string host;
+        for (const Walked& w : walked_)
+            if (w.dir == prefix && w.parent == path) host = w.hostName;
+        if (host.empty()) {
+            TablePtr t;
+            if (DirCache().Get(path, t) != 0) return;
+            const int found = t->FindShort(part.view());
+            if (found < 0) return;
+            host = t->host[static_cast<std::size_t>(found)];
+        }
         DirCache().Pin(path, host, part);
         path = Join(path, host);
     }
@@ -324,6 +338,7 @@ int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
         auto it = std::lower_bound(t->host.begin(), t->host.end(), part);
         if (it == t->host.end() || *it != part) return err::PathNotFound;
         out.push_back(t->shortName[static_cast<std::size_t>(it - t->host.begin())]);
+        DirCache().Pin(path, std::string(part), out.back());  // by the table it was named from
         path = Join(path, part);
         if (!CanPass(out)) return err::PathNotFound;
     }

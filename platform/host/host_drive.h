@@ -30,7 +30,8 @@ public:
     void Hold(const DirPath& dir) override;
 
     // The directory path of a host directory given by its host names relative to the
-    // root ("home/user"). 0, or 3 when a part is missing or cannot be entered.
+    // root ("home/user"), its names pinned to the aliases it gives them (Hold). 0, or 3
+    // when a part is missing or cannot be entered.
     int DirPathOfHost(std::string_view rel, DirPath& out);
 
 private:
@@ -54,6 +55,13 @@ private:
         std::string hostPath;
         struct stat st {};
     } looked_;
+    // Every entry Lookup found in this DOS call, by its own path: what Hold pins, so
+    // that the pins are the names the walk went by even when a directory changed since.
+    struct Walked {
+        DirPath dir;
+        std::string parent, hostName;
+    };
+    std::vector<Walked> walked_;
 };
 
 }  // namespace plat

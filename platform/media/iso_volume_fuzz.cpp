@@ -10,7 +10,7 @@
 #include "platform/media/iso_drive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::size_t kSystemArea = 16 * 2048;
+    constexpr std::size_t kSystemArea = std::size_t{16} * 2048;
     std::vector<std::uint8_t> disc(kSystemArea, 0);
     disc.insert(disc.end(), data, data + size);
     std::shared_ptr<plat::fat::ImageIo> io = plat::fat::MakeMemoryImage(std::move(disc), false);
