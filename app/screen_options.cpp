@@ -155,7 +155,7 @@ std::string ScreenHelpText() {
            "  DEXLO_DRIVES      drives as L=PATH;L=PATH (--drive wins)\n"
            "  DEXLO_PRINTER     LPT1 as for --printer (--printer wins)\n"
            "  DEXLO_NEST_DEPTH  levels of archives and images entered, 0 to 3 (default 3)\n"
-           "  DEXLO_NEST_BYTES  largest member decompressed to enter it (default 4 GiB)\n"
+           "  DEXLO_NEST_BYTES  largest member decompressed to enter it (default 9 GiB)\n"
            "  COMSPEC, SHELL    the DOS shell (else /bin/sh)\n";
 }
 

@@ -13,6 +13,7 @@ enum class Unpacked {
     Damaged,      // the data broke off or failed its check: what came before (if any) is out
     TooLarge,     // more than the limit came: nothing is to be used
     NotUnpacked,  // not decoded here (a method libarchive does not decode): no damage
+    Overlapping,  // its data lies in another member's, unpacked before: not again
 };
 
 class MemberData {

@@ -116,6 +116,32 @@ TEST(MemberData, TheBoundStopsTheUnpackAtOneByteOver) {
     EXPECT_EQ(Unpack(Kind::Gz, "disks/KEEN1.GZ", "KEEN1.IMG", 100000).unpacked, Unpacked::TooLarge);
 }
 
+// A ZIP member that inflates past the size its headers state is stopped there: a bomb
+// writes no more than it owns up to.
+TEST(MemberData, AZipMemberStopsAtItsStatedSize) {
+    const Outcome got = Unpack(Kind::Zip, "bombs/OVERSIZE.ZIP", "KEEN1.IMG");
+    EXPECT_EQ(got.unpacked, Unpacked::Damaged);
+    EXPECT_EQ(got.bytes.size(), 4096U);
+}
+
+// Members of one ZIP whose data overlaps one entered before are not unpacked again: an
+// overlapping-entries bomb costs one member's work.
+TEST(MemberData, OverlappingZipMembersAreUnpackedOnce) {
+    class EverySink final : public arch::MemberSink {
+    public:
+        bool Add(const arch::Member& m) override {
+            plat::MemberBuffer buffer;
+            got.push_back(m.data != nullptr ? m.data->Unpack(buffer, 1 << 20) : Unpacked::NotUnpacked);
+            return true;
+        }
+        std::vector<Unpacked> got;
+    } sink;
+    const Bytes bytes = NestFixture("bombs/OVERLAP.ZIP");
+    arch::MemorySource source(bytes);
+    arch::ListZip(source, sink);
+    EXPECT_EQ(sink.got, (std::vector<Unpacked>{Unpacked::Complete, Unpacked::Overlapping, Unpacked::Overlapping}));
+}
+
 TEST(MemberData, DamagedDataKeepsWhatCameBeforeIt) {
     const Outcome got = Unpack(Kind::Zip, "damaged/CUTIMG.ZIP", "KEEN1.IMG");
     EXPECT_EQ(got.unpacked, Unpacked::Damaged);

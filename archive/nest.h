@@ -55,7 +55,8 @@ public:
     // Members listed but not entered, by their paths below the volume's root.
     SkippedPaths tooDeep;
     SkippedPaths tooLarge;
-    SkippedPaths damaged;  // archives and images read only in part (and marked so)
+    SkippedPaths damaged;      // archives and images read only in part (and marked so)
+    SkippedPaths overlapping;  // ZIP members whose data lies in one entered before
 
     // The notices of the volume's members that were not entered or were damaged.
     void SendNotices(Progress& progress) const;

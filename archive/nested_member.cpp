@@ -95,6 +95,10 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         return;
     }
     if (buffer->TempError() != 0) return progress.NoTempRoom(shown, plat::TempDirectory(), buffer->TempError());
+    if (unpacked == Unpacked::Overlapping) {
+        nest.overlapping.Add(path->view());
+        return;
+    }
     if (unpacked == Unpacked::NotUnpacked) return;
 
     bool damaged = unpacked == Unpacked::Damaged;

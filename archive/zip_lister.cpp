@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/le_bytes.h"
@@ -66,17 +67,36 @@ Bytes ExtraOf(Bytes dir, std::uint64_t off) {
                    Le16(h + zip::kCenOffExtraLength));
 }
 
+// The bytes of the archive members unpacked so far take: their local headers and
+// data. A member whose bytes overlap them (an overlapping-entries bomb names one
+// member's data over and over) is not unpacked again.
+class UnpackedRanges {
+public:
+    bool Overlaps(std::uint64_t begin, std::uint64_t end) const {
+        return std::any_of(ranges_.begin(), ranges_.end(),
+                           [&](const auto& r) { return begin < r.second && r.first < end; });
+    }
+    void Add(std::uint64_t begin, std::uint64_t end) { ranges_.emplace_back(begin, end); }
+
+private:
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges_;
+};
+
 // The data of the member whose header is at off, its place worked out only when the
 // member is entered: nearly every member is listed and no more.
 class CentralMemberData final : public MemberData {
 public:
-    CentralMemberData(ByteSource& source, Bytes dir, std::uint64_t off, std::uint64_t prefix)
-        : source_(source), dir_(dir), off_(off), prefix_(prefix) {}
+    CentralMemberData(ByteSource& source, Bytes dir, std::uint64_t off, std::uint64_t prefix, UnpackedRanges& unpacked)
+        : source_(source), dir_(dir), off_(off), prefix_(prefix), unpacked_(unpacked) {}
     Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override {
         const std::uint8_t* h = &dir_[static_cast<std::size_t>(off_)];
         const Zip64Fields f = HeaderFields(h, ExtraOf(dir_, off_));
-        ZipMemberData data(
-            source_, {f.localHeader + prefix_, f.packed, Le32(h + zip::kCenOffCrc), Le16(h + zip::kCenOffMethod)});
+        const std::uint64_t begin = f.localHeader + prefix_;
+        const std::uint64_t end = begin + zip::kLocalHeaderSize + f.packed;
+        if (unpacked_.Overlaps(begin, end)) return Unpacked::Overlapping;
+        unpacked_.Add(begin, end);
+        ZipMemberData data(source_,
+                           {begin, f.packed, f.original, Le32(h + zip::kCenOffCrc), Le16(h + zip::kCenOffMethod)});
         return data.Unpack(out, limit);
     }
 
@@ -85,6 +105,7 @@ private:
     Bytes dir_;
     std::uint64_t off_;
     std::uint64_t prefix_;
+    UnpackedRanges& unpacked_;
 };
 
 // The member of the header at off (its fixed part and name inside dir), and whether
@@ -149,7 +170,7 @@ ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentr
             m.attr = 0;  // a local header holds no attributes
             m.size = f.original;
             const std::uint16_t method = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffMethod]));
-            ZipMemberData memberData(source, {off, f.packed, Le32(&h[zip::kLocOffCrc]), method});
+            ZipMemberData memberData(source, {off, f.packed, f.original, Le32(&h[zip::kLocOffCrc]), method});
             if ((flags & zip::kFlagEncrypted) == 0 && ZipMemberData::MethodDecoded(method)) m.data = &memberData;
             if (!sink.Add(m)) return ListResult::Stopped;
         }
@@ -179,6 +200,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
     const Bytes dir(bytes);
     std::uint64_t off = 0;
     std::string converted, longName;
+    UnpackedRanges unpacked;
     std::size_t listed = 0;
     while (HasBytesAt(dir, off, kZipCentralSignature)) {
         // A header, or its name, running past the buffer makes no member.
@@ -187,7 +209,7 @@ ListResult ListZip(ByteSource& source, MemberSink& sink) {
             return WalkLocalHeaders(source, sink, *cd, listed);
         bool decoded = false;
         Member member = CentralMember(dir, off, converted, longName, decoded);
-        CentralMemberData data(source, dir, off, cd->prefix);
+        CentralMemberData data(source, dir, off, cd->prefix, unpacked);
         if (decoded) member.data = &data;
         if (!sink.Add(member)) return ListResult::Stopped;
         ++listed;

@@ -14,13 +14,22 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
-// Hands decoded bytes on, counting them against the limit and the CRC.
+// Hands decoded bytes on, counting them against the limit, the stated size and the
+// CRC. Bytes past the stated size are damage: they are not kept, nor inflated further.
 class Output {
 public:
-    Output(plat::MemberBuffer& out, std::uint64_t limit) : out_(out), limit_(limit) {}
+    Output(plat::MemberBuffer& out, std::uint64_t limit, std::uint64_t stated)
+        : out_(out), limit_(limit), stated_(stated) {}
     bool Put(const std::uint8_t* p, std::size_t n) {
         if (n > limit_ - made_) {
             tooLarge_ = true;
+            return false;
+        }
+        if (n > stated_ - made_) {
+            const auto kept = static_cast<std::size_t>(stated_ - made_);
+            made_ += kept;
+            crc_ = crc32_z(crc_, p, kept);
+            (void)out_.Append(p, kept);
             return false;
         }
         made_ += n;
@@ -33,7 +42,7 @@ public:
 
 private:
     plat::MemberBuffer& out_;
-    std::uint64_t limit_;
+    std::uint64_t limit_, stated_;
     std::uint64_t made_ = 0;
     uLong crc_ = crc32_z(0, nullptr, 0);
     bool tooLarge_ = false;
@@ -53,7 +62,7 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
     std::uint64_t pos = *dataAt;
     std::size_t got = 0;
     std::uint64_t left = place_.packed;
-    Output output(out, limit);
+    Output output(out, limit, place_.original);
     std::vector<std::uint8_t> input(kChunk);
     std::vector<std::uint8_t> decoded(place_.method == zip::kMethodDeflated ? kChunk : 0);
     ZlibInflater inflater(kRawDeflate);

@@ -11,6 +11,7 @@ namespace arch {
 struct ZipMemberPlace {
     std::uint64_t localHeader = 0;  // in the file, bytes in front of the archive counted
     std::uint64_t packed = 0;
+    std::uint64_t original = 0;  // the size the headers state: no more is inflated
     std::uint32_t crc = 0;
     std::uint16_t method = 0;
 };

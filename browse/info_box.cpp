@@ -1,5 +1,8 @@
 #include "browse/info_box.h"
 
+#include "catalog/volume_source.h"
+#include "platform/base/cp437.h"
+
 #include <string>
 
 #include "browse/browse_state.h"
@@ -89,6 +92,14 @@ void FillInfoBox(const EntryList& list, long long i) {
 
     std::string_view volume, path;
     SplitPath(ParentPath(e), volume, path);
+    // A volume's Path row shows where add read it from, cut from the left.
+    std::string source;
+    if ((e.Attr & kVolumeIdAttr) != 0)
+        if (const std::optional<VolumeSource> from = SourceOf(&e)) {
+            source = plat::Utf8ToCp437(from->given);
+            if (source.size() > kPartWidth) source.erase(0, source.size() - kPartWidth);
+            path = source;
+        }
     WriteValue(4, volume);
     WriteValue(5, path);
     WriteValue(6, SizeText(e));

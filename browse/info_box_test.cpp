@@ -1,6 +1,7 @@
 #include "browse/info_box.h"
 
 #include "browse/browse_fixture.h"
+#include "catalog/volume_source.h"
 #include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
@@ -31,6 +32,16 @@ protected:
     std::string Blanks(int n) const { return std::string(static_cast<std::size_t>(n), ' '); }
     CatalogNode *vol_ = nullptr, *root_ = nullptr, *docs_ = nullptr, *first_ = nullptr, *second_ = nullptr;
 };
+
+TEST_F(InfoBoxTest, AVolumeShowsItsSourceCutFromTheLeft) {
+    RecordSource(vol_, {"/srv/shelf/diskettes/of/the/nineties/games/disk07.img", {"/x", 1, 2, 3, 4, 5, false}, 0});
+    Typed("v");
+    Typed("i");
+    Check([&] {
+        EXPECT_EQ(Text(41, 5, 39), "ttes/of/the/nineties/games/disk07.img" + Blanks(2))
+            << "the end of the source is kept";
+    });
+}
 
 TEST_F(InfoBoxTest, ShowsAFileAndFollowsTheBar) {
     EntryListPtr list = ChildList(docs_);

@@ -13,7 +13,7 @@ struct NestLimits {
     // of the volume, 2 and 3 what those hold in turn.
     int depth = 3;
     // The most a member may hold once decompressed to be entered.
-    std::uint64_t bytes = 4ULL << 30;
+    std::uint64_t bytes = 9ULL << 30;
 };
 
 // What a decompressed member may keep in memory before the rest goes to a temp file.

@@ -47,7 +47,7 @@ TEST(NestLimits, EnvironmentSetsBothOrRefuses) {
     unsetenv("DEXLO_NEST_BYTES");
     ASSERT_TRUE(plat::NestLimitsFromEnvironment(error));
     EXPECT_EQ(plat::CurrentNestLimits().depth, 3);
-    EXPECT_EQ(plat::CurrentNestLimits().bytes, 4ULL << 30);
+    EXPECT_EQ(plat::CurrentNestLimits().bytes, 9ULL << 30);
     plat::SetNestLimits(before);
 }
 

@@ -104,6 +104,16 @@ for bad in "DEXLO_NEST_DEPTH=4" "DEXLO_NEST_DEPTH=-1" "DEXLO_NEST_BYTES=92233720
   [ ! -e BAD.CAT ] || fail "$bad wrote a catalog"
 done
 
+# --- bombs: a member past its stated size stops; overlapping members enter once -------
+mkdir bombs && cp "$fixtures"/bombs/*.ZIP bombs/
+status 3 add BOMBS.CAT bombs --quiet
+grep -qx 'dexlo add: bombs: 2 overlapping members not entered, first: \\OVERLAP.ZIP\\KEEN2.IMG' err ||
+  { cat err >&2; fail "no notice of the overlapping members"; }
+grep -q 'images damaged, first: \\OVERSIZE.ZIP\\KEEN1.IMG$' err || { cat err >&2; fail "the oversized member"; }
+"$DEXLO" list BOMBS.CAT > rows
+grep -qF 'OVERLAP.ZIP\KEEN1.IMG\' rows || fail "the first overlapping member was not entered"
+grep -qF 'OVERLAP.ZIP\KEEN2.IMG\' rows && fail "a second overlapping member was entered"
+
 # --- the path limit ---------------------------------------------------------------
 # Six directories of 8 characters: \...\DISK1.ZIP\KEEN1.IMG\SUB is 78 characters, its
 # DEEP one too many. Seven: the image itself would pass 78.
