@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const std::string name = parts.TakeFor(slot);
-        if (!plat::IsUtf8(name) || name.size() > 31 * 13 * 4) std::abort();
+        if (!plat::IsUtf8(name) || name.size() > std::size_t{31} * 13 * 4) std::abort();
     }
     return 0;
 }
