@@ -15,3 +15,8 @@ std::string BackupName(std::string_view catalogName);
 // a link planted at that name is replaced, never followed), which replaces an older
 // one only when the copy is complete.
 plat::dos::Result CopyToOwnFile(std::string_view catalogName, std::string_view to);
+
+// Copies the companion file (catalog/companion_file.h) the catalog catalogName was
+// saved with, when it has one, to the companion of its copy to (CATALOG.BAK.DXI), so
+// that the copy keeps its long names.
+plat::dos::Result CopyCompanionTo(std::string_view catalogName, std::string_view to);

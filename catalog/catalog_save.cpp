@@ -36,7 +36,7 @@ SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const 
     }
     const std::string pending = companion::PendingPathOf(*companion);
     std::unique_ptr<plat::FileHandle> lines;
-    if (int code = plat::CreateDerivedHostFile(pending, lines); code != 0) return {plat::dos::ResultOf(code)};
+    if (int code = plat::ReplaceOwnFile(pending, lines); code != 0) return {plat::dos::ResultOf(code)};
     HandleSink lineSink(*lines);
     // The header comes first but is known last: a placeholder of its length now.
     if (plat::dos::Result r = lineSink.Write(companion::HeaderLine({})); Failed(r)) return {r};

@@ -133,6 +133,7 @@ bool KeepUnreadableFile(CatalogState& catalog, const plat::FileIdentity& now) {
         CheckIo(r);
         return false;
     }
+    (void)CopyCompanionTo(catalog.Name.view(), backup);  // the copy is kept whether or not its long names are
     catalog.Files.NoteKept(now);
     ShowError("Unreadable catalog kept as " + backup);
     return true;

@@ -412,6 +412,8 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
         NewCatalog(Catalog, Defaults.CatFilename);
         std::filesystem::remove(tree_ / "BAD.BAK");
         HostWrite("BAD.CAT", c.bytes);
+        const std::string companion = std::string("the long names of ") + c.what + "\n";
+        HostWrite("BAD.CAT.DXI", companion);
         if (c.memory != 0) plat::SetMemAvail(c.memory);
         Typed("t:\\bad.cat\r" + c.keys);
         ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
@@ -425,6 +427,7 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
         Typed("x");
         EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
         EXPECT_EQ(HostRead("BAD.BAK"), c.bytes);
+        EXPECT_EQ(HostRead("BAD.BAK.DXI"), companion);  // the copy keeps its companion
         const std::string written = HostRead("BAD.CAT");
         EXPECT_NE(written, c.bytes);
 

@@ -268,12 +268,6 @@ int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& o
     return 0;
 }
 
-int CreateDerivedHostFile(const std::string& target, std::unique_ptr<FileHandle>& out) {
-    mode_t mask = umask(022);
-    umask(mask);
-    return CreateHostFile(target, 0666 & ~mask, {DirOf(target)}, out);
-}
-
 int RenameHostFile(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) != 0) return DosCodeFromErrno(errno, HostOp::Write);
     DirCache().Invalidate(DirOf(to));

@@ -45,11 +45,6 @@ int ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>& out);
 int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
                             std::unique_ptr<FileHandle>& out);
 
-// CreateHostFile for a file whose name Dexlo derives from another's (a catalog's
-// companion): the temporary file is made new (O_EXCL) in target's directory and
-// renamed over target, so that a link planted at target is replaced, never written
-// through. A new file's permissions: 0666 less the umask.
-int CreateDerivedHostFile(const std::string& target, std::unique_ptr<FileHandle>& out);
 // Renames from over to (a link at to is replaced, not followed); 0 or the DOS code.
 int RenameHostFile(const std::string& from, const std::string& to);
 // Whether anything (a link too) has that name.
