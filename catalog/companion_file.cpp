@@ -151,7 +151,8 @@ Reader::Reader(CatalogByteSource& in) : in_(in) {
 
 bool Reader::NextLine() {
     for (;;) {
-        if (const void* lf = std::memchr(buf_.get() + pos_, '\n', len_ - pos_); lf != nullptr) {
+        const void* lf = len_ > pos_ ? std::memchr(buf_.get() + pos_, '\n', len_ - pos_) : nullptr;
+        if (lf != nullptr) {
             const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get());
             line_ = std::string_view(buf_.get() + pos_, end - pos_);
             pos_ = end + 1;
