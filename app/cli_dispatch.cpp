@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <new>
 #include <ostream>
-#include <utility>
 #include <vector>
 
 #include "app/cli_options.h"
@@ -28,19 +27,25 @@
 
 namespace {
 
-// Every subcommand of the table, with its options; the runs, by name, read them once
-// the command line is parsed.
-std::vector<std::pair<std::string_view, CliRun>> Describe(CLI::App& app) {
+// A subcommand of the table with its options added to the parser, and its run, which
+// reads them once the command line is parsed.
+struct Defined {
+    const Subcommand* subcommand;
+    CLI::App* parser;
+    CliRun run;
+};
+
+std::vector<Defined> Describe(CLI::App& app) {
     app.description(
         "Dexlo without the screen: list, search, export and add to a catalog file, and find its duplicates.");
     app.footer(std::string(kExitStatusText));
     app.require_subcommand(1);
-    std::vector<std::pair<std::string_view, CliRun>> runs;
+    std::vector<Defined> defined;
     for (const Subcommand& s : Subcommands()) {
         CLI::App* sub = app.add_subcommand(std::string(s.name), std::string(s.summary));
-        runs.emplace_back(s.name, s.define(*sub));
+        defined.push_back({&s, sub, s.define(*sub)});
     }
-    return runs;
+    return defined;
 }
 
 int RunVerb(const Subcommand& subcommand, CliRun& run, std::ostream& out, std::ostream& err) {
@@ -64,7 +69,7 @@ int RunVerb(const Subcommand& subcommand, CliRun& run, std::ostream& out, std::o
 
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string& verb) {
     CLI::App app("", "dexlo");
-    std::vector<std::pair<std::string_view, CliRun>> runs = Describe(app);
+    std::vector<Defined> defined = Describe(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -77,13 +82,13 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
             << ")\n";
         return ExitCode(CliStatus::Usage);
     }
-    verb = app.get_subcommands().front()->get_name();
-    const Subcommand& subcommand = *FindSubcommand(verb);
-    CliRun& run = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == verb; })->second;
+    Defined& chosen =
+        *std::find_if(defined.begin(), defined.end(), [](const Defined& d) { return d.parser->parsed(); });
+    verb = chosen.subcommand->name;
     // Memory the system refuses ends the subcommand with its own message; what it was
     // writing is dropped on the way out (a save's temporary file goes with its handle).
     try {
-        return RunVerb(subcommand, run, out, err);
+        return RunVerb(*chosen.subcommand, chosen.run, out, err);
     } catch (const std::bad_alloc&) {
         SetMessageListener({});
         err << "dexlo " << verb << ": out of memory\n";

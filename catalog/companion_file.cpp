@@ -151,6 +151,7 @@ Reader::Reader(CatalogByteSource& in) : in_(in) {
 
 bool Reader::NextLine() {
     for (;;) {
+        // Nothing read yet is no buffer at all: memchr takes no null pointer.
         const void* lf = len_ > pos_ ? std::memchr(buf_.get() + pos_, '\n', len_ - pos_) : nullptr;
         if (lf != nullptr) {
             const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get());
