@@ -117,18 +117,11 @@ bool IdentifyMedium(const plat::dos::Dir& root, CatalogNode* volume, VolumeLabel
     std::string label = labelled ? disk.str() : std::string();
     while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
     plat::dos::DiskFreeInfo free;
-    volume->Size = Failed(root.DiskFree(free))
-                       ? 0.0
-                       : static_cast<double>(free.sectorsPerCluster) * static_cast<double>(free.bytesPerSector) *
-                             static_cast<double>(free.freeClusters);
-    volume->Name = label + ":";
-    volume->Attr = kVolumeAttr;
-    volume->Date = 0;
-    FreeComment(volume);
-    volume->SetNext(nullptr);
-    volume->SetChild(nullptr);
-    volume->SetParent(nullptr);
-    found = label.empty() ? VolumeLabel() : VolumeLabel(Str80(label));
+    const double freeBytes = Failed(root.DiskFree(free)) ? 0.0
+                                                         : static_cast<double>(free.sectorsPerCluster) *
+                                                               static_cast<double>(free.bytesPerSector) *
+                                                               static_cast<double>(free.freeClusters);
+    NameVolume(volume, label, freeBytes, found);
     return true;
 }
 

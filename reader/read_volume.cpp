@@ -77,12 +77,13 @@ bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode
         }
         reader.RootDamaged = true;
     }
-    if (!reader.PathMode) {
-        volume->Size = FreeSpace(root.DriveNumber());
-    } else {
-        label = reader.AssignedPath.str();
-        volume->Size = 0.0;
-    }
+    if (reader.PathMode) label = reader.AssignedPath.str();
+    NameVolume(volume, label, reader.PathMode ? 0.0 : FreeSpace(root.DriveNumber()), found);
+    return true;
+}
+
+void NameVolume(CatalogNode* volume, const std::string& label, double freeBytes, VolumeLabel& found) {
+    volume->Size = freeBytes;
     volume->Name = label + ":";
     volume->Attr = kVolumeAttr;
     volume->Date = 0;
@@ -91,7 +92,6 @@ bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode
     volume->SetChild(nullptr);
     volume->SetParent(nullptr);
     found = label.empty() ? VolumeLabel() : VolumeLabel(Str80(label));
-    return true;
 }
 
 double FreeSpace(int drive) {

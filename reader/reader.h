@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/base/pstring.h"
@@ -92,6 +93,9 @@ VolumeRead ReadArchiveSource(ReaderState& reader, const plat::dos::Dir& root, st
 // want of a label.
 bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode* volume, VolumeLabel& found,
                     Progress& progress);
+// Makes volume the node of a volume named label (empty: none) with freeBytes free and
+// nothing below it; found is its label.
+void NameVolume(CatalogNode* volume, const std::string& label, double freeBytes, VolumeLabel& found);
 // The free bytes of a drive (1 = A:); 0 when it cannot tell.
 double FreeSpace(int drive);
 void PrefixPaths(CatalogNode* volume);
