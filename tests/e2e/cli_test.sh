@@ -10,14 +10,7 @@ DEXLO=${1:?usage: cli_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 expected="$here/expected/cli"
-for tool in mformat mcopy mmd mlabel zip unzip python3; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-done
-export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
-unset DEXLO_DRIVES DEXLO_HEAP
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_scratch mformat mcopy mmd mlabel zip unzip python3
 
 
 # --- the diskettes ------------------------------------------------------------------

@@ -4,14 +4,7 @@
 set -euo pipefail
 DEXLO=${1:?usage: sources_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
-for tool in mformat mcopy mmd; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-done
-export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
-unset DEXLO_DRIVES DEXLO_HEAP
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+in_scratch mformat mcopy mmd
 
 # A diskette whose \GAMES directory runs past the first 20000 bytes, cut there.
 mformat -C -f 1440 -i disk.img ::
