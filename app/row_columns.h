@@ -24,7 +24,8 @@ constexpr Field TextOf(std::string_view text) { return Field{.head = text}; }
 inline constexpr RowColumn kRowColumns[] = {
     {"kind", kEveryKind, FieldShape::Word,
      [](const RowText& r) { return TextOf(kKindNames[static_cast<int>(r.kind)]); }, true},
-    {"volume", kEveryKind, FieldShape::Text, [](const RowText& r) { return TextOf(r.volume.substr(0, kNameChars)); }},
+    {"volume", kEveryKind, FieldShape::Text, [](const RowText& r) { return TextOf(r.volume.substr(0, kNameChars)); },
+     false, true},
     // An entry's path is directory\name; a directory or archive node's its directory.
     {"path", kNodeOrEntry, FieldShape::Text,
      [](const RowText& r) {
@@ -34,7 +35,8 @@ inline constexpr RowColumn kRowColumns[] = {
              f.joined = true;
          }
          return f;
-     }},
+     },
+     false, true},
     {"name", kVolumeOrEntry, FieldShape::Text, [](const RowText& r) { return TextOf(r.name.substr(0, kNameChars)); }},
     {"size", kVolumeOrEntry, FieldShape::Size,
      [](const RowText& r) {
@@ -54,7 +56,7 @@ inline constexpr RowColumn kRowColumns[] = {
          if (r.longTail.empty()) return TextOf(r.longPath);
          return Field{.head = r.longPath, .tail = r.longTail, .joined = true};
      },
-     true},
+     true, true},
 };
 
 }  // namespace row_columns
