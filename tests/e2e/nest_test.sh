@@ -69,7 +69,7 @@ diff -u theirs ours || fail "the image on the CD-ROM differs from mdir of it"
 # export: an entered image is an archive node, and a file in its subdirectory carries
 # the image as its archive.
 status 0 export ALL.CAT --format csv
-tr -d '\r' < out > rows && mv rows out
+pick csv export kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path out | tr -d '\r' > rows && mv rows out
 grep -qx 'archive,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG,,,,,,,KEEN1.IMG,DISKS:\\DISK1.ZIP\\KEEN1.IMG' out || fail "the image is no archive node"
 grep -q '^entry,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG\\SUB\\LEVEL1.DAT,.*,DISKS:\\DISK1.ZIP\\KEEN1.IMG,,LEVEL1.DAT,DISKS:\\DISK1.ZIP\\KEEN1.IMG\\SUB\\LEVEL1.DAT$' out ||
   fail "a file in the image does not carry the image as its archive"
