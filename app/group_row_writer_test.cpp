@@ -44,11 +44,12 @@ TEST(GroupRowWriterTest, TheGroupComesFirstInEveryFormat) {
             char header[kRowRoom];
             want = "group," + std::string(header, rows.PutHeader(header));
         }
-        for (std::string group : {"7", "4294967295"}) {
-            if (format == CliFormat::Json)
-                want += "{\"group\":" + group + "," + row.substr(1);
-            else
-                want += group + (format == CliFormat::Csv ? "," : "\t") + row;
+        for (const char* group : {"7", "4294967295"}) {
+            if (format == CliFormat::Json) {
+                want.append("{\"group\":").append(group).append(",").append(row.substr(1));
+            } else {
+                want.append(group).append(format == CliFormat::Csv ? "," : "\t").append(row);
+            }
         }
         TextSink sink;
         GroupRowWriter writer(sink, format);
