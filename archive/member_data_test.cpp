@@ -47,7 +47,7 @@ public:
         plat::MemberBuffer buffer(memory_);
         outcome->unpacked = m.data->Unpack(buffer, limit_);
         outcome->bytes.resize(static_cast<std::size_t>(buffer.Size()));
-        EXPECT_EQ(buffer.ReadAt(0, outcome->bytes.data(), outcome->bytes.size()), 0);
+        EXPECT_EQ(buffer.ReadAt(0, outcome->bytes.data(), outcome->bytes.size()), plat::dos::Result::Ok);
         return true;
     }
     std::optional<Outcome> outcome;

@@ -52,8 +52,8 @@ std::uint64_t FileKey(const IsoEntry& e) {
 
 }  // namespace
 
-int JolietNames::List(fat::ImageIo& io, Tree tree, const IsoEntry& dir, std::vector<IsoEntry>& out) const {
-    int r = tree == Tree::Joliet ? vol_.ListJolietDir(io, dir, out) : vol_.ListDir(io, dir, false, out);
+dos::Result JolietNames::List(fat::ImageIo& io, Tree tree, const IsoEntry& dir, std::vector<IsoEntry>& out) const {
+    dos::Result r = tree == Tree::Joliet ? vol_.ListJolietDir(io, dir, out) : vol_.ListDir(io, dir, false, out);
     std::erase_if(out, IsDots);
     return r;
 }
@@ -64,7 +64,7 @@ std::optional<std::uint64_t> JolietNames::Signature(fat::ImageIo& io, Tree tree,
     if (!fresh) return it->second;  // known, or being worked out (a loop): nullopt
     if (depth > kMaxDepth || ++listed_ > kMaxListed) return std::nullopt;
     std::vector<IsoEntry> entries;
-    if (List(io, tree, dir, entries) != 0) return std::nullopt;
+    if (Failed(List(io, tree, dir, entries))) return std::nullopt;
     std::vector<std::uint64_t> parts;
     parts.reserve(entries.size());
     for (const IsoEntry& e : entries) {

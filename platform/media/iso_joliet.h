@@ -31,7 +31,7 @@ private:
     // A hash of the files of a directory's subtree (their blocks and lengths); nullopt
     // where the subtree could not be read whole, is too deep or too large, or loops.
     std::optional<std::uint64_t> Signature(fat::ImageIo& io, Tree tree, const IsoEntry& dir, int depth);
-    int List(fat::ImageIo& io, Tree tree, const IsoEntry& dir, std::vector<IsoEntry>& out) const;
+    dos::Result List(fat::ImageIo& io, Tree tree, const IsoEntry& dir, std::vector<IsoEntry>& out) const;
 
     const IsoVolume& vol_;
     std::map<std::uint64_t, IsoEntry> counterparts_;                       // by the primary directory's offset

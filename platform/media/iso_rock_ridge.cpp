@@ -75,7 +75,7 @@ std::string RockRidgeName(fat::ImageIo& io, std::uint32_t blockBytes, const std:
     for (int hops = 0; next && !done && hops < kMaxContinuations; ++hops) {
         more.resize(next->bytes);
         if (next->offset >= io.Size() || io.Size() - next->offset < more.size() ||
-            io.ReadAt(next->offset, more.data(), more.size()) != 0) {
+            Failed(io.ReadAt(next->offset, more.data(), more.size()))) {
             break;
         }
         next = ReadArea(more.data(), more.size(), blockBytes, name, done);

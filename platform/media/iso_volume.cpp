@@ -19,7 +19,6 @@ namespace {
 
 using fat::Le16;
 using fat::Le32;
-namespace code = fat::code;
 
 // Volume descriptors (see the diagram in iso_volume.h).
 constexpr std::uint64_t kFirstDescriptor = 16 * kSectorBytes;
@@ -148,20 +147,20 @@ Str12 DosName(std::string_view isoName) {
 
 bool IsIsoImage(fat::ImageIo& io) {
     std::array<std::uint8_t, 8> d{};
-    return io.Size() >= kFirstDescriptor + kSectorBytes && io.ReadAt(kFirstDescriptor, d.data(), d.size()) == 0 &&
+    return io.Size() >= kFirstDescriptor + kSectorBytes && !Failed(io.ReadAt(kFirstDescriptor, d.data(), d.size())) &&
            HasStandardId(d.data());
 }
 
-int IsoVolume::Load(fat::ImageIo& io) {
+dos::Result IsoVolume::Load(fat::ImageIo& io) {
     std::array<std::uint8_t, kSectorBytes> d{};
     int primaryAt = -1;
     std::array<std::uint8_t, kSectorBytes> primary{};
     for (int i = 0; i < kMaxDescriptors; ++i) {
         std::uint64_t at = kFirstDescriptor + static_cast<std::uint64_t>(i) * kSectorBytes;
-        int r = io.ReadAt(at, d.data(), d.size());
+        dos::Result r = io.ReadAt(at, d.data(), d.size());
         // Past the primary one, a descriptor that cannot be read only costs the Joliet names.
-        if (r != 0 && primaryAt < 0) return i == 0 ? code::UnknownMedia : r;
-        if (r != 0 || !HasStandardId(d.data()) || d[kType] == kTerminator) break;
+        if (Failed(r) && primaryAt < 0) return i == 0 ? dos::Result::UnknownMedia : r;
+        if (Failed(r) || !HasStandardId(d.data()) || d[kType] == kTerminator) break;
         if (d[kType] == kPrimary && primaryAt < 0) {
             primary = d;
             primaryAt = i;
@@ -174,26 +173,27 @@ int IsoVolume::Load(fat::ImageIo& io) {
             if (joliet_) jolietRoot_ = MakeEntry(root, Str12());
         }
     }
-    if (primaryAt < 0) return code::UnknownMedia;
+    if (primaryAt < 0) return dos::Result::UnknownMedia;
     blockBytes_ = Le16(primary.data() + kBlockSize);
-    if (blockBytes_ != 512 && blockBytes_ != 1024 && blockBytes_ != 2048) return code::UnknownMedia;
+    if (blockBytes_ != 512 && blockBytes_ != 1024 && blockBytes_ != 2048) return dos::Result::UnknownMedia;
     blocks_ = Le32(primary.data() + kSpaceSize);
     std::memcpy(volumeId_, primary.data() + kVolumeId, kVolumeIdBytes);
 
     Record root;
     if (!DecodeRecord(primary.data() + kRootRecord, kSectorBytes - kRootRecord, blockBytes_, root) ||
         !(root.flags & kDirectoryFlag)) {
-        return code::UnknownMedia;
+        return dos::Result::UnknownMedia;
     }
     root_ = MakeEntry(root, Str12());
     FindSusp(io);
-    return 0;
+    return dos::Result::Ok;
 }
 
 void IsoVolume::FindSusp(fat::ImageIo& io) {
     std::array<std::uint8_t, 256> dot{};
     const Extent& ext = root_.extents.front();
-    if (ext.offset >= io.Size() || io.Size() - ext.offset < dot.size() || io.ReadAt(ext.offset, dot.data(), dot.size()))
+    if (ext.offset >= io.Size() || io.Size() - ext.offset < dot.size() ||
+        Failed(io.ReadAt(ext.offset, dot.data(), dot.size())))
         return;
     std::size_t len = dot[kLength], nameLen = dot[kNameLength];
     std::size_t area = kName + nameLen + (nameLen % 2 == 0 ? 1 : 0);
@@ -212,25 +212,26 @@ void IsoVolume::Label(Str11& label, bool& found) const {
     label = std::string_view(text, sizeof text);
 }
 
-int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const {
+dos::Result IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const {
     return List(io, dir, isRoot, Tree::Primary, out);
 }
 
-int IsoVolume::ListJolietDir(fat::ImageIo& io, const IsoEntry& dir, std::vector<IsoEntry>& out) const {
+dos::Result IsoVolume::ListJolietDir(fat::ImageIo& io, const IsoEntry& dir, std::vector<IsoEntry>& out) const {
     return List(io, dir, true, Tree::Joliet, out);
 }
 
-int IsoVolume::List(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, Tree tree, std::vector<IsoEntry>& out) const {
+dos::Result IsoVolume::List(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, Tree tree,
+                            std::vector<IsoEntry>& out) const {
     out.clear();
-    if (dir.extents.empty()) return code::ReadError;
+    if (dir.extents.empty()) return dos::Result::ReadError;
     const Extent& ext = dir.extents.front();
-    if (ext.bytes > kMaxDirBytes) return code::ReadError;
+    if (ext.bytes > kMaxDirBytes) return dos::Result::ReadError;
     // Whole sectors, as far as the image holds them.
     std::uint64_t want = (ext.bytes + kSectorBytes - 1) / kSectorBytes * kSectorBytes;
     std::uint64_t have = io.Size() > ext.offset ? io.Size() - ext.offset : 0;
     std::uint64_t n = std::min(want, have) / kSectorBytes * kSectorBytes;
     std::vector<std::uint8_t> b(static_cast<std::size_t>(n));
-    if (int r = io.ReadAt(ext.offset, b.data(), b.size())) return r;
+    if (dos::Result r = io.ReadAt(ext.offset, b.data(), b.size()); Failed(r)) return r;
 
     bool continues = false;  // the last entry goes on in the next record
     std::string_view lastName;
@@ -273,8 +274,8 @@ int IsoVolume::List(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, Tree tre
         }
     }
     if (tree == Tree::Primary) GiveAliases(out);
-    if (n < want) return code::ReadFault;
-    return damaged ? code::ReadError : 0;
+    if (n < want) return dos::Result::ReadFault;
+    return damaged ? dos::Result::ReadError : dos::Result::Ok;
 }
 
 }  // namespace plat::iso

@@ -58,7 +58,7 @@ bool IsIsoImage(fat::ImageIo& io);
 class IsoVolume {
 public:
     // 0; 157 when there is no sound primary volume descriptor; 100, 161.
-    int Load(fat::ImageIo& io);
+    dos::Result Load(fat::ImageIo& io);
 
     // The first 11 characters of the volume identifier; found = false when it is blank.
     void Label(Str11& label, bool& found) const;
@@ -74,14 +74,14 @@ public:
     // in the order of the disc; associated files are left out. A damaged record ends
     // its sector, and the reading goes on in the next one; out keeps every record
     // read. 0; 100 (a damaged record); 161 (the image ends inside the directory).
-    int ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const;
+    dos::Result ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const;
     // The same for a directory of the Joliet tree: entry.longName holds each name, the
     // DOS names are left empty, and "." and ".." are left out.
-    int ListJolietDir(fat::ImageIo& io, const IsoEntry& dir, std::vector<IsoEntry>& out) const;
+    dos::Result ListJolietDir(fat::ImageIo& io, const IsoEntry& dir, std::vector<IsoEntry>& out) const;
 
 private:
     enum class Tree { Primary, Joliet };
-    int List(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, Tree tree, std::vector<IsoEntry>& out) const;
+    dos::Result List(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, Tree tree, std::vector<IsoEntry>& out) const;
     // Looks for Rock Ridge in the root's "." record.
     void FindSusp(fat::ImageIo& io);
 
