@@ -51,7 +51,7 @@ public:
         arch::MemberOutput out(buffer, limit_, progress_);
         outcome->unpacked = m.data->Unpack(out);
         outcome->bytes.resize(static_cast<std::size_t>(buffer.Size()));
-        EXPECT_EQ(buffer.ReadAt(0, outcome->bytes.data(), outcome->bytes.size()), 0);
+        EXPECT_EQ(buffer.ReadAt(0, outcome->bytes.data(), outcome->bytes.size()), plat::dos::Result::Ok);
         return true;
     }
     std::optional<Outcome> outcome;

@@ -31,7 +31,7 @@ public:
         got = 0;
         if (pos >= buffer_.Size()) return true;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), buffer_.Size() - pos));
-        if (buffer_.ReadAt(pos, buf.data(), n) != 0) return false;
+        if (Failed(buffer_.ReadAt(pos, buf.data(), n))) return false;
         got = n;
         return true;
     }
@@ -52,7 +52,7 @@ ImageRead ScanDrive(Nest& nest, std::unique_ptr<plat::Drive> drive, const Str80&
 // Scans the medium image holds under path.
 ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
     std::unique_ptr<plat::Drive> drive;
-    if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
+    if (Failed(plat::OpenEnteredImage(std::move(image), drive))) return ImageRead::NoMedium;
     return ScanDrive(nest, std::move(drive), path);
 }
 
@@ -130,11 +130,11 @@ void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, Ca
     ImageRead read = ImageRead::NoMedium;
     if (sheet) {
         std::unique_ptr<plat::Drive> drive;
-        if (plat::OpenSheetImage(dir, entry->Name.view(), drive) == 0)
+        if (!Failed(plat::OpenSheetImage(dir, entry->Name.view(), drive)))
             read = ScanDrive(nest, std::move(drive), *entered);
     } else {
         std::shared_ptr<plat::fat::ImageIo> image;
-        if (plat::OpenImageFile(dir, entry->Name.view(), image) == 0)
+        if (!Failed(plat::OpenImageFile(dir, entry->Name.view(), image)))
             read = ScanImage(nest, std::move(image), *entered);
     }
     if (read == ImageRead::Damaged) {

@@ -12,15 +12,15 @@
 #include "platform/dos_api/dos_dir.h"
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
-#include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-class ScanTest : public ScreenTest {
+class ScanTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         plat::dos::MountDrive('D', tree.path());
         ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("D:\\")), 0);
@@ -64,7 +64,7 @@ TEST_F(ScanTest, DirectoriesThatCannotBeReadAreReportedOnce) {
         EXPECT_NE(Row(23).find("2 directories could not be read, first: D:\\LOCKED"), std::string::npos) << Row(23);
     });
     Typed(" ");
-    ScanTree(Reader, TestReport(), Root(), volume_, Str80());
+    ScanTree(Reader, report_, Root(), volume_, Str80());
     std::filesystem::permissions(tree / "LOCKED", std::filesystem::perms::owner_all);
     std::filesystem::permissions(tree / "LOCKED2", std::filesystem::perms::owner_all);
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume, none for the link";
@@ -89,7 +89,7 @@ TEST_F(ScanTest, DirectoriesTooDeepAreListedNotEnteredAndReportedOnce) {
         EXPECT_NE(Row(24).find("Previous operation was aborted"), std::string::npos);
     });
     Typed(" ");
-    ScanTree(Reader, TestReport(), Root(), volume_, Str80());
+    ScanTree(Reader, report_, Root(), volume_, Str80());
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume";
 
     EXPECT_EQ(DirNodes(), 10) << "the root, eight levels and ZZZ";
@@ -110,7 +110,7 @@ TEST_F(ScanTest, DirectoryThatJustFitsIsEnteredWithoutANotice) {
     std::string host;
     for (int level = 0; level < 8; ++level) host += "AAAAAAAA/";
     tree.File(host + "FIVE5/IN.TXT");
-    ScanTree(Reader, TestReport(), Root(), volume_, Str80());  // a notice would wait for a key the script lacks
+    ScanTree(Reader, report_, Root(), volume_, Str80());  // a notice would wait for a key the script lacks
     EXPECT_EQ(DirNodes(), 10);
 }
 
@@ -232,10 +232,10 @@ TEST_F(ScanTest, TwoDrivesReadOneAfterTheOtherLeaveEachOtherAsTheyWere) {
     plat::dos::Dir d, e;
     ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("D:\\", d)), 0);
     ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("E:\\", e)), 0);
-    ScanTree(Reader, TestReport(), d, volume_, Str80());
+    ScanTree(Reader, report_, d, volume_, Str80());
     EXPECT_EQ(state(), before);
     CatalogNode* second = MakeNode("SECOND:", kVolumeAttr);
-    ScanTree(Reader, TestReport(), e, second, Str80());
+    ScanTree(Reader, report_, e, second, Str80());
     EXPECT_EQ(state(), before);
 
     ASSERT_NE(DirNode("\\SUB"), nullptr);

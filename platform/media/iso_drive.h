@@ -30,14 +30,14 @@ public:
 private:
     struct Listing {
         std::vector<iso::IsoEntry> entries;
-        int result = 0;
+        dos::Result result = dos::Result::Ok;
     };
     // The entries of a directory record, kept: a disc does not change.
     const Listing& ListOf(const iso::IsoEntry& dir, bool isRoot);
     // The directory record of dir. 0, 3, and the faults of ListDir.
-    int ResolveDir(const DirPath& dir, iso::IsoEntry& out);
+    dos::Result ResolveDir(const DirPath& dir, iso::IsoEntry& out);
     // The entry called name in dir. 0, 2, 3, and the faults of ListDir.
-    int FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out);
+    dos::Result FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out);
 
     std::shared_ptr<fat::ImageIo> io_;
     iso::IsoVolume vol_;
@@ -47,6 +47,6 @@ private:
 
 // Reads the primary volume descriptor of an image as a drive. 0; 157 when there is
 // none; 100, 161.
-int OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
+dos::Result OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
 
 }  // namespace plat

@@ -347,7 +347,7 @@ TEST(Iso, FileInSeveralExtentsIsOneEntry) {
 TEST(Iso, ADamagedRecordSkipsToTheNextSector) {
     auto d = plat::MakeImageDrive(Fixture("badrec.iso"));
     std::vector<plat::DirEntry> root;
-    EXPECT_EQ(d->List({}, root), plat::fat::code::ReadError);
+    EXPECT_EQ(d->List({}, root), plat::dos::err::ReadError);
     ASSERT_GE(root.size(), 8u);
     EXPECT_EQ(root.front().name.view(), "F001.TXT");
     EXPECT_EQ(root[6].name.view(), "F007.TXT") << "the records before the damaged one (\".\", \"..\", seven files)";

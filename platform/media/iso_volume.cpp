@@ -17,7 +17,6 @@ namespace {
 
 using fat::Le16;
 using fat::Le32;
-namespace code = fat::code;
 
 // Volume descriptors (see the diagram in iso_volume.h).
 constexpr std::uint64_t kFirstDescriptor = 16 * kSectorBytes;
@@ -119,31 +118,31 @@ Str12 DosName(std::string_view isoName) {
 
 bool IsIsoImage(fat::ImageIo& io) {
     std::array<std::uint8_t, 8> d{};
-    return io.Size() >= kFirstDescriptor + kSectorBytes && io.ReadAt(kFirstDescriptor, d.data(), d.size()) == 0 &&
+    return io.Size() >= kFirstDescriptor + kSectorBytes && !Failed(io.ReadAt(kFirstDescriptor, d.data(), d.size())) &&
            HasStandardId(d.data());
 }
 
-int IsoVolume::Load(fat::ImageIo& io) {
+dos::Result IsoVolume::Load(fat::ImageIo& io) {
     std::array<std::uint8_t, kSectorBytes> d{};
     for (int i = 0; i < kMaxDescriptors; ++i) {
         std::uint64_t at = kFirstDescriptor + static_cast<std::uint64_t>(i) * kSectorBytes;
-        if (int r = io.ReadAt(at, d.data(), d.size())) return i == 0 ? code::UnknownMedia : r;
-        if (!HasStandardId(d.data()) || d[kType] == kTerminator) return code::UnknownMedia;
+        if (dos::Result r = io.ReadAt(at, d.data(), d.size()); Failed(r)) return i == 0 ? dos::Result::UnknownMedia : r;
+        if (!HasStandardId(d.data()) || d[kType] == kTerminator) return dos::Result::UnknownMedia;
         if (d[kType] == kPrimary) break;
-        if (i + 1 == kMaxDescriptors) return code::UnknownMedia;
+        if (i + 1 == kMaxDescriptors) return dos::Result::UnknownMedia;
     }
     blockBytes_ = Le16(d.data() + kBlockSize);
-    if (blockBytes_ != 512 && blockBytes_ != 1024 && blockBytes_ != 2048) return code::UnknownMedia;
+    if (blockBytes_ != 512 && blockBytes_ != 1024 && blockBytes_ != 2048) return dos::Result::UnknownMedia;
     blocks_ = Le32(d.data() + kSpaceSize);
     std::memcpy(volumeId_, d.data() + kVolumeId, kVolumeIdBytes);
 
     Record root;
     if (!DecodeRecord(d.data() + kRootRecord, kSectorBytes - kRootRecord, blockBytes_, root) ||
         !(root.flags & kDirectoryFlag)) {
-        return code::UnknownMedia;
+        return dos::Result::UnknownMedia;
     }
     root_ = MakeEntry(root, Str12());
-    return 0;
+    return dos::Result::Ok;
 }
 
 void IsoVolume::Label(Str11& label, bool& found) const {
@@ -157,17 +156,17 @@ void IsoVolume::Label(Str11& label, bool& found) const {
     label = std::string_view(text, sizeof text);
 }
 
-int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const {
+dos::Result IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const {
     out.clear();
-    if (dir.extents.empty()) return code::ReadError;
+    if (dir.extents.empty()) return dos::Result::ReadError;
     const Extent& ext = dir.extents.front();
-    if (ext.bytes > kMaxDirBytes) return code::ReadError;
+    if (ext.bytes > kMaxDirBytes) return dos::Result::ReadError;
     // Whole sectors, as far as the image holds them.
     std::uint64_t want = (ext.bytes + kSectorBytes - 1) / kSectorBytes * kSectorBytes;
     std::uint64_t have = io.Size() > ext.offset ? io.Size() - ext.offset : 0;
     std::uint64_t n = std::min(want, have) / kSectorBytes * kSectorBytes;
     std::vector<std::uint8_t> b(static_cast<std::size_t>(n));
-    if (int r = io.ReadAt(ext.offset, b.data(), b.size())) return r;
+    if (dos::Result r = io.ReadAt(ext.offset, b.data(), b.size()); Failed(r)) return r;
 
     bool continues = false;  // the last entry goes on in the next record
     std::string_view lastName;
@@ -200,8 +199,8 @@ int IsoVolume::ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::
         }
     }
     GiveAliases(out);
-    if (n < want) return code::ReadFault;
-    return damaged ? code::ReadError : 0;
+    if (n < want) return dos::Result::ReadFault;
+    return damaged ? dos::Result::ReadError : dos::Result::Ok;
 }
 
 }  // namespace plat::iso

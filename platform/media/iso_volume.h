@@ -50,7 +50,7 @@ bool IsIsoImage(fat::ImageIo& io);
 class IsoVolume {
 public:
     // 0; 157 when there is no sound primary volume descriptor; 100, 161.
-    int Load(fat::ImageIo& io);
+    dos::Result Load(fat::ImageIo& io);
 
     // The first 11 characters of the volume identifier; found = false when it is blank.
     void Label(Str11& label, bool& found) const;
@@ -62,7 +62,7 @@ public:
     // in the order of the disc; associated files are left out. A damaged record ends
     // its sector, and the reading goes on in the next one; out keeps every record
     // read. 0; 100 (a damaged record); 161 (the image ends inside the directory).
-    int ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const;
+    dos::Result ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const;
 
 private:
     std::uint32_t blockBytes_ = 0;
