@@ -116,6 +116,7 @@ deep=long/DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7/DIRNAME
 mkdir -p "$deep" && printf 'x' > "$deep/F8.TXT"
 status 0 add L.CAT long --label LONGLABEL11 --quiet
 status 0 export L.CAT --format tsv
+pick tsv export kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path out > rows && mv rows out
 whole='LONGLABEL11:\DIRNAME1\DIRNAME2\DIRNAME3\DIRNAME4\DIRNAME5\DIRNAME6\DIRNAME7\DIRNAME8'
 grep -qF "entry	LONGLABEL11	$whole\\F8.TXT	F8.TXT	" out || fail "the deep entry is not exported under its whole path"
 grep -qxF "directory	LONGLABEL11	$whole							DIRNAME8	$whole" out ||
