@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "browse/search.h"
@@ -23,7 +24,6 @@
 #include "catalog/catalog_node.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/headless.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
@@ -102,13 +102,13 @@ void CompareSort(const char* what, const std::vector<CatalogNode*>& entries, Sor
                 m / s);
 }
 
-void TimeFind(const char* mask, const std::vector<CatalogNode*>& entries, int runs) {
+void TimeFind(BrowseFlags& browse, const char* mask, const std::vector<CatalogNode*>& entries, int runs) {
     EntryList list = ListOf(entries);
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
-        Browse.SearchString = mask;
+        browse.SearchString = mask;
         plat::UseHeadless().PushTyped(std::string(1, 0x1b));  // the "not found" notice
-        times.push_back(Seconds([&] { SearchList(Browse, list, 0, SearchKind::Filenames); }));
+        times.push_back(Seconds([&] { SearchList(browse, list, 0, SearchKind::Filenames); }));
     }
     std::printf("  View Find %-12s over the list     %7.1f ms (goal at most 50 ms)\n", mask, Median(times) * 1000);
 }
@@ -121,7 +121,7 @@ int main() {
     const int runs = static_cast<int>(EnvOr("DEXLO_BENCH_RUNS", 3));
     plat::UseHeadless();
     plat::SetHeapBudget(1LL << 40);
-    Defaults = BuiltInDefaults();
+    Session session;
     const Entries catalog(entries);
     std::printf("--- %ld entries\n", entries);
     const std::string jobs =
@@ -131,8 +131,8 @@ int main() {
         CompareSort("sizes alternating (Size)", catalog.typical, SortField::Size, runs);
     }
     if (jobs.find("find") != std::string::npos) {
-        TimeFind("NOMATCH", catalog.typical, runs);
-        TimeFind("*NOMATCH*", catalog.typical, runs);
+        TimeFind(session.Browse, "NOMATCH", catalog.typical, runs);
+        TimeFind(session.Browse, "*NOMATCH*", catalog.typical, runs);
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "browse/search.h"
 
 #include "browse/browse_fixture.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
