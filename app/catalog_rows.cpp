@@ -10,6 +10,7 @@
 #include "catalog/catalog_writer.h"
 #include "catalog/companion_file.h"
 #include "catalog/long_names.h"
+#include "catalog/volume_source.h"
 #include "platform/base/cp437.h"
 #include "platform/terminal/signals.h"
 
@@ -128,6 +129,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             row.date = static_cast<std::uint16_t>(f.date & 0xFFFF);
             row.attr = static_cast<std::uint8_t>(f.attr & 0xFF);
             row.comment = line.comment;
+            row.source = FieldOf(companion, matched, kSourceGivenField);
         } else {
             continue;
         }

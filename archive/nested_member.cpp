@@ -8,6 +8,7 @@
 #include "archive/archive_node.h"
 #include "archive/lister.h"
 #include "archive/member_data.h"
+#include "archive/member_output.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
@@ -89,7 +90,9 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         if (int error = plat::TempRoomFor(stated - plat::kNestMemoryBytes); error != 0)
             return progress.NoTempRoom(shown, plat::TempDirectory(), error);
     auto buffer = std::make_shared<plat::MemberBuffer>();
-    const Unpacked unpacked = data.Unpack(*buffer, limit);
+    MemberOutput out(*buffer, limit, progress);
+    const Unpacked unpacked = data.Unpack(out);
+    if (unpacked == Unpacked::Stopped || unpacked == Unpacked::Unrecognised) return;
     if (unpacked == Unpacked::TooLarge) {
         nest.tooLarge.Add(path->view());
         return;
