@@ -10,6 +10,7 @@
 #include "catalog/catalog_writer.h"
 #include "catalog/companion_file.h"
 #include "catalog/long_names.h"
+#include "catalog/volume_source.h"
 #include "platform/base/cp437.h"
 #include "platform/terminal/signals.h"
 
@@ -62,7 +63,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             if (companion->Wanted() == lines.Nodes()) {
                 std::optional<std::string_view> comment;
                 if (line.hasComment) comment = line.comment;
-                EntryLineInto(line.fields, line.name.view(), entryLine);
+                EntryLineInto(line.Fields(), line.name.view(), entryLine);
                 companion->Offer(nullptr, lines.Nodes(), line.depth == 0 ? std::string_view{} : keys[line.depth - 1],
                                  entryLine, comment);
                 matched = !companion->Matched().empty();
@@ -79,9 +80,10 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             row.volume = label;
             row.directory = directory;
             row.name = line.name.view();
-            if (line.fields.size >= 0) row.size = line.fields.size;
-            row.date = static_cast<std::uint16_t>(line.fields.date & 0xFFFF);
-            row.attr = static_cast<std::uint8_t>(line.fields.attr & 0xFF);
+            const EntryFields& f = line.Fields();
+            if (f.size >= 0) row.size = f.size;
+            row.date = static_cast<std::uint16_t>(f.date & 0xFFFF);
+            row.attr = static_cast<std::uint8_t>(f.attr & 0xFF);
             row.archive = archive;
             row.comment = line.comment;
             if (longs) {
@@ -122,10 +124,12 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             row.longName = row.longPath = volumeLong;
             row.kind = NodeKind::Volume;
             row.volume = row.name = label;
-            row.size = line.fields.size;
-            row.date = static_cast<std::uint16_t>(line.fields.date & 0xFFFF);
-            row.attr = static_cast<std::uint8_t>(line.fields.attr & 0xFF);
+            const EntryFields& f = line.Fields();
+            row.size = f.size;
+            row.date = static_cast<std::uint16_t>(f.date & 0xFFFF);
+            row.attr = static_cast<std::uint8_t>(f.attr & 0xFF);
             row.comment = line.comment;
+            row.source = FieldOf(companion, matched, kSourceGivenField);
         } else {
             continue;
         }

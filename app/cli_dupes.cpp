@@ -76,11 +76,11 @@ CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& e
     RowVisitor visitor;
     visitor.containers = true;
     visitor.wanted = [&](const CatalogLine& entry, const RowNames&) {
-        const auto attr = static_cast<std::uint8_t>(entry.fields.attr & 0xFF);
-        if (IsFile(attr, entry.fields.size)) {
-            groups.AddFile(entry.name.view(), SizeOf(entry.fields.size),
-                           static_cast<std::uint16_t>(entry.fields.date & 0xFFFF));
-            candidates.AddFile(entry.fields.size, attr, entry.comment);
+        const EntryFields& f = entry.Fields();
+        const auto attr = static_cast<std::uint8_t>(f.attr & 0xFF);
+        if (IsFile(attr, f.size)) {
+            groups.AddFile(entry.name.view(), SizeOf(f.size), static_cast<std::uint16_t>(f.date & 0xFFFF));
+            candidates.AddFile(f.size, attr, entry.comment);
         }
         return false;
     };

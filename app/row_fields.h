@@ -390,8 +390,8 @@ constexpr RowFormat::Writer WriterFor(CliFormat format) {
 template <const auto& kColumns>
 RowFormat RowFormatOf(CliFormat format, RowLayout layout) {
     static_assert(std::size(kColumns) <= 32);
-    const RowFormat::Writer writer = layout == RowLayout::Entries
-                                         ? row_fields::WriterFor<kColumns, RowLayout::Entries>(format)
-                                         : row_fields::WriterFor<kColumns, RowLayout::Nodes>(format);
+    RowFormat::Writer writer = row_fields::WriterFor<kColumns, RowLayout::Entries>(format);
+    if (layout == RowLayout::Nodes) writer = row_fields::WriterFor<kColumns, RowLayout::Nodes>(format);
+    if (layout == RowLayout::Groups) writer = row_fields::WriterFor<kColumns, RowLayout::Groups>(format);
     return RowFormat(format, layout, kColumns, writer);
 }

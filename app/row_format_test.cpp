@@ -15,6 +15,24 @@
 
 namespace {
 
+// The program's column of that name (a name it lacks stops the build).
+constexpr RowColumn Column(std::string_view name) {
+    for (const RowColumn& c : row_columns::kRowColumns)
+        if (c.name == name) return c;
+    throw "no such column";
+}
+
+// The tests of how rows are written see these columns, the program's own, so that a
+// column added to the program changes none of their rows: list's, and export's.
+constexpr RowColumn kEntryColumns[] = {Column("volume"), Column("path"),       Column("name"),    Column("size"),
+                                       Column("date"),   Column("attributes"), Column("archive"), Column("comment")};
+constexpr RowColumn kNodeColumns[] = {Column("kind"),    Column("volume"),    Column("path"),       Column("name"),
+                                      Column("size"),    Column("date"),      Column("attributes"), Column("archive"),
+                                      Column("comment"), Column("long_name"), Column("long_path")};
+
+RowFormat Entries(CliFormat format) { return RowFormatOf<kEntryColumns>(format, RowLayout::Entries); }
+RowFormat Nodes(CliFormat format) { return RowFormatOf<kNodeColumns>(format, RowLayout::Nodes); }
+
 RowText Entry(std::string_view name, double size, std::string_view comment = {}) {
     RowText row;
     row.volume = "DISK1";
@@ -42,11 +60,11 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const RowText row = Entry("A.DAT", c.size);
-        EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row),
+        EXPECT_EQ(Entries(CliFormat::Tsv).Row(row),
                   std::string("DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t") + c.text + "\t1994-06-15\tRA\t\t\n");
-        EXPECT_EQ(RowFormat(CliFormat::Csv, RowLayout::Entries).Row(row),
+        EXPECT_EQ(Entries(CliFormat::Csv).Row(row),
                   std::string("DISK1,DISK1:\\SUB\\A.DAT,A.DAT,") + c.text + ",1994-06-15,RA,,\r\n");
-        const std::string json = RowFormat(CliFormat::Json, RowLayout::Entries).Row(row);
+        const std::string json = Entries(CliFormat::Json).Row(row);
         EXPECT_NE(json.find(std::string("\"size\":") + c.text + ","), std::string::npos) << json;
     }
 }
@@ -55,9 +73,9 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
 // strict parser reads back is the text.
 TEST(RowFormatTest, TextsAreConvertedQuotedAndEscaped) {
     const RowText row = Entry("\x84\x01.TXT", 1, "say \"hi\", \\ \x09 \xdb");
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row),
+    EXPECT_EQ(Entries(CliFormat::Tsv).Row(row),
               "DISK1\tDISK1:\\SUB\\ä☺.TXT\tä☺.TXT\t1\t1994-06-15\tRA\t\tsay \"hi\", \\ ○ █\n");
-    EXPECT_EQ(RowFormat(CliFormat::Csv, RowLayout::Entries).Row(row),
+    EXPECT_EQ(Entries(CliFormat::Csv).Row(row),
               "DISK1,DISK1:\\SUB\\ä☺.TXT,ä☺.TXT,1,1994-06-15,RA,,\"say \"\"hi\"\", \\ ○ █\"\r\n");
     const nlohmann::json parsed = nlohmann::json::parse(RowFormat(CliFormat::Json, RowLayout::Nodes).Row(row));
     EXPECT_EQ(parsed["kind"], "entry");
@@ -83,8 +101,8 @@ TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
         for (char c : utf8) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         return quoted + "\"";
     };
-    const RowFormat tsvRows(CliFormat::Tsv, RowLayout::Entries), csvRows(CliFormat::Csv, RowLayout::Entries),
-        jsonRows(CliFormat::Json, RowLayout::Entries);
+    const RowFormat tsvRows = Entries(CliFormat::Tsv), csvRows = Entries(CliFormat::Csv),
+                    jsonRows = Entries(CliFormat::Json);
     for (int i = 0; i < 3000; ++i) {
         const std::string directory = "D:" + text(30), name = text(12), comment = text(30);
         RowText row = Entry(name, 1, comment);
@@ -110,9 +128,9 @@ TEST(RowFormatTest, KindsAndMissingFields) {
     dir.kind = NodeKind::Archive;
     dir.volume = "V";
     dir.directory = "V:\\A.ZIP";
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\t\t\n");
+    EXPECT_EQ(Nodes(CliFormat::Tsv).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\t\t\n");
     EXPECT_EQ(
-        RowFormat(CliFormat::Json, RowLayout::Nodes).Row(dir),
+        Nodes(CliFormat::Json).Row(dir),
         "{\"kind\":\"archive\",\"volume\":\"V\",\"path\":\"V:\\\\A.ZIP\",\"name\":\"\",\"size\":null,"
         "\"date\":null,\"attributes\":\"\",\"archive\":\"\",\"comment\":\"\",\"long_name\":\"\",\"long_path\":\"\"}\n");
     RowText member = Entry("M.C", 9);
@@ -120,12 +138,35 @@ TEST(RowFormatTest, KindsAndMissingFields) {
     member.archive = member.directory;
     member.size.reset();
     member.date = 0;
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(member),
-              "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
+    EXPECT_EQ(Entries(CliFormat::Tsv).Row(member), "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
     char header[kRowRoom];
-    EXPECT_EQ(std::string(header, RowFormat(CliFormat::Csv, RowLayout::Nodes).PutHeader(header)),
+    EXPECT_EQ(std::string(header, Nodes(CliFormat::Csv).PutHeader(header)),
               "kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r\n");
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).PutHeader(header), header);
+    EXPECT_EQ(Nodes(CliFormat::Tsv).PutHeader(header), header);
+}
+
+// The program's columns: export writes every column in the table's order, the kind
+// first; dupes export's but for the source of volume rows; list and find only those of
+// entries, without the kind and long forms of export's mixed rows.
+TEST(RowFormatTest, EachLayoutShowsItsColumns) {
+    auto header = [](RowLayout layout) {
+        char line[kRowRoom];
+        std::string text(line, RowFormat(CliFormat::Csv, layout).PutHeader(line));
+        return text.substr(0, text.size() - 2) + ",";
+    };
+    std::string every = ",";
+    for (const RowColumn& c : row_columns::kRowColumns) every.append(c.name).append(",");
+    const std::string nodes = "," + header(RowLayout::Nodes), groups = "," + header(RowLayout::Groups),
+                      entries = "," + header(RowLayout::Entries);
+    EXPECT_EQ(nodes, every);
+    EXPECT_TRUE(nodes.starts_with(",kind,volume,path,name,")) << nodes;
+    EXPECT_NE(nodes.find(",long_name,long_path,source,"), std::string::npos) << nodes;
+    EXPECT_TRUE(groups.starts_with(",kind,volume,path,name,")) << groups;
+    EXPECT_NE(groups.find(",long_name,long_path,"), std::string::npos) << groups;
+    EXPECT_TRUE(entries.starts_with(",volume,path,name,")) << entries;
+    for (const char* name : {",source,", ",kind,", ",long_name,", ",long_path,"})
+        EXPECT_EQ(entries.find(name), std::string::npos) << name;
+    EXPECT_EQ(groups.find(",source,"), std::string::npos) << groups;
 }
 
 }  // namespace
@@ -134,7 +175,8 @@ namespace {
 
 // The rows' own date decoding agrees with DecodeDosDate on every packed value.
 TEST(RowFormatTest, EveryPackedDate) {
-    const RowFormat tsv(CliFormat::Tsv, RowLayout::Entries);
+    static constexpr RowColumn kDate[] = {Column("date")};
+    const RowFormat tsv = RowFormatOf<kDate>(CliFormat::Tsv, RowLayout::Entries);
     for (unsigned packed = 0; packed <= 0xFFFF; ++packed) {
         RowText row;
         row.kind = NodeKind::Volume;
@@ -143,7 +185,7 @@ TEST(RowFormatTest, EveryPackedDate) {
         const std::optional<CliDate> d = DecodeDosDate(row.date);
         char want[16] = "";
         if (d) std::snprintf(want, sizeof want, "%04d-%02d-%02d", d->year, d->month, d->day);
-        ASSERT_EQ(line, std::string("\t\t\t\t") + want + "\t\t\t\n") << packed;
+        ASSERT_EQ(line, std::string(want) + "\n") << packed;
     }
 }
 
@@ -164,23 +206,25 @@ constexpr auto kWithExtension = [] {
     return columns;
 }();
 
+// A row without its line end (and JSON's closing brace).
+std::string Cut(const std::string& row, std::size_t end) { return row.substr(0, row.size() - end); }
+
 TEST(RowFormatTest, AColumnAddedIsWrittenByEveryFormat) {
     const RowText row = Entry("A.DAT", 7);
     EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Tsv, RowLayout::Entries).Row(row),
-              "DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t7\t1994-06-15\tRA\t\t\tDAT\n");
+              Cut(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row), 1) + "\tDAT\n");
     EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes).Row(row),
-              "entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,7,1994-06-15,RA,,,,,DAT\r\n");
-    const nlohmann::json parsed =
-        nlohmann::json::parse(RowFormatOf<kWithExtension>(CliFormat::Json, RowLayout::Entries).Row(row));
-    EXPECT_EQ(parsed["extension"], "DAT");
-    char header[kRowRoom];
+              Cut(RowFormat(CliFormat::Csv, RowLayout::Nodes).Row(row), 2) + ",DAT\r\n");
+    EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Json, RowLayout::Groups).Row(row),
+              Cut(RowFormat(CliFormat::Json, RowLayout::Groups).Row(row), 2) + ",\"extension\":\"DAT\"}\n");
+    char header[kRowRoom], own[kRowRoom];
     const RowFormat csv = RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes);
     EXPECT_EQ(std::string(header, csv.PutHeader(header)),
-              "kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path,extension\r\n");
+              Cut(std::string(own, RowFormat(CliFormat::Csv, RowLayout::Nodes).PutHeader(own)), 2) + ",extension\r\n");
     RowText volume;
     volume.kind = NodeKind::Volume;
     volume.volume = volume.name = "V.X";
-    EXPECT_EQ(csv.Row(volume), "volume,V.X,,V.X,,,,,,,,\r\n");
+    EXPECT_EQ(csv.Row(volume), Cut(RowFormat(CliFormat::Csv, RowLayout::Nodes).Row(volume), 2) + ",\r\n");
 }
 
 // A column for volume rows alone is no column of list or find.
@@ -197,8 +241,8 @@ TEST(RowFormatTest, AColumnOfOtherKindsIsLeftOutOfEntryRows) {
     const RowText row = Entry("A.DAT", 7);
     EXPECT_EQ(RowFormatOf<kWithVolumeColumn>(CliFormat::Tsv, RowLayout::Entries).Row(row),
               RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row));
-    const std::string json = RowFormatOf<kWithVolumeColumn>(CliFormat::Json, RowLayout::Nodes).Row(row);
-    EXPECT_TRUE(json.ends_with(",\"long_name\":\"\",\"long_path\":\"\",\"origin\":\"\"}\n")) << json;
+    EXPECT_EQ(RowFormatOf<kWithVolumeColumn>(CliFormat::Json, RowLayout::Nodes).Row(row),
+              Cut(RowFormat(CliFormat::Json, RowLayout::Nodes).Row(row), 2) + ",\"origin\":\"\"}\n");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "browse/search.h"
@@ -26,7 +27,6 @@
 #include "catalog/long_names.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/headless.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
@@ -105,14 +105,15 @@ void CompareSort(const char* what, const std::vector<CatalogNode*>& entries, Sor
                 m / s);
 }
 
-void TimeFind(const char* mask, const std::vector<CatalogNode*>& entries, int runs, int goalMs, const char* what) {
+void TimeFind(BrowseFlags& browse, const char* mask, const std::vector<CatalogNode*>& entries, int runs, int goalMs,
+              const char* what) {
     EntryList list = ListOf(entries);
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
-        Browse.SearchString = mask;
-        Browse.NameMaskTyped = mask;
+        browse.SearchString = mask;
+        browse.NameMaskTyped = mask;
         plat::UseHeadless().PushTyped(std::string(1, 0x1b));  // the "not found" notice
-        times.push_back(Seconds([&] { SearchList(Browse, list, 0, SearchKind::Filenames); }));
+        times.push_back(Seconds([&] { SearchList(browse, list, 0, SearchKind::Filenames); }));
     }
     std::printf("  View Find %-12s over the list%-17s %7.1f ms (goal at most %d ms)\n", mask, what,
                 Median(times) * 1000, goalMs);
@@ -151,7 +152,7 @@ int main() {
     const int runs = static_cast<int>(EnvOr("DEXLO_BENCH_RUNS", 3));
     plat::UseHeadless();
     plat::SetHeapBudget(1LL << 40);
-    Defaults = BuiltInDefaults();
+    Session session;
     const Entries catalog(entries);
     std::printf("--- %ld entries\n", entries);
     const std::string jobs =
@@ -161,11 +162,11 @@ int main() {
         CompareSort("sizes alternating (Size)", catalog.typical, SortField::Size, runs);
     }
     if (jobs.find("find") != std::string::npos) {
-        TimeFind("NOMATCH", catalog.typical, runs, 50, "");
-        TimeFind("*NOMATCH*", catalog.typical, runs, 50, "");
+        TimeFind(session.Browse, "NOMATCH", catalog.typical, runs, 50, "");
+        TimeFind(session.Browse, "*NOMATCH*", catalog.typical, runs, 50, "");
         GiveLongNames(catalog.typical);
-        TimeFind("NOMATCH", catalog.typical, runs, 100, ", long names too");
-        TimeFind("*NOMATCH*", catalog.typical, runs, 100, ", long names too");
+        TimeFind(session.Browse, "NOMATCH", catalog.typical, runs, 100, ", long names too");
+        TimeFind(session.Browse, "*NOMATCH*", catalog.typical, runs, 100, ", long names too");
     }
     return 0;
 }

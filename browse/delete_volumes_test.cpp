@@ -1,6 +1,6 @@
 #include "browse/delete_volumes.h"
 #include "browse/browse_fixture.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -18,7 +18,7 @@ protected:
             AddFile(AddDir(v, std::string(name)), "FILE.TXT");
         }
     }
-    static std::string Volumes() {
+    std::string Volumes() const {
         std::string s;
         for (CatalogNode* v = Catalog.Root->Child(); v != nullptr; v = v->Next()) s += v->Name.str();
         return s;

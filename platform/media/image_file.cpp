@@ -12,9 +12,9 @@ int ImageFile::Read(void* buf, std::uint32_t count, std::uint32_t& got) {
     std::uint64_t left = pos_ < size_ ? std::min<std::uint64_t>(count, size_ - pos_) : 0;
     while (left > 0) {
         std::uint64_t offset = 0, bytes = 0;
-        if (!Piece(pos_, offset, bytes) || bytes == 0) return fat::code::ReadError;
+        if (!Piece(pos_, offset, bytes) || bytes == 0) return dos::Number(dos::Result::ReadError);
         const std::uint64_t n = std::min(left, bytes);
-        if (int r = io_->ReadAt(offset, p, static_cast<std::size_t>(n))) return r;
+        if (dos::Result r = io_->ReadAt(offset, p, static_cast<std::size_t>(n)); Failed(r)) return dos::Number(r);
         p += n;
         pos_ += n;
         left -= n;
@@ -23,6 +23,6 @@ int ImageFile::Read(void* buf, std::uint32_t count, std::uint32_t& got) {
     return 0;
 }
 
-int ImageFile::Write(const void*, std::uint32_t) { return dos::err::AccessDenied; }
+int ImageFile::Write(const void*, std::uint32_t) { return dos::Number(dos::Result::AccessDenied); }
 
 }  // namespace plat

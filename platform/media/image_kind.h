@@ -52,12 +52,12 @@ struct ProbeInput {
     const SiblingOpener& siblings;
 };
 
-// A kind's test of the bytes: none when they are not of its kind; otherwise 0 with
+// A kind's test of the bytes: none when they are not of its kind; otherwise Ok with
 // out.io set, or the error. A kind that wraps a disk replaces image with the disk and
 // gives none, so that the kinds after it look at the disk.
-using Probe = std::optional<int> (*)(std::shared_ptr<ImageIo>& image, const ProbeInput& in, Medium& out);
+using Probe = std::optional<dos::Result> (*)(std::shared_ptr<ImageIo>& image, const ProbeInput& in, Medium& out);
 // The drive over a volume's bytes.
-using DriveOpener = int (*)(std::shared_ptr<ImageIo> volume, std::unique_ptr<Drive>& out);
+using DriveOpener = dos::Result (*)(std::shared_ptr<ImageIo> volume, std::unique_ptr<Drive>& out);
 
 struct ImageKind {
     std::string_view name;        // as the help text names it: "ISO 9660"
