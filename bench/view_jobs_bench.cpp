@@ -122,10 +122,9 @@ void TimeFind(BrowseFlags& browse, const char* mask, const std::vector<CatalogNo
 // A long name for every entry, as a host folder gives them: a few words, a number and
 // the extension in small letters; about one in seven with a letter beyond ASCII.
 void GiveLongNames(const std::vector<CatalogNode*>& entries) {
-    const char* words[] = {"Stranded", "on",     "Titan", "Episode", "report", "holiday", "Photos",
-                           "backup",   "final", "draft", "2019",    "se\xC3\xB1or", "caf\xC3\xA9",
-                           "\xC5\x81\xC3\xB3" "d\xC5\xBA"};
-    constexpr unsigned kPlain = 11, kWords = sizeof words / sizeof words[0];
+    const char* plain[] = {"Stranded", "on",     "Titan", "Episode", "report", "holiday",
+                           "Photos",   "backup", "final", "draft",   "2019"};
+    const char* accented[] = {"se\xC3\xB1or", "caf\xC3\xA9", "\xC5\x81\xC3\xB3\x64\xC5\xBA"};  // señor café Łódź
     unsigned seed = 32;
     auto next = [&seed] { return (seed = seed * 1103515245U + 12345U) >> 16; };
     std::string name;
@@ -133,8 +132,8 @@ void GiveLongNames(const std::vector<CatalogNode*>& entries) {
         name.clear();
         const unsigned count = 2 + next() % 3;
         for (unsigned k = 0; k < count; ++k) {
-            const unsigned w = next() % 64;
-            name += words[w < 64 - (kWords - kPlain) ? w % kPlain : kPlain + (63 - w)];
+            const unsigned w = next() % 64;  // one word in 21 accented
+            name += w < 61 ? plain[w % std::size(plain)] : accented[w - 61];
             name += ' ';
         }
         name += std::to_string(next() % 1000);

@@ -101,7 +101,11 @@ TEST_F(SearchTest, FindMatchesLongNamesToo) {
     EXPECT_EQ(found("*.doc"), "SEOR.DOC");
     EXPECT_EQ(found("se\xA4or.*"), "SEOR.DOC") << "\xA4 is ñ in CP437";
     EXPECT_EQ(found("CR\x8AME.TXT"), "CRME~1.TXT") << "\x8A is è in CP437";
-    EXPECT_EQ(found("\x8A" "cole.txt", true), "") << "upper-cased, the mask would be ECOLE.TXT";
+    EXPECT_EQ(found("\x8A"
+                    "cole.txt",
+                    true),
+              "")
+        << "upper-cased, the mask would be ECOLE.TXT";
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(found("strand~1.*"), "STRAND~1.TXT") << "the 12-character names as before";
     EXPECT_EQ(Browse.SearchString.view(), "STRAND~1.*");

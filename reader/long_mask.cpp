@@ -126,13 +126,14 @@ LongMask::LongMask(std::string_view mask) : mask_(FoldedChars(mask)) {
             ++plainChars_;
     }
     run_.Prepare(mask_);
-    firstOnlyAscii_ = !mask_.empty() && mask_[0] != U'*' && mask_[0] != U'?' && mask_[0] < 0x80 &&
-                      !FoldsFromBeyondAscii(mask_[0]);
+    firstOnlyAscii_ =
+        !mask_.empty() && mask_[0] != U'*' && mask_[0] != U'?' && mask_[0] < 0x80 && !FoldsFromBeyondAscii(mask_[0]);
 }
 
 bool LongMask::MatchesAscii(std::string_view text) const {
     if (hasStar_ ? text.size() < plainChars_ : text.size() != plainChars_) return false;
-    return Glob(text.size(), [text](std::size_t t) { return FoldedAscii(text[t]); }, mask_);
+    return Glob(
+        text.size(), [text](std::size_t t) { return FoldedAscii(text[t]); }, mask_);
 }
 
 bool LongMask::Matches(std::string_view text) const {
@@ -155,6 +156,8 @@ bool LongMask::Matches(std::string_view text) const {
         folded = longer.data();
     }
     std::size_t count = 0;
-    for (std::size_t i = 0, n = 0; i < text.size(); i += n) folded[count++] = plat::FoldedChar(plat::Utf8CharAt(text, i, n));
-    return Glob(count, [folded](std::size_t t) { return folded[t]; }, mask_);
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n)
+        folded[count++] = plat::FoldedChar(plat::Utf8CharAt(text, i, n));
+    return Glob(
+        count, [folded](std::size_t t) { return folded[t]; }, mask_);
 }

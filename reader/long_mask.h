@@ -41,9 +41,9 @@ private:
 
     bool MatchesAscii(std::string_view text) const;
 
-    std::u32string mask_;         // folded
-    std::size_t plainChars_ = 0;  // characters other than *: an ASCII text has at least as many bytes
-    bool hasStar_ = false;        // without a *, exactly as many
+    std::u32string mask_;          // folded
+    std::size_t plainChars_ = 0;   // characters other than *: an ASCII text has at least as many bytes
+    bool hasStar_ = false;         // without a *, exactly as many
     bool firstOnlyAscii_ = false;  // the mask begins with a character only its ASCII bytes fold to
     RunFilter run_;
 };

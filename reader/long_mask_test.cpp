@@ -30,15 +30,18 @@ TEST(LongMask, MatchesWholeNamesFoldedByUnicode) {
         {"", "a", false},
         {"ab", "a", false},
         {"*ab*", "xaXbx", false},
-        {"*ab*", "xxxxxxxxxxxxxxxxxxxAB", true},      // the pair in the last look
-        {"*ab*", "xxxxxxxAbxxxxxxxxxxxx", true},      // across the seam of 8-byte looks
-        {"*stranded*", "\xC3\xA9 STRANDED", true},    // not ASCII: folded
-        {"*k*", "\xE2\x84\xAA", true},                // the Kelvin sign folds to k
+        {"*ab*", "xxxxxxxxxxxxxxxxxxxAB", true},    // the pair in the last look
+        {"*ab*", "xxxxxxxAbxxxxxxxxxxxx", true},    // across the seam of 8-byte looks
+        {"*stranded*", "\xC3\xA9 STRANDED", true},  // not ASCII: folded
+        {"*k*", "\xE2\x84\xAA", true},              // the Kelvin sign folds to k
         {"k", "\xE2\x84\xAA", true},
-        {"*si*", "\xC5\xBF\xC4\xB0", true},           // long s and capital I with dot
-        {"*ss*", "stra\xC3\x9F" "e", false},          // simple folding: ß stays one letter
-        {"*\xCF\x83*", "\xCE\xA3\xCF\x82", true},     // capital and final sigma fold to σ
-        {"?.txt", "\xFF.txt", true},                  // a byte that is not UTF-8 is one character
+        {"*si*", "\xC5\xBF\xC4\xB0", true},  // long s and capital I with dot
+        {"*ss*",
+         "stra\xC3\x9F"
+         "e",
+         false},                                   // simple folding: ß stays one letter
+        {"*\xCF\x83*", "\xCE\xA3\xCF\x82", true},  // capital and final sigma fold to σ
+        {"?.txt", "\xFF.txt", true},               // a byte that is not UTF-8 is one character
         {"*o*", "\xFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(LongMask(c.mask).Matches(c.text), c.matches) << c.mask << " " << c.text;

@@ -108,7 +108,6 @@ char32_t FoldedChar(char32_t c) {
     return static_cast<char32_t>(utf8proc_tolower(utf8proc_toupper(static_cast<utf8proc_int32_t>(c))));
 }
 
-
 std::string ShownUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
