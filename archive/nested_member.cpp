@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "archive/archive_adapter.h"
 #include "archive/archive_node.h"
+#include "archive/entered_name.h"
 #include "archive/lister.h"
 #include "archive/member_data.h"
 #include "archive/member_output.h"
@@ -90,7 +92,14 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         if (int error = plat::TempRoomFor(stated - plat::kNestMemoryBytes); error != 0)
             return progress.NoTempRoom(shown, plat::TempDirectory(), error);
     auto buffer = std::make_shared<plat::MemberBuffer>();
-    MemberOutput out(*buffer, limit, progress);
+    // An image's first bytes must show a medium before the rest is decompressed: a
+    // bomb of zeros stops there. Its size as stated, when it says one.
+    MemberOutput::HeadTest head;
+    if (as->image)
+        head = [entry, stated, limit](plat::MemberBuffer& bytes) {
+            return HeadMayHoldImage(bytes, stated > 0 ? stated : limit, entry->Name.view());
+        };
+    MemberOutput out(*buffer, limit, progress, std::move(head));
     const Unpacked unpacked = data.Unpack(out);
     if (unpacked == Unpacked::Stopped || unpacked == Unpacked::Unrecognised) return;
     if (unpacked == Unpacked::TooLarge) {
