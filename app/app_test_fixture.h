@@ -10,14 +10,14 @@
 #include "platform/dos_api/dos.h"
 #include "platform/system/system.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 
-class AppTest : public ScreenTest {
+class AppTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::MountDrive('C', tmp_.path());
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "catalog/catalog_writer.h"
 #include "catalog/companion_file.h"
 #include "catalog/long_names.h"
+#include "catalog/volume_source.h"
 #include "platform/base/cp437.h"
 #include "platform/terminal/signals.h"
 
@@ -18,11 +19,14 @@ namespace {
 constexpr std::size_t kVolumeDepth = 0, kDirectoryDepth = 1, kEntryDepth = 2;
 
 // The companion's fields for the node read last, looked up by key.
-std::string_view FieldOf(const companion::Reader* companion, bool matched, std::string_view key) {
-    if (!matched) return {};
+std::string_view MatchedField(const companion::Reader* companion, std::string_view key) {
     for (const auto& [k, v] : companion->Matched())
         if (k == key) return v;
     return {};
+}
+// Without a companion line for the node (the usual case), inline.
+inline std::string_view FieldOf(const companion::Reader* companion, bool matched, std::string_view key) {
+    return matched ? MatchedField(companion, key) : std::string_view{};
 }
 
 // The last component of a long path.
@@ -48,6 +52,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
     std::string entryLine;
     std::string volumeLong, directoryLong, nameLong;
     std::vector<std::string> keys;  // per depth: the key of the node read last there
+    std::uint64_t node = 0;         // RowText::node: a new one for each volume and directory line
     CatalogLine line;
     for (;;) {
         if (plat::StopRequested()) {
@@ -62,7 +67,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             if (companion->Wanted() == lines.Nodes()) {
                 std::optional<std::string_view> comment;
                 if (line.hasComment) comment = line.comment;
-                EntryLineInto(line.fields, line.name.view(), entryLine);
+                EntryLineInto(line.Fields(), line.name.view(), entryLine);
                 companion->Offer(nullptr, lines.Nodes(), line.depth == 0 ? std::string_view{} : keys[line.depth - 1],
                                  entryLine, comment);
                 matched = !companion->Matched().empty();
@@ -74,14 +79,17 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             if (!visitor.wanted(line, names)) continue;
         }
         RowText row;
+        if (line.depth != kEntryDepth) ++node;
+        row.node = node;
         if (line.depth == kEntryDepth) {
             row.kind = NodeKind::Entry;
             row.volume = label;
             row.directory = directory;
             row.name = line.name.view();
-            if (line.fields.size >= 0) row.size = line.fields.size;
-            row.date = static_cast<std::uint16_t>(line.fields.date & 0xFFFF);
-            row.attr = static_cast<std::uint8_t>(line.fields.attr & 0xFF);
+            const EntryFields& f = line.Fields();
+            if (f.size >= 0) row.size = f.size;
+            row.date = static_cast<std::uint16_t>(f.date & 0xFFFF);
+            row.attr = static_cast<std::uint8_t>(f.attr & 0xFF);
             row.archive = archive;
             row.comment = line.comment;
             if (longs) {
@@ -122,10 +130,12 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             row.longName = row.longPath = volumeLong;
             row.kind = NodeKind::Volume;
             row.volume = row.name = label;
-            row.size = line.fields.size;
-            row.date = static_cast<std::uint16_t>(line.fields.date & 0xFFFF);
-            row.attr = static_cast<std::uint8_t>(line.fields.attr & 0xFF);
+            const EntryFields& f = line.Fields();
+            row.size = f.size;
+            row.date = static_cast<std::uint16_t>(f.date & 0xFFFF);
+            row.attr = static_cast<std::uint8_t>(f.attr & 0xFF);
             row.comment = line.comment;
+            row.source = FieldOf(companion, matched, kSourceGivenField);
         } else {
             continue;
         }

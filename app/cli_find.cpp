@@ -45,15 +45,16 @@ bool Meets(const CatalogLine& e, const RowNames& n, const Criteria& c) {
     if (!c.volume.Empty() && !c.volume.Matches(plat::Cp437ToUtf8(n.label))) return false;
     if (!c.path.Empty() && !PathMeets(e, n, c.path)) return false;
     if (!c.comment.empty() && !WildMatch(UpperCase(e.comment).view(), c.comment.view())) return false;
+    // The numbers only for the options that ask for them.
     const FindOptions& o = c.options;
-    const double size = e.fields.size;
     if (o.minSize || o.maxSize) {
+        const double size = e.Fields().size;
         if (size < 0) return false;  // a subdirectory has no size
         if (o.minSize && size < *o.minSize) return false;
         if (o.maxSize && size > *o.maxSize) return false;
     }
     if (o.after || o.before) {
-        const std::optional<CliDate> date = DecodeDosDate(static_cast<std::uint16_t>(e.fields.date & 0xFFFF));
+        const std::optional<CliDate> date = DecodeDosDate(static_cast<std::uint16_t>(e.Fields().date & 0xFFFF));
         if (!date) return false;
         if (o.after && *date < *o.after) return false;
         if (o.before && *date > *o.before) return false;

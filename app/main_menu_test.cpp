@@ -1,5 +1,5 @@
 #include "app/app_test_fixture.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(MainMenuTest, MenuLinesWithTheirCommandLetters) {
         EXPECT_EQ(AttrAt(40, 10) & 0x70, 0) << "work area in the Screen background";
     });
     TypeExit();
-    MainMenu(TestSession());
+    MainMenu(session_);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
@@ -46,7 +46,7 @@ TEST_F(MainMenuTest, MemoryIndicatorBlinksLightRedBelow10000) {
             EXPECT_EQ(AttrAt(60, 2), Attr(0, 15)) << "the label never blinks";
         });
         TypeExit();
-        MainMenu(TestSession());
+        MainMenu(session_);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(MainMenuTest, EscShowsTheExitBoxWhichTakesOnlyYAndN) {
     Typed(
         "\x1b"
         "Y");
-    MainMenu(TestSession());
+    MainMenu(session_);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Text(27, 11, 25), std::string(25, ' ')) << "the box is cleared on the way out";
 }
@@ -100,7 +100,7 @@ TEST_F(MainMenuTest, UnsavedChangesAreOfferedBeforeTheExitBox) {
         "n");
     Check([&] { EXPECT_NE(Text(27, 11, 25).find("EXIT TO DOS"), std::string::npos); });
     Typed("y");
-    MainMenu(TestSession());
+    MainMenu(session_);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
@@ -120,7 +120,7 @@ TEST_F(MainMenuTest, LowerCaseLettersDispatchAsCapitals) {
         Typed("\x1b");  // leaves the dialog
         Check([&] { EXPECT_EQ(Row(8).find(c.title), std::string::npos) << c.key; });
         TypeExit();
-        MainMenu(TestSession());
+        MainMenu(session_);
         EXPECT_EQ(KeysLeft(), 0u) << c.key;
     }
 }
@@ -129,7 +129,7 @@ TEST_F(MainMenuTest, OtherKeysOnlyRedrawTheMenu) {
     Typed("x" + plat::ExtKey(plat::scan::F1) + "\r");
     Check([&] { EXPECT_EQ(Text(1, 23, 6), "  View"); });
     TypeExit();
-    MainMenu(TestSession());
+    MainMenu(session_);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 

@@ -11,7 +11,7 @@
 #include "app/app_test_fixture.h"
 #include "catalog/catalog_state.h"
 #include "tests/support/catalog_nodes.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         {nullptr, 0, 1, "Unsaved changes of CATALOG.CAT were kept in CATALOG.RC1", 1},
     };
     for (const Case& c : cases) {
-        ResetTestSession();  // each case is a run of its own
+        ResetSession();  // each case is a run of its own
         std::filesystem::remove_all(tmp_.path());
         std::filesystem::create_directory(tmp_.path());
         std::string stem = c.param ? "WORK" : "CATALOG";
@@ -153,7 +153,7 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
             Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
         }
         Typed(plat::kEsc);
-        StartUp(TestSession(), options);
+        StartUp(session_, options);
         EXPECT_EQ(KeysLeft(), 0u);
         if (*c.notice != '\0') {
             EXPECT_NE(row23.find(c.notice), std::string::npos) << row23;
@@ -180,7 +180,7 @@ TEST_F(RecoveryNoticeTest, ALinkIsNeverAnnounced) {
     bool readBoxFirst = false;
     Check([&] { readBoxFirst = Row(8).find("Read Catalog from disk") != std::string::npos; });
     Typed(plat::kEsc);
-    StartUp(TestSession(), ScreenOptions{});
+    StartUp(session_, ScreenOptions{});
     EXPECT_TRUE(readBoxFirst);
     if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
     Catalog.Root = nullptr;
@@ -198,7 +198,7 @@ TEST_F(RecoveryNoticeTest, EachRecoveryFileIsAnnounced) {
     Typed(" ");
     Check([&] { EXPECT_NE(Row(8).find("Read Catalog from disk"), std::string::npos); });
     Typed(plat::kEsc);
-    StartUp(TestSession(), ScreenOptions{});
+    StartUp(session_, ScreenOptions{});
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_NE(first.find("were kept in CATALOG.RCV"), std::string::npos) << first;
     EXPECT_NE(second.find("were kept in CATALOG.RC1"), std::string::npos) << second;

@@ -13,7 +13,7 @@
 #include "platform/host/host_file.h"
 #include "platform/terminal/signals.h"
 #include "tests/support/catalog_nodes.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/mem_indicator.h"
 
 namespace {
@@ -43,7 +43,7 @@ protected:
         (void)cut.Write(std::string(100000, 'x'));
         Check([sig] { plat::RecordSignal(sig); });
         Typed("v");
-        MainMenu(TestSession());
+        MainMenu(session_);
         _exit(1);
     }
 

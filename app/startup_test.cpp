@@ -9,7 +9,7 @@
 #include "platform/terminal/video.h"
 #include "settings/defaults_file.h"
 #include "tests/support/catalog_nodes.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(StartUpTest, TitleScreenThenReadDialogThenMenuThenShutdown) {
         EXPECT_EQ(Text(1, 23, 6), "  View");
     });
     TypeExit();
-    EXPECT_EQ(RunDexlo(TestSession()), 0);
+    EXPECT_EQ(RunDexlo(session_), 0);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Catalog.Name, "CATALOG.CAT");
     ASSERT_NE(Catalog.Root, nullptr);
@@ -79,7 +79,7 @@ TEST_F(StartUpTest, ShutdownGivesBackTheFoundColourAndCursorShape) {
     plat::SetCursorType(5, 7);
     Typed("x\x1b");  // title screen, then Esc in the Read dialog
     TypeExit();
-    RunDexlo(TestSession());
+    RunDexlo(session_);
     EXPECT_EQ(AttrAt(1, 1), 0x1E);
     EXPECT_EQ(AttrAt(80, 24), 0x1E);
     EXPECT_EQ(AttrAt(80, 25), 0x07) << "row 25 is cleared at start, not at the end";
@@ -94,7 +94,7 @@ TEST_F(StartUpTest, CommandLineNameIsUpperCasedAndOffered) {
     Check([&] { EXPECT_NE(Row(10).find("MYCAT.CAT"), std::string::npos); });
     Typed("\x1b");  // the empty catalog under that name
     TypeExit();
-    RunDexlo(TestSession(), ScreenOptions{.machine = {}, .catalog = "mycat.cat"});
+    RunDexlo(session_, ScreenOptions{.machine = {}, .catalog = "mycat.cat"});
     EXPECT_EQ(Defaults.CatFilename, "MYCAT.CAT");
     EXPECT_EQ(Catalog.Name, "MYCAT.CAT");
     EXPECT_FALSE(Catalog.Modified);
@@ -111,7 +111,7 @@ TEST_F(StartUpTest, DefaultsFileIsReadBeforeTheTitleScreen) {
     });
     Typed("\x1b");
     TypeExit();
-    RunDexlo(TestSession());
+    RunDexlo(session_);
     EXPECT_FALSE(Defaults.TitleScreen);
     EXPECT_EQ(KeysLeft(), 0u);
 }
@@ -128,7 +128,7 @@ TEST_F(StartUpTest, MemoryTheSystemRefusesKeepsTheChangesAndEndsTheRun) {
         throw std::bad_alloc();
     });
     Typed("v");
-    EXPECT_EQ(RunDexlo(TestSession()), kOutOfMemoryStatus);
+    EXPECT_EQ(RunDexlo(session_), kOutOfMemoryStatus);
     EXPECT_NE(tmp_.Read("CATALOG.RCV").find("KEPT:"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(tmp_ / "CATALOG.CAT"));
 }

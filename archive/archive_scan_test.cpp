@@ -4,7 +4,9 @@
 #include <map>
 
 #include "archive/archive_test_support.h"
+#include "catalog/catalog_state.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 
 namespace {
 
@@ -23,7 +25,12 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     // X.ZIP's message, then the volume's notice of its damaged archives.
     Check([&] { EXPECT_EQ(Message(), "Unable to read contents of X.ZIP, however X.ZIP is cataloged."); });
     Typed("\r");  // a notice waits for a key, and leaves it
-    ScanTree(Reader, TestReport(), root, volume_, "");
+    CatalogState catalog;
+    const DefaultsRecord settings = BuiltInDefaults();
+    ReaderState reader;
+    UseReaderSession(reader, catalog, settings);
+    ReadingProgress report;
+    ScanTree(reader, report, root, volume_, "");
     EXPECT_EQ(Message(), "1 archives and images damaged, first: \\SUB\\DEEP\\CUT.LZH");
     PrefixPaths(volume_);
 

@@ -22,22 +22,22 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_reader.h"
+#include "catalog/catalog_state.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/dos_file_stream.h"
 #include "platform/base/heap.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/terminal/headless.h"
-#include "settings/defaults.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
 constexpr const char* kFile = "T:\\BENCH.CAT";
 std::string hostDir;
+// The catalog every step works on.
+CatalogState catalog;
 
 void Init() {
     if (!hostDir.empty()) return;
@@ -49,13 +49,12 @@ void Init() {
     hostDir = dir;
     plat::dos::MountDrive('T', hostDir);
     plat::UseHeadless();
-    Defaults = BuiltInDefaults();
     plat::SetHeapBudget(1LL << 40);  // the budget is not what is measured here
 }
 
 void DropCatalog() {
-    DeleteSubtree(Catalog.Root);
-    Catalog.Root = nullptr;
+    DeleteSubtree(catalog.Root);
+    catalog.Root = nullptr;
 }
 
 CatalogNode* Append(CatalogNode* parent, CatalogNode*& last, std::string_view name) {
@@ -72,11 +71,11 @@ CatalogNode* Append(CatalogNode* parent, CatalogNode*& last, std::string_view na
 
 // volumes x 10 directories x 100 entries, every tenth entry with a comment.
 void BuildCatalog(int volumes) {
-    NewCatalog(Catalog, "CATALOG.CAT");
+    NewCatalog(catalog, "CATALOG.CAT");
     CatalogNode* lastVol = nullptr;
     for (int v = 0; v < volumes; ++v) {
         std::string label = "DISK" + std::to_string(v) + ":";
-        CatalogNode* vol = Append(Catalog.Root, lastVol, label);
+        CatalogNode* vol = Append(catalog.Root, lastVol, label);
         vol->Attr = kVolumeAttr;
         vol->Size = 1213952;
         CatalogNode* lastDir = nullptr;
@@ -99,16 +98,16 @@ bool WriteFile() {
     plat::dos::DosFile f;
     if (Failed(f.Create(kFile))) return false;
     DosFileSink sink(f);
-    return !Failed(WriteCatalogText(Catalog.Root, sink, NoProgress()).code) && !Failed(f.Close());
+    return !Failed(WriteCatalogText(catalog.Root, sink, NoProgress()).code) && !Failed(f.Close());
 }
 
 // Reads the catalog file of that DOS name into the tree; whether it read whole.
 bool ReadFile(const std::string& name = kFile) {
-    NewCatalog(Catalog, "CATALOG.CAT");
+    NewCatalog(catalog, "CATALOG.CAT");
     plat::dos::DosFile f;
     if (Failed(f.Open(name))) return false;
     DosFileSource source(f);
-    ReadResult r = ReadCatalogText(source, Catalog.Root, NoProgress());
+    ReadResult r = ReadCatalogText(source, catalog.Root, NoProgress());
     (void)f.Close();
     return r.whole;
 }
@@ -168,7 +167,7 @@ long CountNodes(const CatalogNode* parent) {
 void Report(int volumes) {
     const std::string file = hostDir + "/BENCH.CAT";
     BuildCatalog(volumes);
-    const long nodes = CountNodes(Catalog.Root);
+    const long nodes = CountNodes(catalog.Root);
     bool ok = true;
     double write = BestSeconds([&] { ok = WriteFile() && ok; });
     double cp = BestSeconds([&] { ok = std::system(("cp " + file + " " + file + ".copy").c_str()) == 0 && ok; });
@@ -177,7 +176,7 @@ void Report(int volumes) {
     double read = 0;
     long memory = 0;
     for (int i = 0; i < kRuns; ++i) {
-        if (Catalog.Root != nullptr) DropCatalog();
+        if (catalog.Root != nullptr) DropCatalog();
         long before = ResidentBytes();
         double t = Seconds([&] { ok = ReadFile() && ok; });
         memory = ResidentBytes() - before;
@@ -198,7 +197,6 @@ void Report(int volumes) {
 // screen's load of the same file is held to (bench/screen_load_bench.sh).
 int ReadOneFile(const std::filesystem::path& file) {
     plat::UseHeadless();
-    Defaults = BuiltInDefaults();
     plat::SetHeapBudget(1LL << 40);
     if (!plat::dos::MountDrive('T', file.parent_path().string())) return 1;
     return ReadFile("T:\\" + file.filename().string()) ? 0 : 1;

@@ -12,15 +12,14 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/session.h"
 #include "catalog/catalog_node.h"
 #include "platform/base/heap.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/headless.h"
 #include "reader/reader.h"
-#include "settings/defaults.h"
-#include "tests/support/test_session.h"
+#include "ui/reading_progress.h"
 
 namespace {
 
@@ -98,9 +97,10 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
         return;
     }
     plat::UseHeadless();
-    Defaults = BuiltInDefaults();  // Archive-read on
     plat::SetHeapBudget(1LL << 40);
-    if (!Catalog.Root) NewCatalog(Catalog, "CATALOG.CAT");
+    Session session;  // the built-in settings: Archive-read on
+    NewCatalog(session.Catalog, "CATALOG.CAT");
+    ReadingProgress report;
     std::string pipeline = "isoinfo -l -i '" + kIso.string() + "' > /dev/null && xargs -n 1 zipinfo < '" +
                            kZipList.string() + "' > /dev/null";
     double scan = 0, tools = 0;
@@ -113,7 +113,7 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
         (void)plat::dos::OpenDir("R:\\", root);
         CatalogNode* volume = NewNode();
         volume->Name = "BENCHDISC:";
-        ScanTree(Reader, TestReport(), root, volume, Str80());
+        ScanTree(session.Reader, report, root, volume, Str80());
         scan += Seconds(t0);
         entries = CountEntries(volume);
         DeleteSubtree(volume);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/session.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/base/heap.h"
@@ -17,8 +18,7 @@
 #include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/headless.h"
 #include "reader/reader.h"
-#include "settings/defaults.h"
-#include "tests/support/test_session.h"
+#include "ui/reading_progress.h"
 
 namespace {
 
@@ -46,23 +46,23 @@ struct Tree {
     }
 };
 
-CatalogNode* ScanInto(const std::string& hostRoot) {
+CatalogNode* ScanInto(ReaderState& reader, const std::string& hostRoot) {
     plat::dos::ResetDrives();
     plat::dos::MountDrive('D', hostRoot);
     plat::dos::Dir root;
     (void)plat::dos::OpenDir("D:\\", root);
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
-    ScanTree(Reader, TestReport(), root, volume, Str80());
+    ReadingProgress report;
+    ScanTree(reader, report, root, volume, Str80());
     return volume;
 }
 
-void Setup() {
+// The scan reads its masks from the session, and updates volumes of its catalog.
+void Setup(Session& session) {
     plat::UseHeadless();
     plat::SetHeapBudget(1LL << 40);
-    Defaults = BuiltInDefaults();
-    if (!Catalog.Root) NewCatalog(Catalog, "CATALOG.CAT");
-    UseReaderSession(Reader, Catalog, Defaults);  // the scan reads its masks from the session
+    NewCatalog(session.Catalog, "CATALOG.CAT");
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -72,13 +72,14 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // Each iteration scans the tree and runs find over it; the counters give both times
 // and their ratio (the target is a ratio of at most 1.1).
 void BM_ScanVsFind(benchmark::State& state, int dirs, int files, bool longNames) {
-    Setup();
+    Session session;
+    Setup(session);
     Tree tree(dirs, files, longNames);
     std::string cmd = "LC_ALL=C find '" + tree.root + "' -printf '%p %s %T@\\n' > /dev/null";
     double scan = 0, find = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        CatalogNode* volume = ScanInto(tree.root);
+        CatalogNode* volume = ScanInto(session.Reader, tree.root);
         scan += Seconds(t0);
         DeleteSubtree(volume);
         auto t1 = std::chrono::steady_clock::now();
@@ -100,18 +101,19 @@ BENCHMARK_CAPTURE(BM_ScanVsFind, dir_1x50000, 1, 50000, false)->UseManualTime()-
 
 // Update of a volume of 100,000 entries, every entry with a comment to carry over.
 void BM_UpdateVolume(benchmark::State& state) {
-    Setup();
+    Session session;
+    Setup(session);
     Tree tree(1000, 100);
     for (auto _ : state) {
         state.PauseTiming();
-        CatalogNode* old = ScanInto(tree.root);
+        CatalogNode* old = ScanInto(session.Reader, tree.root);
         PrefixPaths(old);
         for (CatalogNode* d = old->Child(); d; d = d->Next())
             for (CatalogNode* e = d->Child(); e; e = e->Next()) SetComment(e, "note");
-        InsertChild(old, Catalog.Root);
-        CatalogNode* fresh = ScanInto(tree.root);
+        InsertChild(old, session.Catalog.Root);
+        CatalogNode* fresh = ScanInto(session.Reader, tree.root);
         state.ResumeTiming();
-        UpdateVolume(Reader, fresh);
+        UpdateVolume(session.Reader, fresh);
         state.PauseTiming();
         DeleteSubtree(fresh);
         state.ResumeTiming();

@@ -14,7 +14,6 @@
 #include "browse/entry_list.h"
 #include "browse/sort.h"
 #include "catalog/catalog_node.h"
-#include "tests/support/test_session.h"
 
 namespace {
 

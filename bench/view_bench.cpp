@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/session.h"
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "browse/list_window.h"
@@ -21,11 +22,16 @@
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keyboard.h"
 #include "settings/defaults.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
 constexpr int kPerDir = 1000;
+
+// The run's session: the catalog built once is kept for the benchmarks after.
+Session& Bench() {
+    static Session session;
+    return session;
+}
 
 // One volume with count / 1000 directory nodes of 1,000 entries each.
 void BuildCatalog(int count) {
@@ -33,12 +39,13 @@ void BuildCatalog(int count) {
     if (built == count) return;
     plat::UseHeadless();
     plat::SetHeapBudget(1LL << 40);
-    Defaults = BuiltInDefaults();
-    NewCatalog(Catalog, Defaults.CatFilename);
+    Session& session = Bench();
+    session.Settings = BuiltInDefaults();
+    NewCatalog(session.Catalog, session.Settings.CatFilename);
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
     volume->Attr = kVolumeAttr;
-    InsertChild(volume, Catalog.Root);
+    InsertChild(volume, session.Catalog.Root);
     for (int d = count / kPerDir - 1; d >= 0; --d) {
         CatalogNode* dir = NewNode();
         SetComment(dir, "BENCH:\\D" + std::to_string(d));
@@ -104,7 +111,7 @@ void BM_OpenView(benchmark::State& state) {
     for (auto _ : state) {
         plat::UseHeadless();  // no key: the first wait ends the run
         try {
-            ViewCatalog(Browse, Catalog, Defaults, PrintState);
+            ViewCatalog(Bench().Browse, Bench().Catalog, Bench().Settings, Bench().Printing);
         } catch (const plat::ScriptExhausted&) {
         }
     }
@@ -114,30 +121,34 @@ void BM_OpenView(benchmark::State& state) {
 // One movement key and the key that ends NavigateList, per iteration.
 void BM_Keystroke(benchmark::State& state, const std::string& keys) {
     BuildCatalog(static_cast<int>(state.range(0)));
-    EntryListPtr list = ListAllEntries(Defaults, Catalog.Root, CountAllEntries(Defaults, Catalog.Root));
+    const Session& session = Bench();
+    EntryListPtr list =
+        ListAllEntries(session.Settings, session.Catalog.Root, CountAllEntries(session.Settings, session.Catalog.Root));
     plat::HeadlessConsole& console = plat::UseHeadless();
     long long sel = 1;
-    Browse.LastShown.reset();
+    Bench().Browse.LastShown.reset();
     for (auto _ : state) {
         console.PushTyped(keys);
         console.PushTyped("x");
-        NavigateList(Browse, *list, 1, 1, viewkey::None, sel);
+        NavigateList(Bench().Browse, *list, 1, 1, viewkey::None, sel);
         if (sel >= list->Count) sel = 1;  // Down and PgDn keep moving
     }
 }
 
 void BM_HeldPgDn(benchmark::State& state) {
     BuildCatalog(static_cast<int>(state.range(0)));
-    EntryListPtr list = ListAllEntries(Defaults, Catalog.Root, CountAllEntries(Defaults, Catalog.Root));
+    const Session& session = Bench();
+    EntryListPtr list =
+        ListAllEntries(session.Settings, session.Catalog.Root, CountAllEntries(session.Settings, session.Catalog.Root));
     constexpr long kRepeats = 1000;
     for (auto _ : state) {
         auto console = std::make_unique<HoldConsole>(plat::ExtKey(plat::scan::PgDn));
         console->Hold(kRepeats);
         plat::SetConsole(std::move(console));
         long long sel = 1;
-        Browse.LastShown.reset();
+        Bench().Browse.LastShown.reset();
         try {
-            NavigateList(Browse, *list, 1, 1, viewkey::None, sel);
+            NavigateList(Bench().Browse, *list, 1, 1, viewkey::None, sel);
         } catch (const plat::ScriptExhausted&) {
         }
     }

@@ -18,8 +18,6 @@
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_dir.h"
 #include "platform/terminal/headless.h"
-#include "settings/defaults.h"
-#include "tests/support/test_session.h"
 #include "ui/mem_indicator.h"
 
 namespace {
@@ -57,7 +55,6 @@ bool Setup() {
     static bool ready = false;
     if (ready) return true;
     plat::UseHeadless();
-    Defaults = BuiltInDefaults();
     plat::SetHeapBudget(1LL << 40);  // the budget is not what is measured here
     if (!MakeZip()) return false;
     plat::dos::ResetDrives();

@@ -14,14 +14,14 @@
 #include "platform/terminal/video.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
-class BrowseTest : public ScreenTest {
+class BrowseTest : public SessionTest {
 protected:
     // Table tests call SetUp again for each case.
     void SetUp() override {
         if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
         plat::ResetVideo();
     }
@@ -30,7 +30,7 @@ protected:
         Catalog.Root = nullptr;
     }
 
-    static CatalogNode* AddVolume(std::string_view name, double freeSpace = 0) {
+    CatalogNode* AddVolume(std::string_view name, double freeSpace = 0) {
         CatalogNode* v = MakeNode(name, kVolumeAttr, freeSpace);
         InsertChild(v, Catalog.Root);
         return v;
@@ -58,10 +58,10 @@ protected:
         return dir;
     }
 
-    static EntryListPtr ChildList(const CatalogNode* node) {
+    EntryListPtr ChildList(const CatalogNode* node) const {
         return ListEntries(Defaults, node, CountEntries(Defaults, node));
     }
-    static EntryListPtr WholeList() {
+    EntryListPtr WholeList() const {
         return ListAllEntries(Defaults, Catalog.Root, CountAllEntries(Defaults, Catalog.Root));
     }
 

@@ -1,5 +1,5 @@
 #include "browse/browse_fixture.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {

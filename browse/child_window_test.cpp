@@ -1,6 +1,6 @@
 // Display-dir and Volume-list: child lists in nested windows.
 #include "browse/browse_fixture.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "browse/browse_fixture.h"
 #include "catalog/volume_source.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "browse/browse_fixture.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/signals.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {

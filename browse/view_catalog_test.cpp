@@ -1,7 +1,7 @@
 #include "browse/view_catalog.h"
 #include "browse/browse_fixture.h"
 #include "settings/defaults.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 

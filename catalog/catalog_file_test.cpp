@@ -5,7 +5,7 @@
 #include "catalog/catalog_stream.h"
 #include "catalog/catalog_test_fixture.h"
 #include "catalog/catalog_writer.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 

@@ -24,12 +24,14 @@ bool CatalogLineReader::ReadEntry(CatalogLine& line) {
     std::string_view buffered = text_.Buffered(kLookAhead);
     const char* from = buffered.data();
     std::string_view plainName;
-    EntryFields& f = line.fields;
-    if (const char* next = ParsePlainEntry(from, from + buffered.size(), f, plainName)) {
+    EntryFields& f = line.fields_;
+    if (const char* next =
+            ParsePlainEntry(from, from + buffered.size(), f, plainName, line.digits_, line.digitsHeld_)) {
         line.name = plainName;
         text_.PassLine(static_cast<std::size_t>(next - from));
         return true;
     }
+    line.digitsHeld_ = false;
     if (!text_.LineHasEnd()) return !(cutShort_ = true);
     f.attr = text_.ReadInteger();
     f.size = text_.ReadReal();
@@ -80,8 +82,9 @@ bool CatalogLineReader::Next(CatalogLine& line) {
         return false;
     }
     ++nodes_;
-    more_.back() = line.fields.hasNext ? 1 : 0;
-    if (line.fields.hasComment && !ReadComment(line)) return true;  // the node stays, without its comment
-    if (line.fields.hasChild) more_.push_back(1);
+    const EntryFields& flags = line.fields_;  // the flags only: the numbers may wait
+    more_.back() = flags.hasNext ? 1 : 0;
+    if (flags.hasComment && !ReadComment(line)) return true;  // the node stays, without its comment
+    if (flags.hasChild) more_.push_back(1);
     return true;
 }

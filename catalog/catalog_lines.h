@@ -18,12 +18,29 @@
 #include "catalog/text_cursor.h"
 #include "platform/base/pstring.h"
 
-struct CatalogLine {
+class CatalogLine {
+public:
     std::size_t depth = 0;  // 0: a child of the root (a volume), 1: below it, ...
-    EntryFields fields;
     Str12 name;
     bool hasComment = false;   // the comment line was read whole
     std::string_view comment;  // up to 80 characters; lasts until the next line is read
+
+    // The numbers and flags. A line of the writer's layout keeps its numbers as digits
+    // until they are first asked for here (a search by name never asks); its form was
+    // checked whole when it was read, so that they cannot fail.
+    const EntryFields& Fields() const {
+        if (digitsHeld_) {
+            TakeNumbers(digits_, fields_);
+            digitsHeld_ = false;
+        }
+        return fields_;
+    }
+
+private:
+    friend class CatalogLineReader;
+    mutable EntryFields fields_;
+    mutable bool digitsHeld_ = false;
+    EntryDigits digits_;
 };
 
 class CatalogLineReader {

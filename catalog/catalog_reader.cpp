@@ -47,15 +47,15 @@ ReadResult ReadCatalogText(CatalogByteSource& in, CatalogNode* parent, Progress&
         last[line.depth] = node;
         if (++result.nodes % kNodesPerStep == 0) progress.Step();
         node->Name = line.name;
-        node->Attr = static_cast<std::uint8_t>(line.fields.attr & 0xFF);
-        node->Size = line.fields.size;
-        node->Date = static_cast<std::uint16_t>(line.fields.date & 0xFFFF);
+        const EntryFields& f = line.Fields();
+        node->Attr = static_cast<std::uint8_t>(f.attr & 0xFF);
+        node->Size = f.size;
+        node->Date = static_cast<std::uint16_t>(f.date & 0xFFFF);
         if (line.hasComment) {
             SetComment(node, line.comment);
             available -= plat::kCommentBytes;
         }
         if (companion != nullptr && companion->Wanted() == result.nodes) {
-            const EntryFields& f = line.fields;
             std::optional<std::string_view> comment;
             if (node->HasComment()) comment = node->Comment();
             companion->Offer(node, result.nodes, ParentKey(*node, parent), EntryLine(*node, f.hasNext, f.hasChild),

@@ -12,26 +12,23 @@
 #include "catalog/catalog_writer.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/headless.h"
-#include "settings/defaults.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
 void Init() {
     plat::UseHeadless();  // NewCatalog writes its status line
-    Defaults = BuiltInDefaults();
     plat::SetHeapBudget(std::int64_t{4} * 1024 * 1024);
 }
 
-ReadResult Read(std::string_view bytes) {
-    NewCatalog(Catalog, Defaults.CatFilename);
+ReadResult Read(CatalogState& catalog, std::string_view bytes) {
+    NewCatalog(catalog, "CATALOG.CAT");
     MemorySource in(bytes);
-    return ReadCatalogText(in, Catalog.Root, NoProgress());
+    return ReadCatalogText(in, catalog.Root, NoProgress());
 }
 
-std::string Write() {
+std::string Write(const CatalogState& catalog) {
     StringSink out;
-    if (WriteCatalogText(Catalog.Root, out, NoProgress()).code != plat::dos::Result::Ok) std::abort();
+    if (WriteCatalogText(catalog.Root, out, NoProgress()).code != plat::dos::Result::Ok) std::abort();
     return out.bytes();
 }
 
@@ -44,13 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ready = true;
     }
     std::int64_t before = plat::HeapUsed();
-    if (Read(std::string_view(reinterpret_cast<const char*>(data), size)).Usable()) {
-        const std::string first = Write();
-        if (!Read(first).whole) std::abort();
-        if (Write() != first) std::abort();
+    CatalogState catalog;
+    if (Read(catalog, std::string_view(reinterpret_cast<const char*>(data), size)).Usable()) {
+        const std::string first = Write(catalog);
+        if (!Read(catalog, first).whole) std::abort();
+        if (Write(catalog) != first) std::abort();
     }
-    DeleteSubtree(Catalog.Root);
-    Catalog.Root = nullptr;
+    DeleteSubtree(catalog.Root);
+    catalog.Root = nullptr;
     if (plat::HeapUsed() != before) std::abort();
     return 0;
 }

@@ -12,10 +12,10 @@
 #include "platform/dos_api/dos.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 
-class CatalogFileFixture : public ScreenTest {
+class CatalogFileFixture : public SessionTest {
 public:
     // Lines joined with CR LF after each.
     static std::string CrLf(std::initializer_list<std::string> lines) {
@@ -26,7 +26,7 @@ public:
 
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::MountDrive('T', tree_.path());
         Defaults.CatFilename = "T:\\CATALOG.CAT";
         NewCatalog(Catalog, Defaults.CatFilename);

@@ -9,14 +9,14 @@
 
 #include "platform/base/heap.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
-class CatalogTreeTest : public ScreenTest {
+class CatalogTreeTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         heapAtStart_ = plat::HeapUsed();
         NewCatalog(Catalog, Defaults.CatFilename);
     }

@@ -14,8 +14,6 @@
 #include "catalog/long_names.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/headless.h"
-#include "settings/defaults.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
@@ -25,25 +23,24 @@ constexpr std::string_view kCatalog =
 
 void Init() {
     plat::UseHeadless();  // NewCatalog writes its status line
-    Defaults = BuiltInDefaults();
     plat::SetHeapBudget(std::int64_t{4} * 1024 * 1024);
 }
 
 // Reads the catalog with bytes as its companion; the entry it differs from.
-std::int64_t Read(std::string_view bytes) {
-    NewCatalog(Catalog, Defaults.CatFilename);
+std::int64_t Read(CatalogState& catalog, std::string_view bytes) {
+    NewCatalog(catalog, "CATALOG.CAT");
     MemorySource in(kCatalog), lines(bytes);
     companion::Reader companion(lines);
     Progress progress = NoProgress();
-    return ReadCatalogText(in, Catalog.Root, progress, &companion).companionDiffersFrom;
+    return ReadCatalogText(in, catalog.Root, progress, &companion).companionDiffersFrom;
 }
 
 // The companion as a save writes it for the tree.
-std::string Write() {
+std::string Write(const CatalogState& catalog) {
     StringSink out, lines;
     CompanionSink sums{lines};
     Progress progress = NoProgress();
-    if (WriteCatalogText(Catalog.Root, out, progress, &sums).code != plat::dos::Result::Ok) std::abort();
+    if (WriteCatalogText(catalog.Root, out, progress, &sums).code != plat::dos::Result::Ok) std::abort();
     return companion::HeaderLine({sums.length, sums.crc}) + lines.bytes();
 }
 
@@ -56,12 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ready = true;
     }
     std::int64_t before = plat::HeapUsed();
-    (void)Read(std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::string first = Write();
-    if (Read(first) != 0) std::abort();
-    if (Write() != first) std::abort();
-    DeleteSubtree(Catalog.Root);
-    Catalog.Root = nullptr;
+    CatalogState catalog;
+    (void)Read(catalog, std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string first = Write(catalog);
+    if (Read(catalog, first) != 0) std::abort();
+    if (Write(catalog) != first) std::abort();
+    DeleteSubtree(catalog.Root);
+    catalog.Root = nullptr;
     if (plat::HeapUsed() != before || long_names::Any()) std::abort();
     return 0;
 }

@@ -141,14 +141,14 @@ const char* FindTextEnd(const char* p, const char* end) {
 // an attribute of 1 to 8 digits, blanks, a size of 1 to 8 digits, blanks, a date of 1
 // to 8 digits, one blank and three flags that are no line end; then the name up to the
 // line end. Each byte's class comes from compares of 16 bytes at a time, the fields'
-// bounds from the bits of the classes. A line of any other form, and one without 48
-// bytes in the buffer, is left to the general parser (which gives the same fields for
-// this form), with nullptr.
-const char* ParseWriterEntry(const char* p, const char* end, EntryFields& f, std::string_view& name) {
+// bounds from the bits of the classes; the numbers are left as their digits. A line of any other form, and one without
+// 48 bytes in the buffer, is left to the general parser (which gives the same fields for this form), with nullptr.
+const char* ParseWriterEntry(const char* p, const char* end, EntryFields& f, std::string_view& name,
+                             EntryDigits& held) {
     if (end - p < 48) return nullptr;  // room for the loads below
     // Sixteen bytes' classes, as bits.
     struct Classes {
-        std::uint32_t digits, blanks, ends;
+        std::uint64_t digits, blanks, ends;
     };
     auto classes = [p](unsigned at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
@@ -157,19 +157,20 @@ const char* ParseWriterEntry(const char* p, const char* end, EntryFields& f, std
         const __m128i digit = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-0x80 + 10)));
         const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
         const __m128i eof = _mm_cmpeq_epi8(v, _mm_set1_epi8(TextCursor::kCtrlZ));
-        auto bits = [at](__m128i m) { return static_cast<std::uint32_t>(_mm_movemask_epi8(m)) << at; };
+        auto bits = [at](__m128i m) { return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(m))} << at; };
         return Classes{bits(digit), bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))),
                        bits(_mm_or_si128(_mm_or_si128(cr, lf), eof))};
     };
     const Classes c0 = classes(0), c1 = classes(16);
-    const std::uint32_t digits = c0.digits | c1.digits, blanks = c0.blanks | c1.blanks, ends = c0.ends | c1.ends;
+    const std::uint64_t digits = c0.digits | c1.digits, blanks = c0.blanks | c1.blanks;
     // The line end first, from the classes alone: the next line does not wait for the
-    // fields of this one.
-    const char* lineEnd = ends != 0 ? p + std::countr_zero(ends) : FindTextEnd(p + 32, end);
+    // fields of this one. The writer's lines end within 48 bytes.
+    const std::uint64_t ends = c0.ends | c1.ends | classes(32).ends;
+    const char* lineEnd = ends != 0 ? p + std::countr_zero(ends) : FindTextEnd(p + 48, end);
     const char* next = PassLineEnd(lineEnd, end);
     // The first position from `from` on whose byte is not in the set (32 when all are).
-    auto runEnd = [](std::uint32_t set, unsigned from) {
-        return static_cast<unsigned>(std::countr_one(std::uint64_t{set} >> from)) + from;
+    auto runEnd = [](std::uint64_t set, unsigned from) {
+        return static_cast<unsigned>(std::countr_one(set >> from)) + from;
     };
     const unsigned attrEnd = runEnd(digits, 0);
     const unsigned sizeStart = runEnd(blanks, attrEnd);
@@ -183,10 +184,8 @@ const char* ParseWriterEntry(const char* p, const char* end, EntryFields& f, std
         dateEnd - dateStart > 8 || dateEnd + 4 > 32 || (blanks >> dateEnd & 1) == 0)
         return nullptr;
     // The digits at the top of a word, the bytes below them zeros.
-    auto number = [p](unsigned from, unsigned to) { return DigitsValue(Load(p + from) << (8 * (8 - (to - from)))); };
-    f.attr = static_cast<std::int64_t>(number(0, attrEnd));
-    f.size = static_cast<double>(number(sizeStart, sizeEnd));
-    f.date = static_cast<std::int64_t>(number(dateStart, dateEnd));
+    auto word = [p](unsigned from, unsigned to) { return Load(p + from) << (8 * (8 - (to - from))); };
+    held = {word(0, attrEnd), word(sizeStart, sizeEnd), word(dateStart, dateEnd)};
     const char* flags = p + dateEnd + 1;
     f.hasComment = flags[0] == 'T';
     f.hasNext = flags[1] == 'T';
@@ -200,11 +199,30 @@ const char* ParseWriterEntry(const char* p, const char* end, EntryFields& f, std
 
 // Digit limits: what the field reads give exactly (a size of up to 15 digits is a
 // whole double; other forms go to the field reads).
+void TakeNumbers(const EntryDigits& digits, EntryFields& f) {
+    f.attr = static_cast<std::int64_t>(DigitsValue(digits.attr));
+    f.size = static_cast<double>(DigitsValue(digits.size));
+    f.date = static_cast<std::int64_t>(DigitsValue(digits.date));
+}
+
 const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name) {
+    EntryDigits digits;
+    bool held = false;
+    const char* next = ParsePlainEntry(p, end, f, name, digits, held);
+    if (held) TakeNumbers(digits, f);
+    return next;
+}
+
+const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name, EntryDigits& digits,
+                            bool& held) {
 #if defined(__SSE2__)
     if (kWordSteps)
-        if (const char* next = ParseWriterEntry(p, end, f, name)) return next;
+        if (const char* next = ParseWriterEntry(p, end, f, name, digits)) {
+            held = true;
+            return next;
+        }
 #endif
+    held = false;
     const char* lineEnd = FindTextEnd(p, end);
     const char* next = PassLineEnd(lineEnd, end);
     bool negAttr, negSize, negDate;

@@ -17,6 +17,21 @@ struct EntryFields {
     bool hasComment = false, hasNext = false, hasChild = false;
 };
 
+// An entry line's three numbers as the in-place parser of the writer's layout leaves
+// them: each one's digits at the top of a word, the bytes below them zeros. The line's
+// form is checked whole before (digits, their count, the blanks), so that turning them
+// into numbers cannot fail and can wait until a number is asked for: a search by name
+// never asks.
+struct EntryDigits {
+    std::uint64_t attr = 0, size = 0, date = 0;
+};
+// The numbers of digits into f (its flags stay).
+void TakeNumbers(const EntryDigits& digits, EntryFields& f);
+
 // A CR at end - 1 is left to the field reads, which see whether an LF follows it.
 const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name);
+// The same, leaving the numbers of a line in the writer's layout in digits (held then
+// true; f has its flags only); any other line's numbers are in f as above.
+const char* ParsePlainEntry(const char* p, const char* end, EntryFields& f, std::string_view& name, EntryDigits& digits,
+                            bool& held);
 const char* ParsePlainComment(const char* p, const char* end, std::string_view& text);

@@ -14,7 +14,7 @@
 #include "catalog/catalog_test_fixture.h"
 #include "platform/host/file_lock.h"
 #include "platform/terminal/video.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 #include "ui/messages.h"
 

@@ -2,7 +2,7 @@
 
 #include "print/listing_sink.h"
 #include "print/print_fixture.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -127,15 +127,16 @@ TEST(ClampFieldWidth, CutsEachFieldToItsMaximum) {
         int k, stored, after;
     } cases[] = {{1, 13, 13}, {1, 14, 14}, {1, 15, 12}, {2, 10, 10}, {2, 11, 10}, {3, 11, 10}, {4, 80, 80},
                  {4, 81, 80}, {5, 15, 14}, {6, 65, 65}, {6, 66, 65}, {0, 99, 99}, {7, 99, 99}};
-    PrintState.Layout = &Defaults.PrintSet;
+    DefaultsRecord settings;
+    PrintStateRecord printing;
+    printing.Layout = &settings.PrintSet;
     for (const Case& c : cases) {
-        Defaults = BuiltInDefaults();
+        settings = BuiltInDefaults();
         std::size_t row = static_cast<std::size_t>(c.k >= 1 && c.k <= 7 ? c.k - 1 : 0);
-        Defaults.PrintSet[row].Width = static_cast<std::int16_t>(c.stored);
-        ClampFieldWidth(PrintState, c.k);
-        EXPECT_EQ(Defaults.PrintSet[row].Width, c.after) << "field " << c.k << " width " << c.stored;
+        settings.PrintSet[row].Width = static_cast<std::int16_t>(c.stored);
+        ClampFieldWidth(printing, c.k);
+        EXPECT_EQ(settings.PrintSet[row].Width, c.after) << "field " << c.k << " width " << c.stored;
     }
-    Defaults = BuiltInDefaults();
 }
 
 TEST(DateText, KeepsEightCharactersFromTheYear2000On) {

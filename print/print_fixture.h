@@ -15,10 +15,10 @@
 #include "platform/dos_api/dos_file.h"
 #include "platform/system/system.h"
 #include "print/print.h"
+#include "print_box/printer_output.h"
 #include "tests/support/catalog_nodes.h"
-#include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 
 inline std::uint16_t PackDate(int year, int month, int day) {
     return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
@@ -54,10 +54,10 @@ private:
     std::function<void()> event_;
 };
 
-class PrintTest : public ScreenTest {
+class PrintTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         PrintState = PrintStateRecord{};
         Catalog.Name = "CATALOG.CAT";
         plat::SetFixedDate({1989, 8, 12, 6});

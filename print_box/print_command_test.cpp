@@ -2,7 +2,7 @@
 #include "print_box/print_box.h"
 
 #include "print/print_fixture.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -216,12 +216,11 @@ TEST(SetupTranslation, QuotesCodesAndSeparators) {
         {"#300 #1", "\x01", true},
     };
     for (const Case& c : cases) {
-        PrintState = PrintStateRecord{};
-        TranslateSetupString(PrintState, c.typed);
-        EXPECT_EQ(PrintState.PrinterSetup.str(), c.bytes) << c.typed;
-        EXPECT_EQ(PrintState.SetupError, c.error) << c.typed;
+        PrintStateRecord printing;
+        TranslateSetupString(printing, c.typed);
+        EXPECT_EQ(printing.PrinterSetup.str(), c.bytes) << c.typed;
+        EXPECT_EQ(printing.SetupError, c.error) << c.typed;
     }
-    PrintState = PrintStateRecord{};
 }
 
 TEST(ListingNames, DefaultAndTypedNames) {

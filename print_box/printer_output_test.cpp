@@ -7,8 +7,8 @@
 
 #include "print/listing_sink.h"
 #include "print/print_fixture.h"
+#include "tests/support/session_test.h"
 #include "tests/support/stalled_fifo.h"
-#include "tests/support/test_session.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "reader/name_mask.h"
 #include "settings/defaults.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
@@ -98,40 +97,40 @@ TEST(NameMask, ThePairLookAgreesWithTheFullComparison) {
 
 class MaskTest : public ::testing::Test {
 protected:
-    void SetUp() override { Defaults = BuiltInDefaults(); }
+    DefaultsRecord settings_ = BuiltInDefaults();
 };
 
-TEST_F(MaskTest, BothSwitchesOffWantsEverything) { EXPECT_TRUE(FileWanted("ANYTHING.XYZ", Defaults)); }
+TEST_F(MaskTest, BothSwitchesOffWantsEverything) { EXPECT_TRUE(FileWanted("ANYTHING.XYZ", settings_)); }
 
 TEST_F(MaskTest, ExcludeListSkipsMatches) {
-    Defaults.ExcludeSwitch = true;
-    Defaults.MaskSet.Exclude[2] = "*.BAK";
-    EXPECT_FALSE(FileWanted("A.BAK", Defaults));
-    EXPECT_FALSE(FileWanted("old.bak", Defaults)) << "an archive member's stored case";
-    EXPECT_TRUE(FileWanted("A.TXT", Defaults));
+    settings_.ExcludeSwitch = true;
+    settings_.MaskSet.Exclude[2] = "*.BAK";
+    EXPECT_FALSE(FileWanted("A.BAK", settings_));
+    EXPECT_FALSE(FileWanted("old.bak", settings_)) << "an archive member's stored case";
+    EXPECT_TRUE(FileWanted("A.TXT", settings_));
 }
 
 TEST_F(MaskTest, IncludeListDecidesWhenBothAreOn) {
-    Defaults.ExcludeSwitch = true;
-    Defaults.IncludeSwitch = true;
-    Defaults.MaskSet.Exclude[0] = "*.TXT";
-    EXPECT_TRUE(FileWanted("A.TXT", Defaults));   // excluded, but included too
-    EXPECT_FALSE(FileWanted("A.PAS", Defaults));  // matches neither
-    Defaults.MaskSet.Include[0] = "";             // an empty slot is skipped, not matched
-    EXPECT_TRUE(FileWanted("B.EXE", Defaults));
+    settings_.ExcludeSwitch = true;
+    settings_.IncludeSwitch = true;
+    settings_.MaskSet.Exclude[0] = "*.TXT";
+    EXPECT_TRUE(FileWanted("A.TXT", settings_));   // excluded, but included too
+    EXPECT_FALSE(FileWanted("A.PAS", settings_));  // matches neither
+    settings_.MaskSet.Include[0] = "";             // an empty slot is skipped, not matched
+    EXPECT_TRUE(FileWanted("B.EXE", settings_));
 }
 
 TEST_F(MaskTest, ArchiveKindByTextInName) {
-    ASSERT_NE(ArchiveToRead("X.ZIP", Defaults), nullptr);
-    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), arch::ArchiveKindOf("X.ZIP"));
-    EXPECT_EQ(ArchiveToRead("X.ARC", Defaults), arch::ArchiveKindOf("X.ARC"));
-    EXPECT_EQ(ArchiveToRead("X.LZH", Defaults), arch::ArchiveKindOf("X.LZH"));
-    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), arch::ArchiveKindOf("X.RAR"));
-    EXPECT_EQ(ArchiveToRead("X.zip", Defaults), nullptr);
-    EXPECT_EQ(ArchiveToRead("X.TXT", Defaults), nullptr);
-    Defaults.ArchiveRead = false;
-    EXPECT_EQ(ArchiveToRead("X.ZIP", Defaults), nullptr);
-    EXPECT_EQ(ArchiveToRead("X.RAR", Defaults), nullptr);
+    ASSERT_NE(ArchiveToRead("X.ZIP", settings_), nullptr);
+    EXPECT_EQ(ArchiveToRead("X.ZIP", settings_), arch::ArchiveKindOf("X.ZIP"));
+    EXPECT_EQ(ArchiveToRead("X.ARC", settings_), arch::ArchiveKindOf("X.ARC"));
+    EXPECT_EQ(ArchiveToRead("X.LZH", settings_), arch::ArchiveKindOf("X.LZH"));
+    EXPECT_EQ(ArchiveToRead("X.RAR", settings_), arch::ArchiveKindOf("X.RAR"));
+    EXPECT_EQ(ArchiveToRead("X.zip", settings_), nullptr);
+    EXPECT_EQ(ArchiveToRead("X.TXT", settings_), nullptr);
+    settings_.ArchiveRead = false;
+    EXPECT_EQ(ArchiveToRead("X.ZIP", settings_), nullptr);
+    EXPECT_EQ(ArchiveToRead("X.RAR", settings_), nullptr);
 }
 
 }  // namespace

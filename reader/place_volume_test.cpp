@@ -9,7 +9,7 @@
 #include "reader/volume_questions.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ struct Scripted final : VolumeQuestions {
     }
 };
 
-class PlaceVolumeTest : public ScreenTest {
+class PlaceVolumeTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
     void TearDown() override {

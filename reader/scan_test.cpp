@@ -12,15 +12,15 @@
 #include "platform/dos_api/dos_dir.h"
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
-#include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-class ScanTest : public ScreenTest {
+class ScanTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         plat::dos::MountDrive('D', tree.path());
         ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("D:\\")), 0);
@@ -64,7 +64,7 @@ TEST_F(ScanTest, DirectoriesThatCannotBeReadAreReportedOnce) {
         EXPECT_NE(Row(23).find("2 directories could not be read, first: D:\\LOCKED"), std::string::npos) << Row(23);
     });
     Typed(" ");
-    ScanTree(Reader, TestReport(), Root(), volume_, Str80());
+    ScanTree(Reader, report_, Root(), volume_, Str80());
     std::filesystem::permissions(tree / "LOCKED", std::filesystem::perms::owner_all);
     std::filesystem::permissions(tree / "LOCKED2", std::filesystem::perms::owner_all);
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume, none for the link";
@@ -89,7 +89,7 @@ TEST_F(ScanTest, DirectoriesTooDeepAreListedNotEnteredAndReportedOnce) {
         EXPECT_NE(Row(24).find("Previous operation was aborted"), std::string::npos);
     });
     Typed(" ");
-    ScanTree(Reader, TestReport(), Root(), volume_, Str80());
+    ScanTree(Reader, report_, Root(), volume_, Str80());
     EXPECT_EQ(KeysLeft(), 0u) << "one notice for the volume";
 
     EXPECT_EQ(DirNodes(), 10) << "the root, eight levels and ZZZ";
@@ -110,7 +110,7 @@ TEST_F(ScanTest, DirectoryThatJustFitsIsEnteredWithoutANotice) {
     std::string host;
     for (int level = 0; level < 8; ++level) host += "AAAAAAAA/";
     tree.File(host + "FIVE5/IN.TXT");
-    ScanTree(Reader, TestReport(), Root(), volume_, Str80());  // a notice would wait for a key the script lacks
+    ScanTree(Reader, report_, Root(), volume_, Str80());  // a notice would wait for a key the script lacks
     EXPECT_EQ(DirNodes(), 10);
 }
 
@@ -151,6 +151,43 @@ TEST_F(ScanTest, DirectoryLoopsAreNotFollowed) {
         EXPECT_NE(FindChild("IN.TXT", sub), nullptr);
         ASSERT_NE(DirNode(std::string("\\") + c.after), nullptr);
         EXPECT_NE(FindChild("AFTER.TXT", DirNode(std::string("\\") + c.after)), nullptr);
+    }
+}
+
+// Says stop from its stopAt-th ask on, counting the asks and what it was told.
+class StopAfter final : public Progress {
+public:
+    explicit StopAfter(int stopAt) : stopAt_(stopAt) {}
+    bool Stopped() override { return ++asks >= stopAt_; }
+    void Notice(std::string_view text) override { told.emplace_back(text); }
+    void ReadInPart(std::string_view text) override { told.emplace_back(text); }
+    void DiskError(plat::dos::Result result) override {
+        told.push_back("disk error " + std::to_string(plat::dos::Number(result)));
+    }
+    int asks = 0;
+    std::vector<std::string> told;
+
+private:
+    int stopAt_;
+};
+
+// A stop request ends the read where it is asked: between the entries of a directory,
+// between archive members, inside a member's decompression (STOPBOMB.ZIP's images
+// would take 4 GiB). The read then asks little more, and says nothing of what it left.
+TEST_F(ScanTest, AStopRequestEndsTheReadWhereItIsWithoutAWord) {
+    for (int i = 0; i < 30; ++i) tree.File("A/F" + std::to_string(i) + ".TXT");
+    tree.File("Z/AFTER.TXT");
+    std::filesystem::copy_file(DEXLO_SOURCE_DIR "/archive/fixtures/nest/bombs/STOPBOMB.ZIP", tree / "STOPBOMB.ZIP");
+    // Before the scan's first entry, inside directory A, and once the bomb is entered.
+    for (int stopAt : {1, 10, 100}) {
+        SCOPED_TRACE(stopAt);
+        DeleteSubtree(volume_);
+        volume_ = MakeNode("STOP:", kVolumeAttr);
+        StopAfter stop(stopAt);
+        ScanTree(Reader, stop, Root(), volume_, Str80());
+        EXPECT_LE(stop.asks, stopAt + 8) << "the read went on after the stop";
+        EXPECT_TRUE(stop.told.empty()) << stop.told.front();
+        EXPECT_EQ(DirNode("\\Z"), nullptr) << "Z comes after the stop";
     }
 }
 
@@ -195,10 +232,10 @@ TEST_F(ScanTest, TwoDrivesReadOneAfterTheOtherLeaveEachOtherAsTheyWere) {
     plat::dos::Dir d, e;
     ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("D:\\", d)), 0);
     ASSERT_EQ(plat::dos::Number(plat::dos::OpenDir("E:\\", e)), 0);
-    ScanTree(Reader, TestReport(), d, volume_, Str80());
+    ScanTree(Reader, report_, d, volume_, Str80());
     EXPECT_EQ(state(), before);
     CatalogNode* second = MakeNode("SECOND:", kVolumeAttr);
-    ScanTree(Reader, TestReport(), e, second, Str80());
+    ScanTree(Reader, report_, e, second, Str80());
     EXPECT_EQ(state(), before);
 
     ASSERT_NE(DirNode("\\SUB"), nullptr);

@@ -8,7 +8,7 @@
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ CatalogNode* Add(CatalogNode* parent, const char* name, const char* comment = nu
     return n;
 }
 
-class UpdateVolumeTest : public ScreenTest {
+class UpdateVolumeTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
     void TearDown() override {

@@ -10,31 +10,25 @@
 #include "reader/volume_questions.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 
 namespace {
 
 // Made-up labels as the unattended add takes them; a clash updates the volume.
 struct MadeUp final : VolumeQuestions {
+    explicit MadeUp(ReaderState& reader) : reader_(reader) {}
     VolumeLabel NewLabel(CatalogNode* volume, const VolumeLabel&) override {
-        volume->Name = GenerateLabel(Reader);
+        volume->Name = GenerateLabel(reader_);
         return Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
     }
     ClashAnswer Clash(const CatalogNode*) override { return ClashAnswer::Update; }
+    ReaderState& reader_;
 };
 
-// The label made up by trying auto-Name + 1, 2, 3 ... against every volume.
-std::string Tried() {
-    for (unsigned n = 1;; ++n) {
-        std::string label = NumberedLabel(Defaults.AutoName.view(), n);
-        if (FindChild(label, Catalog.Root) == nullptr) return label;
-    }
-}
-
-class VolumeLabelsTest : public ScreenTest {
+class VolumeLabelsTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
     void TearDown() override {
@@ -48,9 +42,16 @@ protected:
         InsertChild(MakeNode("", 0, 0, 0, ""), v);
         VolumeLabel label;
         if (name != ":") label = Str80(std::string_view(name).substr(0, name.size() - 1));
-        MadeUp questions;
+        MadeUp questions(Reader);
         EXPECT_TRUE(PlaceVolume(Reader, v, label, questions, std::nullopt));
         return v->Name.str();
+    }
+    // The label made up by trying auto-Name + 1, 2, 3 ... against every volume.
+    std::string Tried() const {
+        for (unsigned n = 1;; ++n) {
+            std::string label = NumberedLabel(Defaults.AutoName.view(), n);
+            if (FindChild(label, Catalog.Root) == nullptr) return label;
+        }
     }
     std::vector<CatalogNode*> Volumes() const {
         std::vector<CatalogNode*> all;

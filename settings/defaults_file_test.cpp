@@ -7,16 +7,16 @@
 #include "settings/defaults.h"
 #include "settings/defaults_file.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 #include "ui/messages.h"
 
 namespace {
 
-class DefaultsFileTest : public ScreenTest {
+class DefaultsFileTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::MountDrive('D', tree_.path());
         (void)plat::dos::ChDir("D:\\");
     }

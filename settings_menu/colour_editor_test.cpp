@@ -5,7 +5,7 @@
 #include "settings/defaults.h"
 #include "settings_menu/settings_screens.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using plat::ExtKey;
 using plat::kEsc;
 
-class ColourEditorTest : public ScreenTest {
+class ColourEditorTest : public SessionTest {
 protected:
     // Every typed key taken, so every screen check has run.
     void TearDown() override { EXPECT_EQ(KeysLeft(), 0u); }

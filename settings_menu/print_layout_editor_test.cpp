@@ -5,7 +5,7 @@
 #include "settings/defaults.h"
 #include "settings_menu/settings_screens.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
 namespace {
@@ -17,7 +17,7 @@ using plat::kEsc;
 const std::string kUp = ExtKey(plat::scan::Up);
 const std::string kDown = ExtKey(plat::scan::Down);
 
-class PrintLayoutEditorTest : public ScreenTest {
+class PrintLayoutEditorTest : public SessionTest {
 protected:
     // Every typed key taken, so every screen check has run.
     void TearDown() override { EXPECT_EQ(KeysLeft(), 0u); }

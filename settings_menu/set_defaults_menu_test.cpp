@@ -7,8 +7,8 @@
 #include "settings/defaults.h"
 #include "settings_menu/set_defaults_menu.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ using plat::ExtKey;
 using plat::kEnter;
 using plat::kEsc;
 
-class SetDefaultsMenuTest : public ScreenTest {
+class SetDefaultsMenuTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::MountDrive('D', tree_.path());
     }
     void TearDown() override {

@@ -10,16 +10,16 @@
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/drive.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 #include "update/update_screen.h"
 
 namespace {
 
-class UpdateChangerTest : public ScreenTest {
+class UpdateChangerTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, "CATALOG.CAT");
         std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/media/fixtures/";

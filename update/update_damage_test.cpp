@@ -8,17 +8,17 @@
 #include "platform/media/fat_image.h"
 #include "platform/media/fat_test_util.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "update/update_screen.h"
 
 namespace {
 
 using namespace fat_test;
 
-class UpdateDamageTest : public ScreenTest {
+class UpdateDamageTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, Defaults.CatFilename);
     }

@@ -11,15 +11,15 @@
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/drive.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "update/update_screen.h"
 
 namespace {
 
-class UpdateImageKindsTest : public ScreenTest {
+class UpdateImageKindsTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, "CATALOG.CAT");
     }

@@ -10,8 +10,8 @@
 #include "platform/dos_api/dos.h"
 #include "reader/reader.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 #include "update/update_screen.h"
 
 namespace {
@@ -28,10 +28,10 @@ std::string Shell(const std::string& cmd) {
 
 bool HaveMtools() { return Shell("command -v mdir").find("mdir") != std::string::npos; }
 
-class UpdateImageTest : public ScreenTest {
+class UpdateImageTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, Defaults.CatFilename);
         std::string fixtures = std::string(DEXLO_SOURCE_DIR) + "/platform/media/fixtures/";

@@ -10,15 +10,15 @@
 #include "platform/base/nest_limits.h"
 #include "platform/dos_api/dos.h"
 #include "tests/support/screen_test.h"
-#include "tests/support/test_session.h"
+#include "tests/support/session_test.h"
 #include "update/update_screen.h"
 
 namespace {
 
-class UpdateNestTest : public ScreenTest {
+class UpdateNestTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, Defaults.CatFilename);
         plat::dos::MountDrive('D', DEXLO_SOURCE_DIR "/archive/fixtures/nest/disks");

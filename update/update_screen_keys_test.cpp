@@ -6,16 +6,16 @@
 #include "platform/dos_api/dos.h"
 #include "reader/reader.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 #include "update/update_screen.h"
 
 namespace {
 
-class UpdateLoopTest : public ScreenTest {
+class UpdateLoopTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, Defaults.CatFilename);
         tree.File("A.TXT");

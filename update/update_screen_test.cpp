@@ -11,18 +11,18 @@
 #include "reader/reader.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/session_test.h"
 #include "tests/support/temp_tree.h"
-#include "tests/support/test_session.h"
 #include "ui/box_text.h"
 #include "update/update_screen.h"
 #include "update/volume_dialogs.h"
 
 namespace {
 
-class UpdateScreenTest : public ScreenTest {
+class UpdateScreenTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         plat::dos::ResetDrives();
         NewCatalog(Catalog, Defaults.CatFilename);
         tree.File("README.TXT", "hello");
@@ -212,10 +212,10 @@ TEST_F(UpdateScreenTest, UnreadableDriveShowsNotReady) {
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
 }
 
-class LabelPromptTest : public ScreenTest {
+class LabelPromptTest : public SessionTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
         volume = NewNode();
         volume->Name = ":";

@@ -8,7 +8,6 @@
 
 #include "platform/dos/dos_fixture_test.h"
 #include "platform/dos_api/dos.h"
-#include "tests/support/test_session.h"
 
 namespace {
 

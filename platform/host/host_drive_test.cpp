@@ -17,7 +17,6 @@
 #include "platform/dos_api/dos_dir.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/host/host_mounts.h"
-#include "tests/support/test_session.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "catalog/catalog_node.h"
-#include "tests/support/test_session.h"
 
 // A new node with these fields and, unless comment is nullptr, a comment; linked
 // nowhere yet.

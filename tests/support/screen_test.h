@@ -1,25 +1,22 @@
 // A fixture for tests that drive screens through the headless back end: a fresh
-// video buffer, an empty key script, built-in settings and start-up state.
+// video buffer, an empty key script, the whole heap and the built-in colours.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/app_state.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keyboard.h"
-#include "settings/defaults.h"
-#include "tests/support/test_session.h"
+#include "settings/colour_set.h"
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         console_ = &plat::UseHeadless();
-        Defaults = BuiltInDefaults();
-        ResetAppState();
         plat::SetMemAvail(plat::kDefaultHeapBudget);
         InstallPalette(kBuiltInColors);
     }
