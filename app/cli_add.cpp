@@ -25,6 +25,7 @@
 #include "archive/archive_kind.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/owned_subtree.h"
 #include "catalog/volume_source.h"
 #include "platform/base/cp437.h"
 #include "platform/base/printable_text.h"
@@ -85,7 +86,7 @@ std::int64_t CountEntries(const CatalogNode& volume) {
 struct ReadSource {
     std::size_t index = 0;  // the source's number, from 1
     std::string source;
-    CatalogNode* volume = nullptr;           // owned until placed
+    OwnedSubtree volume;                     // until placed
     VolumeLabel label;                       // the volume's own
     bool rootDamaged = false;                // its root was read only in part
     std::vector<ReadFault> faults;           // the parts not read
@@ -107,12 +108,6 @@ class VolumeAdder {
 public:
     VolumeAdder(Session& session, const AddOptions& options, AddProgress& progress)
         : session_(session), options_(options), progress_(progress) {}
-    ~VolumeAdder() {
-        for (ReadSource& r : read_)
-            if (r.volume != nullptr) DeleteSubtree(r.volume);
-    }
-    VolumeAdder(const VolumeAdder&) = delete;
-    VolumeAdder& operator=(const VolumeAdder&) = delete;
 
     // Reads source as one volume, kept for Place; false when it could not be read at
     // all, after saying why.
@@ -122,23 +117,22 @@ public:
         const std::optional<plat::SourceStamp> stamp = plat::StampOfSource(source);
         const std::int64_t readAt = plat::UnixTimeNow();
         if (!Mount(source, archive ? ParentDirectory(source) : source)) return false;
-        CatalogNode* volume = NewNode();
+        OwnedSubtree volume = NewOwnedNode();
         AddReadProgress report(progress_, plat::Printable(source), source);
         VolumeRead read;
         plat::dos::Dir root;
         if (plat::dos::Result r = plat::dos::OpenDir(SourceRoot(), root); Failed(r)) {
             report.DiskError(r);
         } else {
-            read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume, report)
-                           : ReadVolume(session_.Reader, root, volume, report);
+            read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume.get(), report)
+                           : ReadVolume(session_.Reader, root, volume.get(), report);
         }
         if (!read.Read) {
-            DeleteSubtree(volume);
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }
-        read_.push_back(
-            {index, source, volume, read.Label, session_.Reader.RootDamaged, report.TakeFaults(), stamp, readAt});
+        read_.push_back({index, source, std::move(volume), read.Label, session_.Reader.RootDamaged, report.TakeFaults(),
+                         stamp, readAt});
         return true;
     }
 
@@ -154,7 +148,7 @@ public:
     Placed Place(std::size_t i) {
         ReadSource& r = read_[i];
         current_ = r.source;
-        CatalogNode* volume = r.volume;
+        CatalogNode* volume = r.volume.get();
         Placed placed;
         const bool unlabelled = !r.label;
         if (!options_.label.empty()) {
@@ -175,7 +169,7 @@ public:
         AddAnswers answers(session_.Reader, options_.update || (options_.sync && TakesVolumeOver(r)));
         // add never gives up; memory short of the reserve leaves the volume out.
         if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
-        r.volume = nullptr;
+        (void)r.volume.release();  // the catalog's now
         if (r.stamp) RecordSource(volume, {r.source, *r.stamp, r.readAt});
         if (mounted && writeLabel)
             if (std::optional<std::string_view> failed = WriteLabel(kSourceDrive - 'A' + 1, volume->Name.view()))
@@ -253,7 +247,7 @@ public:
     // its source was read into before, which gives it its label; else, once, the one
     // without a record whose label is the source's own.
     bool TakesVolumeOver(ReadSource& r) {
-        CatalogNode* volume = r.volume;
+        CatalogNode* volume = r.volume.get();
         if (const CatalogNode* holder = r.stamp ? VolumeOfSource(*r.stamp) : nullptr) {
             volume->Name = holder->Name;
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));

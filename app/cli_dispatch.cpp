@@ -63,6 +63,7 @@ int RunVerb(const Subcommand& subcommand, CliRun& run, std::ostream& out, std::o
     StdoutSink rows;
     CliContext context{session, rows, out, err};
     const CliStatus status = run(context);
+    session.LeaveToExit();
     SetMessageListener({});
     return ExitCode(status);
 }
