@@ -10,6 +10,7 @@
 #include "catalog/catalog_writer.h"
 #include "catalog/companion_file.h"
 #include "catalog/long_names.h"
+#include "catalog/volume_source.h"
 #include "platform/base/cp437.h"
 #include "platform/terminal/signals.h"
 
@@ -48,6 +49,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
     std::string entryLine;
     std::string volumeLong, directoryLong, nameLong;
     std::vector<std::string> keys;  // per depth: the key of the node read last there
+    std::uint64_t node = 0;         // RowText::node: a new one for each volume and directory line
     CatalogLine line;
     for (;;) {
         if (plat::StopRequested()) {
@@ -74,6 +76,8 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             if (!visitor.wanted(line, names)) continue;
         }
         RowText row;
+        if (line.depth != kEntryDepth) ++node;
+        row.node = node;
         if (line.depth == kEntryDepth) {
             row.kind = NodeKind::Entry;
             row.volume = label;
@@ -128,6 +132,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             row.date = static_cast<std::uint16_t>(f.date & 0xFFFF);
             row.attr = static_cast<std::uint8_t>(f.attr & 0xFF);
             row.comment = line.comment;
+            row.source = FieldOf(companion, matched, kSourceGivenField);
         } else {
             continue;
         }

@@ -127,7 +127,8 @@ public:
             read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume.get(), report)
                            : ReadVolume(session_.Reader, root, volume.get(), report);
         }
-        if (!read.Read) {
+        if (!read.Read || report.Stopped()) {
+            if (report.Stopped()) return false;  // nothing more is said after a signal
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }

@@ -17,7 +17,7 @@ char* PutText(char* w, std::string_view text) {
 }  // namespace
 
 GroupRowWriter::GroupRowWriter(OutputSink& sink, CliFormat format)
-    : buffer_(sink), format_(format), rowFormat_(format, RowLayout::Nodes) {
+    : buffer_(sink), format_(format), rowFormat_(format, RowLayout::Groups) {
     if (format_ == CliFormat::Csv) buffer_.Commit(rowFormat_.PutHeader(PutText(buffer_.Room(kRowRoom), "group,")));
 }
 

@@ -1,5 +1,6 @@
 // Rows of entries with their group's number as the first column, each row otherwise
-// as export writes it: `group,kind,volume,...` in CSV, `{"group":N,"kind":...}` in JSON.
+// as export writes it (but for the columns of volume rows alone): `group,kind,volume,...`
+// in CSV, `{"group":N,"kind":...}` in JSON.
 // They are formatted straight into one buffer that goes to the sink in large blocks;
 // the CSV header comes first, rows or none.
 #pragma once
@@ -22,6 +23,6 @@ public:
 private:
     OutputBuffer buffer_;
     CliFormat format_;
-    RowFormat rowFormat_;  // rows as export writes them
+    RowFormat rowFormat_;  // rows as export writes them, in the Groups layout
     std::int64_t rows_ = 0;
 };

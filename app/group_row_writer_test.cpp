@@ -33,35 +33,30 @@ RowText Entry() {
     return row;
 }
 
-// Each format's row is export's, after the group's column.
+// Each format's row is the Groups layout's (export's, but for the columns of volume
+// rows alone), after the group's column.
 TEST(GroupRowWriterTest, TheGroupComesFirstInEveryFormat) {
-    struct Case {
-        CliFormat format;
-        const char* text;
-    };
-    const Case cases[] = {
-        {CliFormat::Tsv,
-         "7\tentry\tDISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t5000\t1994-06-15\tA\t\tx, \"y\"\t\t\n"
-         "4294967295\tentry\tDISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t5000\t1994-06-15\tA\t\tx, \"y\"\t\t\n"},
-        {CliFormat::Csv,
-         "group,kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r\n"
-         "7,entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,5000,1994-06-15,A,,\"x, \"\"y\"\"\",,\r\n"
-         "4294967295,entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,5000,1994-06-15,A,,\"x, \"\"y\"\"\",,\r\n"},
-        {CliFormat::Json,
-         "{\"group\":7,\"kind\":\"entry\",\"volume\":\"DISK1\",\"path\":\"DISK1:\\\\SUB\\\\A.DAT\",\"name\":\"A.DAT\","
-         "\"size\":5000,\"date\":\"1994-06-15\",\"attributes\":\"A\",\"archive\":\"\",\"comment\":\"x, "
-         "\\\"y\\\"\",\"long_name\":\"\",\"long_path\":\"\"}\n"
-         "{\"group\":4294967295,\"kind\":\"entry\",\"volume\":\"DISK1\",\"path\":\"DISK1:\\\\SUB\\\\A.DAT\",\"name\":"
-         "\"A.DAT\",\"size\":5000,\"date\":\"1994-06-15\",\"attributes\":\"A\",\"archive\":\"\",\"comment\":"
-         "\"x, \\\"y\\\"\",\"long_name\":\"\",\"long_path\":\"\"}\n"},
-    };
-    for (const Case& c : cases) {
+    for (CliFormat format : {CliFormat::Tsv, CliFormat::Csv, CliFormat::Json}) {
+        const RowFormat rows(format, RowLayout::Groups);
+        const std::string row = rows.Row(Entry());
+        std::string want;
+        if (format == CliFormat::Csv) {
+            char header[kRowRoom];
+            want = "group," + std::string(header, rows.PutHeader(header));
+        }
+        for (const char* group : {"7", "4294967295"}) {
+            if (format == CliFormat::Json) {
+                want.append("{\"group\":").append(group).append(",").append(row.substr(1));
+            } else {
+                want.append(group).append(format == CliFormat::Csv ? "," : "\t").append(row);
+            }
+        }
         TextSink sink;
-        GroupRowWriter writer(sink, c.format);
+        GroupRowWriter writer(sink, format);
         EXPECT_TRUE(writer.Put(7, Entry()));
         EXPECT_TRUE(writer.Put(4294967295u, Entry()));
         EXPECT_EQ(writer.Finish(), 0);
-        EXPECT_EQ(sink.text, c.text);
+        EXPECT_EQ(sink.text, want);
         EXPECT_EQ(writer.Rows(), 2);
     }
 }
@@ -71,10 +66,12 @@ TEST(GroupRowWriterTest, NoRowsIsTheCsvHeaderAlone) {
         TextSink sink;
         GroupRowWriter writer(sink, format);
         EXPECT_EQ(writer.Finish(), 0);
-        EXPECT_EQ(sink.text,
-                  format == CliFormat::Csv
-                      ? "group,kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r\n"
-                      : "");
+        char header[kRowRoom];
+        const RowFormat rows(format, RowLayout::Groups);
+        EXPECT_EQ(sink.text, format == CliFormat::Csv ? "group," + std::string(header, rows.PutHeader(header)) : "");
+        if (format == CliFormat::Csv) {
+            EXPECT_TRUE(sink.text.starts_with("group,kind,volume,path,")) << sink.text;
+        }
     }
 }
 

@@ -18,13 +18,16 @@ inline constexpr std::string_view kKindNames[] = {"volume", "directory", "archiv
 inline constexpr RowKinds kEntry = KindBit(NodeKind::Entry);
 inline constexpr RowKinds kVolumeOrEntry = KindBit(NodeKind::Volume) | kEntry;
 inline constexpr RowKinds kNodeOrEntry = KindBit(NodeKind::Directory) | KindBit(NodeKind::Archive) | kEntry;
+// The layouts whose rows are of several kinds.
+inline constexpr RowLayouts kMixedKinds = LayoutBit(RowLayout::Nodes) | LayoutBit(RowLayout::Groups);
 
 constexpr Field TextOf(std::string_view text) { return Field{.head = text}; }
 
 inline constexpr RowColumn kRowColumns[] = {
     {"kind", kEveryKind, FieldShape::Word,
-     [](const RowText& r) { return TextOf(kKindNames[static_cast<int>(r.kind)]); }, true},
-    {"volume", kEveryKind, FieldShape::Text, [](const RowText& r) { return TextOf(r.volume.substr(0, kNameChars)); }},
+     [](const RowText& r) { return TextOf(kKindNames[static_cast<int>(r.kind)]); }, kMixedKinds},
+    {"volume", kEveryKind, FieldShape::Text, [](const RowText& r) { return TextOf(r.volume.substr(0, kNameChars)); },
+     kEveryLayout, true},
     // An entry's path is directory\name; a directory or archive node's its directory.
     {"path", kNodeOrEntry, FieldShape::Text,
      [](const RowText& r) {
@@ -34,7 +37,8 @@ inline constexpr RowColumn kRowColumns[] = {
              f.joined = true;
          }
          return f;
-     }},
+     },
+     kEveryLayout, true},
     {"name", kVolumeOrEntry, FieldShape::Text, [](const RowText& r) { return TextOf(r.name.substr(0, kNameChars)); }},
     {"size", kVolumeOrEntry, FieldShape::Size,
      [](const RowText& r) {
@@ -48,13 +52,17 @@ inline constexpr RowColumn kRowColumns[] = {
      [](const RowText& r) { return TextOf(r.comment.substr(0, kTextChars)); }},
     // The long forms, always filled: the long name or path where the catalog's companion
     // file has one, else the DOS form.
-    {"long_name", kEveryKind, FieldShape::LongText, [](const RowText& r) { return TextOf(r.longName); }, true},
+    {"long_name", kEveryKind, FieldShape::LongText, [](const RowText& r) { return TextOf(r.longName); }, kMixedKinds},
     {"long_path", kEveryKind, FieldShape::LongText,
      [](const RowText& r) {
          if (r.longTail.empty()) return TextOf(r.longPath);
          return Field{.head = r.longPath, .tail = r.longTail, .joined = true};
      },
-     true},
+     kMixedKinds, true},
+    // Where a volume came from: the source add read it from, as given (kept in the
+    // companion file). Export's alone: dupes' rows are entries.
+    {"source", KindBit(NodeKind::Volume), FieldShape::LongText, [](const RowText& r) { return TextOf(r.source); },
+     LayoutBit(RowLayout::Nodes)},
 };
 
 }  // namespace row_columns

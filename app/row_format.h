@@ -40,6 +40,11 @@ struct RowText {
     std::string_view longName;
     std::string_view longPath;
     std::string_view longTail;
+    std::string_view source;  // a volume's: the source it was read from, as given (UTF-8)
+    // The node whose texts (volume, directory, archive, long path) the row shows,
+    // numbered as the rows are made: rows of one number share those texts, so that
+    // their formatted forms can be copied from the row before. 0: not known.
+    std::uint64_t node = 0;
 };
 // An entry's path is directory\name; a directory or archive node's its directory; a
 // volume's is empty. Only an entry shows its archive.
@@ -75,28 +80,37 @@ struct Field {
     std::uint32_t code = 0;
 };
 
+// The rows a command writes: entries alone (list, find), every node with its kind
+// (export), or entries as export writes them after their group (dupes).
+enum class RowLayout { Entries, Nodes, Groups };
+
+// A set of layouts.
+using RowLayouts = std::uint8_t;
+constexpr RowLayouts LayoutBit(RowLayout layout) {
+    return static_cast<RowLayouts>(1u << static_cast<unsigned>(layout));
+}
+constexpr RowLayouts kEveryLayout = 0x07;
+
 struct RowColumn {
     std::string_view name;  // the CSV header's and the JSON key
     RowKinds kinds;         // the rows it has a value in; in the others it is empty (JSON "" or null)
     FieldShape shape;
     Field (*value)(const RowText& row);
-    bool mixedKindsOnly = false;  // shown only where rows of several kinds are written
+    RowLayouts layouts = kEveryLayout;  // the layouts that may show it
+    bool nodeHead = false;              // the value's head is one of the node's texts (RowText::node)
 };
 
-// The rows a command writes: entries alone (list, find), or every node with its kind
-// (export, dupes). A column is shown when it applies to a kind of row the command
-// writes.
-enum class RowLayout { Entries, Nodes };
-
+// A column is shown in the layouts it is for, when it applies to a kind of row the
+// layout writes.
 constexpr bool IsShown(const RowColumn& column, RowLayout layout) {
     const RowKinds written = layout == RowLayout::Entries ? KindBit(NodeKind::Entry) : kEveryKind;
-    if ((column.kinds & written) == 0) return false;
-    return !column.mixedKindsOnly || layout == RowLayout::Nodes;
+    return (column.kinds & written) != 0 && (column.layouts & LayoutBit(layout)) != 0;
 }
 
 namespace row_fields {
 struct RowTables;
-}
+struct HeadCache;
+}  // namespace row_fields
 
 class RowFormat {
 public:
@@ -110,8 +124,12 @@ public:
     std::string Row(const RowText& row) const;
 
     // A row writer for one table of columns and one format (app/row_fields.h).
-    using Writer = char* (*)(char* w, const RowText& row, const row_fields::RowTables& tables);
+    using Writer = char* (*)(char* w, const RowText& row, const row_fields::RowTables& tables,
+                             row_fields::HeadCache& heads);
     RowFormat(CliFormat format, RowLayout layout, std::span<const RowColumn> columns, Writer writer);
+    RowFormat(RowFormat&&) noexcept;
+    RowFormat& operator=(RowFormat&&) noexcept;
+    ~RowFormat();
 
 private:
     CliFormat format_;
@@ -120,4 +138,6 @@ private:
     Writer writer_;
     // The text of each CP437 byte in the formats, made once for the command.
     std::shared_ptr<const row_fields::RowTables> tables_;
+    // The node's texts as the last row wrote them.
+    std::unique_ptr<row_fields::HeadCache> heads_;
 };

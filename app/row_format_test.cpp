@@ -15,6 +15,24 @@
 
 namespace {
 
+// The program's column of that name (a name it lacks stops the build).
+constexpr RowColumn Column(std::string_view name) {
+    for (const RowColumn& c : row_columns::kRowColumns)
+        if (c.name == name) return c;
+    throw "no such column";
+}
+
+// The tests of how rows are written see these columns, the program's own, so that a
+// column added to the program changes none of their rows: list's, and export's.
+constexpr RowColumn kEntryColumns[] = {Column("volume"), Column("path"),       Column("name"),    Column("size"),
+                                       Column("date"),   Column("attributes"), Column("archive"), Column("comment")};
+constexpr RowColumn kNodeColumns[] = {Column("kind"),    Column("volume"),    Column("path"),       Column("name"),
+                                      Column("size"),    Column("date"),      Column("attributes"), Column("archive"),
+                                      Column("comment"), Column("long_name"), Column("long_path")};
+
+RowFormat Entries(CliFormat format) { return RowFormatOf<kEntryColumns>(format, RowLayout::Entries); }
+RowFormat Nodes(CliFormat format) { return RowFormatOf<kNodeColumns>(format, RowLayout::Nodes); }
+
 RowText Entry(std::string_view name, double size, std::string_view comment = {}) {
     RowText row;
     row.volume = "DISK1";
@@ -34,7 +52,15 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
         const char* text;
     };
     const Case cases[] = {{0, "0"},
+                          {9, "9"},
+                          {10, "10"},
+                          {99, "99"},
+                          {100, "100"},
                           {5000, "5000"},
+                          {12345678, "12345678"},
+                          {8999999999999999.0, "8999999999999999"},
+                          {-1, "-1"},
+                          {-12345, "-12345"},
                           {2.5, "2"},
                           {3.5, "4"},
                           {1099511627776.0, "1099511627776"},
@@ -42,11 +68,11 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const RowText row = Entry("A.DAT", c.size);
-        EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row),
+        EXPECT_EQ(Entries(CliFormat::Tsv).Row(row),
                   std::string("DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t") + c.text + "\t1994-06-15\tRA\t\t\n");
-        EXPECT_EQ(RowFormat(CliFormat::Csv, RowLayout::Entries).Row(row),
+        EXPECT_EQ(Entries(CliFormat::Csv).Row(row),
                   std::string("DISK1,DISK1:\\SUB\\A.DAT,A.DAT,") + c.text + ",1994-06-15,RA,,\r\n");
-        const std::string json = RowFormat(CliFormat::Json, RowLayout::Entries).Row(row);
+        const std::string json = Entries(CliFormat::Json).Row(row);
         EXPECT_NE(json.find(std::string("\"size\":") + c.text + ","), std::string::npos) << json;
     }
 }
@@ -55,9 +81,9 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
 // strict parser reads back is the text.
 TEST(RowFormatTest, TextsAreConvertedQuotedAndEscaped) {
     const RowText row = Entry("\x84\x01.TXT", 1, "say \"hi\", \\ \x09 \xdb");
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row),
+    EXPECT_EQ(Entries(CliFormat::Tsv).Row(row),
               "DISK1\tDISK1:\\SUB\\ä☺.TXT\tä☺.TXT\t1\t1994-06-15\tRA\t\tsay \"hi\", \\ ○ █\n");
-    EXPECT_EQ(RowFormat(CliFormat::Csv, RowLayout::Entries).Row(row),
+    EXPECT_EQ(Entries(CliFormat::Csv).Row(row),
               "DISK1,DISK1:\\SUB\\ä☺.TXT,ä☺.TXT,1,1994-06-15,RA,,\"say \"\"hi\"\", \\ ○ █\"\r\n");
     const nlohmann::json parsed = nlohmann::json::parse(RowFormat(CliFormat::Json, RowLayout::Nodes).Row(row));
     EXPECT_EQ(parsed["kind"], "entry");
@@ -83,8 +109,8 @@ TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
         for (char c : utf8) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         return quoted + "\"";
     };
-    const RowFormat tsvRows(CliFormat::Tsv, RowLayout::Entries), csvRows(CliFormat::Csv, RowLayout::Entries),
-        jsonRows(CliFormat::Json, RowLayout::Entries);
+    const RowFormat tsvRows = Entries(CliFormat::Tsv), csvRows = Entries(CliFormat::Csv),
+                    jsonRows = Entries(CliFormat::Json);
     for (int i = 0; i < 3000; ++i) {
         const std::string directory = "D:" + text(30), name = text(12), comment = text(30);
         RowText row = Entry(name, 1, comment);
@@ -105,14 +131,53 @@ TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
     }
 }
 
+// The rows of one node copy its texts as the row before wrote them: whatever the
+// texts (long, quoted, escaped, not ASCII), in every format, each row is as it is
+// when written alone.
+TEST(RowFormatTest, RowsOfOneNodeAreWrittenAsAlone) {
+    std::mt19937 random(36);
+    const std::string bytes = std::string("ABCxyz019 .~") + ",\"\\\x01\x7f\x80\xe9";
+    auto text = [&](std::size_t most) {
+        std::string s;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) s += bytes[random() % (random() % 3 == 0 ? bytes.size() : 12)];
+        return s;
+    };
+    for (const CliFormat format : {CliFormat::Tsv, CliFormat::Csv, CliFormat::Json}) {
+        for (const RowLayout layout : {RowLayout::Entries, RowLayout::Nodes, RowLayout::Groups}) {
+            const RowFormat rows(format, layout), alone(format, layout);
+            std::uint64_t node = 0;
+            for (int n = 0; n < 300; ++n) {
+                const std::string volume = text(12), directory = "D:" + text(n % 10 == 0 ? 200 : 30);
+                const std::string longPath = n % 3 == 0 ? plat::Cp437ToUtf8(directory) : directory;
+                ++node;
+                for (int e = 0; e < 4; ++e) {
+                    const std::string name = text(12), tail = e % 2 == 0 ? name : text(20);
+                    RowText row = Entry(name, e, text(5));
+                    row.kind = e == 0 && layout == RowLayout::Nodes ? NodeKind::Directory : NodeKind::Entry;
+                    row.volume = volume;
+                    row.directory = directory;
+                    row.longPath = longPath;
+                    row.longName = tail;
+                    if (row.kind == NodeKind::Entry) row.longTail = tail;
+                    row.node = node;
+                    const std::string shown = rows.Row(row);
+                    row.node = 0;
+                    ASSERT_EQ(shown, alone.Row(row));
+                }
+            }
+        }
+    }
+}
+
 TEST(RowFormatTest, KindsAndMissingFields) {
     RowText dir;
     dir.kind = NodeKind::Archive;
     dir.volume = "V";
     dir.directory = "V:\\A.ZIP";
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\t\t\n");
+    EXPECT_EQ(Nodes(CliFormat::Tsv).Row(dir), "archive\tV\tV:\\A.ZIP\t\t\t\t\t\t\t\t\n");
     EXPECT_EQ(
-        RowFormat(CliFormat::Json, RowLayout::Nodes).Row(dir),
+        Nodes(CliFormat::Json).Row(dir),
         "{\"kind\":\"archive\",\"volume\":\"V\",\"path\":\"V:\\\\A.ZIP\",\"name\":\"\",\"size\":null,"
         "\"date\":null,\"attributes\":\"\",\"archive\":\"\",\"comment\":\"\",\"long_name\":\"\",\"long_path\":\"\"}\n");
     RowText member = Entry("M.C", 9);
@@ -120,12 +185,35 @@ TEST(RowFormatTest, KindsAndMissingFields) {
     member.archive = member.directory;
     member.size.reset();
     member.date = 0;
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(member),
-              "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
+    EXPECT_EQ(Entries(CliFormat::Tsv).Row(member), "DISK1\tV:\\A.ZIP\\M.C\tM.C\t\t\tRA\tV:\\A.ZIP\t\n");
     char header[kRowRoom];
-    EXPECT_EQ(std::string(header, RowFormat(CliFormat::Csv, RowLayout::Nodes).PutHeader(header)),
+    EXPECT_EQ(std::string(header, Nodes(CliFormat::Csv).PutHeader(header)),
               "kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r\n");
-    EXPECT_EQ(RowFormat(CliFormat::Tsv, RowLayout::Nodes).PutHeader(header), header);
+    EXPECT_EQ(Nodes(CliFormat::Tsv).PutHeader(header), header);
+}
+
+// The program's columns: export writes every column in the table's order, the kind
+// first; dupes export's but for the source of volume rows; list and find only those of
+// entries, without the kind and long forms of export's mixed rows.
+TEST(RowFormatTest, EachLayoutShowsItsColumns) {
+    auto header = [](RowLayout layout) {
+        char line[kRowRoom];
+        std::string text(line, RowFormat(CliFormat::Csv, layout).PutHeader(line));
+        return text.substr(0, text.size() - 2) + ",";
+    };
+    std::string every = ",";
+    for (const RowColumn& c : row_columns::kRowColumns) every.append(c.name).append(",");
+    const std::string nodes = "," + header(RowLayout::Nodes), groups = "," + header(RowLayout::Groups),
+                      entries = "," + header(RowLayout::Entries);
+    EXPECT_EQ(nodes, every);
+    EXPECT_TRUE(nodes.starts_with(",kind,volume,path,name,")) << nodes;
+    EXPECT_NE(nodes.find(",long_name,long_path,source,"), std::string::npos) << nodes;
+    EXPECT_TRUE(groups.starts_with(",kind,volume,path,name,")) << groups;
+    EXPECT_NE(groups.find(",long_name,long_path,"), std::string::npos) << groups;
+    EXPECT_TRUE(entries.starts_with(",volume,path,name,")) << entries;
+    for (const char* name : {",source,", ",kind,", ",long_name,", ",long_path,"})
+        EXPECT_EQ(entries.find(name), std::string::npos) << name;
+    EXPECT_EQ(groups.find(",source,"), std::string::npos) << groups;
 }
 
 }  // namespace
@@ -134,7 +222,8 @@ namespace {
 
 // The rows' own date decoding agrees with DecodeDosDate on every packed value.
 TEST(RowFormatTest, EveryPackedDate) {
-    const RowFormat tsv(CliFormat::Tsv, RowLayout::Entries);
+    static constexpr RowColumn kDate[] = {Column("date")};
+    const RowFormat tsv = RowFormatOf<kDate>(CliFormat::Tsv, RowLayout::Entries);
     for (unsigned packed = 0; packed <= 0xFFFF; ++packed) {
         RowText row;
         row.kind = NodeKind::Volume;
@@ -143,7 +232,7 @@ TEST(RowFormatTest, EveryPackedDate) {
         const std::optional<CliDate> d = DecodeDosDate(row.date);
         char want[16] = "";
         if (d) std::snprintf(want, sizeof want, "%04d-%02d-%02d", d->year, d->month, d->day);
-        ASSERT_EQ(line, std::string("\t\t\t\t") + want + "\t\t\t\n") << packed;
+        ASSERT_EQ(line, std::string(want) + "\n") << packed;
     }
 }
 
@@ -164,23 +253,25 @@ constexpr auto kWithExtension = [] {
     return columns;
 }();
 
+// A row without its line end (and JSON's closing brace).
+std::string Cut(const std::string& row, std::size_t end) { return row.substr(0, row.size() - end); }
+
 TEST(RowFormatTest, AColumnAddedIsWrittenByEveryFormat) {
     const RowText row = Entry("A.DAT", 7);
     EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Tsv, RowLayout::Entries).Row(row),
-              "DISK1\tDISK1:\\SUB\\A.DAT\tA.DAT\t7\t1994-06-15\tRA\t\t\tDAT\n");
+              Cut(RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row), 1) + "\tDAT\n");
     EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes).Row(row),
-              "entry,DISK1,DISK1:\\SUB\\A.DAT,A.DAT,7,1994-06-15,RA,,,,,DAT\r\n");
-    const nlohmann::json parsed =
-        nlohmann::json::parse(RowFormatOf<kWithExtension>(CliFormat::Json, RowLayout::Entries).Row(row));
-    EXPECT_EQ(parsed["extension"], "DAT");
-    char header[kRowRoom];
+              Cut(RowFormat(CliFormat::Csv, RowLayout::Nodes).Row(row), 2) + ",DAT\r\n");
+    EXPECT_EQ(RowFormatOf<kWithExtension>(CliFormat::Json, RowLayout::Groups).Row(row),
+              Cut(RowFormat(CliFormat::Json, RowLayout::Groups).Row(row), 2) + ",\"extension\":\"DAT\"}\n");
+    char header[kRowRoom], own[kRowRoom];
     const RowFormat csv = RowFormatOf<kWithExtension>(CliFormat::Csv, RowLayout::Nodes);
     EXPECT_EQ(std::string(header, csv.PutHeader(header)),
-              "kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path,extension\r\n");
+              Cut(std::string(own, RowFormat(CliFormat::Csv, RowLayout::Nodes).PutHeader(own)), 2) + ",extension\r\n");
     RowText volume;
     volume.kind = NodeKind::Volume;
     volume.volume = volume.name = "V.X";
-    EXPECT_EQ(csv.Row(volume), "volume,V.X,,V.X,,,,,,,,\r\n");
+    EXPECT_EQ(csv.Row(volume), Cut(RowFormat(CliFormat::Csv, RowLayout::Nodes).Row(volume), 2) + ",\r\n");
 }
 
 // A column for volume rows alone is no column of list or find.
@@ -197,8 +288,8 @@ TEST(RowFormatTest, AColumnOfOtherKindsIsLeftOutOfEntryRows) {
     const RowText row = Entry("A.DAT", 7);
     EXPECT_EQ(RowFormatOf<kWithVolumeColumn>(CliFormat::Tsv, RowLayout::Entries).Row(row),
               RowFormat(CliFormat::Tsv, RowLayout::Entries).Row(row));
-    const std::string json = RowFormatOf<kWithVolumeColumn>(CliFormat::Json, RowLayout::Nodes).Row(row);
-    EXPECT_TRUE(json.ends_with(",\"long_name\":\"\",\"long_path\":\"\",\"origin\":\"\"}\n")) << json;
+    EXPECT_EQ(RowFormatOf<kWithVolumeColumn>(CliFormat::Json, RowLayout::Nodes).Row(row),
+              Cut(RowFormat(CliFormat::Json, RowLayout::Nodes).Row(row), 2) + ",\"origin\":\"\"}\n");
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 // outside its input, and no unpack passes the bound.
 #include <cstdlib>
 #include <span>
+#include <utility>
 
+#include "archive/entered_name.h"
 #include "archive/gz_lister.h"
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
 #include "archive/lzh_lister.h"
 #include "archive/member_data.h"
+#include "archive/member_output.h"
 #include "archive/zip_lister.h"
+#include "catalog/progress.h"
 
 namespace {
 
@@ -21,7 +25,13 @@ public:
     bool Add(const arch::Member& m) override {
         if (m.data != nullptr) {
             plat::MemberBuffer buffer;
-            m.data->Unpack(buffer, kBound);
+            Progress quiet;
+            // Every other member as an image, its first bytes probed before the rest.
+            arch::MemberOutput::HeadTest head;
+            if (count_ % 2 == 1)
+                head = [&m](plat::MemberBuffer& bytes) { return arch::HeadMayHoldImage(bytes, m.size, "X.IMG"); };
+            arch::MemberOutput out(buffer, kBound, quiet, std::move(head));
+            m.data->Unpack(out);
             if (buffer.Size() > kBound) std::abort();
         }
         return ++count_ < 200;

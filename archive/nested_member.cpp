@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "archive/archive_adapter.h"
 #include "archive/archive_node.h"
+#include "archive/entered_name.h"
 #include "archive/lister.h"
 #include "archive/member_data.h"
+#include "archive/member_output.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
@@ -30,7 +33,7 @@ public:
         got = 0;
         if (pos >= buffer_.Size()) return true;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), buffer_.Size() - pos));
-        if (buffer_.ReadAt(pos, buf.data(), n) != 0) return false;
+        if (Failed(buffer_.ReadAt(pos, buf.data(), n))) return false;
         got = n;
         return true;
     }
@@ -51,7 +54,7 @@ ImageRead ScanDrive(Nest& nest, std::unique_ptr<plat::Drive> drive, const Str80&
 // Scans the medium image holds under path.
 ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
     std::unique_ptr<plat::Drive> drive;
-    if (plat::OpenEnteredImage(std::move(image), drive) != 0) return ImageRead::NoMedium;
+    if (Failed(plat::OpenEnteredImage(std::move(image), drive))) return ImageRead::NoMedium;
     return ScanDrive(nest, std::move(drive), path);
 }
 
@@ -89,7 +92,16 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         if (int error = plat::TempRoomFor(stated - plat::kNestMemoryBytes); error != 0)
             return progress.NoTempRoom(shown, plat::TempDirectory(), error);
     auto buffer = std::make_shared<plat::MemberBuffer>();
-    const Unpacked unpacked = data.Unpack(*buffer, limit);
+    // An image's first bytes must show a medium before the rest is decompressed: a
+    // bomb of zeros stops there. Its size as stated, when it says one.
+    MemberOutput::HeadTest head;
+    if (as->image)
+        head = [entry, stated, limit](plat::MemberBuffer& bytes) {
+            return HeadMayHoldImage(bytes, stated > 0 ? stated : limit, entry->Name.view());
+        };
+    MemberOutput out(*buffer, limit, progress, std::move(head));
+    const Unpacked unpacked = data.Unpack(out);
+    if (unpacked == Unpacked::Stopped || unpacked == Unpacked::Unrecognised) return;
     if (unpacked == Unpacked::TooLarge) {
         nest.tooLarge.Add(path->view());
         return;
@@ -127,11 +139,11 @@ void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, Ca
     ImageRead read = ImageRead::NoMedium;
     if (sheet) {
         std::unique_ptr<plat::Drive> drive;
-        if (plat::OpenSheetImage(dir, entry->Name.view(), drive) == 0)
+        if (!Failed(plat::OpenSheetImage(dir, entry->Name.view(), drive)))
             read = ScanDrive(nest, std::move(drive), *entered);
     } else {
         std::shared_ptr<plat::fat::ImageIo> image;
-        if (plat::OpenImageFile(dir, entry->Name.view(), image) == 0)
+        if (!Failed(plat::OpenImageFile(dir, entry->Name.view(), image)))
             read = ScanImage(nest, std::move(image), *entered);
     }
     if (read == ImageRead::Damaged) {

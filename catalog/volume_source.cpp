@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view kGiven = "source";
+constexpr std::string_view kGiven = kSourceGivenField;
 constexpr std::string_view kReal = "source.real";
 constexpr std::string_view kDev = "source.dev";
 constexpr std::string_view kIno = "source.ino";

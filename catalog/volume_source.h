@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/host/source_stamp.h"
 
 struct CatalogNode;
+
+// The companion file's field of a volume that holds its source as given.
+inline constexpr std::string_view kSourceGivenField = "source";
 
 struct VolumeSource {
     std::string given;  // the source as given (UTF-8)

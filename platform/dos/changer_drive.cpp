@@ -11,7 +11,7 @@
 namespace plat {
 namespace {
 
-constexpr int kNoDiskette = fat::code::NotReady;
+constexpr int kNoDiskette = dos::Number(dos::Result::NotReady);
 
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');

@@ -1,5 +1,6 @@
 // DOS path parsing and resolution: drive letters, "\" and "/", "." and "..", relative
 // to the drive's current directory, never above the drive's root.
+#include "platform/base/ascii_case.h"
 #include "platform/dos/dos_table.h"
 
 namespace plat::dos {
@@ -17,8 +18,7 @@ int SplitDosPath(std::string_view text, DosPath& out) {
     out.drive = CurrentIndex();
     if (text.size() > kMaxPathText) return err::PathNotFound;
     if (text.size() >= 2 && text[1] == ':') {
-        char l = text[0];
-        if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
+        const char l = AsciiUpper(text[0]);
         if (l < 'A' || l > 'Z') return err::InvalidDrive;
         out.drive = l - 'A';
         text.remove_prefix(2);

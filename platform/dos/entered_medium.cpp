@@ -13,26 +13,26 @@ namespace {
 class FileImage final : public fat::ImageIo {
 public:
     FileImage(std::unique_ptr<FileHandle> file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
-    ~FileImage() override { file_->Close(); }
+    ~FileImage() override { (void)file_->Close(); }
     FileImage(const FileImage&) = delete;
     FileImage& operator=(const FileImage&) = delete;
 
     std::uint64_t Size() const override { return size_; }
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (off > size_ || n > size_ - off) return fat::code::ReadFault;
-        if (file_->Seek(off) != 0) return fat::code::ReadError;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (off > size_ || n > size_ - off) return dos::Result::ReadFault;
+        if (Failed(file_->Seek(off))) return dos::Result::ReadError;
         auto* out = static_cast<std::uint8_t*>(buf);
         while (n > 0) {
             const auto want = static_cast<std::uint32_t>(std::min<std::size_t>(n, 1U << 30));
             std::uint32_t got = 0;
-            if (int r = file_->Read(out, want, got); r != 0) return r;
-            if (got == 0) return fat::code::ReadFault;
+            if (dos::Result r = file_->Read(out, want, got); Failed(r)) return r;
+            if (got == 0) return dos::Result::ReadFault;
             out += got;
             n -= got;
         }
-        return 0;
+        return dos::Result::Ok;
     }
-    int WriteAt(std::uint64_t, const void*, std::size_t) override { return fat::code::WriteProtected; }
+    dos::Result WriteAt(std::uint64_t, const void*, std::size_t) override { return dos::Result::WriteProtected; }
 
 private:
     std::unique_ptr<FileHandle> file_;
@@ -41,22 +41,22 @@ private:
 
 }  // namespace
 
-int OpenEnteredImage(std::shared_ptr<fat::ImageIo> image, std::unique_ptr<Drive>& out) {
+dos::Result OpenEnteredImage(std::shared_ptr<fat::ImageIo> image, std::unique_ptr<Drive>& out) {
     fat::Medium m;
-    if (int r = fat::ProbeMedium(std::move(image), std::nullopt, m)) return r;
+    if (dos::Result r = fat::ProbeMedium(std::move(image), std::nullopt, m); Failed(r)) return r;
     return fat::OpenMediumDrive(std::move(m), out);
 }
 
-int OpenImageFile(const dos::Dir& dir, std::string_view name, std::shared_ptr<fat::ImageIo>& out) {
+dos::Result OpenImageFile(const dos::Dir& dir, std::string_view name, std::shared_ptr<fat::ImageIo>& out) {
     std::unique_ptr<FileHandle> file;
-    if (dos::Result r = dir.Open(name, dos::FileMode::Read, file); Failed(r)) return dos::Number(r);
+    if (dos::Result r = dir.Open(name, dos::FileMode::Read, file); Failed(r)) return r;
     std::uint64_t size = 0;
-    if (int r = file->Size(size)) {
-        file->Close();
+    if (dos::Result r = file->Size(size); Failed(r)) {
+        (void)file->Close();
         return r;
     }
     out = std::make_shared<FileImage>(std::move(file), size);
-    return 0;
+    return dos::Result::Ok;
 }
 
 namespace {
@@ -78,17 +78,17 @@ std::optional<std::string> SiblingPath(std::string_view name) {
 
 }  // namespace
 
-int OpenSheetImage(const dos::Dir& dir, std::string_view name, std::unique_ptr<Drive>& out) {
+dos::Result OpenSheetImage(const dos::Dir& dir, std::string_view name, std::unique_ptr<Drive>& out) {
     std::shared_ptr<fat::ImageIo> sheet;
-    if (int r = OpenImageFile(dir, name, sheet)) return r;
+    if (dos::Result r = OpenImageFile(dir, name, sheet); Failed(r)) return r;
     const fat::SiblingOpener siblings = [&dir](std::string_view file) -> std::shared_ptr<fat::ImageIo> {
         std::optional<std::string> path = SiblingPath(file);
         std::shared_ptr<fat::ImageIo> io;
-        if (!path || OpenImageFile(dir, *path, io) != 0) return nullptr;
+        if (!path || Failed(OpenImageFile(dir, *path, io))) return nullptr;
         return io;
     };
     fat::Medium m;
-    if (int r = fat::ProbeMedium(std::move(sheet), std::nullopt, m, siblings)) return r;
+    if (dos::Result r = fat::ProbeMedium(std::move(sheet), std::nullopt, m, siblings); Failed(r)) return r;
     return fat::OpenMediumDrive(std::move(m), out);
 }
 

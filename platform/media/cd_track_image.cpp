@@ -17,22 +17,22 @@ public:
 
     std::uint64_t Size() const override { return t_.sectors * kUserBytes; }
 
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (off > Size() || n > Size() - off) return fat::code::ReadFault;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (off > Size() || n > Size() - off) return dos::Result::ReadFault;
         auto* p = static_cast<std::uint8_t*>(buf);
         while (n > 0) {
             const std::uint64_t sector = off / kUserBytes, within = off % kUserBytes;
             const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(n, kUserBytes - within));
             const std::uint64_t at = t_.startByte + sector * t_.sectorBytes + t_.dataAt + within;
-            if (int r = file_->ReadAt(at, p, step)) return r;
+            if (dos::Result r = file_->ReadAt(at, p, step); Failed(r)) return r;
             p += step;
             off += step;
             n -= step;
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int WriteAt(std::uint64_t, const void*, std::size_t) override { return fat::code::WriteProtected; }
+    dos::Result WriteAt(std::uint64_t, const void*, std::size_t) override { return dos::Result::WriteProtected; }
 
 private:
     std::shared_ptr<fat::ImageIo> file_;
@@ -53,7 +53,7 @@ std::shared_ptr<fat::ImageIo> MakeTrackImage(std::shared_ptr<fat::ImageIo> file,
 
 std::optional<TrackLayout> RawTrackOf(fat::ImageIo& file) {
     std::array<std::uint8_t, 16> head{};
-    if (file.Size() < kRawBytes || file.ReadAt(0, head.data(), head.size()) != 0) return std::nullopt;
+    if (file.Size() < kRawBytes || Failed(file.ReadAt(0, head.data(), head.size()))) return std::nullopt;
     if (!std::equal(kSync.begin(), kSync.end(), head.begin())) return std::nullopt;
     if (head[kMode] != 1 && head[kMode] != 2) return std::nullopt;
     TrackLayout t;

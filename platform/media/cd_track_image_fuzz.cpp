@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<plat::cd::TrackLayout> track = plat::cd::RawTrackOf(*file);
     if (!track) return 0;
     std::unique_ptr<plat::Drive> drive;
-    if (plat::OpenIsoMedium(plat::cd::MakeTrackImage(file, *track), drive) == 0) fuzz::Exercise(*drive);
+    if (!Failed(plat::OpenIsoMedium(plat::cd::MakeTrackImage(file, *track), drive))) fuzz::Exercise(*drive);
     return 0;
 }

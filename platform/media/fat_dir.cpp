@@ -34,7 +34,7 @@ SlotKind ClassifySlot(const std::uint8_t* slot) {
 
 char NameByte(std::uint8_t b) { return (b == '\r' || b == '\n' || b == 0x1A) ? '_' : static_cast<char>(b); }
 
-int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out) {
+dos::Result ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out) {
     const Geometry& g = vol.geometry();
     out = DirBytes{};
     if (cluster == kRootCluster && g.fatBits != 32) {
@@ -47,13 +47,13 @@ int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBy
             std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(g.bytesPerSector, rootBytes - at));
             std::size_t have = out.bytes.size();
             out.bytes.resize(have + n);
-            if (int r = io.ReadAt(g.RootOffset() + at, out.bytes.data() + have, n)) {
+            if (dos::Result r = io.ReadAt(g.RootOffset() + at, out.bytes.data() + have, n); Failed(r)) {
                 out.bytes.resize(have);
                 return r;
             }
-            if (HasEndMark(out.bytes.data() + have, n)) return 0;
+            if (HasEndMark(out.bytes.data() + have, n)) return dos::Result::Ok;
         }
-        return 0;
+        return dos::Result::Ok;
     }
     if (cluster == kRootCluster) cluster = g.rootCluster;
 
@@ -61,17 +61,19 @@ int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBy
     // after the last cluster in use does not matter.
     std::vector<std::uint32_t> chain;
     auto limit = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kMaxDirBytes / g.ClusterBytes()));
-    int chainResult = vol.Chain(cluster, 0, chain, limit);
+    dos::Result chainResult = vol.Chain(cluster, 0, chain, limit);
     out.chunkBytes = g.ClusterBytes();
     for (std::uint32_t c : chain) {
         std::size_t at = out.bytes.size();
         out.bytes.resize(at + static_cast<std::size_t>(out.chunkBytes));
-        if (int r = io.ReadAt(g.ClusterOffset(c), out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) {
+        if (dos::Result r =
+                io.ReadAt(g.ClusterOffset(c), out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes));
+            Failed(r)) {
             out.bytes.resize(at);
             return r;
         }
         out.chunkOffsets.push_back(g.ClusterOffset(c));
-        if (HasEndMark(out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) return 0;
+        if (HasEndMark(out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes))) return dos::Result::Ok;
     }
     return chainResult;
 }
@@ -122,10 +124,10 @@ std::string CasedShortName(const std::uint8_t* slot, std::string_view name) {
 
 }  // namespace
 
-int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
+dos::Result ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
     out.clear();
     DirBytes dir;
-    int result = ReadDirBytes(io, vol, cluster, dir);
+    dos::Result result = ReadDirBytes(io, vol, cluster, dir);
     bool fat32 = vol.geometry().fatBits == 32;
     LongNameParts longName;
     for (std::size_t i = 0; i < dir.SlotCount(); ++i) {
@@ -144,35 +146,36 @@ int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vecto
     return result;
 }
 
-int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name, FatEntry& found) {
+dos::Result FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name,
+                      FatEntry& found) {
     std::vector<FatEntry> entries;
-    int listed = ListDir(io, vol, cluster, entries);
+    dos::Result listed = ListDir(io, vol, cluster, entries);
     auto it = std::find_if(entries.begin(), entries.end(),
                            [&](const FatEntry& e) { return names::SameShortName(e.entry.name.view(), name); });
-    if (it == entries.end()) return listed != 0 ? listed : dos::err::FileNotFound;
+    if (it == entries.end()) return Failed(listed) ? listed : dos::Result::FileNotFound;
     found = *it;
-    return 0;
+    return dos::Result::Ok;
 }
 
-int ResolveDir(ImageIo& io, const FatVolume& vol, const DirPath& path, std::uint32_t& cluster) {
+dos::Result ResolveDir(ImageIo& io, const FatVolume& vol, const DirPath& path, std::uint32_t& cluster) {
     std::uint32_t at = kRootCluster;
     for (const Str12& part : path) {
         FatEntry e;
-        int r = FindEntry(io, vol, at, part.view(), e);
-        if (r == dos::err::FileNotFound) return dos::err::PathNotFound;
-        if (r) return r;
-        if (!(e.entry.attr & dos::attr::Directory)) return dos::err::PathNotFound;
+        dos::Result r = FindEntry(io, vol, at, part.view(), e);
+        if (r == dos::Result::FileNotFound) return dos::Result::PathNotFound;
+        if (Failed(r)) return r;
+        if (!(e.entry.attr & dos::attr::Directory)) return dos::Result::PathNotFound;
         if (e.firstCluster == 0) {
             // Only ".." may point at the root this way.
-            if (e.entry.name.view() != "..") return code::ReadError;
+            if (e.entry.name.view() != "..") return dos::Result::ReadError;
             at = kRootCluster;
             continue;
         }
-        if (!vol.IsCluster(e.firstCluster)) return code::SectorNotFound;
+        if (!vol.IsCluster(e.firstCluster)) return dos::Result::SectorNotFound;
         at = e.firstCluster;
     }
     cluster = at;
-    return 0;
+    return dos::Result::Ok;
 }
 
 }  // namespace plat::fat

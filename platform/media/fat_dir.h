@@ -49,7 +49,7 @@ struct DirBytes {
 // does not matter. On a fault out keeps the whole slots read before it. 0; 100 (a
 // chain that loops, meets a bad or free cluster, or is longer than DOS allows); 158;
 // 161 (the image ends inside the directory).
-int ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out);
+dos::Result ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out);
 
 // A name or label byte as it is given: CR, LF and ^Z become "_".
 char NameByte(std::uint8_t b);
@@ -63,15 +63,15 @@ struct FatEntry {
 // The entries DOS shows of a directory, in their order on the disk: files,
 // subdirectories, "." and ".."; no label, no deleted or long-name entries. On a fault
 // out keeps the entries read before it; the codes are those of ReadDirBytes.
-int ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out);
+dos::Result ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out);
 
 // Finds an entry by name (case-insensitive) in a directory; an entry read before a
 // fault is found. 0, 2, 100, 158, 161.
-int FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name, FatEntry& found);
+dos::Result FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name, FatEntry& found);
 
 // The first cluster of the directory at path (kRootCluster for the root). 0; 3 when
 // a component is missing or not a directory; 100 when an entry names a directory
 // that cannot be one; 158.
-int ResolveDir(ImageIo& io, const FatVolume& vol, const DirPath& path, std::uint32_t& cluster);
+dos::Result ResolveDir(ImageIo& io, const FatVolume& vol, const DirPath& path, std::uint32_t& cluster);
 
 }  // namespace plat::fat

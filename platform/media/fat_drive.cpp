@@ -46,15 +46,15 @@ void DosNow(std::uint16_t& date, std::uint16_t& time) {
 
 }  // namespace
 
-int FatDrive::FindInDir(const DirPath& dir, std::string_view name, fat::FatEntry& e) {
+dos::Result FatDrive::FindInDir(const DirPath& dir, std::string_view name, fat::FatEntry& e) {
     std::uint32_t cluster = 0;
-    if (int r = fat::ResolveDir(*io_, vol_, dir, cluster)) return r;
+    if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return r;
     return fat::FindEntry(*io_, vol_, cluster, name, e);
 }
 
 int FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     fat::FatEntry e;
-    if (int r = FindInDir(dir, name, e)) return r;
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
     found = e.entry;
     return 0;
 }
@@ -63,14 +63,14 @@ int FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found)
 // so that its listing fails with the damage instead of the directory being passed over.
 bool FatDrive::CanEnter(const DirPath& dir) {
     std::uint32_t cluster = 0;
-    const int r = fat::ResolveDir(*io_, vol_, dir, cluster);
-    return r == 0 || r == fat::code::ReadError || r == fat::code::SectorNotFound;
+    const dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster);
+    return r == dos::Result::Ok || r == dos::Result::ReadError || r == dos::Result::SectorNotFound;
 }
 
 // The root of FAT12 and FAT16 has no cluster: 0, which no subdirectory may have.
 std::optional<dos::DirIdentity> FatDrive::Identity(const DirPath& dir) {
     std::uint32_t cluster = 0;
-    if (fat::ResolveDir(*io_, vol_, dir, cluster) != 0) return std::nullopt;
+    if (Failed(fat::ResolveDir(*io_, vol_, dir, cluster))) return std::nullopt;
     if (cluster == fat::kRootCluster && vol_.geometry().fatBits == 32) cluster = vol_.geometry().rootCluster;
     return dos::DirIdentity{0, cluster};
 }
@@ -78,32 +78,33 @@ std::optional<dos::DirIdentity> FatDrive::Identity(const DirPath& dir) {
 int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     std::uint32_t cluster = 0;
-    if (int r = fat::ResolveDir(*io_, vol_, dir, cluster)) return r;
+    if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return dos::Number(r);
     std::vector<fat::FatEntry> entries;
-    int result = fat::ListDir(*io_, vol_, cluster, entries);
+    dos::Result result = fat::ListDir(*io_, vol_, cluster, entries);
     out.reserve(entries.size());
     for (const fat::FatEntry& e : entries) out.push_back(e.entry);
-    return result;
+    return dos::Number(result);
 }
 
 int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
     fat::FatEntry e;
-    if (int r = FindInDir(dir, name, e)) return r;
-    if (e.entry.attr & dos::attr::Directory) return dos::err::AccessDenied;
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
+    if (e.entry.attr & dos::attr::Directory) return dos::Number(dos::Result::AccessDenied);
     if (mode != dos::FileMode::Read) {
         if (mode == dos::FileMode::ReadWrite && (e.entry.attr & dos::attr::ReadOnly)) {
-            return dos::err::AccessDenied;
+            return dos::Number(dos::Result::AccessDenied);
         }
-        return fat::code::WriteProtected;  // files on images are not written
+        return dos::Number(dos::Result::WriteProtected);  // files on images are not written
     }
 
     const fat::Geometry& g = vol_.geometry();
     std::vector<std::uint32_t> clusters;
     if (e.entry.size > 0) {
-        if (e.firstCluster == 0) return fat::code::ReadError;
+        if (e.firstCluster == 0) return dos::Number(dos::Result::ReadError);
         std::uint64_t need = (e.entry.size + g.ClusterBytes() - 1) / g.ClusterBytes();
-        if (need > g.clusterCount) return fat::code::ReadError;  // larger than the disk
-        if (int r = vol_.Chain(e.firstCluster, static_cast<std::uint32_t>(need), clusters)) return r;
+        if (need > g.clusterCount) return dos::Number(dos::Result::ReadError);  // larger than the disk
+        if (dos::Result r = vol_.Chain(e.firstCluster, static_cast<std::uint32_t>(need), clusters); Failed(r))
+            return dos::Number(r);
     }
     out = std::make_unique<FatFile>(io_, g, std::move(clusters), e.entry.size);
     return 0;
@@ -113,8 +114,8 @@ int FatDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<
     (void)name;
     (void)out;
     std::uint32_t cluster = 0;
-    if (int r = fat::ResolveDir(*io_, vol_, dir, cluster)) return r;
-    return fat::code::WriteProtected;  // files are not written into images
+    if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return dos::Number(r);
+    return dos::Number(dos::Result::WriteProtected);  // files are not written into images
 }
 
 // Free space is counted in the FAT: FAT32's FSInfo count is a hint that other
@@ -130,20 +131,20 @@ int FatDrive::DiskFree(dos::DiskFreeInfo& info) {
 
 int FatDrive::GetLabel(Str11& label, bool& found) {
     found = false;
-    return fat::ReadLabel(*io_, vol_, label, found);
+    return dos::Number(fat::ReadLabel(*io_, vol_, label, found));
 }
 
 int FatDrive::SetLabel(std::string_view label11) {
     std::uint16_t date = 0, time = 0;
     DosNow(date, time);
-    return fat::WriteLabel(*io_, vol_, label11, date, time);
+    return dos::Number(fat::WriteLabel(*io_, vol_, label11, date, time));
 }
 
-int OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {
+dos::Result OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {
     fat::FatVolume vol;
-    if (int r = vol.Load(*io)) return r;
+    if (dos::Result r = vol.Load(*io); Failed(r)) return r;
     out = std::make_unique<FatDrive>(std::move(io), std::move(vol));
-    return 0;
+    return dos::Result::Ok;
 }
 
 }  // namespace plat

@@ -35,7 +35,7 @@ public:
 
 private:
     // The entry called name in dir.
-    int FindInDir(const DirPath& dir, std::string_view name, fat::FatEntry& e);
+    dos::Result FindInDir(const DirPath& dir, std::string_view name, fat::FatEntry& e);
 
     std::shared_ptr<fat::ImageIo> io_;
     fat::FatVolume vol_;
@@ -43,6 +43,6 @@ private:
 
 // Loads the FAT volume of an image as a drive. 0; 157 when it holds none; 100, 161
 // when its FAT cannot be read.
-int OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
+dos::Result OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
 
 }  // namespace plat

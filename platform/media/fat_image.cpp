@@ -128,23 +128,23 @@ bool ParseBootSector(const std::uint8_t* boot, std::size_t n, Geometry& g) {
     return true;
 }
 
-int ProbeGeometry(ImageIo& io, Geometry& g) {
+dos::Result ProbeGeometry(ImageIo& io, Geometry& g) {
     std::array<std::uint8_t, kBootSectorBytes> boot{};
-    if (io.Size() < boot.size()) return code::UnknownMedia;
-    if (int r = io.ReadAt(0, boot.data(), boot.size())) return r;
-    if (ParseBootSector(boot.data(), boot.size(), g)) return 0;
+    if (io.Size() < boot.size()) return dos::Result::UnknownMedia;
+    if (dos::Result r = io.ReadAt(0, boot.data(), boot.size()); Failed(r)) return r;
+    if (ParseBootSector(boot.data(), boot.size(), g)) return dos::Result::Ok;
     // No BPB: perhaps a DOS 1 diskette; its FAT starts with the media byte and FF FF.
     std::array<std::uint8_t, 3> head{};
-    if (io.ReadAt(512, head.data(), head.size()) != 0 || head[1] != 0xFF || head[2] != 0xFF ||
+    if (Failed(io.ReadAt(512, head.data(), head.size())) || head[1] != 0xFF || head[2] != 0xFF ||
         !Dos1Geometry(head[0], io.Size(), g)) {
-        return code::UnknownMedia;
+        return dos::Result::UnknownMedia;
     }
-    return 0;
+    return dos::Result::Ok;
 }
 
-int FatVolume::Load(ImageIo& io) {
+dos::Result FatVolume::Load(ImageIo& io) {
     Geometry g;
-    if (int r = ProbeGeometry(io, g)) return r;
+    if (dos::Result r = ProbeGeometry(io, g); Failed(r)) return r;
 
     // Only the part of the FAT that describes clusters is read: a damaged BPB may
     // claim a FAT far larger than the disk. It must lie inside the image before any
@@ -152,13 +152,13 @@ int FatVolume::Load(ImageIo& io) {
     std::uint64_t entries = std::uint64_t{g.clusterCount} + 2;
     std::uint64_t bytes = g.fatBits == 12 ? (entries * 3 + 1) / 2 : entries * static_cast<unsigned>(g.fatBits / 8);
     std::uint64_t at = g.SectorOffset(std::uint64_t{g.reservedSectors} + std::uint64_t{g.activeFat} * g.sectorsPerFat);
-    if (at > io.Size() || bytes > io.Size() - at) return code::ReadFault;
+    if (at > io.Size() || bytes > io.Size() - at) return dos::Result::ReadFault;
     std::vector<std::uint8_t> fat(static_cast<std::size_t>(bytes));
-    if (int r = io.ReadAt(at, fat.data(), fat.size())) return r;
+    if (dos::Result r = io.ReadAt(at, fat.data(), fat.size()); Failed(r)) return r;
 
     g_ = g;
     fat_ = std::move(fat);
-    return 0;
+    return dos::Result::Ok;
 }
 
 bool FatVolume::IsEnd(std::uint32_t v) const {
@@ -186,23 +186,23 @@ std::uint32_t FatVolume::Entry(std::uint32_t cluster) const {
     return Le32(fat_.data() + at) & kFat32Mask;
 }
 
-int FatVolume::Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out,
-                     std::uint32_t limit) const {
+dos::Result FatVolume::Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out,
+                             std::uint32_t limit) const {
     out.clear();
-    if (want > g_.clusterCount) return code::ReadError;  // larger than the whole disk
+    if (want > g_.clusterCount) return dos::Result::ReadError;  // larger than the whole disk
     if (want == 0 && (limit == 0 || limit > g_.clusterCount)) limit = g_.clusterCount;
     std::unordered_set<std::uint32_t> seen;
     std::uint32_t c = first;
     for (;;) {
-        if (c < 2 || IsBad(c)) return code::ReadError;
-        if (!IsCluster(c)) return code::SectorNotFound;
+        if (c < 2 || IsBad(c)) return dos::Result::ReadError;
+        if (!IsCluster(c)) return dos::Result::SectorNotFound;
         std::uint32_t next = Entry(c);
-        if (IsBad(next)) return code::ReadError;             // this cluster is marked bad
-        if (!seen.insert(c).second) return code::ReadError;  // a loop
+        if (IsBad(next)) return dos::Result::ReadError;             // this cluster is marked bad
+        if (!seen.insert(c).second) return dos::Result::ReadError;  // a loop
         out.push_back(c);
-        if (want != 0 && out.size() == want) return 0;
-        if (IsEnd(next)) return want != 0 ? code::ReadError : 0;  // a file that ends too early
-        if (want == 0 && out.size() >= limit) return code::ReadError;
+        if (want != 0 && out.size() == want) return dos::Result::Ok;
+        if (IsEnd(next)) return want != 0 ? dos::Result::ReadError : dos::Result::Ok;  // a file that ends too early
+        if (want == 0 && out.size() >= limit) return dos::Result::ReadError;
         c = next;
     }
 }

@@ -70,13 +70,13 @@ bool ParseBootSector(const std::uint8_t* boot, std::size_t n, Geometry& g);
 
 // The geometry of the volume an image holds: from its BPB, or for a DOS 1 diskette
 // (no BPB) from its media byte and size. 0; 157 when it holds no FAT volume; 100.
-int ProbeGeometry(ImageIo& io, Geometry& g);
+dos::Result ProbeGeometry(ImageIo& io, Geometry& g);
 
 class FatVolume {
 public:
     // Reads the boot sector and the FAT in use. 0; 157 when the image holds no FAT
     // volume; 161 when the image ends inside the FAT; 100.
-    int Load(ImageIo& io);
+    dos::Result Load(ImageIo& io);
 
     const Geometry& geometry() const { return g_; }
     bool IsCluster(std::uint32_t c) const { return c >= 2 && c - 2 < g_.clusterCount; }
@@ -88,7 +88,8 @@ public:
     // directory). out keeps the clusters passed before a fault. 0; 100 when the chain
     // loops, meets a free cluster or one marked bad, ends too early or is too long;
     // 158 when it leaves the disk.
-    int Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out, std::uint32_t limit = 0) const;
+    dos::Result Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out,
+                      std::uint32_t limit = 0) const;
 
     std::uint64_t FreeClusters() const;
 

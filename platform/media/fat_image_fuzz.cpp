@@ -19,17 +19,17 @@ void ReadFile(ImageIo& io, const FatVolume& vol, const FatEntry& e) {
     std::uint64_t need = (e.entry.size + g.ClusterBytes() - 1) / g.ClusterBytes();
     if (need > g.clusterCount) return;
     std::vector<std::uint32_t> chain;
-    if (vol.Chain(e.firstCluster, static_cast<std::uint32_t>(need), chain) != 0) return;
+    if (Failed(vol.Chain(e.firstCluster, static_cast<std::uint32_t>(need), chain))) return;
     std::vector<std::uint8_t> buf(static_cast<std::size_t>(g.ClusterBytes()));
     for (std::uint32_t c : chain) {
-        if (io.ReadAt(g.ClusterOffset(c), buf.data(), buf.size()) != 0) return;
+        if (Failed(io.ReadAt(g.ClusterOffset(c), buf.data(), buf.size()))) return;
     }
 }
 
 void Walk(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, int depth, int& dirs) {
     if (depth > 8 || ++dirs > 64) return;
     std::vector<FatEntry> entries;
-    if (ListDir(io, vol, cluster, entries) != 0) return;
+    if (Failed(ListDir(io, vol, cluster, entries))) return;
     for (const FatEntry& e : entries) {
         if (e.entry.name == "." || e.entry.name == "..") continue;
         FatEntry found;
@@ -47,7 +47,7 @@ void Walk(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, int depth, i
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::unique_ptr<ImageIo> io = MakeMemoryImage(std::vector<std::uint8_t>(data, data + size), true);
     FatVolume vol;
-    if (vol.Load(*io) != 0) return 0;
+    if (Failed(vol.Load(*io))) return 0;
     (void)vol.FreeClusters();
     int dirs = 0;
     Walk(*io, vol, kRootCluster, 0, dirs);
@@ -56,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Str11 label;
     bool found = false;
     (void)ReadLabel(*io, vol, label, found);
-    if (WriteLabel(*io, vol, "FUZZ LABEL", 0x2821, 0) == 0) (void)ReadLabel(*io, vol, label, found);
+    if (!Failed(WriteLabel(*io, vol, "FUZZ LABEL", 0x2821, 0))) (void)ReadLabel(*io, vol, label, found);
     return 0;
 }

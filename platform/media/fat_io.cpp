@@ -43,45 +43,46 @@ public:
 
     std::uint64_t Size() const override { return size_; }
 
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (!InRange(off, n, size_)) return code::ReadFault;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (!InRange(off, n, size_)) return dos::Result::ReadFault;
         auto* p = static_cast<unsigned char*>(buf);
         while (n > 0) {
             ssize_t got = ::pread(rd_.get(), p, n, static_cast<off_t>(off));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return code::ReadError;
-            if (got == 0) return code::ReadFault;  // the file shrank under us
+            if (got < 0) return dos::Result::ReadError;
+            if (got == 0) return dos::Result::ReadFault;  // the file shrank under us
             p += got;
             off += static_cast<std::uint64_t>(got);
             n -= static_cast<std::size_t>(got);
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
-        if (!InRange(off, n, size_)) return code::SectorNotFound;
-        if (int r = OpenForWrite()) return r;
+    dos::Result WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
+        if (!InRange(off, n, size_)) return dos::Result::SectorNotFound;
+        if (dos::Result r = OpenForWrite(); Failed(r)) return r;
         auto* p = static_cast<const unsigned char*>(buf);
         while (n > 0) {
             ssize_t put = ::pwrite(wr_.get(), p, n, static_cast<off_t>(off));
             if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return errno == EROFS ? code::WriteProtected : code::WriteFault;
-            if (put == 0) return code::WriteFault;
+            if (put < 0) return errno == EROFS ? dos::Result::WriteProtected : dos::Result::WriteFault;
+            if (put == 0) return dos::Result::WriteFault;
             p += put;
             off += static_cast<std::uint64_t>(put);
             n -= static_cast<std::size_t>(put);
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
 private:
-    int OpenForWrite() {
-        if (wr_.get() >= 0) return 0;
+    dos::Result OpenForWrite() {
+        if (wr_.get() >= 0) return dos::Result::Ok;
         // A diskette with its write-protect tab set: the file's write permission is off.
-        if (!ownerWritable_) return code::WriteProtected;
+        if (!ownerWritable_) return dos::Result::WriteProtected;
         int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            return (errno == EACCES || errno == EPERM || errno == EROFS) ? code::WriteProtected : code::NotReady;
+            return (errno == EACCES || errno == EPERM || errno == EROFS) ? dos::Result::WriteProtected
+                                                                         : dos::Result::NotReady;
         }
         wr_.reset(fd);
         // Write only into the file that was read: not one put in its place since.
@@ -90,9 +91,9 @@ private:
         if (::fstat(rd_.get(), &a) != 0 || ::fstat(wr_.get(), &b) != 0 || a.st_dev != b.st_dev ||
             a.st_ino != b.st_ino) {
             wr_.reset(-1);
-            return code::NotReady;
+            return dos::Result::NotReady;
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
     std::string path_;
@@ -108,17 +109,17 @@ public:
 
     std::uint64_t Size() const override { return bytes_.size(); }
 
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (!InRange(off, n, bytes_.size())) return code::ReadFault;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (!InRange(off, n, bytes_.size())) return dos::Result::ReadFault;
         if (n > 0) std::memcpy(buf, bytes_.data() + off, n);
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
-        if (!writable_) return code::WriteProtected;
-        if (!InRange(off, n, bytes_.size())) return code::SectorNotFound;
+    dos::Result WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
+        if (!writable_) return dos::Result::WriteProtected;
+        if (!InRange(off, n, bytes_.size())) return dos::Result::SectorNotFound;
         if (n > 0) std::memcpy(bytes_.data() + off, buf, n);
-        return 0;
+        return dos::Result::Ok;
     }
 
 private:
@@ -133,13 +134,13 @@ public:
 
     std::uint64_t Size() const override { return size_; }
 
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (!InRange(off, n, size_)) return code::ReadFault;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (!InRange(off, n, size_)) return dos::Result::ReadFault;
         return whole_->ReadAt(offset_ + off, buf, n);
     }
 
-    int WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
-        if (!InRange(off, n, size_)) return code::SectorNotFound;
+    dos::Result WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
+        if (!InRange(off, n, size_)) return dos::Result::SectorNotFound;
         return whole_->WriteAt(offset_ + off, buf, n);
     }
 
@@ -151,15 +152,15 @@ private:
 
 }  // namespace
 
-int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageStamp* stamp) {
+dos::Result OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageStamp* stamp) {
     int raw = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (raw < 0) return code::NotReady;
+    if (raw < 0) return dos::Result::NotReady;
     Fd fd(raw);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return code::NotReady;
-    if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return code::NotReady;
+    if (::fstat(fd.get(), &st) != 0) return dos::Result::NotReady;
+    if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return dos::Result::NotReady;
     off_t end = ::lseek(fd.get(), 0, SEEK_END);
-    if (end < 0) return code::NotReady;
+    if (end < 0) return dos::Result::NotReady;
     if (stamp) {
         stamp->dev = static_cast<std::uint64_t>(st.st_dev);
         stamp->ino = static_cast<std::uint64_t>(st.st_ino);
@@ -169,7 +170,7 @@ int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageS
     }
     bool ownerWritable = (st.st_mode & S_IWUSR) != 0;
     out = std::make_unique<HostImage>(path, fd.release(), static_cast<std::uint64_t>(end), ownerWritable);
-    return 0;
+    return dos::Result::Ok;
 }
 
 namespace {

@@ -1,6 +1,9 @@
 // Byte access to a disk image: the host file behind an image drive, a buffer in
 // memory (a decoded ImageDisk file, the fuzzers and tests), or a window of another
-// image (a partition). Every code is a DOS result (0 for success).
+// image (a partition). Every call returns a DOS result (platform/dos_api/dos_result.h);
+// the image readers give ReadError for a damaged chain or directory, UnknownMedia for
+// no usable boot sector, disc or partition, SectorNotFound for a sector or cluster
+// outside the volume, NotReady for an image missing or that cannot be opened.
 #pragma once
 
 #include <cstddef>
@@ -9,31 +12,21 @@
 #include <string>
 #include <vector>
 
-namespace plat::fat {
+#include "platform/dos_api/dos_result.h"
 
-// Disk error codes used by the image reader.
-namespace code {
-constexpr int ReadError = 100;       // host read failed; a chain or directory is damaged
-constexpr int WriteProtected = 150;  // the image file cannot be written
-constexpr int NotReady = 152;        // the image is missing or cannot be opened
-constexpr int CrcError = 154;        // a sector recorded with a data error
-constexpr int UnknownMedia = 157;    // no usable boot sector, disc or partition
-constexpr int SectorNotFound = 158;  // a sector or cluster outside the volume
-constexpr int WriteFault = 160;      // host write failed
-constexpr int ReadFault = 161;       // the image ends before the bytes asked for
-}  // namespace code
+namespace plat::fat {
 
 class ImageIo {
 public:
     virtual ~ImageIo() = default;
     virtual std::uint64_t Size() const = 0;
-    // Reads exactly n bytes at off: 0, 161 when they are not all inside the image (a
+    // Reads exactly n bytes at off: Ok, 161 when they are not all inside the image (a
     // short read), 100 on a host read error, 154 or 158 for a sector an ImageDisk file
     // recorded as bad or did not record.
-    virtual int ReadAt(std::uint64_t off, void* buf, std::size_t n) = 0;
-    // Writes exactly n bytes at off: 0, 150 when the image cannot be written, 158
+    virtual dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) = 0;
+    // Writes exactly n bytes at off: Ok, 150 when the image cannot be written, 158
     // outside the image, 160 on a host write error.
-    virtual int WriteAt(std::uint64_t off, const void* buf, std::size_t n) = 0;
+    virtual dos::Result WriteAt(std::uint64_t off, const void* buf, std::size_t n) = 0;
 };
 
 // What identifies one state of a host image file: a change of any field means the
@@ -48,7 +41,7 @@ struct ImageStamp {
 // on a FIFO. 0, or 152 when it is missing, unreadable or of another kind. The file
 // is opened for writing only when a write comes, and a file whose owner write
 // permission is off counts as write-protected even for root.
-int OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageStamp* stamp = nullptr);
+dos::Result OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageStamp* stamp = nullptr);
 
 // Whether path is a regular file that still has stamp, asked with one stat (a block
 // device's size takes an open, so it is never taken as unchanged here).

@@ -45,8 +45,8 @@ void Put16(std::uint8_t* p, std::uint16_t v) {
 bool BackupBootIsCopy(ImageIo& io, const Geometry& g) {
     if (g.fatBits != 32 || g.backupBootSector == 0 || g.backupBootSector >= g.reservedSectors) return false;
     std::array<std::uint8_t, kBootSectorBytes> boot{}, copy{};
-    if (io.ReadAt(0, boot.data(), boot.size()) != 0 ||
-        io.ReadAt(g.SectorOffset(g.backupBootSector), copy.data(), copy.size()) != 0) {
+    if (Failed(io.ReadAt(0, boot.data(), boot.size())) ||
+        Failed(io.ReadAt(g.SectorOffset(g.backupBootSector), copy.data(), copy.size()))) {
         return false;
     }
     return std::equal(boot.begin(), boot.begin() + static_cast<std::ptrdiff_t>(g.bootLabelOffset), copy.begin());
@@ -54,10 +54,10 @@ bool BackupBootIsCopy(ImageIo& io, const Geometry& g) {
 
 }  // namespace
 
-int ReadLabel(ImageIo& io, const FatVolume& vol, Str11& label, bool& found) {
+dos::Result ReadLabel(ImageIo& io, const FatVolume& vol, Str11& label, bool& found) {
     found = false;
     DirBytes root;
-    int result = ReadDirBytes(io, vol, kRootCluster, root);
+    dos::Result result = ReadDirBytes(io, vol, kRootCluster, root);
     std::optional<std::size_t> slot = FindLabelSlot(root);
     if (!slot) return result;
     const std::uint8_t* p = root.Slot(*slot);
@@ -66,48 +66,49 @@ int ReadLabel(ImageIo& io, const FatVolume& vol, Str11& label, bool& found) {
     if (static_cast<std::uint8_t>(text[0]) == 0x05) text[0] = static_cast<char>(0xE5);
     label = std::string_view(text, sizeof text);
     found = true;
-    return 0;
+    return dos::Result::Ok;
 }
 
-int WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std::uint16_t date, std::uint16_t time) {
+dos::Result WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std::uint16_t date,
+                       std::uint16_t time) {
     std::array<std::uint8_t, 11> field = LabelField(label11);
     std::array<std::uint8_t, 11> stored = field;
-    if (stored[0] == 0x00) return dos::err::AccessDenied;  // would read as the end mark
-    if (stored[0] == 0xE5) stored[0] = 0x05;               // would read as a deleted entry
+    if (stored[0] == 0x00) return dos::Result::AccessDenied;  // would read as the end mark
+    if (stored[0] == 0xE5) stored[0] = 0x05;                  // would read as a deleted entry
 
     // A volume larger than its image is damaged or trimmed: which of its sectors lie
     // where cannot be trusted, and nothing is written into it.
     const Geometry& g = vol.geometry();
-    if (g.SectorOffset(g.totalSectors) > io.Size()) return code::SectorNotFound;
+    if (g.SectorOffset(g.totalSectors) > io.Size()) return dos::Result::SectorNotFound;
 
     DirBytes root;
-    if (int r = ReadDirBytes(io, vol, kRootCluster, root)) return r;
+    if (dos::Result r = ReadDirBytes(io, vol, kRootCluster, root); Failed(r)) return r;
 
     if (std::optional<std::size_t> slot = FindLabelSlot(root)) {
-        if (int r = io.WriteAt(root.SlotOffset(*slot), stored.data(), stored.size())) return r;
+        if (dos::Result r = io.WriteAt(root.SlotOffset(*slot), stored.data(), stored.size()); Failed(r)) return r;
     } else {
         std::optional<std::size_t> free = FindFreeSlot(root);
-        if (!free) return dos::err::AccessDenied;  // the root directory is full
+        if (!free) return dos::Result::AccessDenied;  // the root directory is full
         bool wasEnd = ClassifySlot(root.Slot(*free)) == SlotKind::End;
         std::array<std::uint8_t, kEntryBytes> entry{};
         std::memcpy(entry.data(), stored.data(), stored.size());
         entry[11] = dos::attr::VolumeId;
         Put16(entry.data() + 22, time);
         Put16(entry.data() + 24, date);
-        if (int r = io.WriteAt(root.SlotOffset(*free), entry.data(), entry.size())) return r;
+        if (dos::Result r = io.WriteAt(root.SlotOffset(*free), entry.data(), entry.size()); Failed(r)) return r;
         // Taking the end mark's slot: what follows must still read as the end.
         if (wasEnd && *free + 1 < root.SlotCount() && root.Slot(*free + 1)[0] != 0) {
             const std::uint8_t end = 0;
-            if (int r = io.WriteAt(root.SlotOffset(*free + 1), &end, 1)) return r;
+            if (dos::Result r = io.WriteAt(root.SlotOffset(*free + 1), &end, 1); Failed(r)) return r;
         }
     }
 
-    if (!g.extendedBoot) return 0;
-    if (int r = io.WriteAt(g.bootLabelOffset, field.data(), field.size())) return r;
+    if (!g.extendedBoot) return dos::Result::Ok;
+    if (dos::Result r = io.WriteAt(g.bootLabelOffset, field.data(), field.size()); Failed(r)) return r;
     if (BackupBootIsCopy(io, g)) {
         return io.WriteAt(g.SectorOffset(g.backupBootSector) + g.bootLabelOffset, field.data(), field.size());
     }
-    return 0;
+    return dos::Result::Ok;
 }
 
 }  // namespace plat::fat

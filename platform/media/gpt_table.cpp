@@ -29,7 +29,7 @@ std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
 
 // The header at sector lba, when it is sound and describes its own place.
 bool ReadHeader(ImageIo& io, std::uint64_t lba, std::array<std::uint8_t, kSector>& h) {
-    if (lba > io.Size() / kSector - 1 || io.ReadAt(lba * kSector, h.data(), h.size()) != 0) return false;
+    if (lba > io.Size() / kSector - 1 || Failed(io.ReadAt(lba * kSector, h.data(), h.size()))) return false;
     if (std::memcmp(h.data() + kSignature, "EFI PART", 8) != 0) return false;
     const std::uint32_t size = Le32(h.data() + kHeaderSize);
     if (size < kMinHeader || size > kSector || Le64(h.data() + kMyLba) != lba) return false;
@@ -44,7 +44,7 @@ bool ReadEntries(ImageIo& io, const std::array<std::uint8_t, kSector>& h, std::v
     const std::uint64_t at = Le64(h.data() + kEntriesLba);
     if (at > io.Size() / kSector) return false;
     std::vector<std::uint8_t> table(static_cast<std::size_t>(count * size));
-    if (io.ReadAt(at * kSector, table.data(), table.size()) != 0) return false;
+    if (Failed(io.ReadAt(at * kSector, table.data(), table.size()))) return false;
     if (Crc32(table.data(), table.size()) != Le32(h.data() + kEntriesCrc)) return false;
 
     const std::uint64_t firstUsable = Le64(h.data() + kFirstUsable), lastUsable = Le64(h.data() + kLastUsable);

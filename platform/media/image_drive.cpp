@@ -5,7 +5,7 @@
 
 namespace plat {
 
-Drive* ImageDrive::Medium(int& code) {
+Drive* ImageDrive::Medium(dos::Result& code) {
     // The medium probed last, while its file is as it was: one stat, not an open. A
     // read of a volume asks here at every call to the drive.
     if (probed_ && fat::HostImageUnchanged(path_, stamp_)) {
@@ -14,7 +14,7 @@ Drive* ImageDrive::Medium(int& code) {
     }
     std::unique_ptr<fat::ImageIo> file;
     fat::ImageStamp stamp;
-    if (int r = fat::OpenHostImage(path_, file, &stamp)) {
+    if (dos::Result r = fat::OpenHostImage(path_, file, &stamp); Failed(r)) {
         probed_ = false;
         medium_.reset();
         code = r;
@@ -28,7 +28,7 @@ Drive* ImageDrive::Medium(int& code) {
         const std::string& path = path_;
         probeResult_ = fat::ProbeMedium(std::move(file), partition_, m,
                                         [&path](std::string_view name) { return OpenSiblingFile(path, name); });
-        if (probeResult_ == 0) probeResult_ = fat::OpenMediumDrive(std::move(m), medium_);
+        if (!Failed(probeResult_)) probeResult_ = fat::OpenMediumDrive(std::move(m), medium_);
     }
     code = probeResult_;
     return medium_.get();
@@ -36,15 +36,15 @@ Drive* ImageDrive::Medium(int& code) {
 
 template <typename Call>
 int ImageDrive::OnMedium(Call call) {
-    int code = 0;
+    dos::Result code = dos::Result::Ok;
     Drive* m = Medium(code);
-    return m ? call(*m) : code;
+    return m ? call(*m) : dos::Number(code);
 }
 
 int ImageDrive::Ready() {
-    int code = 0;
+    dos::Result code = dos::Result::Ok;
     Medium(code);
-    return code;
+    return dos::Number(code);
 }
 
 int ImageDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
@@ -52,7 +52,7 @@ int ImageDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& foun
 }
 
 bool ImageDrive::CanEnter(const DirPath& dir) {
-    int code = 0;
+    dos::Result code = dos::Result::Ok;
     Drive* m = Medium(code);
     return m != nullptr && m->CanEnter(dir);
 }
@@ -84,7 +84,7 @@ int ImageDrive::SetLabel(std::string_view label11) {
 }
 
 std::optional<dos::DirIdentity> ImageDrive::Identity(const DirPath& dir) {
-    int code = 0;
+    dos::Result code = dos::Result::Ok;
     Drive* m = Medium(code);
     return m != nullptr ? m->Identity(dir) : std::nullopt;
 }

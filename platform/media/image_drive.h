@@ -35,7 +35,7 @@ public:
 
 private:
     // The medium in the file as it is now; nullptr with the code when there is none.
-    Drive* Medium(int& code);
+    Drive* Medium(dos::Result& code);
     // call on the medium, or the code that there is none.
     template <typename Call>
     int OnMedium(Call call);
@@ -44,7 +44,7 @@ private:
     std::optional<int> partition_;
     fat::ImageStamp stamp_;
     bool probed_ = false;
-    int probeResult_ = 0;
+    dos::Result probeResult_ = dos::Result::Ok;
     std::unique_ptr<Drive> medium_;
 };
 

@@ -97,19 +97,19 @@ public:
 
     std::uint64_t Size() const override { return bytes_.size(); }
 
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (off > bytes_.size() || n > bytes_.size() - off) return code::ReadFault;
-        if (n == 0) return 0;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (off > bytes_.size() || n > bytes_.size() - off) return dos::Result::ReadFault;
+        if (n == 0) return dos::Result::Ok;
         for (std::uint64_t s = off / sectorBytes_; s <= (off + n - 1) / sectorBytes_; ++s) {
             SectorState st = states_[static_cast<std::size_t>(s)];
-            if (st == SectorState::Missing) return code::SectorNotFound;
-            if (st == SectorState::DataError) return code::CrcError;
+            if (st == SectorState::Missing) return dos::Result::SectorNotFound;
+            if (st == SectorState::DataError) return dos::Result::CrcError;
         }
         std::memcpy(buf, bytes_.data() + off, n);
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int WriteAt(std::uint64_t, const void*, std::size_t) override { return code::WriteProtected; }
+    dos::Result WriteAt(std::uint64_t, const void*, std::size_t) override { return dos::Result::WriteProtected; }
 
 private:
     std::vector<std::uint8_t> bytes_;
@@ -185,17 +185,17 @@ std::uint64_t BootSectorCount(const std::vector<std::uint8_t>& file, const std::
 
 bool IsImageDisk(ImageIo& file) {
     char head[4];
-    return file.Size() >= sizeof head && file.ReadAt(0, head, sizeof head) == 0 &&
+    return file.Size() >= sizeof head && !Failed(file.ReadAt(0, head, sizeof head)) &&
            std::memcmp(head, kMagic, sizeof head) == 0;
 }
 
-int DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out) {
-    if (!IsImageDisk(file) || file.Size() > kMaxFileBytes) return code::UnknownMedia;
+dos::Result DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out) {
+    if (!IsImageDisk(file) || file.Size() > kMaxFileBytes) return dos::Result::UnknownMedia;
     std::vector<std::uint8_t> b(static_cast<std::size_t>(file.Size()));
-    if (int r = file.ReadAt(0, b.data(), b.size())) return r;
+    if (dos::Result r = file.ReadAt(0, b.data(), b.size()); Failed(r)) return r;
 
     auto end = std::find(b.begin(), b.end(), kCommentEnd);
-    if (end == b.end()) return code::UnknownMedia;
+    if (end == b.end()) return dos::Result::UnknownMedia;
     Reader r(b);
     r.Seek(static_cast<std::size_t>(end - b.begin()) + 1);
     std::optional<std::uint8_t> sizeCode;
@@ -209,15 +209,15 @@ int DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out) {
         if (sectors.size() > before) shapes.push_back(ShapeOf(sectors, before));
         if (!whole) break;
     }
-    if (sectors.empty() || !sizeCode) return code::UnknownMedia;
+    if (sectors.empty() || !sizeCode) return dos::Result::UnknownMedia;
 
     const std::uint64_t sectorBytes = std::uint64_t{128} << *sizeCode;
     Layout layout = LayoutOf(sectors, shapes);
     std::uint64_t count = std::uint64_t{layout.cylinders} * layout.heads * layout.perTrack;
-    if (count * sectorBytes > kMaxImageBytes) return code::UnknownMedia;
+    if (count * sectorBytes > kMaxImageBytes) return dos::Result::UnknownMedia;
     // A diskette whose last tracks are missing is still as large as its boot sector says.
     count = std::max(count, BootSectorCount(b, sectors, layout, sectorBytes));
-    if (count * sectorBytes > kMaxImageBytes) return code::UnknownMedia;
+    if (count * sectorBytes > kMaxImageBytes) return dos::Result::UnknownMedia;
 
     std::vector<std::uint8_t> image(static_cast<std::size_t>(count * sectorBytes), 0);
     std::vector<SectorState> states(static_cast<std::size_t>(count), SectorState::Missing);
@@ -235,7 +235,7 @@ int DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out) {
         }
     }
     out = std::make_shared<SectorImage>(std::move(image), std::move(states), static_cast<std::size_t>(sectorBytes));
-    return 0;
+    return dos::Result::Ok;
 }
 
 }  // namespace plat::fat

@@ -34,6 +34,6 @@ bool IsImageDisk(ImageIo& file);
 // Decodes an ImageDisk file. 0; 157 when not one sector can be read from it, its
 // sectors are of more than one size, or it describes more than a diskette could hold;
 // 100.
-int DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out);
+dos::Result DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out);
 
 }  // namespace plat::fat

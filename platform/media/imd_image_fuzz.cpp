@@ -11,12 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto file = plat::fat::MakeMemoryImage(std::vector<std::uint8_t>(data, data + size), false);
     std::shared_ptr<plat::fat::ImageIo> diskette;
-    if (plat::fat::DecodeImageDisk(*file, diskette) != 0) return 0;
+    if (Failed(plat::fat::DecodeImageDisk(*file, diskette))) return 0;
     std::vector<std::uint8_t> sector(512);
     for (std::uint64_t at = 0; at + sector.size() <= diskette->Size(); at += sector.size()) {
         (void)diskette->ReadAt(at, sector.data(), sector.size());
     }
     std::unique_ptr<plat::Drive> drive;
-    if (plat::OpenFatMedium(diskette, drive) == 0) fuzz::Exercise(*drive);
+    if (!Failed(plat::OpenFatMedium(diskette, drive))) fuzz::Exercise(*drive);
     return 0;
 }

@@ -15,11 +15,11 @@ TEST(ImageDisk, ReadsAsTheDisketteItRecords) {
     // cylinder and head maps and a double-stepped track.
     auto io = plat::fat::MakeMemoryImage(ReadHostFile(Fixture("label360.imd")), false);
     std::shared_ptr<plat::fat::ImageIo> decoded;
-    ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), 0);
+    ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), plat::dos::Result::Ok);
     std::vector<unsigned char> raw = ReadHostFile(Fixture("label360.img"));
     ASSERT_EQ(decoded->Size(), raw.size());
     std::vector<unsigned char> back(raw.size());
-    ASSERT_EQ(decoded->ReadAt(0, back.data(), back.size()), 0);
+    ASSERT_EQ(decoded->ReadAt(0, back.data(), back.size()), plat::dos::Result::Ok);
     EXPECT_TRUE(back == raw);
 
     if (!HaveTool("mdir")) GTEST_SKIP() << "mtools not installed";
@@ -47,9 +47,9 @@ TEST(ImageDisk, SectorsWithErrorsOrNoDataGiveTheirDiskErrors) {
     EXPECT_EQ(s, "Dexlo test disk\r\n");
     auto io = plat::fat::MakeMemoryImage(ReadHostFile(Fixture("damaged.imd")), false);
     std::shared_ptr<plat::fat::ImageIo> decoded;
-    ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), 0);
+    ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), plat::dos::Result::Ok);
     char sector[512];
-    EXPECT_EQ(decoded->ReadAt(std::uint64_t{6} * 512, sector, sizeof sector), 158);
+    EXPECT_EQ(decoded->ReadAt(std::uint64_t{6} * 512, sector, sizeof sector), plat::dos::Result::SectorNotFound);
 }
 
 TEST(ImageDisk, AStraySectorIdMovesNoOtherSector) {
@@ -84,10 +84,11 @@ TEST(ImageDisk, DamageFurtherOnKeepsTheTracksBeforeIt) {
         EXPECT_EQ(ReadWhole(*d, {}, "README.TXT", s), 0) << c.what;
         auto io = plat::fat::MakeMemoryImage(b, false);
         std::shared_ptr<plat::fat::ImageIo> decoded;
-        ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), 0) << c.what;
+        ASSERT_EQ(plat::fat::DecodeImageDisk(*io, decoded), plat::dos::Result::Ok) << c.what;
         EXPECT_EQ(decoded->Size(), 360u * 1024) << c.what;  // as large as its boot sector says
         char sector[512];
-        EXPECT_EQ(decoded->ReadAt(decoded->Size() - 512, sector, sizeof sector), 158) << c.what;
+        EXPECT_EQ(decoded->ReadAt(decoded->Size() - 512, sector, sizeof sector), plat::dos::Result::SectorNotFound)
+            << c.what;
     }
 }
 

@@ -8,8 +8,6 @@
 namespace plat {
 namespace {
 
-namespace code = fat::code;
-
 // Listings kept at most, in entries; past it they are read again.
 constexpr std::size_t kMaxKeptEntries = 200000;
 
@@ -48,11 +46,15 @@ const IsoDrive::Listing& IsoDrive::ListOf(const iso::IsoEntry& dir, bool isRoot)
     }
     Listing l;
     l.result = vol_.ListDir(*io_, dir, isRoot, l.entries);
+    // A disc with Rock Ridge names gives one to every record; its Joliet tree is not read.
+    if (!vol_.RockRidge()) joliet_.Name(*io_, dir, l.entries);
+    for (iso::IsoEntry& e : l.entries)
+        if (e.entry.longName.empty() && e.entry.name != "." && e.entry.name != "..") e.entry.longName = e.recorded;
     listedEntries_ += l.entries.size();
     return listings_.emplace(key, std::move(l)).first->second;
 }
 
-int IsoDrive::ResolveDir(const DirPath& dir, iso::IsoEntry& out) {
+dos::Result IsoDrive::ResolveDir(const DirPath& dir, iso::IsoEntry& out) {
     iso::IsoEntry at = vol_.Root();
     bool isRoot = true;
     for (const Str12& part : dir) {
@@ -60,63 +62,63 @@ int IsoDrive::ResolveDir(const DirPath& dir, iso::IsoEntry& out) {
         auto it = std::find_if(l.entries.begin(), l.entries.end(), [&](const iso::IsoEntry& e) {
             return names::SameShortName(e.entry.name.view(), part.view());
         });
-        if (it == l.entries.end()) return l.result != 0 ? l.result : dos::err::PathNotFound;
+        if (it == l.entries.end()) return Failed(l.result) ? l.result : dos::Result::PathNotFound;
         if (!(it->entry.attr & dos::attr::Directory) || it->entry.name == "." || it->entry.name == "..") {
-            return dos::err::PathNotFound;
+            return dos::Result::PathNotFound;
         }
         at = *it;
         isRoot = false;
     }
     out = std::move(at);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int IsoDrive::FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out) {
+dos::Result IsoDrive::FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out) {
     iso::IsoEntry d;
-    if (int r = ResolveDir(dir, d)) return r;
+    if (dos::Result r = ResolveDir(dir, d); Failed(r)) return r;
     const Listing& l = ListOf(d, dir.empty());
     auto it = std::find_if(l.entries.begin(), l.entries.end(),
                            [&](const iso::IsoEntry& e) { return names::SameShortName(e.entry.name.view(), name); });
-    if (it == l.entries.end()) return l.result != 0 ? l.result : dos::err::FileNotFound;
+    if (it == l.entries.end()) return Failed(l.result) ? l.result : dos::Result::FileNotFound;
     out = *it;
-    return 0;
+    return dos::Result::Ok;
 }
 
 int IsoDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     iso::IsoEntry e;
-    if (int r = FindInDir(dir, name, e)) return r;
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
     found = e.entry;
     return 0;
 }
 
 bool IsoDrive::CanEnter(const DirPath& dir) {
     iso::IsoEntry e;
-    return ResolveDir(dir, e) == 0;
+    return !Failed(ResolveDir(dir, e));
 }
 
 std::optional<dos::DirIdentity> IsoDrive::Identity(const DirPath& dir) {
     iso::IsoEntry d;
-    if (ResolveDir(dir, d) != 0) return std::nullopt;
+    if (Failed(ResolveDir(dir, d))) return std::nullopt;
     return dos::DirIdentity{0, d.extents.empty() ? 0 : d.extents.front().offset};
 }
 
 int IsoDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     iso::IsoEntry d;
-    if (int r = ResolveDir(dir, d)) return r;
+    if (dos::Result r = ResolveDir(dir, d); Failed(r)) return dos::Number(r);
     const Listing& l = ListOf(d, dir.empty());
     out.reserve(l.entries.size());
     for (const iso::IsoEntry& e : l.entries) out.push_back(e.entry);
-    return l.result;
+    return dos::Number(l.result);
 }
 
 int IsoDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
     iso::IsoEntry e;
-    if (int r = FindInDir(dir, name, e)) return r;
-    if (e.entry.attr & dos::attr::Directory) return dos::err::AccessDenied;
-    if (mode == dos::FileMode::ReadWrite) return dos::err::AccessDenied;  // the read-only attribute
-    if (mode != dos::FileMode::Read) return code::WriteProtected;
-    if (e.interleaved) return code::ReadError;
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
+    if (e.entry.attr & dos::attr::Directory) return dos::Number(dos::Result::AccessDenied);
+    if (mode == dos::FileMode::ReadWrite) return dos::Number(dos::Result::AccessDenied);  // the read-only attribute
+    if (mode != dos::FileMode::Read) return dos::Number(dos::Result::WriteProtected);
+    if (e.interleaved) return dos::Number(dos::Result::ReadError);
     out = std::make_unique<IsoFile>(io_, std::move(e.extents), e.entry.size);
     return 0;
 }
@@ -125,8 +127,8 @@ int IsoDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<
     (void)name;
     (void)out;
     iso::IsoEntry d;
-    if (int r = ResolveDir(dir, d)) return r;
-    return code::WriteProtected;
+    if (dos::Result r = ResolveDir(dir, d); Failed(r)) return dos::Number(r);
+    return dos::Number(dos::Result::WriteProtected);
 }
 
 int IsoDrive::DiskFree(dos::DiskFreeInfo& info) {
@@ -144,14 +146,14 @@ int IsoDrive::GetLabel(Str11& label, bool& found) {
 
 int IsoDrive::SetLabel(std::string_view label11) {
     (void)label11;
-    return code::WriteProtected;
+    return dos::Number(dos::Result::WriteProtected);
 }
 
-int OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {
+dos::Result OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {
     iso::IsoVolume vol;
-    if (int r = vol.Load(*io)) return r;
+    if (dos::Result r = vol.Load(*io); Failed(r)) return r;
     out = std::make_unique<IsoDrive>(std::move(io), std::move(vol));
-    return 0;
+    return dos::Result::Ok;
 }
 
 }  // namespace plat

@@ -8,13 +8,17 @@
 
 #include "platform/dos_api/drive.h"
 #include "platform/media/fat_io.h"
+#include "platform/media/iso_joliet.h"
 #include "platform/media/iso_volume.h"
 
 namespace plat {
 
 class IsoDrive final : public Drive {
 public:
-    IsoDrive(std::shared_ptr<fat::ImageIo> io, iso::IsoVolume vol) : io_(std::move(io)), vol_(std::move(vol)) {}
+    IsoDrive(std::shared_ptr<fat::ImageIo> io, iso::IsoVolume vol)
+        : io_(std::move(io)), vol_(std::move(vol)), joliet_(vol_) {}
+    IsoDrive(const IsoDrive&) = delete;
+    IsoDrive& operator=(const IsoDrive&) = delete;
 
     int Ready() override { return 0; }
     int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
@@ -30,23 +34,25 @@ public:
 private:
     struct Listing {
         std::vector<iso::IsoEntry> entries;
-        int result = 0;
+        dos::Result result = dos::Result::Ok;
     };
-    // The entries of a directory record, kept: a disc does not change.
+    // The entries of a directory record, kept: a disc does not change. Each has its
+    // long name: the Rock Ridge name, else the Joliet name, else the recorded name.
     const Listing& ListOf(const iso::IsoEntry& dir, bool isRoot);
     // The directory record of dir. 0, 3, and the faults of ListDir.
-    int ResolveDir(const DirPath& dir, iso::IsoEntry& out);
+    dos::Result ResolveDir(const DirPath& dir, iso::IsoEntry& out);
     // The entry called name in dir. 0, 2, 3, and the faults of ListDir.
-    int FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out);
+    dos::Result FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out);
 
     std::shared_ptr<fat::ImageIo> io_;
     iso::IsoVolume vol_;
+    iso::JolietNames joliet_;                    // holds vol_
     std::map<std::uint64_t, Listing> listings_;  // by the directory's offset
     std::size_t listedEntries_ = 0;
 };
 
 // Reads the primary volume descriptor of an image as a drive. 0; 157 when there is
 // none; 100, 161.
-int OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
+dos::Result OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
 
 }  // namespace plat

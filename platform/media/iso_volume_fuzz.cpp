@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     disc.insert(disc.end(), data, data + size);
     std::shared_ptr<plat::fat::ImageIo> io = plat::fat::MakeMemoryImage(std::move(disc), false);
     std::unique_ptr<plat::Drive> drive;
-    if (plat::OpenIsoMedium(io, drive) == 0) fuzz::Exercise(*drive);
+    if (!Failed(plat::OpenIsoMedium(io, drive))) fuzz::Exercise(*drive);
     return 0;
 }

@@ -2,19 +2,19 @@
 
 namespace plat::fat {
 
-int ProbeMedium(std::shared_ptr<ImageIo> image, std::optional<int> partition, Medium& out,
-                const SiblingOpener& siblings) {
+dos::Result ProbeMedium(std::shared_ptr<ImageIo> image, std::optional<int> partition, Medium& out,
+                        const SiblingOpener& siblings) {
     const ProbeInput in{.partition = partition, .siblings = siblings};
     for (const ImageKind& kind : ImageKinds()) {
-        const std::optional<int> probed = kind.probe(image, in, out);
+        const std::optional<dos::Result> probed = kind.probe(image, in, out);
         if (!probed) continue;
-        if (*probed == 0) out.kind = &kind;
+        if (!Failed(*probed)) out.kind = &kind;
         return *probed;
     }
-    return code::UnknownMedia;
+    return dos::Result::UnknownMedia;
 }
 
-int OpenMediumDrive(Medium medium, std::unique_ptr<Drive>& out) {
+dos::Result OpenMediumDrive(Medium medium, std::unique_ptr<Drive>& out) {
     return medium.kind->drive(std::move(medium.io), out);
 }
 

@@ -15,10 +15,10 @@ namespace plat::fat {
 // on), or none for the whole image or the first FAT partition. 0; 157 when the image
 // holds no usable medium or no FAT volume in the partition asked for; 152 when the BIN
 // file a CUE sheet names cannot be opened; 100.
-int ProbeMedium(std::shared_ptr<ImageIo> image, std::optional<int> partition, Medium& out,
-                const SiblingOpener& siblings = {});
+dos::Result ProbeMedium(std::shared_ptr<ImageIo> image, std::optional<int> partition, Medium& out,
+                        const SiblingOpener& siblings = {});
 
 // The drive over a medium ProbeMedium found.
-int OpenMediumDrive(Medium medium, std::unique_ptr<Drive>& out);
+dos::Result OpenMediumDrive(Medium medium, std::unique_ptr<Drive>& out);
 
 }  // namespace plat::fat

@@ -54,8 +54,8 @@ bool MemberBuffer::Append(const void* bytes, std::size_t n) {
     return true;
 }
 
-int MemberBuffer::ReadAt(std::uint64_t off, void* buf, std::size_t n) {
-    if (off > Size() || n > Size() - off) return fat::code::ReadFault;
+dos::Result MemberBuffer::ReadAt(std::uint64_t off, void* buf, std::size_t n) {
+    if (off > Size() || n > Size() - off) return dos::Result::ReadFault;
     auto* out = static_cast<std::uint8_t*>(buf);
     if (off < memory_.size()) {
         const std::size_t take = std::min(n, static_cast<std::size_t>(memory_.size() - off));
@@ -68,15 +68,15 @@ int MemberBuffer::ReadAt(std::uint64_t off, void* buf, std::size_t n) {
     while (n > 0) {
         const ssize_t r = pread(fd_, out, n, static_cast<off_t>(fileOff));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return fat::code::ReadError;
+        if (r <= 0) return dos::Result::ReadError;
         const auto got = static_cast<std::size_t>(r);
         out += got;
         fileOff += got;
         n -= got;
     }
-    return 0;
+    return dos::Result::Ok;
 }
 
-int MemberBuffer::WriteAt(std::uint64_t, const void*, std::size_t) { return fat::code::WriteProtected; }
+dos::Result MemberBuffer::WriteAt(std::uint64_t, const void*, std::size_t) { return dos::Result::WriteProtected; }
 
 }  // namespace plat

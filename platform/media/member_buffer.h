@@ -28,8 +28,8 @@ public:
     int TempError() const { return tempError_; }
 
     std::uint64_t Size() const override { return memory_.size() + fileBytes_; }
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override;
-    int WriteAt(std::uint64_t off, const void* buf, std::size_t n) override;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override;
+    dos::Result WriteAt(std::uint64_t off, const void* buf, std::size_t n) override;
 
 private:
     bool OpenTempFile();

@@ -31,10 +31,10 @@ TEST(MemberBuffer, SpillsPastTheMemoryBoundIntoAnUnlinkedTempFile) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
     ASSERT_EQ(buffer.Size(), bytes.size());
     std::vector<std::uint8_t> got(3000);
-    ASSERT_EQ(buffer.ReadAt(3000, got.data(), got.size()), 0);
+    ASSERT_EQ(buffer.ReadAt(3000, got.data(), got.size()), plat::dos::Result::Ok);
     EXPECT_TRUE(std::equal(got.begin(), got.end(), bytes.begin() + 3000));
-    EXPECT_EQ(buffer.ReadAt(9000, got.data(), 1001), plat::fat::code::ReadFault);
-    EXPECT_EQ(buffer.WriteAt(0, got.data(), 1), plat::fat::code::WriteProtected);
+    EXPECT_EQ(buffer.ReadAt(9000, got.data(), 1001), plat::dos::Result::ReadFault);
+    EXPECT_EQ(buffer.WriteAt(0, got.data(), 1), plat::dos::Result::WriteProtected);
     if (old) {
         setenv("TMPDIR", saved.c_str(), 1);
     } else {

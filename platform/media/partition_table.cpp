@@ -33,7 +33,7 @@ bool HasSignature(const Sector& s) { return s[kSignatureOffset] == 0x55 && s[kSi
 bool ReadSector(ImageIo& io, std::uint64_t sector, Sector& s) {
     std::uint64_t at = sector * kMbrSectorBytes;
     if (at > io.Size() || s.size() > io.Size() - at) return false;
-    return io.ReadAt(at, s.data(), s.size()) == 0;
+    return !Failed(io.ReadAt(at, s.data(), s.size()));
 }
 
 bool Inside(std::uint64_t first, std::uint64_t count, std::uint64_t areaFirst, std::uint64_t areaCount) {

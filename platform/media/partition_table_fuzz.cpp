@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plat::fat::ReadPartitionTable(*disk, table)) {
         for (const plat::fat::Partition& p : table) {
             plat::fat::Medium m;
-            if (plat::fat::ProbeMedium(disk, p.number, m) != 0) continue;
+            if (Failed(plat::fat::ProbeMedium(disk, p.number, m))) continue;
             std::unique_ptr<plat::Drive> drive;
-            if (plat::OpenFatMedium(m.io, drive) == 0) fuzz::Exercise(*drive);
+            if (!Failed(plat::OpenFatMedium(m.io, drive))) fuzz::Exercise(*drive);
         }
     }
     plat::fat::Medium whole;

@@ -269,10 +269,10 @@ TEST(Vhd, DynamicDiskReadsUnwrittenBlocksAsZeros) {
     std::optional<plat::fat::VhdFooter> footer = plat::fat::ReadVhdFooter(*file);
     ASSERT_TRUE(footer);
     std::shared_ptr<plat::fat::ImageIo> decoded;
-    ASSERT_EQ(plat::fat::OpenDynamicVhd(file, *footer, decoded), 0);
+    ASSERT_EQ(plat::fat::OpenDynamicVhd(file, *footer, decoded), plat::dos::Result::Ok);
     ASSERT_GE(decoded->Size(), disk.size());  // rounded up to a whole geometry
     std::vector<unsigned char> back(static_cast<std::size_t>(decoded->Size()));
-    ASSERT_EQ(decoded->ReadAt(0, back.data(), back.size()), 0);
+    ASSERT_EQ(decoded->ReadAt(0, back.data(), back.size()), plat::dos::Result::Ok);
     EXPECT_TRUE(std::equal(disk.begin(), disk.end(), back.begin()));
     EXPECT_TRUE(std::all_of(back.begin() + static_cast<std::ptrdiff_t>(disk.size()), back.end(),
                             [](unsigned char b) { return b == 0; }));

@@ -45,7 +45,7 @@ std::shared_ptr<fat::ImageIo> OpenSiblingFile(const std::string& imagePath, std:
         at = end + 1;
     }
     std::unique_ptr<fat::ImageIo> file;
-    if (fat::OpenHostImage(path, file) != 0) return nullptr;
+    if (Failed(fat::OpenHostImage(path, file))) return nullptr;
     return file;
 }
 

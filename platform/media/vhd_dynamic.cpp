@@ -30,40 +30,40 @@ public:
 
     std::uint64_t Size() const override { return size_; }
 
-    int ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
-        if (off > size_ || n > size_ - off) return code::ReadFault;
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (off > size_ || n > size_ - off) return dos::Result::ReadFault;
         auto* p = static_cast<std::uint8_t*>(buf);
         while (n > 0) {
             const std::size_t step = Step(off, n);
             const std::uint32_t at = table_[static_cast<std::size_t>(off / blockBytes_)];
             if (at == kUnused) {
                 std::memset(p, 0, step);
-            } else if (int r = file_->ReadAt(DataOffset(at, off), p, step)) {
+            } else if (dos::Result r = file_->ReadAt(DataOffset(at, off), p, step); Failed(r)) {
                 return r;
             }
             p += step;
             off += step;
             n -= step;
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
-        if (off > size_ || n > size_ - off) return code::SectorNotFound;
+    dos::Result WriteAt(std::uint64_t off, const void* buf, std::size_t n) override {
+        if (off > size_ || n > size_ - off) return dos::Result::SectorNotFound;
         for (std::uint64_t o = off; o < off + n; o += Step(o, off + n - o)) {
-            if (table_[static_cast<std::size_t>(o / blockBytes_)] == kUnused) return code::WriteProtected;
+            if (table_[static_cast<std::size_t>(o / blockBytes_)] == kUnused) return dos::Result::WriteProtected;
         }
         const auto* p = static_cast<const std::uint8_t*>(buf);
         while (n > 0) {
             const std::size_t step = Step(off, n);
             const std::uint32_t at = table_[static_cast<std::size_t>(off / blockBytes_)];
-            if (int r = file_->WriteAt(DataOffset(at, off), p, step)) return r;
-            if (int r = MarkWritten(at, off % blockBytes_, step)) return r;
+            if (dos::Result r = file_->WriteAt(DataOffset(at, off), p, step); Failed(r)) return r;
+            if (dos::Result r = MarkWritten(at, off % blockBytes_, step); Failed(r)) return r;
             p += step;
             off += step;
             n -= step;
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
 private:
@@ -75,11 +75,11 @@ private:
         return std::uint64_t{blockSector} * kSector + bitmapBytes_ + off % blockBytes_;
     }
     // Sets the bitmap bits (the first sector in the high bit) of the sectors written.
-    int MarkWritten(std::uint32_t blockSector, std::uint64_t from, std::size_t n) {
+    dos::Result MarkWritten(std::uint32_t blockSector, std::uint64_t from, std::size_t n) {
         const std::uint64_t first = from / kSector, last = (from + n - 1) / kSector;
         const std::uint64_t base = std::uint64_t{blockSector} * kSector;
         std::vector<std::uint8_t> bits(static_cast<std::size_t>(last / 8 - first / 8 + 1));
-        if (int r = file_->ReadAt(base + first / 8, bits.data(), bits.size())) return r;
+        if (dos::Result r = file_->ReadAt(base + first / 8, bits.data(), bits.size()); Failed(r)) return r;
         for (std::uint64_t s = first; s <= last; ++s)
             bits[static_cast<std::size_t>(s / 8 - first / 8)] |= static_cast<std::uint8_t>(0x80u >> (s % 8));
         return file_->WriteAt(base + first / 8, bits.data(), bits.size());
@@ -94,37 +94,38 @@ private:
 
 }  // namespace
 
-int OpenDynamicVhd(std::shared_ptr<ImageIo> file, const VhdFooter& footer, std::shared_ptr<ImageIo>& out) {
-    if (footer.type != VhdType::Dynamic) return code::UnknownMedia;  // a differencing disk's parent is not read
+dos::Result OpenDynamicVhd(std::shared_ptr<ImageIo> file, const VhdFooter& footer, std::shared_ptr<ImageIo>& out) {
+    if (footer.type != VhdType::Dynamic) return dos::Result::UnknownMedia;  // a differencing disk's parent is not read
     std::array<std::uint8_t, kHeaderBytes> h{};
-    if (footer.dataOffset > file->Size() || h.size() > file->Size() - footer.dataOffset) return code::UnknownMedia;
-    if (int r = file->ReadAt(footer.dataOffset, h.data(), h.size())) return r;
+    if (footer.dataOffset > file->Size() || h.size() > file->Size() - footer.dataOffset)
+        return dos::Result::UnknownMedia;
+    if (dos::Result r = file->ReadAt(footer.dataOffset, h.data(), h.size()); Failed(r)) return r;
     if (std::memcmp(h.data() + kCookie, kCookieText, 8) != 0 || Be32(h.data() + kVersion) != kVersion1) {
-        return code::UnknownMedia;
+        return dos::Result::UnknownMedia;
     }
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < h.size(); ++i) {
         if (i < kChecksum || i >= kChecksum + 4) sum += h[i];
     }
-    if (~sum != Be32(h.data() + kChecksum)) return code::UnknownMedia;
+    if (~sum != Be32(h.data() + kChecksum)) return dos::Result::UnknownMedia;
 
     const std::uint32_t blockBytes = Be32(h.data() + kBlockSize);
     if (blockBytes < kMinBlock || blockBytes > kMaxBlock || (blockBytes & (blockBytes - 1)) != 0) {
-        return code::UnknownMedia;
+        return dos::Result::UnknownMedia;
     }
     const std::uint64_t size = footer.currentSize;
-    if (size == 0 || size > kMaxDisk) return code::UnknownMedia;
+    if (size == 0 || size > kMaxDisk) return dos::Result::UnknownMedia;
     const std::uint64_t blocks = (size + blockBytes - 1) / blockBytes;
-    if (blocks > Be32(h.data() + kMaxEntries)) return code::UnknownMedia;
+    if (blocks > Be32(h.data() + kMaxEntries)) return dos::Result::UnknownMedia;
     const std::uint64_t tableAt = Be64(h.data() + kTableOffset);
-    if (tableAt > file->Size() || blocks * 4 > file->Size() - tableAt) return code::UnknownMedia;
+    if (tableAt > file->Size() || blocks * 4 > file->Size() - tableAt) return dos::Result::UnknownMedia;
 
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(blocks * 4));
-    if (int r = file->ReadAt(tableAt, raw.data(), raw.size())) return r;
+    if (dos::Result r = file->ReadAt(tableAt, raw.data(), raw.size()); Failed(r)) return r;
     std::vector<std::uint32_t> table(static_cast<std::size_t>(blocks));
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = Be32(raw.data() + i * 4);
     out = std::make_shared<DynamicVhd>(std::move(file), std::move(table), blockBytes, size);
-    return 0;
+    return dos::Result::Ok;
 }
 
 }  // namespace plat::fat

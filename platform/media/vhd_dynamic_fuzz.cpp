@@ -33,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header < file.size()) FixChecksum(file, static_cast<std::size_t>(header), 1024, 36);
     std::shared_ptr<plat::fat::ImageIo> io = plat::fat::MakeMemoryImage(std::move(file), true);
     plat::fat::Medium m;
-    if (plat::fat::ProbeMedium(io, std::nullopt, m) != 0) return 0;
+    if (Failed(plat::fat::ProbeMedium(io, std::nullopt, m))) return 0;
     std::unique_ptr<plat::Drive> drive;
-    int r = plat::fat::OpenMediumDrive(m, drive);
-    if (r == 0) fuzz::Exercise(*drive);
+    if (!Failed(plat::fat::OpenMediumDrive(m, drive))) fuzz::Exercise(*drive);
     return 0;
 }

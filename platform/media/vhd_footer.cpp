@@ -43,13 +43,13 @@ std::optional<VhdFooter> ReadVhdFooter(ImageIo& io) {
     if (io.Size() < kVhdFooterBytes * 2) return std::nullopt;
     Footer f{};
     const std::uint64_t end = io.Size() - kVhdFooterBytes;
-    if (io.ReadAt(end, f.data(), f.size()) == 0) {
+    if (!Failed(io.ReadAt(end, f.data(), f.size()))) {
         if (std::optional<VhdFooter> v = Decode(f)) {
             v->at = end;
             return v;
         }
     }
-    if (io.ReadAt(0, f.data(), f.size()) != 0) return std::nullopt;
+    if (Failed(io.ReadAt(0, f.data(), f.size()))) return std::nullopt;
     std::optional<VhdFooter> copy = Decode(f);
     if (!copy || copy->type == VhdType::Fixed) return std::nullopt;
     copy->at = io.Size();

@@ -1,7 +1,8 @@
 # Shared by the end-to-end tests of the subcommands (sourced, after DEXLO is set):
-# a failure that names itself, a run of the binary against its exit status, and an
-# output compared with its expected file in $expected (DEXLO_CLI_REGENERATE=1 writes it),
-# and the scratch folder each test runs in.
+# a failure that names itself, a run of the binary against its exit status, rows
+# compared with their expected file in $expected (DEXLO_CLI_REGENERATE=1 writes it) or
+# cut to some columns, and the scratch folder each test runs in.
+support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # status EXPECTED COMMAND...: runs the binary, keeping stdout in out and stderr in err.
 status() {
@@ -10,10 +11,17 @@ status() {
   "$DEXLO" "$@" >out 2>err || got=$?
   [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
 }
-same() {  # same EXPECTED-NAME FILE
-  if [ "${DEXLO_CLI_REGENERATE:-}" = 1 ]; then cp "$2" "$expected/$1"; return; fi
-  diff -u "$expected/$1" "$2" || fail "$1 differs"
+# same EXPECTED-NAME FILE: FILE's rows, in the columns the expected file names (so a
+# column added to the program changes none of them), are the expected file's
+# (tests/e2e/rows.py).
+same() {
+  local regenerate=
+  [ "${DEXLO_CLI_REGENERATE:-}" = 1 ] && regenerate=--regenerate
+  python3 "$support/rows.py" same "$DEXLO" "$expected/$1" "$2" $regenerate || fail "$1 differs"
 }
+# pick FORMAT COMMAND COLUMNS FILE: FILE's rows, as dexlo COMMAND wrote them, with only
+# the columns named (comma-separated, in their order), each as written.
+pick() { python3 "$support/rows.py" pick "$DEXLO" "$@"; }
 # in_scratch TOOL...: skips the test (77) without one of the tools, then runs the rest
 # in a scratch folder ($work, removed at the end) in UTC and the C locale, with no
 # drives or heap budget from the caller's environment.

@@ -53,9 +53,13 @@ status 0 export CAT.CAT --format json; same export.json out
 
 # "-" is the standard input, read as a stream: from a file or from a pipe, the rows are
 # those of the file.
+# A stream has no companion file, so export's volume rows have no source there: its
+# rows are those of the catalog file without its companion.
+cp CAT.CAT BARE.CAT
 for cmd in "list" "find --min-size 100" "export --format json" "dupes --by name"; do
+  file=CAT.CAT; [ "$cmd" = "${cmd#export}" ] || file=BARE.CAT
   # shellcheck disable=SC2086
-  status 0 $cmd CAT.CAT; mv out file.out
+  status 0 $cmd $file; mv out file.out
   # shellcheck disable=SC2086
   "$DEXLO" $cmd - < CAT.CAT > out 2>err || fail "dexlo $cmd - < CAT.CAT: $(cat err)"
   cmp -s file.out out || fail "dexlo $cmd - < CAT.CAT differs from dexlo $cmd CAT.CAT"
@@ -67,7 +71,8 @@ got=0; head -c 200 CAT.CAT | "$DEXLO" list - > out 2> err || got=$?
 [ "$got" = 3 ] && grep -q '^dexlo list: standard input: line' err || fail "a cut stream: status $got, $(cat err)"
 
 status 0 export CAT.CAT --format tsv
-[ "$(head -1 out)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t\tDISK001\tDISK001')" ] || fail "export tsv: $(head -1 out)"
+pick tsv export kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path out | head -1 > row
+[ "$(cat row)" = "$(printf 'volume\tDISK001\t\tDISK001\t724992\t\tVD\t\t\tDISK001\tDISK001')" ] || fail "export tsv: $(cat row)"
 
 # --- output that cannot be written: status 2 and the reason ---------------------------
 for cmd in "list CAT.CAT" "find CAT.CAT --min-size 0" "export CAT.CAT --format json" "help add"; do

@@ -9,7 +9,7 @@ DEXLO=${1:?usage: dupes_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 expected="$here/expected/cli"
-in_scratch mformat mcopy mmd zip
+in_scratch mformat mcopy mmd zip python3
 
 
 # --- three diskettes -----------------------------------------------------------------
@@ -51,15 +51,19 @@ status 0 dupes CAT.CAT --volume GAMES --unique --format csv;   same dupes_unique
 status 1 dupes CAT.CAT --volume SPARE
 [ ! -s out ] || fail "dupes that found nothing wrote rows"
 status 1 dupes CAT.CAT --volume SPARE --format csv
-[ "$(cat out)" = "$(printf 'group,kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path\r')" ] ||
-  fail "a CSV without rows is not its header alone: $(cat out)"
+cp out none.csv
+status 0 dupes CAT.CAT --volume GAMES --format csv
+[ "$(cat none.csv)" = "$(head -1 out)" ] || fail "a CSV without rows is not its header alone: $(cat none.csv)"
 
-# Each row is export's, after its group.
-status 0 export CAT.CAT --format csv; cp out export.csv
+# Each row is export's in the columns dupes writes (all of export's for entries but
+# those of volume rows alone), after its group.
+columns=$(head -1 out | tr -d '\r' | sed 's/^group,//')
+[[ ,$columns, = *,kind,*,long_path,* ]] || fail "dupes leaves out export's columns: $columns"
+status 0 export CAT.CAT --format csv; pick csv export "$columns" out > export.csv
 status 0 dupes CAT.CAT --by name --format csv
 tail -n +2 out | sed 's/^[0-9]*,//' > rows.csv
 [ -s rows.csv ] && grep -qvxFf export.csv rows.csv && fail "rows that export does not write: $(grep -vxFf export.csv rows.csv)"
-status 0 export CAT.CAT --format json; cp out export.json
+status 0 export CAT.CAT --format json; pick json export "$columns" out > export.json
 status 0 dupes CAT.CAT --format json
 sed 's/^{"group":[0-9]*,/{/' out > rows.json
 grep -qvxFf export.json rows.json && fail "JSON rows that export does not write: $(grep -vxFf export.json rows.json)"

@@ -8,7 +8,7 @@ set -euo pipefail
 DEXLO=${1:?usage: nest_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
 fixtures="$(cd "$(dirname "$0")/../../archive/fixtures/nest" && pwd)"
-for tool in mdir unzip 7z lha gzip isoinfo; do
+for tool in mdir unzip 7z lha gzip isoinfo python3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
@@ -69,7 +69,7 @@ diff -u theirs ours || fail "the image on the CD-ROM differs from mdir of it"
 # export: an entered image is an archive node, and a file in its subdirectory carries
 # the image as its archive.
 status 0 export ALL.CAT --format csv
-tr -d '\r' < out > rows && mv rows out
+pick csv export kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path out | tr -d '\r' > rows && mv rows out
 grep -qx 'archive,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG,,,,,,,KEEN1.IMG,DISKS:\\DISK1.ZIP\\KEEN1.IMG' out || fail "the image is no archive node"
 grep -q '^entry,DISKS,DISKS:\\DISK1.ZIP\\KEEN1.IMG\\SUB\\LEVEL1.DAT,.*,DISKS:\\DISK1.ZIP\\KEEN1.IMG,,LEVEL1.DAT,DISKS:\\DISK1.ZIP\\KEEN1.IMG\\SUB\\LEVEL1.DAT$' out ||
   fail "a file in the image does not carry the image as its archive"
@@ -105,7 +105,7 @@ for bad in "DEXLO_NEST_DEPTH=4" "DEXLO_NEST_DEPTH=-1" "DEXLO_NEST_BYTES=92233720
 done
 
 # --- bombs: a member past its stated size stops; overlapping members enter once -------
-mkdir bombs && cp "$fixtures"/bombs/*.ZIP bombs/
+mkdir bombs && cp "$fixtures"/bombs/OVERLAP.ZIP "$fixtures"/bombs/OVERSIZE.ZIP bombs/
 status 3 add BOMBS.CAT bombs --quiet
 grep -qx 'dexlo add: bombs: 2 overlapping members not entered, first: \\OVERLAP.ZIP\\KEEN2.IMG' err ||
   { cat err >&2; fail "no notice of the overlapping members"; }
@@ -139,12 +139,13 @@ grep -q '^dexlo add: deep7: 1 members too deep to catalog, first: \\AAAAAAAA' er
 status 3 add DAMAGED.CAT "$fixtures/damaged" --label DAMAGED --quiet
 cp err added.err
 status 0 list DAMAGED.CAT
-grep -qP '^DAMAGED\tDAMAGED:\\CUTIMG.ZIP\\KEEN1.IMG\t.*\t\*\*\* CORRUPTED ARCHIVE \*\*\*$' out ||
+pick tsv list path,comment out > notes
+grep -qxF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG	*** CORRUPTED ARCHIVE ***' notes ||
   { cat out >&2; fail "the damaged image has no damage note"; }
 grep -qF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG\README.TXT' out || fail "what the damaged image gave was not kept"
 # A diskette cut short inside a sound ZIP: the disk error, the root kept, the note.
 grep -qxF "dexlo add: $fixtures/damaged: DAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\\SUB: cannot be read (beyond the end of the image)" added.err || { cat added.err >&2; fail "no disk error for the image cut short"; }
-grep -qP '^DAMAGED\tDAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\t.*\t\*\*\* CORRUPTED ARCHIVE \*\*\*$' out ||
+grep -qxF 'DAMAGED:\CUTFAT.ZIP\CUTFAT.IMG	*** CORRUPTED ARCHIVE ***' notes ||
   fail "the image cut short has no damage note"
 grep -qF 'DAMAGED:\CUTFAT.ZIP\CUTFAT.IMG\GAME.EXE' out || fail "the root of the image cut short was not kept"
 
@@ -156,5 +157,34 @@ for member in 'ENC.ZIP\KEEN1.IMG' 'BZIP2.ZIP\KEEN1.IMG' 'NODISK.ZIP\DATA.IMG'; d
   grep -qF 'PLAIN:\'"$member"$'\t' out || fail "$member was not listed"
   grep -qF 'PLAIN:\'"$member"'\' out && fail "$member was entered"
 done
+
+# --- an image's first 64 KiB: zeros are not entered (nor decompressed past them);
+# a disk aligned at 1 MiB, its fixed VHD, and a diskette only its VHD name shows are.
+status 0 add HEADS.CAT "$fixtures/heads" --label HEADS --quiet
+[ ! -s err ] || { cat err >&2; fail "the heads were spoken of"; }
+status 0 list HEADS.CAT
+for member in 'ALIGNED.IMG' 'ALIGNED.VHD' 'DOS1.VHD'; do
+  grep -qF 'HEADS:\HEADS.ZIP\'"$member"'\INSIDE.TXT' out || { cat out >&2; fail "$member was not entered"; }
+done
+grep -qF 'HEADS:\HEADS.ZIP\ZEROS.IMG'$'\t' out || fail "ZEROS.IMG was not listed"
+grep -qF 'HEADS:\HEADS.ZIP\ZEROS.IMG\' out && fail "ZEROS.IMG was entered"
+
+# --- a signal inside a member's decompression ends add soon, the catalog as it was --
+# STOPBOMB.ZIP decompresses 4 GiB (seconds of work); SIGTERM comes during the first
+# member and add ends by it well within 2 s (loosely: it asks every MiB).
+mkdir stop && cp "$fixtures"/bombs/STOPBOMB.ZIP stop/
+status 0 add STOP.CAT "$fixtures/plain" --label PLAIN --quiet
+cp STOP.CAT STOP.before
+"$DEXLO" add STOP.CAT stop --quiet 2>err &
+adding=$!
+sleep 0.5
+sent=$(date +%s%N)
+kill -TERM "$adding"
+set +e; wait "$adding"; code=$?; set -e
+took=$((($(date +%s%N) - sent) / 1000000))
+[ "$code" = 143 ] || fail "add ended with $code after SIGTERM, not 143"
+[ "$took" -le 2000 ] || fail "add took $took ms to end after SIGTERM"
+cmp -s STOP.CAT STOP.before || fail "the catalog changed after SIGTERM"
+[ ! -s err ] || { cat err >&2; fail "add said more after SIGTERM"; }
 
 echo "nest test passed"

@@ -4,7 +4,7 @@
 set -euo pipefail
 DEXLO=${1:?usage: sources_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
-in_scratch mformat mcopy mmd
+in_scratch mformat mcopy mmd python3
 
 # A diskette whose \GAMES directory runs past the first 20000 bytes, cut there.
 mformat -C -f 1440 -i disk.img ::
@@ -61,6 +61,7 @@ printf 'x' > arc/OTHER.DAT
 (cd arc && zip -q disk07.zip disk07.img FILE_ID.DIZ && zip -q two.zip disk07.img OTHER.DAT)
 status 0 add ARC.CAT arc/disk07.zip arc/two.zip
 status 0 export ARC.CAT --format tsv
+pick tsv export kind,volume,path,name,size,date,attributes,archive,comment,long_name,long_path out > rows && mv rows out
 grep -qP '^volume\tGAMEDISK\t\tGAMEDISK\t1457152\t.*\tGreat game by us\tGAMEDISK\tGAMEDISK$' out || fail "the zipped image is not its volume: $(cat out)"
 grep -qP '^entry\tGAMEDISK\tGAMEDISK:\\F1.TXT\t' out || fail "the zipped image's files: $(cat out)"
 grep -qP '^entry\tDISK001\tDISK001:\\TWO.ZIP\\disk07.img\\F1.TXT\t' out || fail "the other archive is not a folder's: $(cat out)"

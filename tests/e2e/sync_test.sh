@@ -7,7 +7,7 @@
 set -euo pipefail
 DEXLO=${1:?usage: sync_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
-in_scratch mformat mcopy zip
+in_scratch mformat mcopy zip python3
 
 mkdir shelf
 printf 'x' > README.TXT
@@ -26,6 +26,13 @@ grep -q '^dexlo add: shelf/notes.txt: ' err || fail "the bad source is not named
 [ "$(grep -c ' entr[a-z]*) from ' err)" = 20 ] || fail "not 20 volumes read: $(cat err)"
 [ "$(labels | wc -w)" = 20 ] || fail "not 20 volumes: $(labels)"
 first=$(labels)
+# export's volume rows name their source as given; the other rows have none.
+status 0 export S.CAT --format tsv
+pick tsv export kind,volume,source out > sources
+grep -qx "$(printf 'volume\tGAME01\tshelf/d01.img')" sources || fail "GAME01's source: $(cat sources)"
+grep -qx "$(printf 'volume\tGAME04\tshelf/d04.zip')" sources || fail "the zipped GAME04's source: $(cat sources)"
+[ "$(grep -c '	shelf/' sources)" = 20 ] && [ -z "$(awk -F '\t' '$1 != "volume" && $3 != ""' sources)" ] ||
+  fail "not a source for each volume alone: $(cat sources)"
 
 # A comment on the first README, DISK001's (d11.img), as the View's C gives it.
 sed -i '0,/^\(32 [^A-Z]*\)F\([TF][TF]README\.TXT\)\r$/s//\1T\2\r\nKept, "always"\r/' S.CAT
