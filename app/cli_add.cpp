@@ -35,7 +35,6 @@
 #include "platform/terminal/signals.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
-#include "ui/messages.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -314,7 +313,6 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
                                                          : AddProgressStyle::Lines;
     AddProgress progress(style, options.sources.size(), err);
     VolumeAdder adder(session, options, progress);
-    SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState(session.Reader);
     bool allRead = true;
     // --sync first reads the catalog's records, without its lock, to leave unchanged
