@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/row_columns.h"
 #include "app/row_fields.h"
 #include "platform/base/cp437.h"
+#include "platform/base/unicode_text.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -52,7 +55,15 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
         const char* text;
     };
     const Case cases[] = {{0, "0"},
+                          {9, "9"},
+                          {10, "10"},
+                          {99, "99"},
+                          {100, "100"},
                           {5000, "5000"},
+                          {12345678, "12345678"},
+                          {8999999999999999.0, "8999999999999999"},
+                          {-1, "-1"},
+                          {-12345, "-12345"},
                           {2.5, "2"},
                           {3.5, "4"},
                           {1099511627776.0, "1099511627776"},
@@ -67,6 +78,21 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
         const std::string json = Entries(CliFormat::Json).Row(row);
         EXPECT_NE(json.find(std::string("\"size\":") + c.text + ","), std::string::npos) << json;
     }
+}
+
+// Whole numbers as std::to_chars writes them: every one below 10^5, random ones up to
+// 10^8 (written as one word of digits) and beyond (two digits at a time).
+TEST(RowFormatTest, WholeNumbersAreWrittenAsToCharsWritesThem) {
+    std::mt19937_64 random(36);
+    auto check = [](std::uint64_t v) {
+        char mine[64], theirs[64];
+        const char* end = row_fields::PutWhole(mine, v);
+        const char* want = std::to_chars(theirs, theirs + sizeof theirs, v).ptr;
+        ASSERT_EQ(std::string_view(mine, end), std::string_view(theirs, want)) << v;
+    };
+    for (std::uint64_t v = 0; v < 100000; ++v) check(v);
+    for (int i = 0; i < 100000; ++i) check(random() % 100000000);
+    for (std::uint64_t v : {99999999ULL, 100000000ULL, 123456789012ULL, ~0ULL}) check(v);
 }
 
 // CP437 to UTF-8 (control codes as glyphs), CSV quoting and JSON escapes: what a
@@ -120,6 +146,85 @@ TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
         const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
         ASSERT_EQ(parsed["path"], path);
         ASSERT_EQ(parsed["comment"], note);
+    }
+}
+
+// Long texts (UTF-8 or not) of plain bytes, commas, quotes, backslashes, controls and
+// other bytes, of every length around the word sizes: each format shows them as every
+// output does (plat::ShownUtf8), quoted or escaped, the long path joined with "\".
+TEST(RowFormatTest, LongTextsReadBackAsShown) {
+    std::mt19937 random(36);
+    const std::vector<std::string> pieces = {"A",  "z",  "0",    " ",    ".",        "~",   ",",
+                                             "\"", "\\", "\x01", "\x7f", "\xc3\xa9", "\xff"};
+    auto text = [&](std::size_t most) {
+        std::string s;
+        for (std::size_t n = random() % (most + 1); n > 0; --n)
+            s += pieces[random() % (random() % 3 == 0 ? pieces.size() : 6)];
+        return s;
+    };
+    auto csv = [](const std::string& shown) {
+        if (shown.find_first_of(",\"") == std::string::npos) return shown;
+        std::string quoted = "\"";
+        for (char c : shown) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    };
+    const RowFormat tsvRows(CliFormat::Tsv, RowLayout::Nodes), csvRows(CliFormat::Csv, RowLayout::Nodes),
+        jsonRows(CliFormat::Json, RowLayout::Nodes);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string longName = text(20), longPath = text(20);
+        RowText row = Entry("A", 1);
+        row.longName = row.longTail = longName;
+        row.longPath = longPath;
+        std::string path = plat::ShownUtf8(longPath);
+        if (!longName.empty()) {  // an entry's own path: none joined
+            if (!path.empty() && path.back() != '\\') path += '\\';
+            path += plat::ShownUtf8(longName);
+        }
+        SCOPED_TRACE(longPath + " | " + longName);
+        ASSERT_TRUE(tsvRows.Row(row).ends_with("\t" + plat::ShownUtf8(longName) + "\t" + path + "\t\n"));
+        ASSERT_TRUE(csvRows.Row(row).ends_with("," + csv(plat::ShownUtf8(longName)) + "," + csv(path) + ",\r\n"));
+        const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
+        ASSERT_EQ(parsed["long_name"], plat::ShownUtf8(longName));
+        ASSERT_EQ(parsed["long_path"], path);
+    }
+}
+
+// The rows of one node copy its texts as the row before wrote them: whatever the
+// texts (long, quoted, escaped, not ASCII), in every format, each row is as it is
+// when written alone.
+TEST(RowFormatTest, RowsOfOneNodeAreWrittenAsAlone) {
+    std::mt19937 random(36);
+    const std::string bytes = std::string("ABCxyz019 .~") + ",\"\\\x01\x7f\x80\xe9";
+    auto text = [&](std::size_t most) {
+        std::string s;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) s += bytes[random() % (random() % 3 == 0 ? bytes.size() : 12)];
+        return s;
+    };
+    for (const CliFormat format : {CliFormat::Tsv, CliFormat::Csv, CliFormat::Json}) {
+        for (const RowLayout layout : {RowLayout::Entries, RowLayout::Nodes, RowLayout::Groups}) {
+            const RowFormat rows(format, layout), alone(format, layout);
+            std::uint64_t node = 0;
+            for (int n = 0; n < 300; ++n) {
+                const std::string volume = text(12), directory = "D:" + text(n % 10 == 0 ? 200 : 30);
+                const std::string longPath = n % 3 == 0 ? plat::Cp437ToUtf8(directory) : directory;
+                ++node;
+                for (int e = 0; e < 4; ++e) {
+                    const std::string name = text(12), tail = e % 2 == 0 ? name : text(20);
+                    RowText row = Entry(name, e, text(5));
+                    row.kind = e == 0 && layout == RowLayout::Nodes ? NodeKind::Directory : NodeKind::Entry;
+                    row.volume = volume;
+                    row.directory = directory;
+                    row.longPath = longPath;
+                    row.longName = tail;
+                    if (row.kind == NodeKind::Entry) row.longTail = tail;
+                    row.node = node;
+                    const std::string shown = rows.Row(row);
+                    row.node = 0;
+                    ASSERT_EQ(shown, alone.Row(row));
+                }
+            }
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/base/nest_limits.h"
 #include "platform/base/pstring.h"
 #include "platform/dos_api/dos_dir.h"
+#include "platform/media/member_buffer.h"
 
 struct CatalogNode;
 class Progress;
@@ -73,6 +74,12 @@ private:
 // Data that breaks off gives the entry mark, the archive kind's damage note.
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
                  std::string_view mark);
+
+// Whether head, the first bytes of a member named name whose name enters it as as
+// says, of size bytes (as stated, else as large as it may be), may be what its name
+// says: an image whose first bytes may hold a medium, an archive of a kind whose mark
+// they show or whose mark may lie elsewhere. False: the rest is not decompressed.
+bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, std::uint64_t size, std::string_view name);
 
 // An image file of the scan's directory dir (path, below the volume's root), read in
 // place through its drive and scanned when it holds a medium.

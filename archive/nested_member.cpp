@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "archive/archive_adapter.h"
 #include "archive/archive_node.h"
+#include "archive/entered_name.h"
 #include "archive/lister.h"
 #include "archive/member_data.h"
 #include "archive/member_output.h"
@@ -70,6 +72,12 @@ std::optional<Str80> EnteredPath(Nest& nest, std::string_view dirPath, std::stri
 
 }  // namespace
 
+bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, std::uint64_t size, std::string_view name) {
+    if (as.image) return HeadMayHoldImage(head, size, name);
+    BufferSource source(head);
+    return HeadMayHoldArchive(*as.kind, source, name);
+}
+
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
                  std::string_view mark) {
     if (!nest.MayEnter()) return;
@@ -90,7 +98,12 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         if (int error = plat::TempRoomFor(stated - plat::kNestMemoryBytes); error != 0)
             return progress.NoTempRoom(shown, plat::TempDirectory(), error);
     auto buffer = std::make_shared<plat::MemberBuffer>();
-    MemberOutput out(*buffer, limit, progress);
+    // The first bytes must show what the name says before the rest is decompressed: a
+    // bomb of zeros stops there.
+    MemberOutput out(*buffer, limit, progress,
+                     [&as, entry, size = stated > 0 ? stated : limit](plat::MemberBuffer& head) {
+                         return HeadMayBe(*as, head, size, entry->Name.view());
+                     });
     const Unpacked unpacked = data.Unpack(out);
     if (unpacked == Unpacked::Stopped || unpacked == Unpacked::Unrecognised) return;
     if (unpacked == Unpacked::TooLarge) {

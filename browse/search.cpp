@@ -2,17 +2,26 @@
 // matches a mask, or whose free space exceeds an amount.
 #include "browse/search.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "browse/ask_key.h"
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
+#include "catalog/long_names.h"
+#include "platform/base/cp437.h"
 #include "platform/base/cp437_names.h"
 #include "platform/base/number_text.h"
 #include "platform/terminal/video.h"
+#include "reader/long_mask.h"
 #include "reader/masks.h"
 #include "reader/name_mask.h"
 #include "ui/keys.h"
@@ -30,24 +39,74 @@ void WaitForEsc(int col) {
     AskKey("");
 }
 
-// A name search looks at the entry's name; a name of another kind the entry may
-// carry would be matched here too.
-bool NameHit(const NameMask& mask, const CatalogNode& e) { return mask.Matches(e.Name); }
+// The masks of a name search: the 12-character name's, and the long name's (none when
+// the catalog holds no long names).
+struct NameMasks {
+    NameMask dos;
+    std::optional<LongMask> wide;
+};
 
-// The first entry after start that hit takes, or none (0).
+// The entry's 12-character name, or its long name.
+bool NameHit(const NameMasks& masks, const CatalogNode& e) {
+    if (masks.dos.Matches(e.Name)) return true;
+    if (!masks.wide) return false;
+    const std::string_view name = long_names::Get(&e, long_names::kName);
+    return !name.empty() && masks.wide->Matches(name);
+}
+
+// A long list is searched by several threads at once, each taking a share of it in
+// order: this one the first share, keeping the screen current, the others the rest.
+// A share after a hit already found is given up.
+constexpr long long kShareMin = 1 << 18;
+constexpr unsigned kMaxThreads = 8;
+
+// The first entry after start that hit takes, or none (0). hit is called from several
+// threads at once: it only reads.
 template <typename Hit>
 long long FirstHit(EntryList& list, long long start, Hit hit) {
-    for (long long i = start + 1; i <= list.Count; ++i) {
-        if ((i & 0xFFF) == 0) plat::Pump();  // "searching ..." reaches the screen
-        if (hit(*list[i])) return i;
+    const auto end = static_cast<long long>(list.Count) + 1;
+    const long long count = end - 1 - start;
+    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxThreads));
+    const auto threads = static_cast<unsigned>(std::clamp<long long>(count / kShareMin, 1, cores));
+    const long long share = (count + threads - 1) / threads;
+    std::atomic<long long> found{std::numeric_limits<long long>::max()};
+    auto scan = [&list, &hit, &found](long long from, long long to, bool pump) {
+        for (long long i = from; i < to; ++i) {
+            if ((i & 0xFFF) == 0) {
+                if (pump) plat::Pump();  // "searching ..." reaches the screen
+                if (found.load(std::memory_order_relaxed) < from) return;
+            }
+            if (hit(*list[i])) {
+                long long was = found.load(std::memory_order_relaxed);
+                while (i < was && !found.compare_exchange_weak(was, i, std::memory_order_relaxed)) {
+                }
+                return;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        for (unsigned t = 1; t < threads; ++t) {
+            const long long from = start + 1 + t * share;
+            try {
+                others.emplace_back(scan, from, std::min(from + share, end), false);
+            } catch (const std::system_error&) {  // no thread to be had: this one does it
+                scan(from, std::min(from + share, end), true);
+            }
+        }
+        scan(start + 1, std::min(start + 1 + share, end), true);
     }
-    return 0;
+    const long long at = found.load();
+    return at == std::numeric_limits<long long>::max() ? 0 : at;
 }
 
 long long Search(BrowseFlags& browse, EntryList& list, long long start, SearchKind kind) {
     switch (kind) {
         case SearchKind::Filenames: {
-            const NameMask names(browse.SearchString.view());  // folded once for the whole list
+            // Folded once for the whole list; long names are matched with the mask as
+            // typed, since the 12-character names' upper-casing drops some accents.
+            NameMasks names{NameMask(browse.SearchString.view()), std::nullopt};
+            if (long_names::Any()) names.wide.emplace(plat::Cp437ToUtf8(browse.NameMaskTyped.view()));
             return FirstHit(list, start, [&names](const CatalogNode& e) { return NameHit(names, e); });
         }
         case SearchKind::Comments:
@@ -111,6 +170,7 @@ long long FindCommand(BrowseFlags& browse, EntryList& list, long long sel) {
         WriteAt(1, 24, "enter search string: ");
         browse.SearchString.clear();
         if (EditLine(browse.SearchString, 39, MenuColors()) == EditEnd::Esc) browse.SearchString = kEscText;
+        browse.NameMaskTyped = browse.SearchString;
         // Shown as it is compared: a name mask folded as names are.
         browse.SearchString = kind == SearchKind::Filenames ? Str80(plat::names::DosUpper(browse.SearchString.view()))
                                                             : UpperCase(browse.SearchString.view());
