@@ -180,7 +180,7 @@ TEST(RowFormatTest, LongTextsReadBackAsShown) {
             if (!path.empty() && path.back() != '\\') path += '\\';
             path += plat::ShownUtf8(longName);
         }
-        SCOPED_TRACE(longPath + " | " + longName);
+        SCOPED_TRACE(std::string(longPath).append(" | ").append(longName));
         ASSERT_TRUE(tsvRows.Row(row).ends_with("\t" + plat::ShownUtf8(longName) + "\t" + path + "\t\n"));
         ASSERT_TRUE(csvRows.Row(row).ends_with("," + csv(plat::ShownUtf8(longName)) + "," + csv(path) + ",\r\n"));
         const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
