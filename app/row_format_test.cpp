@@ -210,8 +210,8 @@ TEST(RowFormatTest, RowsOfOneNodeAreWrittenAsAlone) {
                 const std::string longPath = n % 3 == 0 ? plat::Cp437ToUtf8(directory) : directory;
                 ++node;
                 for (int e = 0; e < 4; ++e) {
-                    const std::string name = text(12), tail = e % 2 == 0 ? name : text(20);
-                    RowText row = Entry(name, e, text(5));
+                    const std::string name = text(12), tail = e % 2 == 0 ? name : text(20), comment = text(5);
+                    RowText row = Entry(name, e, comment);
                     row.kind = e == 0 && layout == RowLayout::Nodes ? NodeKind::Directory : NodeKind::Entry;
                     row.volume = volume;
                     row.directory = directory;
