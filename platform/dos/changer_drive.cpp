@@ -67,7 +67,7 @@ bool IsSheet(const std::string& path) {
 // The files the CUE sheets among paths name: each sheet's BIN is its disc's data, not
 // a disc of its own.
 std::set<std::string> SheetFiles(const std::vector<std::string>& paths) {
-    constexpr std::streamsize kMostSheetBytes = std::streamsize{64} << 10;
+    constexpr auto kMostSheetBytes = static_cast<std::streamsize>(fat::kMaxSheetBytes);
     std::set<std::string> named;
     for (const std::string& path : paths) {
         if (!IsSheet(path)) continue;
