@@ -49,6 +49,7 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
     std::string entryLine;
     std::string volumeLong, directoryLong, nameLong;
     std::vector<std::string> keys;  // per depth: the key of the node read last there
+    std::uint64_t node = 0;         // RowText::node: a new one for each volume and directory line
     CatalogLine line;
     for (;;) {
         if (plat::StopRequested()) {
@@ -75,6 +76,8 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             if (!visitor.wanted(line, names)) continue;
         }
         RowText row;
+        if (line.depth != kEntryDepth) ++node;
+        row.node = node;
         if (line.depth == kEntryDepth) {
             row.kind = NodeKind::Entry;
             row.volume = label;

@@ -132,8 +132,9 @@ public:
             read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume, report)
                            : ReadVolume(session_.Reader, root, volume, report);
         }
-        if (!read.Read) {
+        if (!read.Read || report.Stopped()) {
             DeleteSubtree(volume);
+            if (report.Stopped()) return false;  // nothing more is said after a signal
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }

@@ -10,6 +10,7 @@
 #include "platform/base/printable_text.h"
 #include "platform/dos/host_path_of.h"
 #include "platform/host/file_lock.h"
+#include "platform/terminal/signals.h"
 #include "ui/messages.h"
 
 namespace {
@@ -44,6 +45,8 @@ void AddReadProgress::Step() {
     drawn_ = now;
     progress_.Counting(source_, std::max<std::int64_t>(0, NodeArena::Live() - before_ - 1));
 }
+
+bool AddReadProgress::Stopped() { return plat::StopRequested(); }
 
 void AddReadProgress::Notice(std::string_view text) { ShowAbortNotice(text); }
 

@@ -34,6 +34,8 @@ public:
 
     void Step() override;
     void Directory(std::string_view path) override { dir_ = path; }
+    // A signal ends the read where it is; add then ends by it, the catalog untouched.
+    bool Stopped() override;
     void Notice(std::string_view text) override;
     void NoMemory() override;
     void NoMemoryNotice() override;

@@ -46,7 +46,7 @@ CatalogLoad Judge(const std::string& path, const ReadEnd& r) {
 // Opens path for reading; a status other than Done when it cannot be.
 CatalogLoad Open(const std::string& path, bool missingIsEmpty, std::unique_ptr<plat::FileHandle>& file) {
     using plat::dos::Result;
-    const Result opened = plat::dos::ResultOf(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file));
+    const Result opened = plat::OpenHostFile(path, plat::dos::FileMode::Read, false, file);
     if (opened == Result::FileNotFound || opened == Result::PathNotFound) {
         if (missingIsEmpty) return {};
         return {CliStatus::Usage, plat::Printable(path) + ": " + ResultText(opened)};
@@ -102,7 +102,7 @@ CatalogLoad LoadCatalogFile(CatalogState& catalog, const std::string& path, bool
     std::optional<companion::Reader> companion;
     if (opened.file) companion.emplace(companionSource.emplace(*opened.file));
     ReadResult r = ReadCatalogText(source, catalog.Root, progress, companion ? &*companion : nullptr);
-    file->Close();
+    (void)file->Close();
     if (r.stopped) return {};
     CatalogLoad load = Judge(path, {r.code, r.lowMemory, r.cutShort, r.whole, r.line});
     if (r.companionDiffersFrom > 0)
@@ -121,7 +121,7 @@ CatalogLoad ReadCatalogFileRows(const std::string& path, const RowVisitor& visit
     std::optional<companion::Reader> companion;
     if (opened.file) companion.emplace(companionSource.emplace(*opened.file));
     RowsRead r = ReadCatalogRows(source, visitor, companion ? &*companion : nullptr);
-    file->Close();
+    (void)file->Close();
     if (r.stopped || r.cancelled) return {};
     CatalogLoad load = Judge(path, {r.code, false, r.cutShort, r.whole, r.line});
     if (r.companionDiffersFrom > 0)

@@ -26,7 +26,8 @@ constexpr Field TextOf(std::string_view text) { return Field{.head = text}; }
 inline constexpr RowColumn kRowColumns[] = {
     {"kind", kEveryKind, FieldShape::Word,
      [](const RowText& r) { return TextOf(kKindNames[static_cast<int>(r.kind)]); }, kMixedKinds},
-    {"volume", kEveryKind, FieldShape::Text, [](const RowText& r) { return TextOf(r.volume.substr(0, kNameChars)); }},
+    {"volume", kEveryKind, FieldShape::Text, [](const RowText& r) { return TextOf(r.volume.substr(0, kNameChars)); },
+     kEveryLayout, true},
     // An entry's path is directory\name; a directory or archive node's its directory.
     {"path", kNodeOrEntry, FieldShape::Text,
      [](const RowText& r) {
@@ -36,7 +37,8 @@ inline constexpr RowColumn kRowColumns[] = {
              f.joined = true;
          }
          return f;
-     }},
+     },
+     kEveryLayout, true},
     {"name", kVolumeOrEntry, FieldShape::Text, [](const RowText& r) { return TextOf(r.name.substr(0, kNameChars)); }},
     {"size", kVolumeOrEntry, FieldShape::Size,
      [](const RowText& r) {
@@ -56,7 +58,7 @@ inline constexpr RowColumn kRowColumns[] = {
          if (r.longTail.empty()) return TextOf(r.longPath);
          return Field{.head = r.longPath, .tail = r.longTail, .joined = true};
      },
-     kMixedKinds},
+     kMixedKinds, true},
     // Where a volume came from: the source add read it from, as given (kept in the
     // companion file). Export's alone: dupes' rows are entries.
     {"source", KindBit(NodeKind::Volume), FieldShape::LongText, [](const RowText& r) { return TextOf(r.source); },

@@ -166,10 +166,43 @@ inline char* PutCsvQuoted(char* w, std::string_view cp437, const GlyphTable& tab
     return w;
 }
 
+// "00" to "99".
+inline constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// A whole number of up to 20 digits: two at a time from the table, from the last on,
+// then copied as one run of 20 bytes (a row has room behind its end).
+inline char* PutWhole(char* w, std::uint64_t v) {
+    char digits[40];
+    char* const end = digits + 20;
+    char* p = end;
+    for (; v >= 100; v /= 100) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[v % 100 * 2], 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[v * 2], 2);
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    std::memcpy(w, p, 20);
+    return w + (end - p);
+}
+
 inline char* PutSizeDigits(char* w, double size) {
     if (size > -9.0e15 && size < 9.0e15) {
         auto whole = static_cast<long long>(size);
-        if (static_cast<double>(whole) == size) return std::to_chars(w, w + 24, whole).ptr;
+        if (static_cast<double>(whole) == size) {
+            if (whole < 0) *w++ = '-';
+            return PutWhole(w, static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
+        }
     }
     return std::to_chars(w, w + 400, size, std::chars_format::fixed, 0).ptr;
 }
@@ -241,14 +274,28 @@ template <bool kCsv>
 
 // Whether every byte of text is printable ASCII (blank to tilde), which every form of a
 // text (CP437, UTF-8, a long text as shown) writes as it is: eight bytes at a time.
+// The last eight bytes (or, below eight, the first and last four) as words that may
+// overlap the ones before.
 inline bool PlainAscii(std::string_view text) {
-    std::size_t at = 0;
-    for (std::uint64_t v; at + 8 <= text.size(); at += 8) {
-        std::memcpy(&v, text.data() + at, 8);
-        if (OtherBytes<TextMode::Plain>(v) != 0) return false;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t v;
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 <= n; at += 8) {
+            std::memcpy(&v, p + at, 8);
+            if (OtherBytes<TextMode::Plain>(v) != 0) return false;
+        }
+        std::memcpy(&v, p + n - 8, 8);
+        return OtherBytes<TextMode::Plain>(v) == 0;
     }
-    for (; at < text.size(); ++at)
-        if (!PlainByte<TextMode::Plain>(static_cast<unsigned char>(text[at]))) return false;
+    if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return OtherBytes<TextMode::Plain>(head | std::uint64_t{tail} << 32) == 0;
+    }
+    for (std::size_t at = 0; at < n; ++at)
+        if (!PlainByte<TextMode::Plain>(static_cast<unsigned char>(p[at]))) return false;
     return true;
 }
 
@@ -329,6 +376,60 @@ template <CliFormat kFormat>
     return w;
 }
 
+// The heads of the columns that show a node's texts (RowColumn::nodeHead), as the
+// format writes them, kept from the row that wrote them first: the other rows of the
+// node copy them. A head is kept while it is short, and for CSV while it needs no
+// quotes and for a long text while it is plain ASCII (the fields it is written in
+// otherwise take the whole way).
+struct HeadCache {
+    static constexpr std::size_t kMostText = 128;
+    // The room of a kept head: its text escaped (at most seven bytes a byte), rounded
+    // up to the 16-byte steps it is copied in.
+    static constexpr std::size_t kRoom = kMostText * 7 + 16;
+    struct Head {
+        std::uint64_t node = 0;
+        const char* text = nullptr;  // the head it was made of, with its size
+        std::size_t textSize = 0;
+        bool kept = false;
+        std::size_t size = 0;
+        char bytes[kRoom];
+    };
+    std::array<Head, 32> heads;  // per column
+};
+
+// A value whose head is the node's text: the head as kept, then the rest as PutValue
+// writes it; the whole value as PutValue writes it where the head is not kept.
+template <CliFormat kFormat>
+[[gnu::always_inline]] inline char* PutWithHead(char* w, FieldShape shape, const Field& f, const GlyphTable& t,
+                                                HeadCache::Head& head, std::uint64_t node) {
+    constexpr bool kJson = kFormat == CliFormat::Json;
+    constexpr TextMode kMode = kJson ? TextMode::Json : kFormat == CliFormat::Csv ? TextMode::Csv : TextMode::Plain;
+    const bool longText = shape == FieldShape::LongText;
+    if (head.node != node || head.text != f.head.data() || head.textSize != f.head.size()) {
+        head.node = node;
+        head.text = f.head.data();
+        head.textSize = f.head.size();
+        char* end = nullptr;
+        if (f.head.size() <= HeadCache::kMostText && (!longText || PlainAscii(f.head)))
+            end = PutText<kMode>(head.bytes, f.head, t);
+        head.kept = end != nullptr;
+        head.size = head.kept ? static_cast<std::size_t>(end - head.bytes) : 0;
+    }
+    if (!head.kept || (longText && (f.head.size() + f.tail.size() >= kLongTextBytes || !PlainAscii(f.tail))))
+        return PutValue<kFormat>(w, shape, f, t);
+    const bool joined = f.joined && (!longText || (!f.head.empty() && f.head.back() != '\\'));
+    char* start = w;
+    if (kJson) *w++ = '"';
+    // In steps of 16 bytes: a row has room behind its end.
+    for (std::size_t at = 0; at < head.size; at += 16) std::memcpy(w + at, head.bytes + at, 16);
+    w += head.size;
+    if (joined) w = kJson ? Put(w, "\\\\") : Put(w, "\\");
+    char* end = PutText<kMode>(w, f.tail, t);
+    if (end == nullptr) return PutValue<kFormat>(start, shape, f, t);  // the tail needs CSV's quotes
+    if (kJson) *end++ = '"';
+    return end;
+}
+
 // The columns of kColumns that kLayout shows, as bits.
 template <const auto& kColumns, RowLayout kLayout>
 constexpr std::uint32_t kShown = [] {
@@ -340,7 +441,7 @@ constexpr std::uint32_t kShown = [] {
 
 // Column I of kColumns, when shown: its separator (or JSON key) and its value.
 template <const auto& kColumns, RowLayout kLayout, std::size_t I, CliFormat kFormat>
-[[gnu::always_inline]] inline char* PutColumn(char* w, const RowText& row, const GlyphTable& t) {
+[[gnu::always_inline]] inline char* PutColumn(char* w, const RowText& row, const GlyphTable& t, HeadCache& heads) {
     constexpr RowColumn c = kColumns[I];
     constexpr std::uint32_t shown = kShown<kColumns, kLayout>;
     if constexpr ((shown & (1u << I)) == 0) {
@@ -357,17 +458,20 @@ template <const auto& kColumns, RowLayout kLayout, std::size_t I, CliFormat kFor
         }
         // Every row of the Entries layout is an entry.
         constexpr RowKinds every = kLayout == RowLayout::Entries ? KindBit(NodeKind::Entry) : kEveryKind;
-        if constexpr ((c.kinds & every) == every) return PutValue<kFormat>(w, c.shape, c.value(row), t);
-        const Field f = (c.kinds & KindBit(row.kind)) != 0 ? c.value(row) : Field{.none = true};
+        const Field f =
+            (c.kinds & every) == every || (c.kinds & KindBit(row.kind)) != 0 ? c.value(row) : Field{.none = true};
+        if constexpr (c.nodeHead) {
+            if (row.node != 0) return PutWithHead<kFormat>(w, c.shape, f, t, heads.heads[I], row.node);
+        }
         return PutValue<kFormat>(w, c.shape, f, t);
     }
 }
 
 template <const auto& kColumns, RowLayout kLayout, CliFormat kFormat>
-char* PutRowWith(char* w, const RowText& row, const RowTables& tables) {
+char* PutRowWith(char* w, const RowText& row, const RowTables& tables, HeadCache& heads) {
     const GlyphTable& t = kFormat == CliFormat::Json ? tables.json : tables.utf8;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((w = PutColumn<kColumns, kLayout, I, kFormat>(w, row, t)), ...);
+        ((w = PutColumn<kColumns, kLayout, I, kFormat>(w, row, t, heads)), ...);
     }
     (std::make_index_sequence<std::size(kColumns)>{});
     if constexpr (kFormat == CliFormat::Json) return Put(w, "}\n");

@@ -53,7 +53,11 @@ RowFormat::RowFormat(CliFormat format, RowLayout layout)
     : RowFormat(RowFormatOf<row_columns::kRowColumns>(format, layout)) {}
 
 RowFormat::RowFormat(CliFormat format, RowLayout layout, std::span<const RowColumn> columns, Writer writer)
-    : format_(format), columns_(columns), writer_(writer), tables_(std::make_shared<const row_fields::RowTables>()) {
+    : format_(format),
+      columns_(columns),
+      writer_(writer),
+      tables_(std::make_shared<const row_fields::RowTables>()),
+      heads_(std::make_unique<row_fields::HeadCache>()) {
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (IsShown(columns[i], layout)) shown_ |= 1u << i;
 }
@@ -70,7 +74,11 @@ char* RowFormat::PutHeader(char* w) const {
     return row_fields::Put(w, "\r\n");
 }
 
-char* RowFormat::PutRow(char* w, const RowText& row) const { return writer_(w, row, *tables_); }
+RowFormat::RowFormat(RowFormat&&) noexcept = default;
+RowFormat& RowFormat::operator=(RowFormat&&) noexcept = default;
+RowFormat::~RowFormat() = default;
+
+char* RowFormat::PutRow(char* w, const RowText& row) const { return writer_(w, row, *tables_, *heads_); }
 
 std::string RowFormat::Row(const RowText& row) const {
     char line[kRowRoom];

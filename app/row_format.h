@@ -41,6 +41,10 @@ struct RowText {
     std::string_view longPath;
     std::string_view longTail;
     std::string_view source;  // a volume's: the source it was read from, as given (UTF-8)
+    // The node whose texts (volume, directory, archive, long path) the row shows,
+    // numbered as the rows are made: rows of one number share those texts, so that
+    // their formatted forms can be copied from the row before. 0: not known.
+    std::uint64_t node = 0;
 };
 // An entry's path is directory\name; a directory or archive node's its directory; a
 // volume's is empty. Only an entry shows its archive.
@@ -93,6 +97,7 @@ struct RowColumn {
     FieldShape shape;
     Field (*value)(const RowText& row);
     RowLayouts layouts = kEveryLayout;  // the layouts that may show it
+    bool nodeHead = false;              // the value's head is one of the node's texts (RowText::node)
 };
 
 // A column is shown in the layouts it is for, when it applies to a kind of row the
@@ -104,7 +109,8 @@ constexpr bool IsShown(const RowColumn& column, RowLayout layout) {
 
 namespace row_fields {
 struct RowTables;
-}
+struct HeadCache;
+}  // namespace row_fields
 
 class RowFormat {
 public:
@@ -118,8 +124,12 @@ public:
     std::string Row(const RowText& row) const;
 
     // A row writer for one table of columns and one format (app/row_fields.h).
-    using Writer = char* (*)(char* w, const RowText& row, const row_fields::RowTables& tables);
+    using Writer = char* (*)(char* w, const RowText& row, const row_fields::RowTables& tables,
+                             row_fields::HeadCache& heads);
     RowFormat(CliFormat format, RowLayout layout, std::span<const RowColumn> columns, Writer writer);
+    RowFormat(RowFormat&&) noexcept;
+    RowFormat& operator=(RowFormat&&) noexcept;
+    ~RowFormat();
 
 private:
     CliFormat format_;
@@ -128,4 +138,6 @@ private:
     Writer writer_;
     // The text of each CP437 byte in the formats, made once for the command.
     std::shared_ptr<const row_fields::RowTables> tables_;
+    // The node's texts as the last row wrote them.
+    std::unique_ptr<row_fields::HeadCache> heads_;
 };

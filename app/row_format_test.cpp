@@ -52,7 +52,15 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
         const char* text;
     };
     const Case cases[] = {{0, "0"},
+                          {9, "9"},
+                          {10, "10"},
+                          {99, "99"},
+                          {100, "100"},
                           {5000, "5000"},
+                          {12345678, "12345678"},
+                          {8999999999999999.0, "8999999999999999"},
+                          {-1, "-1"},
+                          {-12345, "-12345"},
                           {2.5, "2"},
                           {3.5, "4"},
                           {1099511627776.0, "1099511627776"},
@@ -120,6 +128,45 @@ TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
         const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
         ASSERT_EQ(parsed["path"], path);
         ASSERT_EQ(parsed["comment"], note);
+    }
+}
+
+// The rows of one node copy its texts as the row before wrote them: whatever the
+// texts (long, quoted, escaped, not ASCII), in every format, each row is as it is
+// when written alone.
+TEST(RowFormatTest, RowsOfOneNodeAreWrittenAsAlone) {
+    std::mt19937 random(36);
+    const std::string bytes = std::string("ABCxyz019 .~") + ",\"\\\x01\x7f\x80\xe9";
+    auto text = [&](std::size_t most) {
+        std::string s;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) s += bytes[random() % (random() % 3 == 0 ? bytes.size() : 12)];
+        return s;
+    };
+    for (const CliFormat format : {CliFormat::Tsv, CliFormat::Csv, CliFormat::Json}) {
+        for (const RowLayout layout : {RowLayout::Entries, RowLayout::Nodes, RowLayout::Groups}) {
+            const RowFormat rows(format, layout), alone(format, layout);
+            std::uint64_t node = 0;
+            for (int n = 0; n < 300; ++n) {
+                const std::string volume = text(12), directory = "D:" + text(n % 10 == 0 ? 200 : 30);
+                const std::string longPath = n % 3 == 0 ? plat::Cp437ToUtf8(directory) : directory;
+                ++node;
+                for (int e = 0; e < 4; ++e) {
+                    const std::string name = text(12), tail = e % 2 == 0 ? name : text(20);
+                    RowText row = Entry(name, e, text(5));
+                    row.kind = e == 0 && layout == RowLayout::Nodes ? NodeKind::Directory : NodeKind::Entry;
+                    row.volume = volume;
+                    row.directory = directory;
+                    row.longPath = longPath;
+                    row.longName = tail;
+                    if (row.kind == NodeKind::Entry) row.longTail = tail;
+                    row.node = node;
+                    const std::string shown = rows.Row(row);
+                    row.node = 0;
+                    ASSERT_EQ(shown, alone.Row(row));
+                }
+            }
+        }
     }
 }
 

@@ -103,7 +103,7 @@ public:
     }
 
     bool Add(const Member& member) override {
-        if (Archive() == nullptr) return false;
+        if (progress_.Stopped() || Archive() == nullptr) return false;
         if (plat::MemAvail() <= kMemberReserve) {
             outOfMemory_ = true;
             return false;
@@ -122,10 +122,13 @@ public:
         // is done (EnterSheets).
         if (nest_ != nullptr && member.data != nullptr && IsSheetName(node->Name.view()) && nest_->MayEnter() &&
             entered_.insert(node->Name.str()).second) {
-            if (auto bytes = UnpackSheet(*member.data)) sheets_.push_back({node, std::string(member.name), bytes});
+            if (auto bytes = UnpackSheet(*member.data, progress_))
+                sheets_.push_back({node, std::string(member.name), bytes});
         }
         return true;
     }
+
+    bool StopAsked() override { return progress_.Stopped(); }
 
     // The archive's own path below the volume's root.
     std::string OwnPath() const {
@@ -180,7 +183,7 @@ private:
 };
 
 // What a listing ended as, for the caller's messages.
-enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory };
+enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory, Stopped };
 
 Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume, const Str80& path, CatalogNode* entry,
                 Progress& progress, Nest* nest) {
@@ -189,6 +192,11 @@ Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume
     std::optional<Nest::Level> level;
     if (nest != nullptr) level.emplace(*nest);
     const ListResult result = kind.list(source, sink, name);
+    // A stop request ends the walk however the lister saw it: nothing of it is said.
+    if (progress.Stopped()) {
+        sink.LinkMembers();
+        return Listed::Stopped;
+    }
     if (result == ListResult::Stopped) {
         if (!sink.OutOfMemory()) return Listed::TurnedAway;  // too little memory to take it on
         sink.LinkMembers();
@@ -225,7 +233,7 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
     };
     if (plat::MemAvail() < kind.openReserve) return turnAway(false);
 
-    ArchiveFile file;
+    ArchiveFile file(&progress);
     switch (file.Open(dir, name)) {
         case ArchiveFile::OpenResult::NotOpened:
             // Host drives list FIFOs, sockets and devices without the file attribute, size 0.
@@ -237,7 +245,8 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
         case ArchiveFile::OpenResult::Opened: break;
     }
     switch (ListInto(kind, file, volume, path, entry, progress, nest)) {
-        case Listed::Archive: return;
+        case Listed::Archive:
+        case Listed::Stopped: return;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return;
         case Listed::Unreadable: return turnAway(file.ReadFailed());
         case Listed::TurnedAway: return turnAway(false);
@@ -251,7 +260,8 @@ bool ListEnteredArchive(const ArchiveKind& kind, ByteSource& source, Nest& nest,
         case Listed::Archive: return true;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return true;
         case Listed::Unreadable:
-        case Listed::TurnedAway: return false;
+        case Listed::TurnedAway:
+        case Listed::Stopped: return false;
     }
     return false;
 }

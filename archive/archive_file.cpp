@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/progress.h"
 #include "platform/dos_api/dos.h"
 
 namespace arch {
@@ -9,8 +10,9 @@ namespace arch {
 namespace {
 bool Succeeded(plat::dos::Result r) { return !Failed(r); }
 
-// The most one DOS block read takes.
-constexpr std::size_t kMaxBlock = std::size_t{1} << 30;
+// The most one DOS block read takes: a stop request waits for one at most, on a slow
+// medium too.
+constexpr std::size_t kMaxBlock = std::size_t{1} << 20;
 }  // namespace
 
 ArchiveFile::OpenResult ArchiveFile::Open(const plat::dos::Dir& dir, std::string_view name) {
@@ -30,6 +32,10 @@ bool ArchiveFile::ReadAt(std::uint64_t pos, std::span<std::uint8_t> buf, std::si
         return false;
     }
     while (got < buf.size()) {
+        if (got > 0 && stops_ != nullptr && stops_->Stopped()) {
+            got = 0;
+            return false;
+        }
         const auto count = static_cast<std::uint32_t>(std::min(buf.size() - got, kMaxBlock));
         std::uint32_t read = 0;
         if (!Succeeded(file_.BlockRead(buf.data() + got, count, read)) || read > count) {

@@ -10,6 +10,8 @@
 #include "platform/dos_api/dos_dir.h"
 #include "platform/dos_api/dos_file.h"
 
+class Progress;
+
 namespace arch {
 
 class ArchiveFile final : public ByteSource {
@@ -20,7 +22,9 @@ public:
         NoSize,     // opened, but its size could not be had
     };
 
-    ArchiveFile() = default;
+    // stops, when given, is asked between the reads of a long read: a stop request
+    // ends it as a failed read.
+    explicit ArchiveFile(Progress* stops = nullptr) : stops_(stops) {}
     ~ArchiveFile() override { Close(); }
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
@@ -37,6 +41,7 @@ private:
     plat::dos::DosFile file_;
     std::uint64_t size_ = 0;
     bool readFailed_ = false;
+    Progress* stops_;
 };
 
 }  // namespace arch

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "archive/zlib_inflater.h"
 
@@ -13,7 +14,10 @@ constexpr std::size_t kInputBlock = std::size_t{64} << 10;
 
 }  // namespace
 
-GunzipSource::GunzipSource(ByteSource& gz) : gz_(gz), input_(kInputBlock) { Restart(); }
+GunzipSource::GunzipSource(ByteSource& gz, std::function<bool()> stopAsked)
+    : gz_(gz), input_(kInputBlock), stopAsked_(std::move(stopAsked)) {
+    Restart();
+}
 
 GunzipSource::~GunzipSource() {
     if (ready_) inflateEnd(&zs_);
@@ -29,6 +33,7 @@ void GunzipSource::Restart() {
     damaged_ = !ready_;
     inPos_ = 0;
     outPos_ = 0;
+    nextStopCheck_ = kStopCheckBytes;
 }
 
 std::size_t GunzipSource::Inflate(std::span<std::uint8_t> out) {
@@ -54,6 +59,10 @@ std::size_t GunzipSource::Inflate(std::span<std::uint8_t> out) {
     }
     const std::size_t made = out.size() - zs_.avail_out;
     outPos_ += made;
+    if (outPos_ >= nextStopCheck_) {
+        nextStopCheck_ = outPos_ + kStopCheckBytes;
+        if (stopAsked_ && stopAsked_()) ended_ = damaged_ = true;
+    }
     return made;
 }
 

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "archive/lister.h"
@@ -16,7 +17,9 @@ namespace arch {
 
 class GunzipSource final : public ByteSource {
 public:
-    explicit GunzipSource(ByteSource& gz);
+    // stopAsked, when given, is asked every MiB inflated: true ends the stream there,
+    // as damage would.
+    explicit GunzipSource(ByteSource& gz, std::function<bool()> stopAsked = {});
     ~GunzipSource() override;
     GunzipSource(const GunzipSource&) = delete;
     GunzipSource& operator=(const GunzipSource&) = delete;
@@ -47,6 +50,8 @@ private:
     std::uint64_t inPos_ = 0;   // where the next compressed bytes are read
     std::uint64_t outPos_ = 0;  // the inflated bytes given so far
     std::vector<std::uint8_t> input_;
+    std::function<bool()> stopAsked_;
+    std::uint64_t nextStopCheck_ = 0;
 };
 
 // True when a gzip member begins at pos (1Fh 8Bh, deflate); LooksGzip: at the start.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/gunzip_source.h"
+#include "archive/member_output.h"
 #include "archive/zlib_inflater.h"
 
 namespace arch {
@@ -15,12 +16,12 @@ constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 }  // namespace
 
-Unpacked GzMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
+Unpacked GzMemberData::Unpack(MemberOutput& out) {
     ZlibInflater inflater(kGzipStream);
     if (!inflater.Ready()) return Unpacked::NotUnpacked;
     z_stream& zs = inflater.Stream();
     std::vector<std::uint8_t> input(kChunk), decoded(kChunk);
-    std::uint64_t pos = 0, made = 0;
+    std::uint64_t pos = 0;
     bool broken = false;
     int r = Z_OK;
     while (r != Z_STREAM_END && !broken) {
@@ -34,10 +35,7 @@ Unpacked GzMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
             zs.avail_out = static_cast<uInt>(decoded.size());
             r = inflate(&zs, Z_NO_FLUSH);
             // What came out before an error is kept.
-            const std::size_t n = decoded.size() - zs.avail_out;
-            if (n > limit - made) return Unpacked::TooLarge;
-            made += n;
-            if (!out.Append(decoded.data(), n)) return Unpacked::Damaged;
+            if (!out.Put(decoded.data(), decoded.size() - zs.avail_out)) return *out.Ended();
             if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
                 broken = true;
                 break;

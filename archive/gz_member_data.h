@@ -9,7 +9,7 @@ namespace arch {
 class GzMemberData final : public MemberData {
 public:
     explicit GzMemberData(ByteSource& source) : source_(source) {}
-    Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override;
+    Unpacked Unpack(MemberOutput& out) override;
 
 private:
     ByteSource& source_;

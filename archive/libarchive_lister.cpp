@@ -131,7 +131,7 @@ ListResult ListWithLibarchive(ByteSource& source, MemberSink& sink) {
     // member's CRC-32 or length and takes a stream damaged anywhere in its first block
     // for no archive: the members the stream gives before the damage are listed, and
     // a stream whose check fails, anywhere up to its end, is damaged.
-    GunzipSource inflated(source);
+    GunzipSource inflated(source, [&sink] { return sink.StopAsked(); });
     const ListResult r = ListFrom(inflated, sink, listed);
     if (r == ListResult::Complete && !inflated.CheckToEnd()) return ListResult::Damaged;
     return r;

@@ -11,7 +11,7 @@ namespace arch {
 class LibarchiveMemberData final : public MemberData {
 public:
     explicit LibarchiveMemberData(archive* reader) : reader_(reader) {}
-    Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override;
+    Unpacked Unpack(MemberOutput& out) override;
 
 private:
     archive* reader_;

@@ -13,6 +13,10 @@ namespace arch {
 
 class MemberData;
 
+// Decompression asks whether to stop after this many bytes, so that a stop request
+// waits for no more than one such step.
+inline constexpr std::uint64_t kStopCheckBytes = std::uint64_t{1} << 20;
+
 // The archive's bytes. Archives of several GiB list, so offsets and sizes are 64-bit.
 class ByteSource {
 public:
@@ -68,6 +72,9 @@ public:
         return true;
     }
     virtual bool Add(const Member& member) = 0;
+    // Asked inside long work between members (every MiB a lister inflates itself):
+    // true ends the walk there, as damage would.
+    virtual bool StopAsked() { return false; }
 };
 
 // How a walk ended.

@@ -34,7 +34,7 @@ bool LzhMemberData::MethodDecoded(std::string_view method) {
     return method == "-lh0-" || method == "-lh5-" || method == "-lh6-" || method == "-lh7-";
 }
 
-Unpacked LzhMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
+Unpacked LzhMemberData::Unpack(MemberOutput& out) {
     // From the member's header to the archive's end: libarchive reads on to the next
     // header once the data is done.
     const std::uint64_t size = source_.Size();
@@ -49,7 +49,7 @@ Unpacked LzhMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
         return Unpacked::NotUnpacked;
     // The method is one libarchive decodes: data that gives nothing is damaged (a bad
     // Huffman table, say), not of another method.
-    const Unpacked unpacked = LibarchiveMemberData(a.get()).Unpack(out, limit);
+    const Unpacked unpacked = LibarchiveMemberData(a.get()).Unpack(out);
     return unpacked == Unpacked::NotUnpacked ? Unpacked::Damaged : unpacked;
 }
 

@@ -18,7 +18,7 @@ public:
         header_ = header;
         end_ = end;
     }
-    Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override;
+    Unpacked Unpack(MemberOutput& out) override;
 
     static bool MethodDecoded(std::string_view method);
 

@@ -10,7 +10,9 @@
 #include "archive/lister.h"
 #include "archive/lzh_lister.h"
 #include "archive/member_data.h"
+#include "archive/member_output.h"
 #include "archive/zip_lister.h"
+#include "catalog/progress.h"
 
 namespace {
 
@@ -21,7 +23,9 @@ public:
     bool Add(const arch::Member& m) override {
         if (m.data != nullptr) {
             plat::MemberBuffer buffer;
-            m.data->Unpack(buffer, kBound);
+            Progress quiet;
+            arch::MemberOutput out(buffer, kBound, quiet);
+            m.data->Unpack(out);
             if (buffer.Size() > kBound) std::abort();
         }
         return ++count_ < 200;

@@ -15,7 +15,10 @@
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
 #include "archive/lzh_lister.h"
+#include "archive/member_output.h"
 #include "archive/zip_lister.h"
+#include "catalog/progress.h"
+#include "platform/base/nest_limits.h"
 
 namespace {
 
@@ -37,15 +40,16 @@ struct Outcome {
 
 class UnpackSink final : public arch::MemberSink {
 public:
-    UnpackSink(std::string name, std::uint64_t limit, std::uint64_t memory)
-        : name_(std::move(name)), limit_(limit), memory_(memory) {}
+    UnpackSink(std::string name, std::uint64_t limit, std::uint64_t memory, Progress& progress)
+        : name_(std::move(name)), limit_(limit), memory_(memory), progress_(progress) {}
     bool Add(const arch::Member& m) override {
         if (m.name != name_ || outcome) return true;
         outcome.emplace();
         if (m.data == nullptr) return true;
         outcome->offered = true;
         plat::MemberBuffer buffer(memory_);
-        outcome->unpacked = m.data->Unpack(buffer, limit_);
+        arch::MemberOutput out(buffer, limit_, progress_);
+        outcome->unpacked = m.data->Unpack(out);
         outcome->bytes.resize(static_cast<std::size_t>(buffer.Size()));
         EXPECT_EQ(buffer.ReadAt(0, outcome->bytes.data(), outcome->bytes.size()), plat::dos::Result::Ok);
         return true;
@@ -55,15 +59,16 @@ public:
 private:
     std::string name_;
     std::uint64_t limit_, memory_;
+    Progress& progress_;
 };
 
 enum class Kind { Zip, Lzh, Gz, Libarchive };
 
-Outcome Unpack(Kind kind, const std::string& fixture, const std::string& member, std::uint64_t limit = 1 << 20,
-               std::uint64_t memory = plat::kNestMemoryBytes) {
-    const Bytes bytes = NestFixture(fixture);
+// The member of bytes (an archive of kind, named fixture) unpacked, reporting to progress.
+Outcome UnpackBytes(Kind kind, const Bytes& bytes, const std::string& fixture, const std::string& member,
+                    std::uint64_t limit, std::uint64_t memory, Progress& progress) {
     arch::MemorySource source(bytes);
-    UnpackSink sink(member, limit, memory);
+    UnpackSink sink(member, limit, memory, progress);
     switch (kind) {
         case Kind::Zip: arch::ListZip(source, sink); break;
         case Kind::Lzh: arch::ListLzh(source, sink); break;
@@ -74,11 +79,18 @@ Outcome Unpack(Kind kind, const std::string& fixture, const std::string& member,
     return sink.outcome.value_or(Outcome{});
 }
 
+Outcome Unpack(Kind kind, const std::string& fixture, const std::string& member, std::uint64_t limit = 1 << 20,
+               std::uint64_t memory = plat::kNestMemoryBytes) {
+    Progress quiet;
+    return UnpackBytes(kind, NestFixture(fixture), fixture, member, limit, memory, quiet);
+}
+
 // The image as stored (method 0) inside INNER.ZIP, itself stored in OUTER.ZIP.
 Bytes StoredImage() {
     const Outcome inner = Unpack(Kind::Zip, "disks/OUTER.ZIP", "INNER.ZIP");
     arch::MemorySource source(inner.bytes);
-    UnpackSink sink("KEEN1.IMG", 1 << 20, plat::kNestMemoryBytes);
+    Progress quiet;
+    UnpackSink sink("KEEN1.IMG", 1 << 20, plat::kNestMemoryBytes, quiet);
     arch::ListZip(source, sink);
     EXPECT_TRUE(sink.outcome && sink.outcome->unpacked == Unpacked::Complete);
     return sink.outcome ? sink.outcome->bytes : Bytes{};
@@ -124,6 +136,25 @@ TEST(MemberData, AZipMemberStopsAtItsStatedSize) {
     EXPECT_EQ(got.bytes.size(), 4096U);
 }
 
+// A stop request is asked after each MiB decompressed: the first that says stop ends
+// the work there (a bomb's image of 512 MiB, inside an inner ZIP). Every kind's decoder
+// hands its bytes to the same output, which asks.
+TEST(MemberData, AStopRequestEndsTheDecompressionAtTheNextMiB) {
+    class StopAtOnce final : public Progress {
+    public:
+        bool Stopped() override { return ++asks > 0; }
+        int asks = 0;
+    } stop;
+    const Outcome inner = Unpack(Kind::Zip, "bombs/STOPBOMB.ZIP", "B1.ZIP");
+    ASSERT_EQ(inner.unpacked, Unpacked::Complete);
+    const Outcome got = UnpackBytes(Kind::Zip, inner.bytes, "B1.ZIP", "DISK.IMG", plat::CurrentNestLimits().bytes,
+                                    plat::kNestMemoryBytes, stop);
+    EXPECT_EQ(got.unpacked, Unpacked::Stopped);
+    EXPECT_EQ(stop.asks, 1);
+    EXPECT_GE(got.bytes.size(), arch::kStopCheckBytes);
+    EXPECT_LT(got.bytes.size(), arch::kStopCheckBytes + (64 << 10)) << "no more than one step after it";
+}
+
 // Members of one ZIP whose data overlaps one entered before are not unpacked again: an
 // overlapping-entries bomb costs one member's work.
 TEST(MemberData, OverlappingZipMembersAreUnpackedOnce) {
@@ -131,7 +162,9 @@ TEST(MemberData, OverlappingZipMembersAreUnpackedOnce) {
     public:
         bool Add(const arch::Member& m) override {
             plat::MemberBuffer buffer;
-            got.push_back(m.data != nullptr ? m.data->Unpack(buffer, 1 << 20) : Unpacked::NotUnpacked);
+            Progress quiet;
+            arch::MemberOutput out(buffer, 1 << 20, quiet);
+            got.push_back(m.data != nullptr ? m.data->Unpack(out) : Unpacked::NotUnpacked);
             return true;
         }
         std::vector<Unpacked> got;

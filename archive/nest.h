@@ -85,7 +85,7 @@ struct ArchivedSheet {
 };
 // The sheet's bytes, for a member whose name says it is one; none for one too large to
 // be a sheet, damaged, or not unpacked.
-std::shared_ptr<plat::MemberBuffer> UnpackSheet(MemberData& data);
+std::shared_ptr<plat::MemberBuffer> UnpackSheet(MemberData& data, Progress& progress);
 
 // Gives take the data and stated size of the member of the same archive stored as
 // path (any case, "/" or "\" between the parts), listing the archive again; false when

@@ -9,6 +9,7 @@
 #include "archive/archive_node.h"
 #include "archive/lister.h"
 #include "archive/member_data.h"
+#include "archive/member_output.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
@@ -94,7 +95,9 @@ std::optional<UnpackedMember> UnpackWithin(Nest& nest, MemberData& data, double 
             return std::nullopt;
         }
     auto buffer = std::make_shared<plat::MemberBuffer>();
-    const Unpacked unpacked = data.Unpack(*buffer, limit);
+    MemberOutput out(*buffer, limit, progress);
+    const Unpacked unpacked = data.Unpack(out);
+    if (unpacked == Unpacked::Stopped || unpacked == Unpacked::Unrecognised) return std::nullopt;
     if (unpacked == Unpacked::TooLarge) {
         nest.tooLarge.Add(path.view());
         return std::nullopt;
@@ -153,9 +156,10 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     if (damaged) NoteDamaged(nest, entry, *path, mark);
 }
 
-std::shared_ptr<plat::MemberBuffer> UnpackSheet(MemberData& data) {
+std::shared_ptr<plat::MemberBuffer> UnpackSheet(MemberData& data, Progress& progress) {
     auto sheet = std::make_shared<plat::MemberBuffer>();
-    if (data.Unpack(*sheet, plat::fat::kMaxSheetBytes) != Unpacked::Complete || sheet->Size() == 0) return nullptr;
+    MemberOutput out(*sheet, plat::fat::kMaxSheetBytes, progress);
+    if (data.Unpack(out) != Unpacked::Complete || sheet->Size() == 0) return nullptr;
     return sheet;
 }
 

@@ -88,7 +88,7 @@ class CentralMemberData final : public MemberData {
 public:
     CentralMemberData(ByteSource& source, Bytes dir, std::uint64_t off, std::uint64_t prefix, UnpackedRanges& unpacked)
         : source_(source), dir_(dir), off_(off), prefix_(prefix), unpacked_(unpacked) {}
-    Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override {
+    Unpacked Unpack(MemberOutput& out) override {
         const std::uint8_t* h = &dir_[static_cast<std::size_t>(off_)];
         const Zip64Fields f = HeaderFields(h, ExtraOf(dir_, off_));
         const std::uint64_t begin = f.localHeader + prefix_;
@@ -97,7 +97,7 @@ public:
         unpacked_.Add(begin, end);
         ZipMemberData data(source_,
                            {begin, f.packed, f.original, Le32(h + zip::kCenOffCrc), Le16(h + zip::kCenOffMethod)});
-        return data.Unpack(out, limit);
+        return data.Unpack(out);
     }
 
 private:

@@ -2,9 +2,11 @@
 
 #include <zlib.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "archive/member_output.h"
 #include "archive/zip_headers.h"
 #include "archive/zlib_inflater.h"
 
@@ -14,38 +16,27 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
-// Hands decoded bytes on, counting them against the limit, the stated size and the
-// CRC. Bytes past the stated size are damage: they are not kept, nor inflated further.
+// Hands decoded bytes on, counting them against the stated size and the CRC. Bytes
+// past the stated size are damage: they are not kept, nor inflated further.
 class Output {
 public:
-    Output(plat::MemberBuffer& out, std::uint64_t limit, std::uint64_t stated)
-        : out_(out), limit_(limit), stated_(stated) {}
+    Output(MemberOutput& out, std::uint64_t stated) : out_(out), stated_(stated) {}
     bool Put(const std::uint8_t* p, std::size_t n) {
-        if (n > limit_ - made_) {
-            tooLarge_ = true;
-            return false;
-        }
-        if (n > stated_ - made_) {
-            const auto kept = static_cast<std::size_t>(stated_ - made_);
-            made_ += kept;
+        if (n > stated_ - out_.Made()) {
+            const auto kept = static_cast<std::size_t>(stated_ - out_.Made());
             crc_ = crc32_z(crc_, p, kept);
-            (void)out_.Append(p, kept);
+            (void)out_.Put(p, kept);
             return false;
         }
-        made_ += n;
         crc_ = crc32_z(crc_, p, n);
-        return out_.Append(p, n);
+        return out_.Put(p, n);
     }
-    bool TooLarge() const { return tooLarge_; }
-    std::uint64_t Made() const { return made_; }
     std::uint32_t Crc() const { return static_cast<std::uint32_t>(crc_); }
 
 private:
-    plat::MemberBuffer& out_;
-    std::uint64_t limit_, stated_;
-    std::uint64_t made_ = 0;
+    MemberOutput& out_;
+    std::uint64_t stated_;
     uLong crc_ = crc32_z(0, nullptr, 0);
-    bool tooLarge_ = false;
 };
 
 }  // namespace
@@ -54,7 +45,7 @@ bool ZipMemberData::MethodDecoded(std::uint16_t method) {
     return method == zip::kMethodStored || method == zip::kMethodDeflated;
 }
 
-Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
+Unpacked ZipMemberData::Unpack(MemberOutput& out) {
     // The central directory offers the member: its local header missing (an offset
     // past the end, other bytes there) is damage.
     const std::optional<std::uint64_t> dataAt = zip::DataStart(source_, place_.localHeader);
@@ -62,7 +53,7 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
     std::uint64_t pos = *dataAt;
     std::size_t got = 0;
     std::uint64_t left = place_.packed;
-    Output output(out, limit, place_.original);
+    Output output(out, place_.original);
     std::vector<std::uint8_t> input(kChunk);
     std::vector<std::uint8_t> decoded(place_.method == zip::kMethodDeflated ? kChunk : 0);
     ZlibInflater inflater(kRawDeflate);
@@ -99,7 +90,8 @@ Unpacked ZipMemberData::Unpack(plat::MemberBuffer& out, std::uint64_t limit) {
         }
         if (ended) break;
     }
-    if (output.TooLarge()) return Unpacked::TooLarge;
+    // A bound that ended it says why; damage of the buffer is damage as any other.
+    if (const std::optional<Unpacked> bound = out.Ended(); bound && bound != Unpacked::Damaged) return *bound;
     if (!failed && ended && output.Crc() == place_.crc) return Unpacked::Complete;
     return Unpacked::Damaged;
 }

@@ -19,7 +19,7 @@ struct ZipMemberPlace {
 class ZipMemberData final : public MemberData {
 public:
     ZipMemberData(ByteSource& source, const ZipMemberPlace& place) : source_(source), place_(place) {}
-    Unpacked Unpack(plat::MemberBuffer& out, std::uint64_t limit) override;
+    Unpacked Unpack(MemberOutput& out) override;
 
     static bool MethodDecoded(std::uint16_t method);
 

@@ -31,13 +31,13 @@ plat::dos::Result CopyToOwnFile(std::string_view catalogName, std::string_view t
     plat::dos::DosFile in;
     std::unique_ptr<plat::FileHandle> out;
     Result r = in.Open(catalogName);
-    if (!Failed(r)) r = plat::dos::ResultOf(plat::CreateOwnFile(catalogName, to, out));
+    if (!Failed(r)) r = plat::CreateOwnFile(catalogName, to, out);
     for (std::uint32_t got = 1; !Failed(r) && got > 0;) {
         r = in.BlockRead(buf.get(), kBlockBytes, got);
-        if (!Failed(r) && got > 0) r = plat::dos::ResultOf(out->Write(buf.get(), got));
+        if (!Failed(r) && got > 0) r = out->Write(buf.get(), got);
     }
-    if (!Failed(r)) r = plat::dos::ResultOf(out->Close());  // a copy that failed is dropped unclosed
-    (void)in.Close();                                       // a file only read loses nothing by its close
+    if (!Failed(r)) r = out->Close();  // a copy that failed is dropped unclosed
+    (void)in.Close();                  // a file only read loses nothing by its close
     return r;
 }
 
@@ -49,13 +49,13 @@ plat::dos::Result CopyCompanionTo(std::string_view catalogName, std::string_view
     OpenedCompanion in = OpenCompanionOf(*from);
     if (!in.file) return Result::Ok;
     std::unique_ptr<plat::FileHandle> out;
-    Result r = plat::dos::ResultOf(plat::ReplaceOwnFile(companion::CompanionPathOf(*copy), out));
+    Result r = plat::ReplaceOwnFile(companion::CompanionPathOf(*copy), out);
     constexpr std::uint32_t kBlockBytes = 1 << 20;
     auto buf = std::make_unique_for_overwrite<char[]>(kBlockBytes);
     for (std::uint32_t got = 1; !Failed(r) && got > 0;) {
-        r = plat::dos::ResultOf(in.file->Read(buf.get(), kBlockBytes, got));
-        if (!Failed(r) && got > 0) r = plat::dos::ResultOf(out->Write(buf.get(), got));
+        r = in.file->Read(buf.get(), kBlockBytes, got);
+        if (!Failed(r) && got > 0) r = out->Write(buf.get(), got);
     }
-    if (!Failed(r)) r = plat::dos::ResultOf(out->Close());
+    if (!Failed(r)) r = out->Close();
     return r;
 }

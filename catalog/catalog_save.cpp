@@ -24,7 +24,7 @@ SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const 
     auto stopsAt = [&](SaveStep step) { return fault && fault(step); };
     const SaveResult killed{plat::dos::Result::Ok, true};
     std::unique_ptr<plat::FileHandle> file;
-    if (int code = make(file); code != 0) return {plat::dos::ResultOf(code)};
+    if (plat::dos::Result code = make(file); Failed(code)) return {code};
     HandleSink sink(*file);
     if (!CompanionWanted(companion)) {
         // A file dropped without Close is removed by its handle: the old one stays.
@@ -32,11 +32,11 @@ SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const 
         if (Failed(r.code)) return {r.code};
         if (r.stopped) return {plat::dos::Result::Ok, true};
         if (stopsAt(SaveStep::CatalogWritten)) return killed;
-        return {plat::dos::ResultOf(file->Close())};
+        return {file->Close()};
     }
     const std::string pending = companion::PendingPathOf(*companion);
     std::unique_ptr<plat::FileHandle> lines;
-    if (int code = plat::ReplaceOwnFile(pending, lines); code != 0) return {plat::dos::ResultOf(code)};
+    if (plat::dos::Result code = plat::ReplaceOwnFile(pending, lines); Failed(code)) return {code};
     HandleSink lineSink(*lines);
     // The header comes first but is known last: a placeholder of its length now.
     if (plat::dos::Result r = lineSink.Write(companion::HeaderLine({})); Failed(r)) return {r};
@@ -46,12 +46,12 @@ SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const 
     if (r.stopped) return {plat::dos::Result::Ok, true};
     if (stopsAt(SaveStep::CatalogWritten)) return killed;
     const std::string header = companion::HeaderLine({sums.length, sums.crc});
-    if (int code = lines->Seek(0); code != 0) return {plat::dos::ResultOf(code)};
+    if (plat::dos::Result code = lines->Seek(0); Failed(code)) return {code};
     if (plat::dos::Result w = lineSink.Write(header); Failed(w)) return {w};
     if (stopsAt(SaveStep::CompanionWritten)) return killed;
-    if (int code = lines->Close(); code != 0) return {plat::dos::ResultOf(code)};
+    if (plat::dos::Result code = lines->Close(); Failed(code)) return {code};
     if (stopsAt(SaveStep::CompanionPending)) return killed;
-    if (int code = file->Close(); code != 0) return {plat::dos::ResultOf(code)};
+    if (plat::dos::Result code = file->Close(); Failed(code)) return {code};
     if (stopsAt(SaveStep::CatalogInPlace)) return killed;
     // The catalog is saved; a companion left under its pending name is still found.
     (void)plat::RenameHostFile(pending, *companion);

@@ -27,7 +27,7 @@ struct CatalogNode;
 
 // Makes the new file (not yet in place): a DOS name on its drive, a host path, or a
 // recovery file that replaces no other. Returns 0 or the DOS code.
-using MakeSaveFile = std::function<int(std::unique_ptr<plat::FileHandle>& out)>;
+using MakeSaveFile = std::function<plat::dos::Result(std::unique_ptr<plat::FileHandle>& out)>;
 
 // The steps of a save, in order, each just done.
 enum class SaveStep {

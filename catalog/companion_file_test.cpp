@@ -70,7 +70,7 @@ protected:
     std::int64_t Load(const std::string& name = "CATALOG.CAT") {
         NewCatalog(Catalog, "T:\\" + name);
         std::unique_ptr<plat::FileHandle> file;
-        EXPECT_EQ(plat::OpenHostFile(Path(name), plat::dos::FileMode::Read, false, file), 0);
+        EXPECT_EQ(plat::OpenHostFile(Path(name), plat::dos::FileMode::Read, false, file), plat::dos::Result::Ok);
         HandleSource source(*file);
         OpenedCompanion opened = OpenCompanionOf(Path(name));
         std::optional<HandleSource> companionSource;

@@ -19,11 +19,11 @@ struct Candidate {
 Candidate Open(const std::string& path) {
     Candidate c;
     if (!plat::HostNameTaken(path)) return c;
-    if (plat::OpenHostFile(path, plat::dos::FileMode::Read, false, c.opened.file) != 0) return c;
+    if (Failed(plat::OpenHostFile(path, plat::dos::FileMode::Read, false, c.opened.file))) return c;
     c.opened.name = path;
     std::string header(companion::HeaderLine({}).size(), '\0');
     std::uint32_t got = 0;
-    if (c.opened.file->Read(header.data(), static_cast<std::uint32_t>(header.size()), got) == 0 &&
+    if (!Failed(c.opened.file->Read(header.data(), static_cast<std::uint32_t>(header.size()), got)) &&
         got == header.size() && header.back() == '\n') {
         header.pop_back();
         c.sum = companion::ParseHeader(header);
@@ -35,15 +35,15 @@ Candidate Open(const std::string& path) {
 // The catalog file's length and CRC-32 as they are now.
 std::optional<companion::CatalogSum> SumOf(const std::string& catalogPath, bool withCrc) {
     std::unique_ptr<plat::FileHandle> file;
-    if (plat::OpenHostFile(catalogPath, plat::dos::FileMode::Read, false, file) != 0) return std::nullopt;
+    if (Failed(plat::OpenHostFile(catalogPath, plat::dos::FileMode::Read, false, file))) return std::nullopt;
     companion::CatalogSum sum;
-    if (file->Size(sum.length) != 0) return std::nullopt;
+    if (Failed(file->Size(sum.length))) return std::nullopt;
     if (!withCrc) return sum;
     std::vector<char> block(std::size_t{1} << 20);
     uLong crc = crc32(0, nullptr, 0);
     for (;;) {
         std::uint32_t got = 0;
-        if (file->Read(block.data(), static_cast<std::uint32_t>(block.size()), got) != 0) return std::nullopt;
+        if (Failed(file->Read(block.data(), static_cast<std::uint32_t>(block.size()), got))) return std::nullopt;
         if (got == 0) break;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), got);
     }

@@ -13,15 +13,15 @@ std::uint32_t BlockOf(std::size_t bytes) { return static_cast<std::uint32_t>(byt
 
 plat::dos::Result HandleSource::Read(char* buf, std::size_t max, std::size_t& got) {
     std::uint32_t n = 0;
-    const int code = file_.Read(buf, BlockOf(max), n);
+    const plat::dos::Result code = file_.Read(buf, BlockOf(max), n);
     got = n;
-    return plat::dos::ResultOf(code);
+    return code;
 }
 
 plat::dos::Result HandleSink::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::uint32_t count = BlockOf(bytes.size());
-        if (int code = file_.Write(bytes.data(), count); code != 0) return plat::dos::ResultOf(code);
+        if (plat::dos::Result code = file_.Write(bytes.data(), count); Failed(code)) return code;
         bytes.remove_prefix(count);
     }
     return plat::dos::Result::Ok;

@@ -16,8 +16,11 @@ public:
     virtual void Step() {}
     // The directory or archive now being read (the reading box's "Directory:" line).
     virtual void Directory(std::string_view path) { (void)path; }
-    // Asked at every node of the catalog file's read and write: true has the work stop
-    // there, leaving what it made unfinished (a read not usable, a write not closed).
+    // Asked at every node of the catalog file's read and write, and in a volume's read
+    // between directory entries, between archive members and after each MiB a member
+    // is decompressed: true has the work stop there, leaving what it made unfinished
+    // (a read not usable, a write not closed), and it says nothing more. Once true it
+    // stays true. A caller may also serve the request here itself and answer false.
     virtual bool Stopped() { return false; }
 
     // Notices: the work tells them instead of showing them, and goes on or stops as

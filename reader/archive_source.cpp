@@ -69,6 +69,7 @@ public:
         to_.Directory(path);
     }
     void Volume(std::string_view shown) override { to_.Volume(shown); }
+    bool Stopped() override { return to_.Stopped(); }
     void Notice(std::string_view text) override {
         Hold([t = std::string(text)](ReadReport& r) { r.Notice(t); });
     }
@@ -103,6 +104,16 @@ private:
     ReadReport& to_;
     std::string dir_;
     std::vector<std::function<void(ReadReport&)>> held_;
+};
+
+// Says nothing of a read, but stops it when the report asks to.
+class QuietUntilStopped final : public Progress {
+public:
+    explicit QuietUntilStopped(Progress& report) : report_(report) {}
+    bool Stopped() override { return report_.Stopped(); }
+
+private:
+    Progress& report_;
 };
 
 // Names volume after the medium whose root is root, as IdentifyVolume names a drive's;
@@ -152,7 +163,7 @@ bool ReadImageVolume(ReaderState& reader, const arch::ArchiveKind& kind, const p
     DeleteSubtree(scratch);
     DeleteSubtree(entry);
     // Not entered (too large, no room, no medium in it): read as a folder's archive.
-    if (!identified) return false;
+    if (!identified || report.Stopped()) return false;
     nest.SendNotices(held);
     held.Send();
     return true;
@@ -183,7 +194,7 @@ VolumeRead ReadArchiveSource(ReaderState& reader, const plat::dos::Dir& root, st
     if (kind != nullptr && kind->list != nullptr) {
         CatalogNode* scratch = NewNode();
         CatalogNode* entry = EntryOf(rec);
-        Progress quiet;
+        QuietUntilStopped quiet(report);
         arch::ReadArchiveDirectory(*kind, root, scratch, Str80(), entry, quiet);
         const bool oneImage = HoldsOneImage(*scratch);
         DeleteSubtree(scratch);
@@ -199,6 +210,7 @@ VolumeRead ReadArchiveSource(ReaderState& reader, const plat::dos::Dir& root, st
             return {true, label};
         }
     }
+    if (report.Stopped()) return {};
     reader.RootOnly = Str12(name);
     VolumeRead read = ReadVolume(reader, root, volume, report);
     reader.RootOnly.clear();

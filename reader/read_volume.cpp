@@ -52,6 +52,7 @@ VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNo
     report.Volume(!label ? std::string_view("<no volume label>")
                          : volume->Name.view().substr(0, volume->Name.size() - 1));
     ScanTree(reader, report, root, volume, Str80());
+    if (report.Stopped()) return {};
     if (reader.Catalog->LowMem) {
         report.NoMemory();
         return {};

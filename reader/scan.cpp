@@ -126,6 +126,7 @@ void ScanBranch(const Branch& branch, const plat::dos::Dir& dir, const Str80& pa
         branch.Damage();
 
     for (CatalogNode* child = dirNode->Child(); child != nullptr; child = child->Next()) {
+        if (branch.progress.Stopped()) return;
         if (child->Attr & kDirAttr) {
             ScanSubdirectory(branch, dir, path, *child);
             continue;
@@ -147,10 +148,10 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
     plat::dos::Result result = dir.FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
-    bool reserveBreak = false;
+    bool brokeOff = false;  // by the memory reserve or a stop request, not by the drive
     while (result == plat::dos::Result::Ok) {
-        if (ReserveReached()) {
-            reserveBreak = true;
+        if (ReserveReached() || progress.Stopped()) {
+            brokeOff = true;
             break;
         }
         bool isDir = (rec.Attr & kDirAttr) != 0;
@@ -176,7 +177,7 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
     if (ReserveReached()) reader.Catalog->LowMem = true;
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
-    if (!reserveBreak && result != plat::dos::Result::NoMoreFiles && result != plat::dos::Result::FileNotFound) {
+    if (!brokeOff && result != plat::dos::Result::NoMoreFiles && result != plat::dos::Result::FileNotFound) {
         progress.DiskError(result);
         return false;
     }
@@ -202,6 +203,7 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
     const Branch branch{reader, progress, volume, notEntered, nest, volumeDirs};
     (void)ReadBefore(branch, root);
     ScanBranch(branch, root, path);
+    if (progress.Stopped()) return;  // the read is not used: nothing of it is said
     // Once for the volume, after the rest of it has been read.
     if (auto notice = notEntered.tooDeep.Notice("directories too deep to catalog")) progress.Notice(*notice);
     if (notEntered.unreadable.count > 0)

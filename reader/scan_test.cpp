@@ -154,6 +154,43 @@ TEST_F(ScanTest, DirectoryLoopsAreNotFollowed) {
     }
 }
 
+// Says stop from its stopAt-th ask on, counting the asks and what it was told.
+class StopAfter final : public Progress {
+public:
+    explicit StopAfter(int stopAt) : stopAt_(stopAt) {}
+    bool Stopped() override { return ++asks >= stopAt_; }
+    void Notice(std::string_view text) override { told.emplace_back(text); }
+    void ReadInPart(std::string_view text) override { told.emplace_back(text); }
+    void DiskError(plat::dos::Result result) override {
+        told.push_back("disk error " + std::to_string(plat::dos::Number(result)));
+    }
+    int asks = 0;
+    std::vector<std::string> told;
+
+private:
+    int stopAt_;
+};
+
+// A stop request ends the read where it is asked: between the entries of a directory,
+// between archive members, inside a member's decompression (STOPBOMB.ZIP's images
+// would take 4 GiB). The read then asks little more, and says nothing of what it left.
+TEST_F(ScanTest, AStopRequestEndsTheReadWhereItIsWithoutAWord) {
+    for (int i = 0; i < 30; ++i) tree.File("A/F" + std::to_string(i) + ".TXT");
+    tree.File("Z/AFTER.TXT");
+    std::filesystem::copy_file(DEXLO_SOURCE_DIR "/archive/fixtures/nest/bombs/STOPBOMB.ZIP", tree / "STOPBOMB.ZIP");
+    // Before the scan's first entry, inside directory A, and once the bomb is entered.
+    for (int stopAt : {1, 10, 100}) {
+        SCOPED_TRACE(stopAt);
+        DeleteSubtree(volume_);
+        volume_ = MakeNode("STOP:", kVolumeAttr);
+        StopAfter stop(stopAt);
+        ScanTree(Reader, stop, Root(), volume_, Str80());
+        EXPECT_LE(stop.asks, stopAt + 8) << "the read went on after the stop";
+        EXPECT_TRUE(stop.told.empty()) << stop.told.front();
+        EXPECT_EQ(DirNode("\\Z"), nullptr) << "Z comes after the stop";
+    }
+}
+
 // Subdirectories whose entries name cluster 0 and a cluster past the disk's end
 // (badsub.img): each is a disk error, and the scan goes on after them.
 TEST_F(ScanTest, SubdirectoriesOutsideTheDiskAreDiskErrors) {

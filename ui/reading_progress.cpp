@@ -1,6 +1,7 @@
 #include "ui/reading_progress.h"
 
 #include "platform/base/text_case.h"
+#include "platform/terminal/signals.h"
 #include "platform/terminal/video.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
@@ -8,6 +9,11 @@
 #include "ui/toolkit.h"
 
 void ReadingProgress::Step() { ShowMemFree(); }
+
+bool ReadingProgress::Stopped() {
+    plat::ServePendingSignal();
+    return false;
+}
 
 void ReadingProgress::Directory(std::string_view path) {
     plat::WriteDirect(24, 15, PadRight(path, 43).view(), plat::TextAttr());

@@ -9,6 +9,9 @@
 class ReadingProgress : public ReadReport {
 public:
     void Step() override;
+    // A signal is served here, inside the longest work too (a member's decompression):
+    // the installed exit keeps unsaved work and leaves. The read itself never stops.
+    bool Stopped() override;
     void Directory(std::string_view path) override;
     void Volume(std::string_view shown) override;
     void Notice(std::string_view text) override;

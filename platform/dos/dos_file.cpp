@@ -21,8 +21,8 @@ int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_p
     return OpenIn(*r.d, r.dir, r.name, create, mode, out);
 }
 
-int CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out) {
-    return OpenOnDrive(name, true, FileMode::Write, out);
+dos::Result CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out) {
+    return ResultOf(OpenOnDrive(name, true, FileMode::Write, out));
 }
 
 DosFile::DosFile() = default;
@@ -48,30 +48,30 @@ Result DosFile::Create(std::string_view name) {
 Result DosFile::BlockRead(void* buf, std::uint32_t count, std::uint32_t& got) {
     got = 0;
     if (!h_) return Result::FileNotOpen;
-    return ResultOf(h_->Read(buf, count, got));
+    return h_->Read(buf, count, got);
 }
 
 Result DosFile::BlockWrite(const void* buf, std::uint32_t count) {
     if (!h_) return Result::FileNotOpen;
-    return ResultOf(h_->Write(buf, count));
+    return h_->Write(buf, count);
 }
 
 Result DosFile::Seek(std::uint64_t pos) {
     if (!h_) return Result::FileNotOpen;
-    return ResultOf(h_->Seek(pos));
+    return h_->Seek(pos);
 }
 
 Result DosFile::FileSize(std::uint64_t& size) {
     size = 0;
     if (!h_) return Result::FileNotOpen;
-    return ResultOf(h_->Size(size));
+    return h_->Size(size);
 }
 
 Result DosFile::Close() {
     if (!h_) return Result::FileNotOpen;
-    int code = h_->Close();
+    dos::Result code = h_->Close();
     h_.reset();
-    return ResultOf(code);
+    return code;
 }
 
 }  // namespace plat::dos

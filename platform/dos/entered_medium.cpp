@@ -13,19 +13,19 @@ namespace {
 class FileImage final : public fat::ImageIo {
 public:
     FileImage(std::unique_ptr<FileHandle> file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
-    ~FileImage() override { file_->Close(); }
+    ~FileImage() override { (void)file_->Close(); }
     FileImage(const FileImage&) = delete;
     FileImage& operator=(const FileImage&) = delete;
 
     std::uint64_t Size() const override { return size_; }
     dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
         if (off > size_ || n > size_ - off) return dos::Result::ReadFault;
-        if (file_->Seek(off) != 0) return dos::Result::ReadError;
+        if (Failed(file_->Seek(off))) return dos::Result::ReadError;
         auto* out = static_cast<std::uint8_t*>(buf);
         while (n > 0) {
             const auto want = static_cast<std::uint32_t>(std::min<std::size_t>(n, 1U << 30));
             std::uint32_t got = 0;
-            if (int r = file_->Read(out, want, got); r != 0) return dos::ResultOf(r);
+            if (dos::Result r = file_->Read(out, want, got); Failed(r)) return r;
             if (got == 0) return dos::Result::ReadFault;
             out += got;
             n -= got;
@@ -51,9 +51,9 @@ dos::Result OpenImageFile(const dos::Dir& dir, std::string_view name, std::share
     std::unique_ptr<FileHandle> file;
     if (dos::Result r = dir.Open(name, dos::FileMode::Read, file); Failed(r)) return r;
     std::uint64_t size = 0;
-    if (int r = file->Size(size)) {
-        file->Close();
-        return dos::ResultOf(r);
+    if (dos::Result r = file->Size(size); Failed(r)) {
+        (void)file->Close();
+        return r;
     }
     out = std::make_shared<FileImage>(std::move(file), size);
     return dos::Result::Ok;

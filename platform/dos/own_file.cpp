@@ -46,13 +46,13 @@ std::optional<std::string> OwnHostPath(std::string_view dosName) {
     return InHostDir(FollowLinks(dir), r.name);
 }
 
-int CreateOwnFile(std::string_view catalogName, std::string_view ownName, std::unique_ptr<FileHandle>& out) {
+dos::Result CreateOwnFile(std::string_view catalogName, std::string_view ownName, std::unique_ptr<FileHandle>& out) {
     if (const std::optional<std::string> host = OwnFileHostPath(catalogName, ownName))
         return ReplaceOwnFile(*host, out);
     return dos::CreateFileHandle(ownName, out);
 }
 
-int CreateOwnFileAt(std::string_view dosName, std::unique_ptr<FileHandle>& out) {
+dos::Result CreateOwnFileAt(std::string_view dosName, std::unique_ptr<FileHandle>& out) {
     if (const std::optional<std::string> host = OwnHostPath(dosName)) return ReplaceOwnFile(*host, out);
     return dos::CreateFileHandle(dosName, out);
 }

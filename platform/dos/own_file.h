@@ -5,6 +5,8 @@
 // name, the one the user gave, is followed through links.
 #pragma once
 
+#include "platform/dos_api/dos_result.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,13 +25,13 @@ std::optional<std::string> OwnFileHostPath(std::string_view catalogName, std::st
 // Creates ownName beside the catalog, put in place by the handle's Close (0 or the DOS
 // code): on a host drive by ReplaceOwnFile, on a disk image (which has no links) as
 // any DOS file.
-int CreateOwnFile(std::string_view catalogName, std::string_view ownName, std::unique_ptr<FileHandle>& out);
+dos::Result CreateOwnFile(std::string_view catalogName, std::string_view ownName, std::unique_ptr<FileHandle>& out);
 
 // A name Dexlo proposed itself at a DOS path (the listing file's default name): the
 // host path with the directory's links followed, the name's never; nothing on a disk
 // image. CreateOwnFileAt creates it as CreateOwnFile does.
 std::optional<std::string> OwnHostPath(std::string_view dosName);
-int CreateOwnFileAt(std::string_view dosName, std::unique_ptr<FileHandle>& out);
+dos::Result CreateOwnFileAt(std::string_view dosName, std::unique_ptr<FileHandle>& out);
 
 // When ownName beside the catalog was last written (DOS date << 16 | time), by the
 // name's own time: a link's, never its target's. Nothing when no entry has the name.

@@ -52,11 +52,11 @@ struct TextFile::Impl {
         if (atEnd) return false;
         in.resize(kBufferBytes);
         std::uint32_t got = 0;
-        int code = h->Read(in.data(), static_cast<std::uint32_t>(in.size()), got);
-        if (code != 0) readError = ResultOf(code);
+        dos::Result code = h->Read(in.data(), static_cast<std::uint32_t>(in.size()), got);
+        if (Failed(code)) readError = code;
         pos = 0;
         len = got;
-        if (code != 0 || got == 0) atEnd = true;
+        if (Failed(code) || got == 0) atEnd = true;
         return len > 0;
     }
 
@@ -104,9 +104,9 @@ struct TextFile::Impl {
 
     Result Flush() {
         if (out.empty()) return Result::Ok;
-        int code = h->Write(out.data(), static_cast<std::uint32_t>(out.size()));
+        dos::Result code = h->Write(out.data(), static_cast<std::uint32_t>(out.size()));
         out.clear();
-        return ResultOf(code);
+        return code;
     }
 };
 
@@ -129,13 +129,13 @@ Result TextFile::Create(std::string_view name) {
 
 Result TextFile::CreateOwn(std::string_view name) {
     *p_ = Impl{};
-    return ResultOf(plat::CreateOwnFileAt(name, p_->h));
+    return plat::CreateOwnFileAt(name, p_->h);
 }
 
 Result TextFile::Close() {
     if (!p_->h) return Result::FileNotOpen;
     Result r = p_->reading ? Result::Ok : p_->Flush();
-    Result closed = ResultOf(p_->h->Close());
+    Result closed = p_->h->Close();
     if (!Failed(r)) r = closed;
     *p_ = Impl{};
     return r;

@@ -37,12 +37,12 @@ struct DirEntry {
 class FileHandle {
 public:
     virtual ~FileHandle() = default;
-    virtual int Read(void* buf, std::uint32_t count, std::uint32_t& got) = 0;
-    virtual int Write(const void* buf, std::uint32_t count) = 0;
-    virtual int Seek(std::uint64_t pos) = 0;
-    virtual int Size(std::uint64_t& size) = 0;
+    virtual dos::Result Read(void* buf, std::uint32_t count, std::uint32_t& got) = 0;
+    virtual dos::Result Write(const void* buf, std::uint32_t count) = 0;
+    virtual dos::Result Seek(std::uint64_t pos) = 0;
+    virtual dos::Result Size(std::uint64_t& size) = 0;
     // Finishes the file; for a created file this is where the safe replace happens.
-    virtual int Close() = 0;
+    virtual dos::Result Close() = 0;
 };
 
 class Drive {

@@ -74,15 +74,15 @@ int HostDirTable::FindShort(std::string_view name) const {
 
 int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned) {
     struct stat st {};
-    if (fstat(dirFd, &st) != 0) return DosCodeFromErrno(errno, HostOp::Dir);
+    if (fstat(dirFd, &st) != 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
     stamp = StampOf(st);
     int fd = dup(dirFd);
-    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
+    if (fd < 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
     DIR* d = fdopendir(fd);
     if (d == nullptr) {
         int e = errno;
         close(fd);
-        return DosCodeFromErrno(e, HostOp::Dir);
+        return dos::Number(DosCodeFromErrno(e, HostOp::Dir));
     }
     rewinddir(d);
     auto table = std::make_shared<HostDirTable>();
@@ -94,7 +94,7 @@ int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedN
     }
     int readErr = errno;
     closedir(d);
-    if (readErr != 0) return DosCodeFromErrno(readErr, HostOp::Read);
+    if (readErr != 0) return dos::Number(DosCodeFromErrno(readErr, HostOp::Read));
     std::sort(table->host.begin(), table->host.end());
     std::vector<std::string_view> views(table->host.begin(), table->host.end());
     names::MakeShortNames(views, table->shortName, pinned);
@@ -131,7 +131,7 @@ int HostDirCache::Get(const std::string& hostDir, TablePtr& out) {
         slots_.erase(it);
     }
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
+    if (fd < 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
     int code = Refresh(hostDir, fd, out);
     close(fd);
     return code;

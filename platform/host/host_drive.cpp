@@ -187,7 +187,7 @@ int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     std::string path;
     if (int code = HostPathOf(dir, path); code != 0) return code;
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
+    if (fd < 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
     TablePtr t;
     int code = DirCache().Refresh(path, fd, t);
     if (code != 0) {
@@ -225,7 +225,7 @@ int HostDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mod
     struct stat st {};
     if (int code = HostEntry(dir, name, dirPath, hostName, shortName); code != 0) return code;
     if (int code = StatHostEntry(dirPath, hostName, shortName, e, st); code != 0) return code;
-    return OpenHostFile(Join(dirPath, hostName), mode, (e.attr & attr::ReadOnly) != 0, out);
+    return dos::Number(OpenHostFile(Join(dirPath, hostName), mode, (e.attr & attr::ReadOnly) != 0, out));
 }
 
 int HostDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
@@ -266,7 +266,7 @@ int HostDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr
     } else {
         target = Join(dirPath, names::Cp437ToHost(name));
     }
-    return CreateHostFile(target, mode, std::move(forget), out);
+    return dos::Number(CreateHostFile(target, mode, std::move(forget), out));
 }
 
 int HostDrive::DiskFree(dos::DiskFreeInfo& info) {

@@ -6,37 +6,36 @@
 
 namespace plat {
 
-int DosCodeFromErrno(int e, HostOp op) {
-    namespace err = dos::err;
+dos::Result DosCodeFromErrno(int e, HostOp op) {
     switch (e) {
-        case ENOENT: return op == HostOp::Dir ? err::PathNotFound : err::FileNotFound;
+        case ENOENT: return op == HostOp::Dir ? dos::Result::PathNotFound : dos::Result::FileNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return err::PathNotFound;
+        case ELOOP: return dos::Result::PathNotFound;
         case EMFILE:
-        case ENFILE: return err::TooManyOpen;
+        case ENFILE: return dos::Result::TooManyOpen;
         case EACCES:
         case EPERM:
         case EISDIR:
         case ETXTBSY:
-        case EBUSY: return err::AccessDenied;
-        case EROFS: return err::WriteProtected;
+        case EBUSY: return dos::Result::AccessDenied;
+        case EROFS: return dos::Result::WriteProtected;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return err::WriteError;
+        case EFBIG: return dos::Result::WriteError;
         case ENXIO:
         case ENODEV:
-        case ENOMEDIUM: return err::NotReady;
-        case EIO: return op == HostOp::Write ? err::WriteError : err::ReadError;
+        case ENOMEDIUM: return dos::Result::NotReady;
+        case EIO: return op == HostOp::Write ? dos::Result::WriteError : dos::Result::ReadError;
         default:
             switch (op) {
-                case HostOp::Read: return err::ReadError;
-                case HostOp::Write: return err::WriteError;
-                case HostOp::Open: return err::AccessDenied;
-                case HostOp::Dir: return err::ReadError;
+                case HostOp::Read: return dos::Result::ReadError;
+                case HostOp::Write: return dos::Result::WriteError;
+                case HostOp::Open: return dos::Result::AccessDenied;
+                case HostOp::Dir: return dos::Result::ReadError;
             }
     }
-    return err::GeneralFailure;
+    return dos::Result::GeneralFailure;
 }
 
 }  // namespace plat

@@ -51,7 +51,7 @@ public:
         if (created_ && !failed_ && !committed_) RemoveTemp();
     }
 
-    int Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
+    dos::Result Read(void* buf, std::uint32_t count, std::uint32_t& got) override {
         got = 0;
         auto* p = static_cast<char*>(buf);
         while (got < count) {
@@ -61,47 +61,47 @@ public:
             if (n == 0) break;
             got += static_cast<std::uint32_t>(n);
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int Write(const void* buf, std::uint32_t count) override {
+    dos::Result Write(const void* buf, std::uint32_t count) override {
         if (failed_) return failCode_;
         auto* p = static_cast<const char*>(buf);
         std::uint32_t done = 0;
         while (done < count) {
             ssize_t n = write(fd_, p + done, count - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return Fail(n < 0 ? DosCodeFromErrno(errno, HostOp::Write) : dos::err::WriteError);
+            if (n <= 0) return Fail(n < 0 ? DosCodeFromErrno(errno, HostOp::Write) : dos::Result::WriteError);
             done += static_cast<std::uint32_t>(n);
         }
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int Seek(std::uint64_t pos) override {
+    dos::Result Seek(std::uint64_t pos) override {
         if (pos > std::uint64_t(INT64_MAX) || lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0)
-            return dos::err::SeekError;
-        return 0;
+            return dos::Result::SeekError;
+        return dos::Result::Ok;
     }
 
-    int Size(std::uint64_t& size) override {
+    dos::Result Size(std::uint64_t& size) override {
         struct stat st {};
         if (fstat(fd_, &st) != 0) return DosCodeFromErrno(errno, HostOp::Read);
         size = static_cast<std::uint64_t>(st.st_size);
-        return 0;
+        return dos::Result::Ok;
     }
 
-    int Close() override {
-        if (fd_ < 0) return 0;
+    dos::Result Close() override {
+        if (fd_ < 0) return dos::Result::Ok;
         if (!created_ || failed_) {
             close(fd_);
             fd_ = -1;
-            return 0;
+            return dos::Result::Ok;
         }
         // Everything written: the old file's owner and mode, made durable, then put in
         // place of the old file.
         KeepOwnerAndMode();
         if (fsync(fd_) != 0 && errno != EINVAL) {
-            int code = Fail(DosCodeFromErrno(errno, HostOp::Write));
+            dos::Result code = Fail(DosCodeFromErrno(errno, HostOp::Write));
             close(fd_);
             fd_ = -1;
             return code;
@@ -109,11 +109,11 @@ public:
         int rc = close(fd_);
         fd_ = -1;
         if (rc != 0) return Fail(DosCodeFromErrno(errno, HostOp::Write));
-        if (int code = PutInPlace(); code != 0) return Fail(code);
+        if (dos::Result code = PutInPlace(); Failed(code)) return Fail(code);
         committed_ = true;
         LiveTemps().erase(temp_);
         for (const std::string& d : forget_) DirCache().Invalidate(d);
-        return 0;
+        return dos::Result::Ok;
     }
 
     // Names the file takes only when no file has them, in order, before target_.
@@ -122,24 +122,25 @@ public:
 private:
     // The temporary file under its own name: the first free one of freeNames_, else
     // target_, which it replaces.
-    int PutInPlace() {
+    dos::Result PutInPlace() {
         for (const std::string& name : freeNames_) {
-            if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+            if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+                return dos::Result::Ok;
             if (errno == EEXIST) continue;
             // A file system without that rename: a hard link is refused as well when
             // the name is taken.
             if (link(temp_.c_str(), name.c_str()) == 0) {
                 unlink(temp_.c_str());
-                return 0;
+                return dos::Result::Ok;
             }
             if (errno != EEXIST) break;  // no links either: the plain replace of target_
         }
         if (rename(temp_.c_str(), target_.c_str()) != 0) return DosCodeFromErrno(errno, HostOp::Open);
-        return 0;
+        return dos::Result::Ok;
     }
 
     // A failed write: the old file stays as it was and the temporary one goes at once.
-    int Fail(int code) {
+    dos::Result Fail(dos::Result code) {
         if (created_ && !failed_) RemoveTemp();
         failed_ = true;
         failCode_ = code;
@@ -169,7 +170,7 @@ private:
     bool created_ = false;
     bool failed_ = false;
     bool committed_ = false;
-    int failCode_ = 0;
+    dos::Result failCode_ = dos::Result::Ok;
     std::string temp_, target_;
     mode_t mode_ = 0644;
     std::optional<Ownership> owner_;  // set when a file is replaced
@@ -185,14 +186,14 @@ std::string DirOf(const std::string& path) {
 
 }  // namespace
 
-int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly, std::unique_ptr<FileHandle>& out) {
+dos::Result OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly, std::unique_ptr<FileHandle>& out) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         // A link that loops is listed as a file that cannot be opened.
-        return errno == ELOOP ? dos::err::AccessDenied : DosCodeFromErrno(errno, HostOp::Open);
+        return errno == ELOOP ? dos::Result::AccessDenied : DosCodeFromErrno(errno, HostOp::Open);
     }
-    if (!S_ISREG(st.st_mode)) return dos::err::AccessDenied;
-    if (readOnly && mode != dos::FileMode::Read) return dos::err::AccessDenied;
+    if (!S_ISREG(st.st_mode)) return dos::Result::AccessDenied;
+    if (readOnly && mode != dos::FileMode::Read) return dos::Result::AccessDenied;
     int flags = mode == dos::FileMode::Read ? O_RDONLY : mode == dos::FileMode::Write ? O_WRONLY : O_RDWR;
     // Non-blocking in case the name was replaced by a FIFO since the check above.
     int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -200,15 +201,15 @@ int OpenHostFile(const std::string& path, dos::FileMode mode, bool readOnly, std
     struct stat now {};
     if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         close(fd);
-        return dos::err::AccessDenied;
+        return dos::Result::AccessDenied;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     out = std::make_unique<HostFile>(fd);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::string> dirsToForget,
-                   std::unique_ptr<FileHandle>& out) {
+dos::Result CreateHostFile(const std::string& target, mode_t mode, std::vector<std::string> dirsToForget,
+                           std::unique_ptr<FileHandle>& out) {
     std::optional<Ownership> owner;
     struct stat old {};
     // The name's own file: a link there is replaced, so its target's owner is no concern.
@@ -219,10 +220,10 @@ int CreateHostFile(const std::string& target, mode_t mode, std::vector<std::stri
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return DosCodeFromErrno(errno, HostOp::Write);
     out = std::make_unique<HostFile>(fd, std::move(temp), target, mode, owner, std::move(dirsToForget));
-    return 0;
+    return dos::Result::Ok;
 }
 
-int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out) {
+dos::Result ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out) {
     mode_t mask = umask(022);
     umask(mask);
     mode_t mode = 0666 & ~mask;
@@ -232,7 +233,7 @@ int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out)
         // As on a host drive: a file without write permission (even for root) or
         // anything but a regular file is refused, and through a link the file it
         // points at is replaced while the link stays.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return dos::err::AccessDenied;
+        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return dos::Result::AccessDenied;
         mode = old.st_mode & 07777;
         if (char* real = realpath(target.c_str(), nullptr)) {
             path = real;
@@ -242,36 +243,36 @@ int ReplaceHostFile(const std::string& target, std::unique_ptr<FileHandle>& out)
     return CreateHostFile(path, mode, {}, out);
 }
 
-int ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>& out) {
+dos::Result ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>& out) {
     mode_t mask = umask(022);
     umask(mask);
     mode_t mode = 0666 & ~mask;
     struct stat old {};
     if (lstat(path.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return dos::err::AccessDenied;
+        if (S_ISDIR(old.st_mode)) return dos::Result::AccessDenied;
         if (S_ISREG(old.st_mode)) {
-            if ((old.st_mode & S_IWUSR) == 0) return dos::err::AccessDenied;
+            if ((old.st_mode & S_IWUSR) == 0) return dos::Result::AccessDenied;
             mode = old.st_mode & 07777;
         }
     }
     return CreateHostFile(path, mode, {DirOf(path)}, out);
 }
 
-int CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
-                            std::unique_ptr<FileHandle>& out) {
+dos::Result CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
+                                    std::unique_ptr<FileHandle>& out) {
     mode_t mask = umask(022);
     umask(mask);
     std::unique_ptr<FileHandle> file;
-    if (int code = CreateHostFile(otherwise, 0666 & ~mask, {DirOf(otherwise)}, file); code != 0) return code;
+    if (dos::Result code = CreateHostFile(otherwise, 0666 & ~mask, {DirOf(otherwise)}, file); Failed(code)) return code;
     static_cast<HostFile&>(*file).TakeFirstFreeOf(std::move(names));
     out = std::move(file);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int RenameHostFile(const std::string& from, const std::string& to) {
+dos::Result RenameHostFile(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) != 0) return DosCodeFromErrno(errno, HostOp::Write);
     DirCache().Invalidate(DirOf(to));
-    return 0;
+    return dos::Result::Ok;
 }
 
 bool HostNameTaken(const std::string& path) {

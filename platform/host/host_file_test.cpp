@@ -9,10 +9,10 @@
 
 namespace {
 
-int WriteOwn(const std::string& path, std::string_view text) {
+plat::dos::Result WriteOwn(const std::string& path, std::string_view text) {
     std::unique_ptr<plat::FileHandle> file;
-    if (int code = plat::ReplaceOwnFile(path, file); code != 0) return code;
-    if (int code = file->Write(text.data(), static_cast<std::uint32_t>(text.size())); code != 0) return code;
+    if (plat::dos::Result r = plat::ReplaceOwnFile(path, file); Failed(r)) return r;
+    if (plat::dos::Result r = file->Write(text.data(), static_cast<std::uint32_t>(text.size())); Failed(r)) return r;
     return file->Close();
 }
 
@@ -23,8 +23,8 @@ TEST(ReplaceOwnFile, ReplacesTheNameNeverALinksTarget) {
     tree.File("victim", "keep");
     std::filesystem::create_symlink(tree / "victim", tree / "LINK.BAK");
     std::filesystem::create_symlink(tree / "none", tree / "DANGLING.BAK");
-    ASSERT_EQ(WriteOwn(tree / "LINK.BAK", "new"), 0);
-    ASSERT_EQ(WriteOwn(tree / "DANGLING.BAK", "new"), 0);
+    ASSERT_EQ(WriteOwn(tree / "LINK.BAK", "new"), plat::dos::Result::Ok);
+    ASSERT_EQ(WriteOwn(tree / "DANGLING.BAK", "new"), plat::dos::Result::Ok);
     EXPECT_EQ(tree.Read("victim"), "keep");
     EXPECT_FALSE(std::filesystem::exists(tree / "none"));
     for (const char* name : {"LINK.BAK", "DANGLING.BAK"}) {
@@ -34,7 +34,7 @@ TEST(ReplaceOwnFile, ReplacesTheNameNeverALinksTarget) {
 
     tree.File("OLD.BAK", "old");
     chmod((tree / "OLD.BAK").c_str(), 0640);
-    ASSERT_EQ(WriteOwn(tree / "OLD.BAK", "new"), 0);
+    ASSERT_EQ(WriteOwn(tree / "OLD.BAK", "new"), plat::dos::Result::Ok);
     struct stat st {};
     ASSERT_EQ(stat((tree / "OLD.BAK").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -42,8 +42,8 @@ TEST(ReplaceOwnFile, ReplacesTheNameNeverALinksTarget) {
     tree.File("RO.BAK", "old");
     chmod((tree / "RO.BAK").c_str(), 0444);
     tree.Dir("DIR.BAK");
-    EXPECT_EQ(WriteOwn(tree / "RO.BAK", "new"), 5);
-    EXPECT_EQ(WriteOwn(tree / "DIR.BAK", "new"), 5);
+    EXPECT_EQ(WriteOwn(tree / "RO.BAK", "new"), plat::dos::Result::AccessDenied);
+    EXPECT_EQ(WriteOwn(tree / "DIR.BAK", "new"), plat::dos::Result::AccessDenied);
     EXPECT_EQ(tree.Read("RO.BAK"), "old");
 }
 

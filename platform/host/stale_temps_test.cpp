@@ -57,14 +57,14 @@ TEST(TempNames, TheNextWriterRemovesThoseOfKilledWriters) {
         if (f != fresh) fs::last_write_time(tree / f, old);
     }
     std::unique_ptr<plat::FileHandle> file;
-    ASSERT_EQ(plat::ReplaceHostFile(tree / "CATALOG.CAT", file), 0);
+    ASSERT_EQ(plat::ReplaceHostFile(tree / "CATALOG.CAT", file), plat::dos::Result::Ok);
     EXPECT_FALSE(fs::exists(tree / stale));
     for (const std::string& f : {fresh, living, otherHost}) EXPECT_TRUE(fs::exists(tree / f)) << f;
     int ours = 0;
     for (const auto& e : fs::directory_iterator(tree.path()))
         if (e.path().filename().string().starts_with(plat::TempNamePrefix()) && e.path().filename() != living) ++ours;
     EXPECT_EQ(ours, 1);  // the file being written, under this run's name
-    ASSERT_EQ(file->Close(), 0);
+    ASSERT_EQ(file->Close(), plat::dos::Result::Ok);
     EXPECT_TRUE(fs::exists(tree / "CATALOG.CAT"));
 }
 

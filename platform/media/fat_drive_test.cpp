@@ -114,20 +114,20 @@ TEST(FatDrive, SeekReadsFromAnyPositionAndStopsAtTheEnd) {
     std::unique_ptr<plat::FileHandle> h;
     ASSERT_EQ(d->Open({"SUB"}, "LINES.TXT", plat::dos::FileMode::Read, h), 0);
     std::uint64_t size = 0;
-    ASSERT_EQ(h->Size(size), 0);
+    ASSERT_EQ(h->Size(size), plat::dos::Result::Ok);
     EXPECT_EQ(size, 3300u);
     char buf[32];
     std::uint32_t got = 0;
-    ASSERT_EQ(h->Seek(1018), 0);  // across the end of the first cluster
-    ASSERT_EQ(h->Read(buf, 11, got), 0);
+    ASSERT_EQ(h->Seek(1018), plat::dos::Result::Ok);  // across the end of the first cluster
+    ASSERT_EQ(h->Read(buf, 11, got), plat::dos::Result::Ok);
     EXPECT_EQ(std::string(buf, got), Lines().substr(1018, 11));
-    ASSERT_EQ(h->Seek(3295), 0);
-    ASSERT_EQ(h->Read(buf, sizeof buf, got), 0);
+    ASSERT_EQ(h->Seek(3295), plat::dos::Result::Ok);
+    ASSERT_EQ(h->Read(buf, sizeof buf, got), plat::dos::Result::Ok);
     EXPECT_EQ(got, 5u);
-    ASSERT_EQ(h->Seek(5000), 0);
-    ASSERT_EQ(h->Read(buf, sizeof buf, got), 0);
+    ASSERT_EQ(h->Seek(5000), plat::dos::Result::Ok);
+    ASSERT_EQ(h->Read(buf, sizeof buf, got), plat::dos::Result::Ok);
     EXPECT_EQ(got, 0u);
-    EXPECT_EQ(h->Write("x", 1), 5);
+    EXPECT_EQ(h->Write("x", 1), plat::dos::Result::AccessDenied);
 }
 
 TEST(FatDrive, LookupFindsShortNamesOnly) {

@@ -107,11 +107,11 @@ inline int ReadWhole(plat::Drive& d, const plat::DirPath& dir, std::string_view 
     char buf[700];  // not a divisor of the cluster size, so reads cross clusters
     for (;;) {
         std::uint32_t got = 0;
-        if (int r = h->Read(buf, sizeof buf, got)) return r;
+        if (plat::dos::Result r = h->Read(buf, sizeof buf, got); Failed(r)) return plat::dos::Number(r);
         if (got == 0) break;
         out.append(buf, got);
     }
-    return h->Close();
+    return plat::dos::Number(h->Close());
 }
 
 // The codes a damaged or unreadable disk may give.

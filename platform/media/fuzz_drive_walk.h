@@ -20,7 +20,7 @@ inline void ReadFile(plat::Drive& d, const plat::DirPath& dir, const plat::DirEn
     // The end, where the archive readers look first, then the start.
     for (std::uint64_t at : {size > sizeof buf ? size - sizeof buf : 0, std::uint64_t{0}}) {
         std::uint32_t got = 0;
-        if (h->Seek(at) != 0 || h->Read(buf, sizeof buf, got) != 0) break;
+        if (Failed(h->Seek(at)) || Failed(h->Read(buf, sizeof buf, got))) break;
     }
     (void)h->Close();
 }

@@ -6,23 +6,23 @@
 
 namespace plat {
 
-int ImageFile::Read(void* buf, std::uint32_t count, std::uint32_t& got) {
+dos::Result ImageFile::Read(void* buf, std::uint32_t count, std::uint32_t& got) {
     got = 0;
     auto* p = static_cast<std::uint8_t*>(buf);
     std::uint64_t left = pos_ < size_ ? std::min<std::uint64_t>(count, size_ - pos_) : 0;
     while (left > 0) {
         std::uint64_t offset = 0, bytes = 0;
-        if (!Piece(pos_, offset, bytes) || bytes == 0) return dos::Number(dos::Result::ReadError);
+        if (!Piece(pos_, offset, bytes) || bytes == 0) return dos::Result::ReadError;
         const std::uint64_t n = std::min(left, bytes);
-        if (dos::Result r = io_->ReadAt(offset, p, static_cast<std::size_t>(n)); Failed(r)) return dos::Number(r);
+        if (dos::Result r = io_->ReadAt(offset, p, static_cast<std::size_t>(n)); Failed(r)) return r;
         p += n;
         pos_ += n;
         left -= n;
         got += static_cast<std::uint32_t>(n);
     }
-    return 0;
+    return dos::Result::Ok;
 }
 
-int ImageFile::Write(const void*, std::uint32_t) { return dos::Number(dos::Result::AccessDenied); }
+dos::Result ImageFile::Write(const void*, std::uint32_t) { return dos::Result::AccessDenied; }
 
 }  // namespace plat

@@ -15,17 +15,17 @@ class ImageFile : public FileHandle {
 public:
     ImageFile(std::shared_ptr<fat::ImageIo> io, std::uint64_t size) : io_(std::move(io)), size_(size) {}
 
-    int Read(void* buf, std::uint32_t count, std::uint32_t& got) final;
-    int Write(const void*, std::uint32_t) final;  // opened for reading
-    int Seek(std::uint64_t pos) final {
+    dos::Result Read(void* buf, std::uint32_t count, std::uint32_t& got) final;
+    dos::Result Write(const void*, std::uint32_t) final;  // opened for reading
+    dos::Result Seek(std::uint64_t pos) final {
         pos_ = pos;
-        return 0;
+        return dos::Result::Ok;
     }
-    int Size(std::uint64_t& size) final {
+    dos::Result Size(std::uint64_t& size) final {
         size = size_;
-        return 0;
+        return dos::Result::Ok;
     }
-    int Close() final { return 0; }
+    dos::Result Close() final { return dos::Result::Ok; }
 
 protected:
     // Where the file's byte at pos lies in the image, and how many bytes from there on

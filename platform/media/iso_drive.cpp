@@ -46,6 +46,10 @@ const IsoDrive::Listing& IsoDrive::ListOf(const iso::IsoEntry& dir, bool isRoot)
     }
     Listing l;
     l.result = vol_.ListDir(*io_, dir, isRoot, l.entries);
+    // A disc with Rock Ridge names gives one to every record; its Joliet tree is not read.
+    if (!vol_.RockRidge()) joliet_.Name(*io_, dir, l.entries);
+    for (iso::IsoEntry& e : l.entries)
+        if (e.entry.longName.empty() && e.entry.name != "." && e.entry.name != "..") e.entry.longName = e.recorded;
     listedEntries_ += l.entries.size();
     return listings_.emplace(key, std::move(l)).first->second;
 }

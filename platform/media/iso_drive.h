@@ -8,13 +8,17 @@
 
 #include "platform/dos_api/drive.h"
 #include "platform/media/fat_io.h"
+#include "platform/media/iso_joliet.h"
 #include "platform/media/iso_volume.h"
 
 namespace plat {
 
 class IsoDrive final : public Drive {
 public:
-    IsoDrive(std::shared_ptr<fat::ImageIo> io, iso::IsoVolume vol) : io_(std::move(io)), vol_(std::move(vol)) {}
+    IsoDrive(std::shared_ptr<fat::ImageIo> io, iso::IsoVolume vol)
+        : io_(std::move(io)), vol_(std::move(vol)), joliet_(vol_) {}
+    IsoDrive(const IsoDrive&) = delete;
+    IsoDrive& operator=(const IsoDrive&) = delete;
 
     int Ready() override { return 0; }
     int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
@@ -32,7 +36,8 @@ private:
         std::vector<iso::IsoEntry> entries;
         dos::Result result = dos::Result::Ok;
     };
-    // The entries of a directory record, kept: a disc does not change.
+    // The entries of a directory record, kept: a disc does not change. Each has its
+    // long name: the Rock Ridge name, else the Joliet name, else the recorded name.
     const Listing& ListOf(const iso::IsoEntry& dir, bool isRoot);
     // The directory record of dir. 0, 3, and the faults of ListDir.
     dos::Result ResolveDir(const DirPath& dir, iso::IsoEntry& out);
@@ -41,6 +46,7 @@ private:
 
     std::shared_ptr<fat::ImageIo> io_;
     iso::IsoVolume vol_;
+    iso::JolietNames joliet_;                    // holds vol_
     std::map<std::uint64_t, Listing> listings_;  // by the directory's offset
     std::size_t listedEntries_ = 0;
 };

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <map>
 #include <regex>
+#include <set>
 
+#include "platform/base/unicode_text.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/dos_api/drive.h"
@@ -355,6 +357,78 @@ TEST(Iso, ADamagedRecordSkipsToTheNextSector) {
     EXPECT_EQ(root.back().name.view(), "F120.TXT");
     EXPECT_GT(root.size(), 120u - 44u) << "two sectors of the three whole";
     EXPECT_LT(root.size(), 120u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every directory of a drive by its long path ("/", "/Only Dirs/"), each with the long
+// names of its entries (those without one by their DOS names) and their sizes.
+using LongListing = std::map<std::string, std::multiset<std::pair<std::string, long long>>>;
+
+void ListLongNames(plat::Drive& d, const DirPath& dir, const std::string& path, LongListing& out) {
+    std::vector<DirEntry> got;
+    ASSERT_EQ(d.List(dir, got), 0) << path;
+    out[path];
+    for (const DirEntry& e : got) {
+        if (e.name == "." || e.name == "..") continue;
+        const std::string name = e.longName.empty() ? e.name.str() : e.longName;
+        bool isDir = (e.attr & 0x10) != 0;
+        out[path].insert({name, isDir ? -1 : static_cast<long long>(e.size)});
+        if (!isDir) continue;
+        DirPath next = dir;
+        next.push_back(e.name);
+        ListLongNames(d, next, path + name + "/", out);
+    }
+}
+
+// isoinfo -l with -R or -J: the names as they show them ("." and ".." left out).
+LongListing IsoinfoLongListing(const std::string& iso, const std::string& option) {
+    LongListing out;
+    // isoinfo writes Joliet names in ISO-8859-1 (its default charset).
+    std::string text = Shell("isoinfo " + option + " -l -i '" + iso + "'");
+    if (option == "-J") text = plat::Latin1ToUtf8(text);
+    std::istringstream in(text);
+    std::regex entry(R"(^([d-])\S+\s+\d+\s+\d+\s+\d+\s+(\d+) \w{3} [ \d]\d \d{4} \[ *\d+ [0-9a-f]{2}\]  (.*?) ?$)");
+    std::string dir;
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("Directory listing of ", 0) == 0) {
+            dir = l.substr(21);
+            out[dir];
+            continue;
+        }
+        std::smatch m;
+        if (!std::regex_match(l, m, entry) || m[3] == "." || m[3] == "..") continue;
+        out[dir].insert({m[3].str(), m[1] == "d" ? -1 : std::stoll(m[2].str())});
+    }
+    return out;
+}
+
+// names_rr.iso (-J -R) by its Rock Ridge names, names_j.iso (-J) by its Joliet names:
+// the Joliet tree matched to the primary one by the files' extents, even where a
+// folder holds only a folder, and empty files (which share a block) told apart.
+TEST(Iso, LongNamesAsIsoinfoShowsThem) {
+    if (!HaveTool("isoinfo")) GTEST_SKIP() << "isoinfo (genisoimage) not installed";
+    for (const auto& [disc, option] : {std::pair{"names_rr.iso", "-R"}, std::pair{"names_j.iso", "-J"}}) {
+        SCOPED_TRACE(disc);
+        LongListing theirs = IsoinfoLongListing(Fixture(disc), option);
+        ASSERT_EQ(theirs.size(), 5u);
+        LongListing ours;
+        ListLongNames(*plat::MakeImageDrive(Fixture(disc)), {}, "/", ours);
+        EXPECT_EQ(ours, theirs);
+    }
+    // The Rock Ridge name of 200 letters goes on in a continuation area.
+    DirEntry e;
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("names_rr.iso"))->Lookup({}, "LLLLLLLL.TXT", e), 0);
+    EXPECT_EQ(e.longName, std::string(200, 'L') + ".txt");
+    // Without Rock Ridge or Joliet, the recorded name, without ";1" or a trailing dot;
+    // the same as the DOS name here (so a catalog keeps none).
+    auto plain = plat::MakeImageDrive(Fixture("clash.iso"));
+    ASSERT_EQ(plain->Lookup({}, "DATA~1.SET", e), 0);
+    EXPECT_EQ(e.longName, "DATA.SET2");
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("cdrom.iso"))->Lookup({}, "LONG_FIL.TEX", e), 0);
+    EXPECT_EQ(e.longName, "Long File Name.text") << "cdrom.iso has Joliet names";
 }
 
 }  // namespace

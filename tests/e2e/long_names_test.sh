@@ -111,6 +111,40 @@ PY
   diff -u theirs ours || fail "the FAT image's long paths differ from mdir"
 fi
 
+# --- CD images with Rock Ridge and Joliet names, made by genisoimage -J -R and -J -------
+# (platform/media/fixtures/MAKE_IMAGES.sh); the long paths as isoinfo -R / -J lists them.
+media="$(cd "$(dirname "$0")/../../platform/media/fixtures" && pwd)"
+for disc in rr:-R j:-J; do
+  iso="$media/names_${disc%%:*}.iso"
+  status 0 add I.CAT "$iso" --label "${disc%%:*}" --quiet
+  status 0 find I.CAT --name '*titan*' --volume "${disc%%:*}"
+  grep -qF '\SPACE_MI\STRANDED.TXT' out || fail "find --name *titan* on $iso: $(cat out)"
+  [ "$(wc -l < out)" = 1 ] || fail "find --name *titan* on $iso: $(cat out)"
+  status 0 find I.CAT --path '*Space Miner*\Maps\*.doc' --volume "${disc%%:*}"
+  [ "$(wc -l < out)" = 1 ] || fail "find --path on $iso: $(cat out)"
+  if command -v isoinfo >/dev/null; then
+    # isoinfo writes Joliet names in ISO-8859-1, Rock Ridge names as recorded (UTF-8).
+    charset=utf-8 && [ "${disc#*:}" = -J ] && charset=latin1
+    isoinfo "${disc#*:}" -l -i "$iso" | iconv -f "$charset" -t utf-8 | python3 -c '
+import re, sys
+for line in sys.stdin:
+    line = line.rstrip("\n")
+    if line.startswith("Directory listing of "):
+        d = line[22:]
+    elif line.startswith("-"):
+        print(d + re.sub(r"^.*?\]  ", "", line).rstrip(" "))' | sort > theirs
+    status 0 export I.CAT --format json
+    python3 - out "${disc%%:*}" <<'PY' | sort > ours
+import json, sys
+for line in open(sys.argv[1]):
+    row = json.loads(line)
+    if row["kind"] == "entry" and row["volume"] == sys.argv[2].upper() and "D" not in row["attributes"]:
+        print(row["long_path"].split("\\", 1)[1].replace("\\", "/"))
+PY
+    diff -u theirs ours || fail "$iso: the long paths differ from isoinfo ${disc#*:}"
+  fi
+done
+
 # --- a path longer than the catalog's 80 characters ------------------------------------
 deep=long/DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7/DIRNAME8
 mkdir -p "$deep" && printf 'x' > "$deep/F8.TXT"

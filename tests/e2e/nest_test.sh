@@ -105,7 +105,7 @@ for bad in "DEXLO_NEST_DEPTH=4" "DEXLO_NEST_DEPTH=-1" "DEXLO_NEST_BYTES=92233720
 done
 
 # --- bombs: a member past its stated size stops; overlapping members enter once -------
-mkdir bombs && cp "$fixtures"/bombs/*.ZIP bombs/
+mkdir bombs && cp "$fixtures"/bombs/OVERLAP.ZIP "$fixtures"/bombs/OVERSIZE.ZIP bombs/
 status 3 add BOMBS.CAT bombs --quiet
 grep -qx 'dexlo add: bombs: 2 overlapping members not entered, first: \\OVERLAP.ZIP\\KEEN2.IMG' err ||
   { cat err >&2; fail "no notice of the overlapping members"; }
@@ -157,5 +157,23 @@ for member in 'ENC.ZIP\KEEN1.IMG' 'BZIP2.ZIP\KEEN1.IMG' 'NODISK.ZIP\DATA.IMG'; d
   grep -qF 'PLAIN:\'"$member"$'\t' out || fail "$member was not listed"
   grep -qF 'PLAIN:\'"$member"'\' out && fail "$member was entered"
 done
+
+# --- a signal inside a member's decompression ends add soon, the catalog as it was --
+# STOPBOMB.ZIP decompresses 4 GiB (seconds of work); SIGTERM comes during the first
+# member and add ends by it well within 2 s (loosely: it asks every MiB).
+mkdir stop && cp "$fixtures"/bombs/STOPBOMB.ZIP stop/
+status 0 add STOP.CAT "$fixtures/plain" --label PLAIN --quiet
+cp STOP.CAT STOP.before
+"$DEXLO" add STOP.CAT stop --quiet 2>err &
+adding=$!
+sleep 0.5
+sent=$(date +%s%N)
+kill -TERM "$adding"
+set +e; wait "$adding"; code=$?; set -e
+took=$((($(date +%s%N) - sent) / 1000000))
+[ "$code" = 143 ] || fail "add ended with $code after SIGTERM, not 143"
+[ "$took" -le 2000 ] || fail "add took $took ms to end after SIGTERM"
+cmp -s STOP.CAT STOP.before || fail "the catalog changed after SIGTERM"
+[ ! -s err ] || { cat err >&2; fail "add said more after SIGTERM"; }
 
 echo "nest test passed"

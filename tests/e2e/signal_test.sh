@@ -2,7 +2,8 @@
 # Signals on the real binary in tmux: SIGHUP with unsaved changes gives the terminal
 # back and keeps the changes in CATALOG.RCV, with no temporary file left; the next
 # start says so, CATALOG.RCV reads back and is written under the catalog's own name;
-# a terminal that closes keeps the changes the same way, under the next free name.
+# a terminal that closes keeps the changes the same way, under the next free name;
+# SIGTERM inside a member's decompression (a bomb being read) ends the run soon.
 set -euo pipefail
 DEXLO=${1:?usage: signal_test.sh DEXLO_BINARY}
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -84,5 +85,30 @@ grep -q '^kept' "$work/CATALOG.RC1" 2>/dev/null || fail "the comment was not kep
 cmp -s "$work/CATALOG.CAT" "$work/CATALOG.RCV" || fail "the older recovery file was replaced"
 for ((i = 0; i < 100; i++)); do [ -d "/proc/$E2E_PID" ] || break; sleep 0.05; done
 [ ! -d "/proc/$E2E_PID" ] || fail "dexlo did not end when its terminal closed"
+no_temp_files
+# --- 5. SIGTERM while Update reads a bomb: served inside the decompression -----------
+# STOPBOMB.ZIP decompresses 4 GiB (seconds of work); the run ends by the signal well
+# within 2 s (loosely: the read asks every MiB), the catalog file as it was.
+mkdir "$work/bomb"
+cp "$src/archive/fixtures/nest/bombs/STOPBOMB.ZIP" "$work/bomb/"
+cp "$work/CATALOG.CAT" "$work/before.cat"
+start_dexlo "$work" --drive "A=$work/bomb"
+wait_for "Press any key to continue"; key x
+wait_for "were kept in CATALOG.RC1"; key x   # the hang-up of part 4
+wait_for "Read Catalog from disk"; key Enter
+wait_for "View  Update"
+key u; wait_for "Read disks into catalog"
+key a Enter; wait_for "Reading Volume in drive A:"
+sleep 0.5
+E2E_PID=$(dexlo_pid)
+sent=$(date +%s%N)
+kill -TERM "$E2E_PID"
+for ((i = 0; i < 100; i++)); do [ -d "/proc/$E2E_PID" ] || break; sleep 0.02; done
+took=$((($(date +%s%N) - sent) / 1000000))
+[ ! -d "/proc/$E2E_PID" ] || fail "dexlo did not end within 2 s of SIGTERM during the read"
+[ "$took" -le 2000 ] || fail "dexlo took $took ms to end after SIGTERM"
+wait_exit "$work"
+[ "$(cat "$work/.status")" = 143 ] || fail "exit status $(cat "$work/.status") after SIGTERM, not 143"
+cmp -s "$work/CATALOG.CAT" "$work/before.cat" || fail "the catalog changed after SIGTERM"
 no_temp_files
 echo "signals checked"
