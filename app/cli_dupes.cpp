@@ -75,12 +75,13 @@ CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& e
     // row is made until the groups are known.
     RowVisitor visitor;
     visitor.containers = true;
-    visitor.wanted = [&](const CatalogLine& entry, const RowNames&) {
+    visitor.wanted = [&](const CatalogLine& entry, const RowNames& names) {
         const EntryFields& f = entry.Fields();
         const auto attr = static_cast<std::uint8_t>(f.attr & 0xFF);
         if (IsFile(attr, f.size)) {
-            groups.AddFile(entry.name.view(), SizeOf(f.size), static_cast<std::uint16_t>(f.date & 0xFFFF));
-            candidates.AddFile(f.size, attr, entry.comment);
+            groups.AddFile(entry.name.view(), SizeOf(f.size), static_cast<std::uint16_t>(f.date & 0xFFFF),
+                           names.longName);
+            candidates.AddFile(f.size, attr, entry.comment, names.longName, names.ownPath);
         }
         return false;
     };
@@ -92,7 +93,7 @@ CliStatus RunDupes(const DupesOptions& options, OutputSink& out, std::ostream& e
             candidates.EnterVolume(row.volume);
         } else {
             groups.EnterDirectory(volume, row.directory);
-            candidates.EnterDirectory();
+            candidates.EnterDirectory(row.longPath);
         }
         return true;
     };

@@ -5,6 +5,8 @@
 #include <limits>
 #include <tuple>
 
+#include "platform/base/cp437.h"
+
 namespace {
 
 template <typename T>
@@ -52,8 +54,10 @@ void DuplicateGroups::EnterDirectory(std::uint32_t volume, std::string_view path
     sorted_ = false;
 }
 
-void DuplicateGroups::AddFile(std::string_view name, std::uint64_t size, std::uint16_t date) {
+void DuplicateGroups::AddFile(std::string_view name, std::uint64_t size, std::uint16_t date,
+                              std::string_view longName) {
     if (directories_.empty()) EnterDirectory(0, {});
+    if (!longName.empty()) longNames_.emplace_back(static_cast<std::uint32_t>(files_.size()), longName);
     File f;
     name = name.substr(0, 12);
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -90,8 +94,23 @@ void DuplicateGroups::RankDirectories() {
     }
 }
 
+void DuplicateGroups::MakeKeys() {
+    keys_.assign(files_.size(), {});
+    std::string name;
+    for (const File& f : files_) {
+        name.clear();
+        for (std::size_t k = 0; k < f.name.size(); ++k) name += static_cast<char>(f.name[k]);
+        keys_[f.number] = plat::Cp437ToUtf8(name);
+    }
+    for (const auto& [number, longName] : longNames_) keys_[number] = longName;
+}
+
 int DuplicateGroups::CompareKeys(const File& a, const File& b) const {
-    if (a.name != b.name) return a.name < b.name ? -1 : 1;
+    if (!keys_.empty()) {
+        if (const int c = KeyOf(a).compare(KeyOf(b)); c != 0) return c < 0 ? -1 : 1;
+    } else if (a.name != b.name) {
+        return a.name < b.name ? -1 : 1;
+    }
     if (key_ == DuplicateKey::Name) return 0;
     if (const int c = Compare(a.size, b.size); c != 0) return c;
     if (key_ == DuplicateKey::NameSize) return 0;
@@ -127,11 +146,17 @@ void DuplicateGroups::Sort() {
         std::sort(files_.begin(), files_.end(),
                   [fields](const File& a, const File& b) { return fields(a) < fields(b); });
     };
-    if (key_ == DuplicateKey::Name)
+    if (!longNames_.empty()) MakeKeys();
+    if (!keys_.empty()) {
+        by([this](const File& f) {
+            const bool size = key_ != DuplicateKey::Name, date = key_ == DuplicateKey::NameSizeDate;
+            return std::make_tuple(KeyOf(f), size ? f.size : 0, date ? f.date : 0, f.rank, f.number);
+        });
+    } else if (key_ == DuplicateKey::Name)
         by([](const File& f) { return std::tie(f.name.high, f.name.low, f.rank, f.number); });
-    if (key_ == DuplicateKey::NameSize)
+    else if (key_ == DuplicateKey::NameSize)
         by([](const File& f) { return std::tie(f.name.high, f.name.low, f.size, f.rank, f.number); });
-    if (key_ == DuplicateKey::NameSizeDate)
+    else if (key_ == DuplicateKey::NameSizeDate)
         by([](const File& f) { return std::tie(f.name.high, f.name.low, f.size, f.date, f.rank, f.number); });
     for (std::size_t first = 0, end = 0; first < files_.size(); first = end) {
         bool nested = false;

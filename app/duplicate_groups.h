@@ -10,10 +10,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
-// What two files must share to be copies of each other; the name always, as stored.
+// What two files must share to be copies of each other; the name always, as stored
+// (the long name where a file has one).
 enum class DuplicateKey { Name, NameSize, NameSizeDate };
 
 // Every group of two or more files.
@@ -46,8 +48,9 @@ public:
     // are the caller's numbers; files of one number are on one volume.
     void EnterDirectory(std::uint32_t volume, std::string_view path);
     // Adds a file of the directory entered last (the name's first 12 bytes); files are
-    // numbered from 0 in the order they are added.
-    void AddFile(std::string_view name, std::uint64_t size, std::uint16_t date);
+    // numbered from 0 in the order they are added. A file with a long name (UTF-8) is
+    // known by it; then the others are known by their names in UTF-8.
+    void AddFile(std::string_view name, std::uint64_t size, std::uint16_t date, std::string_view longName = {});
     std::size_t Files() const { return files_.size(); }
 
     // The path of a directory entered, by its number.
@@ -97,7 +100,13 @@ private:
     std::uint32_t VolumeOf(const File& f) const { return directories_[f.directory].volume; }
     std::vector<Group> Select(const DuplicateSelection& selection) const;
 
+    // The name a file is known by when some file has a long name, by its number.
+    std::string_view KeyOf(const File& f) const { return keys_[f.number]; }
+    void MakeKeys();
+
     DuplicateKey key_;
+    std::vector<std::pair<std::uint32_t, std::string>> longNames_;  // by file number, in order
+    std::vector<std::string> keys_;  // made each time the files are sorted, if longNames_ holds any
     std::vector<Directory> directories_;
     std::vector<File> files_;
     bool sorted_ = false;

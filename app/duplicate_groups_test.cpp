@@ -161,6 +161,25 @@ TEST(DuplicateGroups, FilesComeBackWithNameDateAndDirectory) {
                         " 33|2 1 A: LONGERNAME.T 0|2 3 B:\\SUB.ZIP LONGERNAME.T 7|");
 }
 
+// A file with a long name is known by it, so that aliases that move (STRAND~1.TXT on one
+// volume is another file than on the next) neither join nor part copies; the others
+// by their names as stored, compared with the long names in UTF-8.
+TEST(DuplicateGroups, LongNamesAreTheKeysWhereFilesHaveThem) {
+    for (DuplicateKey key : {DuplicateKey::Name, DuplicateKey::NameSize, DuplicateKey::NameSizeDate}) {
+        DuplicateGroups groups(key);
+        groups.EnterDirectory(0, "A:");
+        groups.AddFile("STRAND~1.TXT", 5, 1, "Stranded on Titan.txt");
+        groups.AddFile("README.TXT", 1, 1);
+        groups.AddFile("CAF\x90.TXT", 2, 1);  // CAFÉ.TXT in CP437
+        groups.EnterDirectory(1, "B:");
+        groups.AddFile("STRAND~1.TXT", 5, 1, "Stranded B.txt");
+        groups.AddFile("STRAND~2.TXT", 5, 1, "Stranded on Titan.txt");
+        groups.AddFile("README.TXT", 1, 1, "Readme.txt");  // another name as stored
+        groups.AddFile("CAF_.TXT", 2, 1, "CAF\u00c9.TXT");
+        EXPECT_EQ(Groups(groups, {"A1", "A2", "A3", "B1", "B2", "B3", "B4"}, EveryGroup{}), "1:A1,B2 2:A3,B4");
+    }
+}
+
 TEST(DuplicateGroups, AVisitStopsWhenTheWriterSaysSo) {
     DuplicateGroups groups(DuplicateKey::Name);
     for (int i = 0; i < 6; ++i) groups.AddFile(i % 2 == 0 ? "A" : "B", 1, 0);

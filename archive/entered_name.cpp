@@ -38,6 +38,10 @@ bool IsImageName(std::string_view name) { return plat::fat::IsEnteredImageExtens
 
 bool IsSheetName(std::string_view name) { return plat::fat::IsSheetExtension(UpperExtension(name).View()); }
 
+bool HeadMayHoldImage(plat::fat::ImageIo& head, std::uint64_t size, std::string_view name) {
+    return plat::fat::HeadMayHoldMedium(head, size, UpperExtension(name).View());
+}
+
 std::optional<EnteredAs> EnteredAsOf(std::string_view name) {
     const UpperExtension ext(name);
     if (ext.View().empty()) return std::nullopt;

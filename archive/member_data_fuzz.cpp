@@ -4,7 +4,9 @@
 // outside its input, and no unpack passes the bound.
 #include <cstdlib>
 #include <span>
+#include <utility>
 
+#include "archive/entered_name.h"
 #include "archive/gz_lister.h"
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
@@ -24,7 +26,11 @@ public:
         if (m.data != nullptr) {
             plat::MemberBuffer buffer;
             Progress quiet;
-            arch::MemberOutput out(buffer, kBound, quiet);
+            // Every other member as an image, its first bytes probed before the rest.
+            arch::MemberOutput::HeadTest head;
+            if (count_ % 2 == 1)
+                head = [&m](plat::MemberBuffer& bytes) { return arch::HeadMayHoldImage(bytes, m.size, "X.IMG"); };
+            arch::MemberOutput out(buffer, kBound, quiet, std::move(head));
             m.data->Unpack(out);
             if (buffer.Size() > kBound) std::abort();
         }

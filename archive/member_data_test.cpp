@@ -7,10 +7,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "archive/entered_name.h"
 #include "archive/gz_lister.h"
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
@@ -153,6 +155,37 @@ TEST(MemberData, AStopRequestEndsTheDecompressionAtTheNextMiB) {
     EXPECT_EQ(stop.asks, 1);
     EXPECT_GE(got.bytes.size(), arch::kStopCheckBytes);
     EXPECT_LT(got.bytes.size(), arch::kStopCheckBytes + (64 << 10)) << "no more than one step after it";
+}
+
+// An image's first 64 KiB must show a medium before the rest is decompressed, as
+// EnterMember asks: 16 MiB of zeros stop there (counted in the temp file, which takes
+// every byte here), while a disk whose partition starts at 1 MiB (its MBR at 0), that
+// disk as a fixed VHD, and a diskette that only its VHD name and footer show are
+// decompressed whole.
+TEST(MemberData, AnImageIsDecompressedPastItsHeadOnlyWhenTheHeadMayHoldAMedium) {
+    class HeadSink final : public arch::MemberSink {
+    public:
+        bool Add(const arch::Member& m) override {
+            plat::MemberBuffer toTempFile(0);
+            Progress quiet;
+            const std::string name(m.name);
+            arch::MemberOutput out(toTempFile, plat::CurrentNestLimits().bytes, quiet, [&](plat::MemberBuffer& head) {
+                return arch::HeadMayHoldImage(head, m.size, name);
+            });
+            const Unpacked unpacked = m.data->Unpack(out);
+            got[name] = {unpacked, toTempFile.Size()};
+            return true;
+        }
+        std::map<std::string, std::pair<Unpacked, std::uint64_t>> got;
+    } sink;
+    const Bytes bytes = NestFixture("heads/HEADS.ZIP");
+    arch::MemorySource source(bytes);
+    arch::ListZip(source, sink);
+    using Got = std::pair<Unpacked, std::uint64_t>;
+    EXPECT_EQ(sink.got["ZEROS.IMG"], Got(Unpacked::Unrecognised, plat::kMemberHeadBytes));
+    EXPECT_EQ(sink.got["ALIGNED.IMG"], Got(Unpacked::Complete, 3u << 20));
+    EXPECT_EQ(sink.got["ALIGNED.VHD"], Got(Unpacked::Complete, (3u << 20) + 512));
+    EXPECT_EQ(sink.got["DOS1.VHD"], Got(Unpacked::Complete, 160u * 1024 + 512));
 }
 
 // Members of one ZIP whose data overlaps one entered before are not unpacked again: an

@@ -27,8 +27,8 @@ bool MemberOutput::Put(const std::uint8_t* p, std::size_t n) {
         return false;
     }
     // The head is tested once its last byte is in, before anything after it.
-    if (head_ && made_ + n >= kHeadBytes) {
-        const auto first = static_cast<std::size_t>(kHeadBytes - made_);
+    if (head_ && made_ + n >= plat::kMemberHeadBytes) {
+        const auto first = static_cast<std::size_t>(plat::kMemberHeadBytes - made_);
         if (!Take(p, first) || !TestHead()) return false;
         p += first;
         n -= first;

@@ -11,18 +11,16 @@
 
 #include "archive/lister.h"
 #include "archive/member_data.h"
+#include "platform/base/nest_limits.h"
 #include "platform/media/member_buffer.h"
 
 class Progress;
 
 namespace arch {
 
-// The first bytes of a member that show what it is.
-inline constexpr std::uint64_t kHeadBytes = std::uint64_t{64} << 10;
-
 class MemberOutput {
 public:
-    // The member's first kHeadBytes: false when they show nothing it could be entered
+    // The member's first kMemberHeadBytes: false when they show nothing it could be entered
     // as. A smaller member is decompressed whole and never tested here.
     using HeadTest = std::function<bool(plat::MemberBuffer& head)>;
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_adapter.h"
 #include "archive/archive_node.h"
+#include "archive/entered_name.h"
 #include "archive/lister.h"
 #include "archive/member_data.h"
 #include "archive/member_output.h"
@@ -79,7 +81,7 @@ struct UnpackedMember {
     bool damaged = false;  // what came before the data broke off
 };
 std::optional<UnpackedMember> UnpackWithin(Nest& nest, MemberData& data, double size, const Str80& path,
-                                           Progress& progress) {
+                                           Progress& progress, MemberOutput::HeadTest head = {}) {
     const std::uint64_t limit = nest.Limits().bytes;
     if (size > static_cast<double>(limit)) {
         nest.tooLarge.Add(path.view());
@@ -95,7 +97,7 @@ std::optional<UnpackedMember> UnpackWithin(Nest& nest, MemberData& data, double 
             return std::nullopt;
         }
     auto buffer = std::make_shared<plat::MemberBuffer>();
-    MemberOutput out(*buffer, limit, progress);
+    MemberOutput out(*buffer, limit, progress, std::move(head));
     const Unpacked unpacked = data.Unpack(out);
     if (unpacked == Unpacked::Stopped || unpacked == Unpacked::Unrecognised) return std::nullopt;
     if (unpacked == Unpacked::TooLarge) {
@@ -142,7 +144,15 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     if (!as) return;
     const std::optional<Str80> path = EnteredPath(nest, archivePath, entry->Name.view());
     if (!path) return;
-    std::optional<UnpackedMember> unpacked = UnpackWithin(nest, data, entry->Size, *path, progress);
+    // An image's first bytes must show a medium before the rest is decompressed: a
+    // bomb of zeros stops there. Its size as stated, when it says one.
+    MemberOutput::HeadTest head;
+    if (as->image)
+        head = [entry, limit = nest.Limits().bytes](plat::MemberBuffer& bytes) {
+            const auto stated = static_cast<std::uint64_t>(std::max(0.0, entry->Size));
+            return HeadMayHoldImage(bytes, stated > 0 ? stated : limit, entry->Name.view());
+        };
+    std::optional<UnpackedMember> unpacked = UnpackWithin(nest, data, entry->Size, *path, progress, std::move(head));
     if (!unpacked) return;
     bool damaged = unpacked->damaged;
     if (unpacked->buffer->Size() == 0) {

@@ -6,8 +6,10 @@
 //   Sort, typical (Filename over the list in catalog order), and the worst case of the
 //   old Shell sort (sizes alternating large and small, each half in order), against
 //   std::sort of the same records with the same comparison (goal: at most 1.2x);
-//   Find of NOMATCH and *NOMATCH* over the whole list (goal: at most 50 ms).
+//   Find of NOMATCH and *NOMATCH* over the whole list (goal: at most 50 ms), then the
+//   same with a long name on every entry, matched too (goal: at most 100 ms).
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "browse/search.h"
 #include "browse/sort.h"
 #include "catalog/catalog_node.h"
+#include "catalog/long_names.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/headless.h"
 
@@ -102,15 +105,42 @@ void CompareSort(const char* what, const std::vector<CatalogNode*>& entries, Sor
                 m / s);
 }
 
-void TimeFind(BrowseFlags& browse, const char* mask, const std::vector<CatalogNode*>& entries, int runs) {
+void TimeFind(BrowseFlags& browse, const char* mask, const std::vector<CatalogNode*>& entries, int runs, int goalMs,
+              const char* what) {
     EntryList list = ListOf(entries);
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
         browse.SearchString = mask;
+        browse.NameMaskTyped = mask;
         plat::UseHeadless().PushTyped(std::string(1, 0x1b));  // the "not found" notice
         times.push_back(Seconds([&] { SearchList(browse, list, 0, SearchKind::Filenames); }));
     }
-    std::printf("  View Find %-12s over the list     %7.1f ms (goal at most 50 ms)\n", mask, Median(times) * 1000);
+    std::printf("  View Find %-12s over the list%-17s %7.1f ms (goal at most %d ms)\n", mask, what,
+                Median(times) * 1000, goalMs);
+}
+
+// A long name for every entry, as a host folder gives them: a few words, a number and
+// the extension in small letters; about one in seven with a letter beyond ASCII.
+void GiveLongNames(const std::vector<CatalogNode*>& entries) {
+    const char* plain[] = {"Stranded", "on",     "Titan", "Episode", "report", "holiday",
+                           "Photos",   "backup", "final", "draft",   "2019"};
+    const char* accented[] = {"se\xC3\xB1or", "caf\xC3\xA9", "\xC5\x81\xC3\xB3\x64\xC5\xBA"};  // señor café Łódź
+    unsigned seed = 32;
+    auto next = [&seed] { return (seed = seed * 1103515245U + 12345U) >> 16; };
+    std::string name;
+    for (const CatalogNode* e : entries) {
+        name.clear();
+        const unsigned count = 2 + next() % 3;
+        for (unsigned k = 0; k < count; ++k) {
+            const unsigned w = next() % 64;  // one word in 21 accented
+            name += w < 61 ? plain[w % std::size(plain)] : accented[w - 61];
+            name += ' ';
+        }
+        name += std::to_string(next() % 1000);
+        const std::string_view dos = e->Name.view();
+        for (char c : dos.substr(dos.find('.'))) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        long_names::Set(e, long_names::kName, name);
+    }
 }
 
 }  // namespace
@@ -131,8 +161,11 @@ int main() {
         CompareSort("sizes alternating (Size)", catalog.typical, SortField::Size, runs);
     }
     if (jobs.find("find") != std::string::npos) {
-        TimeFind(session.Browse, "NOMATCH", catalog.typical, runs);
-        TimeFind(session.Browse, "*NOMATCH*", catalog.typical, runs);
+        TimeFind(session.Browse, "NOMATCH", catalog.typical, runs, 50, "");
+        TimeFind(session.Browse, "*NOMATCH*", catalog.typical, runs, 50, "");
+        GiveLongNames(catalog.typical);
+        TimeFind(session.Browse, "NOMATCH", catalog.typical, runs, 100, ", long names too");
+        TimeFind(session.Browse, "*NOMATCH*", catalog.typical, runs, 100, ", long names too");
     }
     return 0;
 }

@@ -23,6 +23,7 @@ struct BrowseFlags {
     std::optional<SearchKind> LastSearchKind;  // none before the first search
     // The last search, repeated by Next-find.
     Str80 SearchString;   // the mask (upper-cased), or the free-space text
+    Str80 NameMaskTyped;  // the last name or comment mask as typed (long names are matched with it)
     Str80 FreeSpaceText;  // the amount as typed (up to 10 characters)
     double FreeSpaceAmount = 0;
     Str80 CommentBuffer;  // the comment copied with "," and put with "."

@@ -1,5 +1,6 @@
 #include "browse/delete_volumes.h"
 #include "browse/browse_fixture.h"
+#include "catalog/long_names.h"
 #include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
@@ -79,6 +80,28 @@ TEST_F(DeleteVolumesTest, DeletingEveryVolumeLeavesAnEmptyList) {
     Typed(kEsc);
     DeleteVolumes(Browse, Catalog, Defaults, PrintState);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
+}
+
+// A deleted volume takes the long names of its directories and entries, and its own,
+// with it: none is left to be saved or to pass to a node made later.
+TEST_F(DeleteVolumesTest, ADeletedVolumeLeavesNoLongNameBehind) {
+    CatalogNode* b = Catalog.Root->Child()->Next();
+    CatalogNode* dir = b->Child();
+    long_names::Set(b, long_names::kName, "Bee volume");
+    long_names::Set(dir, long_names::kPath, "B:\\");
+    long_names::Set(dir->Child(), long_names::kName, "File of B.txt");
+    long_names::Set(FindDirNode(Catalog.Root, "C:")->Child(), long_names::kName, "File of C.txt");
+    Typed(ExtKey(scan::Down) + "dy" + kEsc);
+    DeleteVolumes(Browse, Catalog, Defaults, PrintState);
+    ASSERT_EQ(Volumes(), "A:C:");
+    EXPECT_TRUE(long_names::Any()) << "C:'s";
+    for (int i = 0; i < 3; ++i) {
+        CatalogNode* fresh = NewNode();
+        EXPECT_FALSE(long_names::Has(fresh));
+        DeleteSubtree(fresh);
+    }
+    DeleteSubtree(Catalog.Root->Child()->Next());
+    EXPECT_FALSE(long_names::Any());
 }
 
 }  // namespace

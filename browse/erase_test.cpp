@@ -1,4 +1,6 @@
 #include "browse/browse_fixture.h"
+#include "browse/view_catalog.h"
+#include "catalog/long_names.h"
 #include "tests/support/session_test.h"
 
 namespace {
@@ -99,6 +101,29 @@ TEST_F(EraseTest, EveryEntryMarkedLeavesNoBar) {
     Check([&] { EXPECT_EQ(Text(1, 23, 8), "  Info  "); });
     Typed(kEsc);
     BrowseList(Browse, *list, 1);
+}
+
+// An erased entry keeps no long name from the moment it is marked, and the node freed
+// at the View's end leaves none to the node made next; the others keep theirs.
+TEST_F(EraseTest, AnErasedEntryLeavesNoLongNameBehind) {
+    CatalogNode* a = (*list_)[1];
+    CatalogNode* b = (*list_)[2];
+    long_names::Set(a, long_names::kName, "Ay file.txt");
+    long_names::Set(b, long_names::kName, "Bee file.txt");
+    long_names::Set(b, "later", "a field of a later version");
+    Typed(ExtKey(scan::Down) + "ey");  // the View lists A.TXT B.TXT C.TXT SUB
+    Check([&] {
+        EXPECT_FALSE(long_names::Has(b));
+        EXPECT_EQ(LongNameOf(*b), b->Name.view()) << "the marker, not the file's name";
+        EXPECT_EQ(LongNameOf(*a), "Ay file.txt");
+    });
+    Typed(kEsc);
+    ViewCatalog(Browse, Catalog, Defaults, PrintState);
+    EXPECT_EQ(a->Next()->Name.view(), "C.TXT") << "B.TXT was freed";
+    CatalogNode* fresh = NewNode();
+    EXPECT_FALSE(long_names::Has(fresh));
+    DeleteSubtree(fresh);
+    EXPECT_EQ(LongNameOf(*a), "Ay file.txt");
 }
 
 }  // namespace

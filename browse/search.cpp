@@ -10,9 +10,12 @@
 #include "browse/browse_state.h"
 #include "browse/entry_list.h"
 #include "catalog/catalog_node.h"
+#include "catalog/long_names.h"
+#include "platform/base/cp437.h"
 #include "platform/base/cp437_names.h"
 #include "platform/base/number_text.h"
 #include "platform/terminal/video.h"
+#include "reader/long_mask.h"
 #include "reader/masks.h"
 #include "reader/name_mask.h"
 #include "ui/keys.h"
@@ -30,9 +33,20 @@ void WaitForEsc(int col) {
     AskKey("");
 }
 
-// A name search looks at the entry's name; a name of another kind the entry may
-// carry would be matched here too.
-bool NameHit(const NameMask& mask, const CatalogNode& e) { return mask.Matches(e.Name); }
+// The masks of a name search: the 12-character name's, and the long name's (none when
+// the catalog holds no long names).
+struct NameMasks {
+    NameMask dos;
+    std::optional<LongMask> wide;
+};
+
+// The entry's 12-character name, or its long name.
+bool NameHit(const NameMasks& masks, const CatalogNode& e) {
+    if (masks.dos.Matches(e.Name)) return true;
+    if (!masks.wide) return false;
+    const std::string_view name = long_names::Get(&e, long_names::kName);
+    return !name.empty() && masks.wide->Matches(name);
+}
 
 // The first entry after start that hit takes, or none (0).
 template <typename Hit>
@@ -47,7 +61,10 @@ long long FirstHit(EntryList& list, long long start, Hit hit) {
 long long Search(BrowseFlags& browse, EntryList& list, long long start, SearchKind kind) {
     switch (kind) {
         case SearchKind::Filenames: {
-            const NameMask names(browse.SearchString.view());  // folded once for the whole list
+            // Folded once for the whole list; long names are matched with the mask as
+            // typed, since the 12-character names' upper-casing drops some accents.
+            NameMasks names{NameMask(browse.SearchString.view()), std::nullopt};
+            if (long_names::Any()) names.wide.emplace(plat::Cp437ToUtf8(browse.NameMaskTyped.view()));
             return FirstHit(list, start, [&names](const CatalogNode& e) { return NameHit(names, e); });
         }
         case SearchKind::Comments:
@@ -111,6 +128,7 @@ long long FindCommand(BrowseFlags& browse, EntryList& list, long long sel) {
         WriteAt(1, 24, "enter search string: ");
         browse.SearchString.clear();
         if (EditLine(browse.SearchString, 39, MenuColors()) == EditEnd::Esc) browse.SearchString = kEscText;
+        browse.NameMaskTyped = browse.SearchString;
         // Shown as it is compared: a name mask folded as names are.
         browse.SearchString = kind == SearchKind::Filenames ? Str80(plat::names::DosUpper(browse.SearchString.view()))
                                                             : UpperCase(browse.SearchString.view());

@@ -1,6 +1,7 @@
 #include "browse/search.h"
 
 #include "browse/browse_fixture.h"
+#include "catalog/long_names.h"
 #include "tests/support/session_test.h"
 
 namespace {
@@ -79,6 +80,38 @@ TEST_F(SearchTest, FindFoldsAccentedLettersAsNamesAre) {
     ASSERT_GT(found, 0);
     EXPECT_EQ((*files_)[found]->Name.view(), "CAF\x90.TXT");
     EXPECT_EQ(Browse.SearchString.view(), "*\x90*");
+}
+
+// A long name is matched by the mask as typed (CP437, taken to UTF-8), as a glob folded
+// by Unicode: the 12-character names' upper-casing would turn è into E.
+TEST_F(SearchTest, FindMatchesLongNamesToo) {
+    CatalogNode* titan = AddFile(dir_, "STRAND~1.TXT");
+    long_names::Set(titan, long_names::kName, "Stranded on Titan - Episode One.txt");
+    long_names::Set(AddFile(dir_, "SEOR.DOC"), long_names::kName, "se\xC3\xB1or.doc");
+    long_names::Set(AddFile(dir_, "CRME~1.TXT"), long_names::kName, "cr\xC3\xA8me.txt");
+    long_names::Set(AddFile(dir_, "ECOLE~1.TXT"), long_names::kName, "Ecole.txt");
+    files_ = ChildList(dir_);
+    auto found = [&](const std::string& typed, bool none = false) -> std::string {
+        Typed("f" + typed + kEnter);
+        if (none) Typed(kEsc);  // for the not-found message
+        const long long at = FindCommand(Browse, *files_, 0);
+        return at > 0 ? (*files_)[at]->Name.str() : "";
+    };
+    EXPECT_EQ(found("*titan*"), "STRAND~1.TXT");
+    EXPECT_EQ(found("*.doc"), "SEOR.DOC");
+    EXPECT_EQ(found("se\xA4or.*"), "SEOR.DOC") << "\xA4 is ñ in CP437";
+    EXPECT_EQ(found("CR\x8AME.TXT"), "CRME~1.TXT") << "\x8A is è in CP437";
+    EXPECT_EQ(found("\x8A"
+                    "cole.txt",
+                    true),
+              "")
+        << "upper-cased, the mask would be ECOLE.TXT";
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(found("strand~1.*"), "STRAND~1.TXT") << "the 12-character names as before";
+    EXPECT_EQ(Browse.SearchString.view(), "STRAND~1.*");
+    EXPECT_EQ(found("*TITAN*"), "STRAND~1.TXT");
+    const long long at = SearchList(Browse, *files_, 0, SearchKind::Filenames);  // Next-find
+    EXPECT_EQ((*files_)[at], titan);
 }
 
 TEST_F(SearchTest, FindCommentsMatchesTheWholeUpperCasedComment) {

@@ -18,6 +18,9 @@ struct NestLimits {
 
 // What a decompressed member may keep in memory before the rest goes to a temp file.
 constexpr std::uint64_t kNestMemoryBytes = 64ULL << 20;
+// The first bytes of a member entered as an image that must show a medium (the
+// probes of the image kinds whose marks lie there) before the rest is decompressed.
+constexpr std::uint64_t kMemberHeadBytes = 64ULL << 10;
 
 // The limits in force (start-up sets them; tests too).
 const NestLimits& CurrentNestLimits();

@@ -12,9 +12,11 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The character at text[at] and its length; U+FFFD and 1 for a byte that starts no
-// well-formed sequence.
-char32_t DecodeAt(std::string_view text, std::size_t at, std::size_t& length) {
+bool IsControl(char32_t c) { return c < 32 || (c >= 127 && c < 160); }
+
+}  // namespace
+
+char32_t Utf8CharAt(std::string_view text, std::size_t at, std::size_t& length) {
     length = Utf8SequenceAt(text, at);
     if (length == 0) {
         length = 1;
@@ -28,10 +30,6 @@ char32_t DecodeAt(std::string_view text, std::size_t at, std::size_t& length) {
         default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
     }
 }
-
-bool IsControl(char32_t c) { return c < 32 || (c >= 127 && c < 160); }
-
-}  // namespace
 
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
     auto byte = [&](std::size_t i) -> unsigned { return static_cast<unsigned char>(text[at + i]); };
@@ -96,14 +94,18 @@ std::string FoldedCase(std::string_view text) {
             continue;
         }
         std::size_t n;
-        char32_t c = DecodeAt(text, i, n);
+        char32_t c = Utf8CharAt(text, i, n);
         i += n;
-        // The simple folding: the lower case of the upper case, which also takes the
-        // letters with two lower forms (final sigma, long s) to one.
-        auto folded = utf8proc_tolower(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
-        AppendUtf8(static_cast<char32_t>(folded), out);
+        AppendUtf8(FoldedChar(c), out);
     }
     return out;
+}
+
+char32_t FoldedChar(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    // The lower case of the upper case, which also takes the letters with two lower
+    // forms (final sigma, long s) to one.
+    return static_cast<char32_t>(utf8proc_tolower(utf8proc_toupper(static_cast<utf8proc_int32_t>(c))));
 }
 
 std::string ShownUtf8(std::string_view text) {
@@ -117,7 +119,7 @@ std::string ShownUtf8(std::string_view text) {
             continue;
         }
         std::size_t n;
-        char32_t c = DecodeAt(text, i, n);
+        char32_t c = Utf8CharAt(text, i, n);
         if (IsControl(c))
             out += '_';
         else
@@ -139,7 +141,7 @@ std::string Utf8ToCp437Shown(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n;
-        char32_t c = DecodeAt(text, i, n);
+        char32_t c = Utf8CharAt(text, i, n);
         i += n;
         int code = IsControl(c) ? -1 : UnicodeToCp437(c);
         out += code < 0 ? '_' : static_cast<char>(code);

@@ -21,6 +21,12 @@ std::string ComposedNfc(std::string_view text);
 // not UTF-8 as U+FFFD), for comparing names without regard to case.
 std::string FoldedCase(std::string_view text);
 
+// One character's simple case folding.
+char32_t FoldedChar(char32_t c);
+// The character at text[at] and its length; U+FFFD and 1 for a byte that starts no
+// well-formed sequence.
+char32_t Utf8CharAt(std::string_view text, std::size_t at, std::size_t& length);
+
 // A long text as every output shows it: bytes that are not UTF-8 as U+FFFD, controls
 // (below 32, 127, and C1 controls) as "_".
 std::string ShownUtf8(std::string_view text);

@@ -123,7 +123,7 @@ std::optional<dos::Result> ProbePartitions(std::shared_ptr<ImageIo>& disk, const
 }
 
 constexpr ImageKind kKinds[] = {
-    {.name = "fixed or dynamic VHD", .extensions = ".VHD", .probe = ProbeVhd},
+    {.name = "fixed or dynamic VHD", .extensions = ".VHD", .probe = ProbeVhd, .markInHead = false},
     {.name = "ImageDisk", .extensions = ".IMD", .probe = ProbeImageDisk, .drive = OpenFatMedium},
     {.name = "FAT diskette", .extensions = ".IMG .IMA .DSK .VFD", .probe = ProbeFatVolume, .drive = OpenFatMedium},
     {.name = "ISO 9660", .extensions = ".ISO", .probe = ProbeIso, .drive = OpenIsoMedium},
@@ -138,20 +138,57 @@ constexpr ImageKind kKinds[] = {
     {.name = "hard disk (MBR or GPT)", .extensions = "", .probe = ProbePartitions, .drive = OpenFatMedium},
 };
 
+// The first bytes of an image, as the image: its size as stated, reads past those bytes
+// failing as a cut image's do.
+class HeadImage final : public ImageIo {
+public:
+    HeadImage(ImageIo& head, std::uint64_t size) : head_(head), size_(std::max(size, head.Size())) {}
+    std::uint64_t Size() const override { return size_; }
+    dos::Result ReadAt(std::uint64_t off, void* buf, std::size_t n) override {
+        if (off > head_.Size() || n > head_.Size() - off) return dos::Result::ReadFault;
+        return head_.ReadAt(off, buf, n);
+    }
+    dos::Result WriteAt(std::uint64_t, const void*, std::size_t) override { return dos::Result::WriteProtected; }
+
+private:
+    ImageIo& head_;
+    std::uint64_t size_;
+};
+
+bool HasExtension(const ImageKind& kind, std::string_view ext) {
+    for (std::string_view list = kind.extensions; !list.empty();) {
+        const std::size_t blank = list.find(' ');
+        if (list.substr(0, blank) == ext) return true;
+        list.remove_prefix(blank == std::string_view::npos ? list.size() : blank + 1);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::span<const ImageKind> ImageKinds() { return kKinds; }
 
-bool IsEnteredImageExtension(std::string_view ext) {
+bool HeadMayHoldMedium(ImageIo& head, std::uint64_t size, std::string_view ext) {
+    if (std::any_of(std::begin(kKinds), std::end(kKinds),
+                    [ext](const ImageKind& kind) { return !kind.markInHead && HasExtension(kind, ext); }))
+        return true;
+    const SiblingOpener none;
+    const ProbeInput in{std::nullopt, none};
     for (const ImageKind& kind : kKinds) {
-        if (!kind.entered) continue;
-        for (std::string_view list = kind.extensions; !list.empty();) {
-            const std::size_t blank = list.find(' ');
-            if (list.substr(0, blank) == ext) return true;
-            list.remove_prefix(blank == std::string_view::npos ? list.size() : blank + 1);
-        }
+        if (!kind.markInHead) continue;
+        std::shared_ptr<ImageIo> image = std::make_shared<HeadImage>(head, size);
+        const ImageIo* before = image.get();
+        Medium found;
+        // Any answer but "not of this kind" (an error a read past the head gave too)
+        // leaves the member to be decompressed whole and probed as every image is.
+        if (kind.probe(image, in, found) || image.get() != before) return true;
     }
     return false;
+}
+
+bool IsEnteredImageExtension(std::string_view ext) {
+    return std::any_of(std::begin(kKinds), std::end(kKinds),
+                       [ext](const ImageKind& kind) { return kind.entered && HasExtension(kind, ext); });
 }
 
 bool IsSheetExtension(std::string_view ext) {

@@ -21,6 +21,7 @@
 // the volume, or of a disk to be probed on) and one row in image_kind.cpp.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,11 @@ struct ImageKind {
     // Its data lies in files it names beside it (a CUE sheet's BIN): entered only where
     // those can be opened.
     bool namesSiblings = false;
+    // Its probe finds the kind in an image's first kMemberHeadBytes (a boot sector, a
+    // partition table, "CD001" at sector 16). False for a kind whose mark may lie
+    // past them (a fixed VHD's footer at its end): a member of its extensions is
+    // entered by its name, decompressed whole before it is probed.
+    bool markInHead = true;
 };
 
 // Every kind, in the order they are probed.
@@ -82,6 +88,12 @@ bool IsEnteredImageExtension(std::string_view ext);
 // Whether a name with this extension is an image whose data lies in files it names
 // beside it (".CUE"), entered from a directory where those can be opened.
 bool IsSheetExtension(std::string_view ext);
+
+// Whether an image of size bytes named with extension ext (".IMG", upper case), of
+// which only the first kMemberHeadBytes are at hand in head, may hold a medium: the
+// kinds whose marks lie in those bytes are probed on them (reads past them fail), and
+// a kind whose mark may lie past them is taken at its name's word.
+bool HeadMayHoldMedium(ImageIo& head, std::uint64_t size, std::string_view ext);
 
 // The kinds' names, in table order, joined by ", ".
 std::string ImageKindsText();

@@ -145,6 +145,15 @@ PY
   fi
 done
 
+# --- dupes by long names: an alias names another file on each volume ------------------
+mkdir -p dup/one dup/two
+printf 'a' > 'dup/one/Stranded A.txt' && printf 'b' > 'dup/one/Stranded B.txt' && printf 'b' > 'dup/two/Stranded B.txt'
+status 0 add D.CAT dup/one --label ONE --quiet
+status 0 add D.CAT dup/two --label TWO --quiet
+status 0 dupes D.CAT
+[ "$(cut -f1,3,5,11 out)" = "$(printf '1\tONE\tSTRAND~2.TXT\tStranded B.txt\n1\tTWO\tSTRAND~1.TXT\tStranded B.txt')" ] ||
+  fail "dupes by long name: $(cat out)"
+
 # --- a path longer than the catalog's 80 characters ------------------------------------
 deep=long/DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7/DIRNAME8
 mkdir -p "$deep" && printf 'x' > "$deep/F8.TXT"

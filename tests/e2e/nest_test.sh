@@ -158,6 +158,17 @@ for member in 'ENC.ZIP\KEEN1.IMG' 'BZIP2.ZIP\KEEN1.IMG' 'NODISK.ZIP\DATA.IMG'; d
   grep -qF 'PLAIN:\'"$member"'\' out && fail "$member was entered"
 done
 
+# --- an image's first 64 KiB: zeros are not entered (nor decompressed past them);
+# a disk aligned at 1 MiB, its fixed VHD, and a diskette only its VHD name shows are.
+status 0 add HEADS.CAT "$fixtures/heads" --label HEADS --quiet
+[ ! -s err ] || { cat err >&2; fail "the heads were spoken of"; }
+status 0 list HEADS.CAT
+for member in 'ALIGNED.IMG' 'ALIGNED.VHD' 'DOS1.VHD'; do
+  grep -qF 'HEADS:\HEADS.ZIP\'"$member"'\INSIDE.TXT' out || { cat out >&2; fail "$member was not entered"; }
+done
+grep -qF 'HEADS:\HEADS.ZIP\ZEROS.IMG'$'\t' out || fail "ZEROS.IMG was not listed"
+grep -qF 'HEADS:\HEADS.ZIP\ZEROS.IMG\' out && fail "ZEROS.IMG was entered"
+
 # --- a signal inside a member's decompression ends add soon, the catalog as it was --
 # STOPBOMB.ZIP decompresses 4 GiB (seconds of work); SIGTERM comes during the first
 # member and add ends by it well within 2 s (loosely: it asks every MiB).
