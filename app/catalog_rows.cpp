@@ -19,11 +19,14 @@ namespace {
 constexpr std::size_t kVolumeDepth = 0, kDirectoryDepth = 1, kEntryDepth = 2;
 
 // The companion's fields for the node read last, looked up by key.
-std::string_view FieldOf(const companion::Reader* companion, bool matched, std::string_view key) {
-    if (!matched) return {};
+std::string_view MatchedField(const companion::Reader* companion, std::string_view key) {
     for (const auto& [k, v] : companion->Matched())
         if (k == key) return v;
     return {};
+}
+// Without a companion line for the node (the usual case), inline.
+inline std::string_view FieldOf(const companion::Reader* companion, bool matched, std::string_view key) {
+    return matched ? MatchedField(companion, key) : std::string_view{};
 }
 
 // The last component of a long path.

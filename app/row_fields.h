@@ -125,7 +125,7 @@ char* PutTextFrom(char* w, std::string_view cp437, std::size_t at, const GlyphTa
 // eight bytes). Writes may run past the text's end, inside the room a row has; reads
 // stay inside the text. Null when a CSV text needs quotes.
 template <TextMode kMode>
-char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
+char* PutTextOfAny(char* w, std::string_view cp437, const GlyphTable& table) {
     const char* p = cp437.data();
     const std::size_t n = cp437.size();
     if (n >= 8) {
@@ -155,6 +155,11 @@ char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
     }
     return PutGlyphs<kMode>(w, cp437, table);
 }
+// An empty text (most comments and archives) costs no call.
+template <TextMode kMode>
+[[gnu::always_inline]] inline char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
+    return cp437.empty() ? w : PutTextOfAny<kMode>(w, cp437, table);
+}
 
 inline char* PutCsvQuoted(char* w, std::string_view cp437, const GlyphTable& table) {
     for (char c : cp437) {
@@ -176,9 +181,32 @@ inline constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
-// A whole number of up to 20 digits: two at a time from the table, from the last on,
-// then copied as one run of 20 bytes (a row has room behind its end).
+// The eight digits of v (below 10^8), the first in the lowest byte, as values 0 to 9:
+// both halves of four digits split into pairs, and the pairs into digits, each step
+// in every lane of one word at once (the divisions by 100 and 10 as multiplications
+// that are exact in these ranges).
+constexpr std::uint64_t EightDigits(std::uint64_t v) {
+    const std::uint64_t halves = v / 10000 | (v % 10000) << 32;
+    const std::uint64_t high = (halves * 10486 >> 20) & (0x7FULL << 32 | 0x7F);
+    const std::uint64_t pairs = (halves - 100 * high) << 16 | high;
+    std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000FULL;
+    return tens | (pairs - 10 * tens) << 8;
+}
+
+// A whole number of up to 20 digits. Below 10^8 (most sizes) as one word of digits,
+// its leading zeros shifted out; else two at a time from the table, from the last on,
+// then copied as one run of 20 bytes. Either may write past the number's end (a row
+// has room behind its end).
 inline char* PutWhole(char* w, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (v < 100000000) {
+            const std::uint64_t digits = EightDigits(v);
+            const int zeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
+            const std::uint64_t text = (digits + kOnes * '0') >> (8 * zeros);
+            std::memcpy(w, &text, 8);
+            return w + 8 - zeros;
+        }
+    }
     char digits[40];
     char* const end = digits + 20;
     char* p = end;

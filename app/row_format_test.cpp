@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <random>
 #include <string>
 
@@ -75,6 +76,21 @@ TEST(RowFormatTest, SizesAreTheSameWholeNumberInEveryFormat) {
         const std::string json = Entries(CliFormat::Json).Row(row);
         EXPECT_NE(json.find(std::string("\"size\":") + c.text + ","), std::string::npos) << json;
     }
+}
+
+// Whole numbers as std::to_chars writes them: every one below 10^5, random ones up to
+// 10^8 (written as one word of digits) and beyond (two digits at a time).
+TEST(RowFormatTest, WholeNumbersAreWrittenAsToCharsWritesThem) {
+    std::mt19937_64 random(36);
+    auto check = [](std::uint64_t v) {
+        char mine[64], theirs[64];
+        const char* end = row_fields::PutWhole(mine, v);
+        const char* want = std::to_chars(theirs, theirs + sizeof theirs, v).ptr;
+        ASSERT_EQ(std::string_view(mine, end), std::string_view(theirs, want)) << v;
+    };
+    for (std::uint64_t v = 0; v < 100000; ++v) check(v);
+    for (int i = 0; i < 100000; ++i) check(random() % 100000000);
+    for (std::uint64_t v : {99999999ULL, 100000000ULL, 123456789012ULL, ~0ULL}) check(v);
 }
 
 // CP437 to UTF-8 (control codes as glyphs), CSV quoting and JSON escapes: what a

@@ -1,6 +1,7 @@
 #include "archive/archive_adapter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "archive/archive_node.h"
 #include "archive/entered_name.h"
 #include "archive/lister.h"
+#include "archive/member_name.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
 #include "catalog/long_names.h"
@@ -25,9 +27,24 @@ namespace arch {
 
 namespace {
 
+// True when text is name, in ASCII without control characters, '/' or '\' (a byte
+// b is in a word w when w ^ b...b has a zero byte, whose top bit (x - 1...1) & ~x sets).
+bool IsOwnName(std::string_view text, std::string_view name) {
+    if (text.size() != name.size() || text.size() > 16) return false;
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+    constexpr auto separatorMarks = [](std::uint64_t w) {
+        const std::uint64_t s = w ^ (kOnes * '/'), b = w ^ (kOnes * '\\');
+        return (((s - kOnes) & ~s) | ((b - kOnes) & ~b)) & kHigh;
+    };
+    const NameWords t = NameWordsOf(text), m = NameWordsOf(name);
+    return ((t.first ^ m.first) | (t.last ^ m.last) | UnusualByteMarks(t.first) | UnusualByteMarks(t.last) |
+            separatorMarks(t.first) | separatorMarks(t.last)) == 0;
+}
+
 // A member's long name (the last component of its stored path, composed to NFC) and,
-// when the path holds directories, its path inside the archive joined by '\'.
-void KeepLongNames(CatalogNode* node, std::string_view storedPath) {
+// when the path holds directories, its path inside the archive joined by '\'. Kept
+// out of line: most members never come here, and their Add stays small.
+[[gnu::noinline]] void KeepLongNames(CatalogNode* node, std::string_view storedPath) {
     const std::string path = plat::ComposedNfc(storedPath);
     std::string joined;
     std::string_view last;
@@ -109,7 +126,12 @@ public:
             return false;
         }
         CatalogNode* node = NewMember(member.name, member.attr, member.size, member.date);
-        if (!member.longName.empty()) KeepLongNames(node, member.longName);
+        // Most members are named in ASCII with no directory, and their long name is
+        // their name, which the node holds as it is. (The node's bytes, just written,
+        // are not read back: a load of bytes still being stored waits for them.)
+        if (!member.longName.empty() &&
+            !(member.name.size() <= Str12::capacity && IsOwnName(member.longName, member.name)))
+            KeepLongNames(node, member.longName);
         members_->Add(node);
         progress_.Step();
         // One member of a name is entered: a second would give the same paths. Only a

@@ -28,7 +28,11 @@ constexpr std::int64_t kZipReserve = 5100;
 // treated as ARC: silent when unreadable, "*** CORRUPTED ARCHIVE ***" on the entry when
 // damaged, the same reserves.
 constexpr ArchiveKind kKinds[] = {
-    {.name = "ARC", .extension = ".ARC", .match = ExtensionAt::Anywhere, .list = Nameless<ListArc>},
+    {.name = "ARC",
+     .extension = ".ARC",
+     .match = ExtensionAt::Anywhere,
+     .list = Nameless<ListArc>,
+     .markAtStart = true},
     {.name = "ZIP",
      .extension = ".ZIP",
      .match = ExtensionAt::Anywhere,
@@ -45,7 +49,7 @@ constexpr ArchiveKind kKinds[] = {
      .description = ReadLibarchiveDescription,
      .damageNote = kCorruptedLzh},
     {.name = "ARJ", .extension = ".ARJ", .list = Nameless<ListArj>},
-    {.name = "ZOO", .extension = ".ZOO", .list = Nameless<ListZoo>},
+    {.name = "ZOO", .extension = ".ZOO", .list = Nameless<ListZoo>, .markAtStart = true},
     {.name = "RAR",
      .extension = ".RAR",
      .list = Nameless<ListWithLibarchive>,
@@ -63,12 +67,23 @@ constexpr ArchiveKind kKinds[] = {
      .extension = ".TGZ",
      .list = Nameless<ListWithLibarchive>,
      .description = ReadLibarchiveDescription},
-    {.name = "GZ", .extension = ".GZ", .list = ListGz},
+    {.name = "GZ", .extension = ".GZ", .list = ListGz, .markAtStart = true},
 };
 
 }  // namespace
 
 std::span<const ArchiveKind> ArchiveKinds() { return kKinds; }
+
+bool HeadMayHoldArchive(const ArchiveKind& kind, ByteSource& head, std::string_view name) {
+    if (!kind.markAtStart) return true;
+    // Takes nothing: the lister only has to say whether it finds the kind.
+    class Refusing final : public MemberSink {
+    public:
+        bool Begin(std::uint64_t) override { return false; }
+        bool Add(const Member&) override { return false; }
+    } refusing;
+    return kind.list(head, refusing, name) != ListResult::Unreadable;
+}
 
 const ArchiveKind* ArchiveKindOf(std::string_view name) {
     for (const ArchiveKind& kind : kKinds) {

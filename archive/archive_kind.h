@@ -52,6 +52,12 @@ struct ArchiveKind {
     bool reportUnreadable = false;
     std::int64_t openReserve = 0;                 // free heap needed before the open
     std::int64_t startReserve = kArchiveReserve;  // ... once the lister holds what it keeps
+
+    // Its lister finds the kind by a mark at the start only: a member of the kind whose
+    // first bytes it calls unreadable is none, and is not decompressed further. False
+    // for a kind whose mark may lie anywhere (a ZIP's directory at its end, an archive
+    // behind a self-extractor's code, a TAR without its magic): entered by its name.
+    bool markAtStart = false;
 };
 
 // Every kind, in the order names are matched: the first row whose extension the name
@@ -62,5 +68,9 @@ std::span<const ArchiveKind> ArchiveKinds();
 const ArchiveKind* ArchiveKindOf(std::string_view name);
 // The kind an extension (".ZIP", upper case) names exactly, or none.
 const ArchiveKind* ArchiveKindOfExtension(std::string_view ext);
+
+// Whether head, the first bytes of a member named name of the kind, may be an archive
+// of it: always, unless its mark lies at the start and its lister finds none there.
+bool HeadMayHoldArchive(const ArchiveKind& kind, ByteSource& head, std::string_view name);
 
 }  // namespace arch

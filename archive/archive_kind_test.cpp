@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "archive/lister.h"
+#include "platform/base/nest_limits.h"
 
 #include "tests/support/manual_section.h"
 
@@ -69,6 +76,31 @@ TEST(ArchiveKinds, AreTheManualsKinds) {
     std::set<std::string> kinds;
     for (const ArchiveKind& kind : arch::ArchiveKinds()) kinds.emplace(kind.extension);
     EXPECT_EQ(named, kinds);
+}
+
+// A kind whose mark lies at its start is told by an entered member's first 64 KiB
+// (here a small archive of it, zeros after it); zeros are none of it. Every other kind
+// is taken at the member's name.
+TEST(ArchiveKinds, TheFirstBytesOfAMemberShowTheKindsMarkedAtTheStart) {
+    const std::multimap<std::string_view, std::string> fixtures = {
+        {"ARC", "BASIC.ARC"}, {"ZOO", "kinds/BASIC.ZOO"}, {"GZ", "kinds/BEXE.GZ"}, {"GZ", "kinds/TARGZ.GZ"}};
+    const std::vector<std::uint8_t> zeros(plat::kMemberHeadBytes);
+    for (const ArchiveKind& kind : arch::ArchiveKinds()) {
+        SCOPED_TRACE(kind.name);
+        const std::string name = "X" + std::string(kind.extension);
+        arch::MemorySource none(zeros);
+        EXPECT_EQ(arch::HeadMayHoldArchive(kind, none, name), !kind.markAtStart);
+        if (!kind.markAtStart) continue;
+        ASSERT_GT(fixtures.count(kind.name), 0u) << "a fixture for each kind marked at the start";
+        for (auto [at, end] = fixtures.equal_range(kind.name); at != end; ++at) {
+            std::ifstream in(DEXLO_SOURCE_DIR "/archive/fixtures/" + at->second, std::ios::binary);
+            std::vector<std::uint8_t> head{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            ASSERT_FALSE(head.empty()) << at->second;
+            head.resize(plat::kMemberHeadBytes);
+            arch::MemorySource source(head);
+            EXPECT_TRUE(arch::HeadMayHoldArchive(kind, source, name)) << at->second;
+        }
+    }
 }
 
 }  // namespace

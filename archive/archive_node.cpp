@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/member_name.h"
 #include "catalog/catalog_node.h"
 #include "catalog/progress.h"
 #include "catalog/sorted_link.h"
@@ -72,9 +73,12 @@ void MemberList::Link() {
 CatalogNode* NewMember(std::string_view storedName, std::uint8_t attr, std::uint64_t size, std::uint16_t date) {
     Str12 name = storedName;
     // Such bytes are rare: the name is looked through without writing, which keeps its
-    // length out of memory, and mended only when it holds one.
+    // length out of memory, and mended only when it holds one. Most names hold no
+    // control character at all, which two words of the stored bytes tell.
     constexpr auto kBreaksLine = [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; };
-    if (std::any_of(name.view().begin(), name.view().end(), kBreaksLine))
+    const NameWords words = NameWordsOf(storedName.substr(0, Str12::capacity));
+    if ((UnusualByteMarks(words.first) | UnusualByteMarks(words.last)) != 0 &&
+        std::any_of(name.view().begin(), name.view().end(), kBreaksLine))
         for (std::size_t i = 0; i < name.size(); ++i)
             if (kBreaksLine(name[i])) name[i] = '_';
     CatalogNode* node = NewNode();

@@ -103,12 +103,19 @@ ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
             return listed > 0 || HasSignature(source) ? ListResult::Damaged : ListResult::Unreadable;
         const char* path = archive_entry_pathname(e);
         if (!path) path = archive_entry_pathname_utf8(e);
-        Cp437NameInto(path ? path : "", name);
-        const char* utf8 = archive_entry_pathname_utf8(e);
-        longName = utf8 != nullptr ? std::string(utf8) : Utf8NameOf(path ? path : "");
+        const std::string_view stored = path ? path : "";
+        Cp437NameInto(stored, name);
         Member m;
         m.name = name;
-        m.longName = longName;
+        // ASCII reads the same in every charset: only other names need libarchive's
+        // UTF-8 form, which it converts afresh for each entry.
+        if (IsAscii(stored)) {
+            m.longName = stored;
+        } else {
+            const char* utf8 = archive_entry_pathname_utf8(e);
+            longName = utf8 != nullptr ? std::string(utf8) : Utf8NameOf(stored);
+            m.longName = longName;
+        }
         m.size = archive_entry_size_is_set(e) && archive_entry_size(e) > 0
                      ? static_cast<std::uint64_t>(archive_entry_size(e))
                      : 0;

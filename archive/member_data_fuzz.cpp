@@ -3,16 +3,17 @@
 // offers its data is unpacked under a small bound. Nothing crashes, hangs or reads
 // outside its input, and no unpack passes the bound.
 #include <cstdlib>
+#include <optional>
 #include <span>
-#include <utility>
+#include <string_view>
 
-#include "archive/entered_name.h"
 #include "archive/gz_lister.h"
 #include "archive/libarchive_lister.h"
 #include "archive/lister.h"
 #include "archive/lzh_lister.h"
 #include "archive/member_data.h"
 #include "archive/member_output.h"
+#include "archive/nest.h"
 #include "archive/zip_lister.h"
 #include "catalog/progress.h"
 
@@ -26,11 +27,13 @@ public:
         if (m.data != nullptr) {
             plat::MemberBuffer buffer;
             Progress quiet;
-            // Every other member as an image, its first bytes probed before the rest.
-            arch::MemberOutput::HeadTest head;
-            if (count_ % 2 == 1)
-                head = [&m](plat::MemberBuffer& bytes) { return arch::HeadMayHoldImage(bytes, m.size, "X.IMG"); };
-            arch::MemberOutput out(buffer, kBound, quiet, std::move(head));
+            // Entered as an image or as an archive marked at its start, in turn: its first
+            // bytes are probed before the rest.
+            const std::string_view name = count_ % 2 == 0 ? "X.IMG" : "X.GZ";
+            const std::optional<arch::EnteredAs> as = arch::EnteredAsOf(name);
+            arch::MemberOutput out(buffer, kBound, quiet, [&](plat::MemberBuffer& bytes) {
+                return arch::HeadMayBe(*as, bytes, m.size, name);
+            });
             m.data->Unpack(out);
             if (buffer.Size() > kBound) std::abort();
         }

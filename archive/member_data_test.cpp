@@ -18,6 +18,7 @@
 #include "archive/lister.h"
 #include "archive/lzh_lister.h"
 #include "archive/member_output.h"
+#include "archive/nest.h"
 #include "archive/zip_lister.h"
 #include "catalog/progress.h"
 #include "platform/base/nest_limits.h"
@@ -158,7 +159,7 @@ TEST(MemberData, AStopRequestEndsTheDecompressionAtTheNextMiB) {
 }
 
 // An image's first 64 KiB must show a medium before the rest is decompressed, as
-// EnterMember asks: 16 MiB of zeros stop there (counted in the temp file, which takes
+// EnterMember asks (a GZ's its header): 16 MiB of zeros stop there (counted in the temp file, which takes
 // every byte here), while a disk whose partition starts at 1 MiB (its MBR at 0), that
 // disk as a fixed VHD, and a diskette that only its VHD name and footer show are
 // decompressed whole.
@@ -169,9 +170,9 @@ TEST(MemberData, AnImageIsDecompressedPastItsHeadOnlyWhenTheHeadMayHoldAMedium) 
             plat::MemberBuffer toTempFile(0);
             Progress quiet;
             const std::string name(m.name);
-            arch::MemberOutput out(toTempFile, plat::CurrentNestLimits().bytes, quiet, [&](plat::MemberBuffer& head) {
-                return arch::HeadMayHoldImage(head, m.size, name);
-            });
+            const std::optional<arch::EnteredAs> as = arch::EnteredAsOf(name);
+            arch::MemberOutput out(toTempFile, plat::CurrentNestLimits().bytes, quiet,
+                                   [&](plat::MemberBuffer& head) { return arch::HeadMayBe(*as, head, m.size, name); });
             const Unpacked unpacked = m.data->Unpack(out);
             got[name] = {unpacked, toTempFile.Size()};
             return true;
@@ -183,6 +184,7 @@ TEST(MemberData, AnImageIsDecompressedPastItsHeadOnlyWhenTheHeadMayHoldAMedium) 
     arch::ListZip(source, sink);
     using Got = std::pair<Unpacked, std::uint64_t>;
     EXPECT_EQ(sink.got["ZEROS.IMG"], Got(Unpacked::Unrecognised, plat::kMemberHeadBytes));
+    EXPECT_EQ(sink.got["ZEROS.GZ"], Got(Unpacked::Unrecognised, plat::kMemberHeadBytes)) << "no gzip header";
     EXPECT_EQ(sink.got["ALIGNED.IMG"], Got(Unpacked::Complete, 3u << 20));
     EXPECT_EQ(sink.got["ALIGNED.VHD"], Got(Unpacked::Complete, (3u << 20) + 512));
     EXPECT_EQ(sink.got["DOS1.VHD"], Got(Unpacked::Complete, 160u * 1024 + 512));

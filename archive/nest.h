@@ -100,6 +100,12 @@ using MemberFinder =
 void EnterSheetMember(Nest& nest, const ArchivedSheet& sheet, std::string_view archivePath, Progress& progress,
                       std::string_view mark, const MemberFinder& find);
 
+// Whether head, the first bytes of a member named name whose name enters it as as
+// says, of size bytes (as stated, else as large as it may be), may be what its name
+// says: an image whose first bytes may hold a medium, an archive of a kind whose mark
+// they show or whose mark may lie elsewhere. False: the rest is not decompressed.
+bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, std::uint64_t size, std::string_view name);
+
 // An image file of the scan's directory dir (path, below the volume's root), read in
 // place through its drive and scanned when it holds a medium.
 void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, CatalogNode* entry);

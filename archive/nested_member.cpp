@@ -137,6 +137,12 @@ std::optional<std::string> SheetDataFile(const plat::MemberBuffer& sheet) {
 
 }  // namespace
 
+bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, std::uint64_t size, std::string_view name) {
+    if (as.image) return HeadMayHoldImage(head, size, name);
+    BufferSource source(head);
+    return HeadMayHoldArchive(*as.kind, source, name);
+}
+
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
                  std::string_view mark) {
     if (!nest.MayEnter()) return;
@@ -144,15 +150,14 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     if (!as) return;
     const std::optional<Str80> path = EnteredPath(nest, archivePath, entry->Name.view());
     if (!path) return;
-    // An image's first bytes must show a medium before the rest is decompressed: a
-    // bomb of zeros stops there. Its size as stated, when it says one.
-    MemberOutput::HeadTest head;
-    if (as->image)
-        head = [entry, limit = nest.Limits().bytes](plat::MemberBuffer& bytes) {
-            const auto stated = static_cast<std::uint64_t>(std::max(0.0, entry->Size));
-            return HeadMayHoldImage(bytes, stated > 0 ? stated : limit, entry->Name.view());
-        };
-    std::optional<UnpackedMember> unpacked = UnpackWithin(nest, data, entry->Size, *path, progress, std::move(head));
+    // The first bytes must show what the name says before the rest is decompressed: a
+    // bomb of zeros stops there.
+    const auto stated = static_cast<std::uint64_t>(std::max(0.0, entry->Size));
+    const MemberOutput::HeadTest head = [&as, entry,
+                                         size = stated > 0 ? stated : nest.Limits().bytes](plat::MemberBuffer& bytes) {
+        return HeadMayBe(*as, bytes, size, entry->Name.view());
+    };
+    std::optional<UnpackedMember> unpacked = UnpackWithin(nest, data, entry->Size, *path, progress, head);
     if (!unpacked) return;
     bool damaged = unpacked->damaged;
     if (unpacked->buffer->Size() == 0) {

@@ -117,9 +117,7 @@ Member CentralMember(Bytes dir, std::uint64_t off, std::string& converted, std::
     Member m;
     const ZipStoredName stored{TextAt(dir, off + zip::kCentralHeaderSize, Le16(h + zip::kCenOffNameLength)),
                                Le16(h + zip::kCenOffMadeBy), Le16(h + zip::kCenOffFlags), extra};
-    m.name = ZipMemberName(stored, converted);
-    longName = ZipMemberLongName(stored);
-    m.longName = longName;
+    m.name = ZipNamesOf(stored, converted, longName, m.longName);
     m.date = Le16(h + zip::kCenOffDate);
     m.attr = h[zip::kCenOffAttr];
     const std::uint32_t original = Le32(h + zip::kCenOffOriginalSize);
@@ -163,9 +161,7 @@ ListResult WalkLocalHeaders(ByteSource& source, MemberSink& sink, const ZipCentr
         if (index >= skip) {
             Member m;
             const ZipStoredName stored{TextAt(h, zip::kLocalHeaderSize, nameLength), 0, flags, extra};
-            m.name = ZipMemberName(stored, converted);
-            longName = ZipMemberLongName(stored);
-            m.longName = longName;
+            m.name = ZipNamesOf(stored, converted, longName, m.longName);
             m.date = static_cast<std::uint16_t>(Le16(&h[zip::kLocOffDate]));
             m.attr = 0;  // a local header holds no attributes
             m.size = f.original;

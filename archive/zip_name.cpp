@@ -42,34 +42,38 @@ std::optional<std::string_view> UnicodePath(std::string_view stored, Bytes extra
 
 }  // namespace
 
-std::string_view ZipMemberName(const ZipStoredName& name, std::string& converted) {
+std::string_view ZipNamesOf(const ZipStoredName& name, std::string& converted, std::string& longConverted,
+                            std::string_view& longName) {
+    const std::string_view stored = name.stored;  // held in registers, not read back
     // ASCII reads the same as CP437 and as UTF-8: only a Unicode Path field may name it
     // otherwise.
-    const bool ascii = IsAscii(name.stored);
+    const bool ascii = IsAscii(stored);
     if ((name.flags & kUtf8Flag) != 0) {
-        if (ascii) return name.stored;
-        Cp437NameFromUtf8Into(name.stored, converted);
+        longName = stored;
+        if (ascii) return stored;
+        Cp437NameFromUtf8Into(stored, converted);
         return converted;
     }
-    if (const std::optional<std::string_view> unicode = UnicodePath(name.stored, name.extra)) {
+    if (const std::optional<std::string_view> unicode = UnicodePath(stored, name.extra)) {
+        longName = *unicode;
         Cp437NameFromUtf8Into(*unicode, converted);
         return converted;
     }
-    if (ascii) return name.stored;
+    if (ascii) {
+        longName = stored;
+        return stored;
+    }
     const int host = name.madeBy >> 8;
-    if (host != kHostUnix && host != kHostOsX) return name.stored;
-    Cp437NameInto(name.stored, converted);
+    const bool utf8 = (host == kHostUnix || host == kHostOsX) && plat::IsUtf8(stored);
+    if (utf8) {
+        longName = stored;
+    } else {
+        longConverted = plat::Cp437ToUtf8(stored);
+        longName = longConverted;
+    }
+    if (host != kHostUnix && host != kHostOsX) return stored;
+    Cp437NameInto(stored, converted);
     return converted;
-}
-
-std::string ZipMemberLongName(const ZipStoredName& name) {
-    if ((name.flags & kUtf8Flag) != 0) return std::string(name.stored);
-    if (const std::optional<std::string_view> unicode = UnicodePath(name.stored, name.extra))
-        return std::string(*unicode);
-    const int host = name.madeBy >> 8;
-    if (IsAscii(name.stored) || ((host == kHostUnix || host == kHostOsX) && plat::IsUtf8(name.stored)))
-        return std::string(name.stored);
-    return plat::Cp437ToUtf8(name.stored);
 }
 
 }  // namespace arch

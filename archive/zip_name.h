@@ -21,13 +21,13 @@ struct ZipStoredName {
     Bytes extra;
 };
 
-// The name in CP437: the stored bytes themselves when they need no conversion (ASCII
-// with no Unicode Path field, or from a DOS host), else converted into converted,
-// whose storage is kept from member to member.
-std::string_view ZipMemberName(const ZipStoredName& name, std::string& converted);
-
-// The name in UTF-8 by the same rules: the UTF-8 the archive marks or a Unix or macOS
-// host gave, else the stored bytes taken as CP437.
-std::string ZipMemberLongName(const ZipStoredName& name);
+// A member's name in CP437: the stored bytes themselves when they need no conversion
+// (ASCII with no Unicode Path field, or from a DOS host), else converted into
+// converted. And, into longName, its name in UTF-8 by the same rules: the UTF-8 the
+// archive marks or a Unix or macOS host gave (the stored bytes or the Unicode Path
+// field), else the stored bytes taken as CP437, converted into longConverted. The two
+// strings' storage is kept from member to member.
+std::string_view ZipNamesOf(const ZipStoredName& name, std::string& converted, std::string& longConverted,
+                            std::string_view& longName);
 
 }  // namespace arch

@@ -1,12 +1,11 @@
-// A record per node, appended to chunks of a mebibyte; a table of 65,536 offsets per
-// block of the node arena (made only for a block that holds a node with a record)
-// finds it. A record is a run of fields, each a key (a one-byte code for the keys every
-// version knows, else 0, a length byte and the key) and a value (a length in 7-bit
-// groups, then the bytes), ended by kEnd. A changed or dropped record is left where it
-// was and counted; once the dead bytes outweigh the live ones, the live are copied
-// together.
+// A record per node, appended to chunks of up to a mebibyte; a table of 1,024 offsets per
+// run of node indexes (made only for a run that holds a node with a record) finds it. A record is a run of fields, each
+// a key (a one-byte code for the keys every version knows, else 0, a length byte and the key) and a value (a length in
+// 7-bit groups, then the bytes), ended by kEnd. A changed or dropped record is left where it was and counted; once the
+// dead bytes outweigh the live ones, the live are copied together.
 #include "catalog/long_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -19,8 +18,10 @@ namespace {
 
 constexpr std::size_t kChunkBits = 20;
 constexpr std::size_t kChunkBytes = std::size_t{1} << kChunkBits;
-constexpr std::size_t kTableSlots = std::size_t{1} << 16;  // nodes of an arena block
-constexpr std::size_t kMaxValue = 32767;                   // longer values are cut
+constexpr std::size_t kFirstChunkBytes = std::size_t{4} << 10;
+constexpr std::size_t kTableBits = 10;  // a table is a page: cheap to make for one name
+constexpr std::size_t kTableSlots = std::size_t{1} << kTableBits;
+constexpr std::size_t kMaxValue = 32767;  // longer values are cut
 constexpr std::size_t kMaxKey = 32;
 constexpr unsigned char kEnd = 0xFF;
 constexpr unsigned char kOther = 0;
@@ -32,7 +33,7 @@ struct Chunk {
 };
 
 struct Store {
-    std::vector<std::unique_ptr<std::uint32_t[]>> tables;  // by arena block; an offset plus one, 0: none
+    std::vector<std::unique_ptr<std::uint32_t[]>> tables;  // by run of indexes; an offset plus one, 0: none
     std::vector<Chunk> chunks;
     std::int64_t records = 0;
     std::size_t liveBytes = 0, deadBytes = 0;
@@ -45,7 +46,7 @@ struct Pair {
 
 std::uint32_t* SlotOf(const CatalogNode* node, bool make) {
     NodeIndex index = NodeArena::IndexOf(node);
-    std::size_t block = index >> 16;
+    std::size_t block = index >> kTableBits;
     if (block >= store.tables.size()) {
         if (!make) return nullptr;
         store.tables.resize(block + 1);
@@ -55,7 +56,7 @@ std::uint32_t* SlotOf(const CatalogNode* node, bool make) {
         if (!make) return nullptr;
         table = std::make_unique<std::uint32_t[]>(kTableSlots);
     }
-    return &table[index & 0xFFFF];
+    return &table[index & (kTableSlots - 1)];
 }
 
 const char* RecordAt(std::uint32_t slot) {
@@ -91,48 +92,57 @@ std::size_t RecordBytes(const char* record) {
     return static_cast<std::size_t>(p - record) + 1;
 }
 
-std::vector<Pair> Fields(std::uint32_t slot) {
-    std::vector<Pair> fields;
-    if (slot == 0) return fields;
-    const char* p = RecordAt(slot);
-    while (static_cast<unsigned char>(*p) != kEnd) fields.push_back(Decode(p));
-    return fields;
+unsigned char CodeOf(std::string_view key) {
+    for (std::size_t c = 1; c < kKnown.size(); ++c)
+        if (kKnown[c] == key) return static_cast<unsigned char>(c);
+    return kOther;
 }
 
-std::string Encode(const std::vector<Pair>& fields) {
-    std::string out;
-    for (const Pair& f : fields) {
-        unsigned char code = kOther;
-        for (std::size_t c = 1; c < kKnown.size(); ++c)
-            if (kKnown[c] == f.key) code = static_cast<unsigned char>(c);
-        out += static_cast<char>(code);
-        if (code == kOther) {
-            out += static_cast<char>(f.key.size());
-            out += f.key;
-        }
-        std::size_t n = f.value.size();
-        do {
-            out += static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
-            n >>= 7;
-        } while (n != 0);
-        out += f.value;
+std::size_t FieldBytes(std::string_view key, std::string_view value) {
+    std::size_t bytes = 1 + (CodeOf(key) == kOther ? 1 + key.size() : 0) + value.size();
+    for (std::size_t n = value.size(); n > 0x7F; n >>= 7) ++bytes;
+    return bytes + 1;
+}
+
+// Writes one field at out, which moves past it.
+void EncodeField(char*& out, std::string_view key, std::string_view value) {
+    const unsigned char code = CodeOf(key);
+    *out++ = static_cast<char>(code);
+    if (code == kOther) {
+        *out++ = static_cast<char>(key.size());
+        out = std::copy(key.begin(), key.end(), out);
     }
-    out += static_cast<char>(kEnd);
-    return out;
+    std::size_t n = value.size();
+    do {
+        *out++ = static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+        n >>= 7;
+    } while (n != 0);
+    out = std::copy(value.begin(), value.end(), out);
+}
+
+// Room for a record of size bytes at the end of the chunks: where to write it, and its
+// slot value. The chunks already made never move.
+std::uint32_t Reserve(std::size_t size, char*& at) {
+    if (store.chunks.empty() || store.chunks.back().size - store.chunks.back().used < size) {
+        // The first chunks are small and grow: most catalogs hold few names, if any.
+        const std::size_t grown = store.chunks.empty() ? kFirstChunkBytes : 2 * store.chunks.back().size;
+        const std::size_t bytes = std::max(std::min(grown, kChunkBytes), size);
+        store.chunks.push_back({std::make_unique_for_overwrite<char[]>(bytes), 0, bytes});
+    }
+    Chunk& c = store.chunks.back();
+    at = c.bytes.get() + c.used;
+    auto slot = static_cast<std::uint32_t>((store.chunks.size() - 1) << kChunkBits | c.used);
+    c.used += size;
+    store.liveBytes += size;
+    return slot + 1;
 }
 
 // Copies the record into the chunks; its slot value.
 std::uint32_t Append(std::string_view record) {
-    if (store.chunks.empty() || store.chunks.back().size - store.chunks.back().used < record.size()) {
-        std::size_t size = std::max(kChunkBytes, record.size());
-        store.chunks.push_back({std::make_unique_for_overwrite<char[]>(size), 0, size});
-    }
-    Chunk& c = store.chunks.back();
-    std::memcpy(c.bytes.get() + c.used, record.data(), record.size());
-    auto at = static_cast<std::uint32_t>((store.chunks.size() - 1) << kChunkBits | c.used);
-    c.used += record.size();
-    store.liveBytes += record.size();
-    return at + 1;
+    char* at = nullptr;
+    const std::uint32_t slot = Reserve(record.size(), at);
+    std::memcpy(at, record.data(), record.size());
+    return slot;
 }
 
 void Retire(std::uint32_t& slot) {
@@ -160,28 +170,6 @@ void CompactIfWorthIt() {
             slot = Append({record, RecordBytes(record)});
         }
     }
-}
-
-void Put(std::uint32_t* slot, const std::vector<Pair>& fields) {
-    // The new record is made before the old one is retired: the fields point into it.
-    std::string record = fields.empty() ? std::string{} : Encode(fields);
-    bool had = *slot != 0;
-    if (had) {
-        std::size_t bytes = RecordBytes(RecordAt(*slot));
-        store.liveBytes -= bytes;
-        store.deadBytes += bytes;
-        *slot = 0;
-        --store.records;
-    }
-    if (!record.empty()) {
-        *slot = Append(record);
-        ++store.records;
-    }
-    if (store.records == 0) {
-        store = Store{};
-        return;
-    }
-    CompactIfWorthIt();
 }
 
 }  // namespace
@@ -225,24 +213,46 @@ void Set(const CatalogNode* node, std::string_view key, std::string_view value) 
     value = value.substr(0, kMaxValue);
     std::uint32_t* slot = SlotOf(node, !value.empty());
     if (slot == nullptr) return;
-    // The values stay valid: they point into the old record, which stays in its chunk
-    // until Put has copied the new one.
-    std::vector<Pair> fields = Fields(*slot);
-    std::string keep(value);  // value may point into the record itself
+    // The new record keeps the old one's other fields in their order, and key's field
+    // where it was, else after them. It is written before the old one is retired:
+    // value may point into it.
+    const char* old = *slot != 0 ? RecordAt(*slot) : nullptr;
+    std::size_t size = 1;
     bool found = false;
-    for (auto it = fields.begin(); it != fields.end();) {
-        if (it->key == key) {
-            found = true;
-            if (keep.empty()) {
-                it = fields.erase(it);
-                continue;
-            }
-            it->value = keep;
+    for (const char* p = old; p != nullptr && static_cast<unsigned char>(*p) != kEnd;) {
+        const char* field = p;
+        const Pair f = Decode(p);
+        if (f.key != key) {
+            size += static_cast<std::size_t>(p - field);
+            continue;
         }
-        ++it;
+        if (f.value == value) return;  // unchanged
+        found = true;
+        if (!value.empty()) size += FieldBytes(key, value);
     }
-    if (!found && !keep.empty()) fields.push_back({key, keep});
-    Put(slot, fields);
+    if (!found) {
+        if (value.empty()) return;  // nothing to remove
+        size += FieldBytes(key, value);
+    }
+    std::uint32_t made = 0;
+    if (size > 1) {
+        char* out = nullptr;
+        made = Reserve(size, out);
+        for (const char* p = old; p != nullptr && static_cast<unsigned char>(*p) != kEnd;) {
+            const char* field = p;
+            if (Decode(p).key != key)
+                out = std::copy(field, p, out);
+            else if (!value.empty())
+                EncodeField(out, key, value);
+        }
+        if (!found) EncodeField(out, key, value);
+        *out = static_cast<char>(kEnd);
+        ++store.records;
+    }
+    Retire(*slot);  // frees the whole store when it held only this record
+    if (made == 0) return;
+    *slot = made;
+    CompactIfWorthIt();
 }
 
 void Drop(const CatalogNode* node) {

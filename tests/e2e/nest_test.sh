@@ -166,8 +166,10 @@ status 0 list HEADS.CAT
 for member in 'ALIGNED.IMG' 'ALIGNED.VHD' 'DOS1.VHD'; do
   grep -qF 'HEADS:\HEADS.ZIP\'"$member"'\INSIDE.TXT' out || { cat out >&2; fail "$member was not entered"; }
 done
-grep -qF 'HEADS:\HEADS.ZIP\ZEROS.IMG'$'\t' out || fail "ZEROS.IMG was not listed"
-grep -qF 'HEADS:\HEADS.ZIP\ZEROS.IMG\' out && fail "ZEROS.IMG was entered"
+for member in 'ZEROS.IMG' 'ZEROS.GZ'; do
+  grep -qF 'HEADS:\HEADS.ZIP\'"$member"$'\t' out || fail "$member was not listed"
+  grep -qF 'HEADS:\HEADS.ZIP\'"$member"'\' out && fail "$member was entered"
+done
 
 # --- a signal inside a member's decompression ends add soon, the catalog as it was --
 # STOPBOMB.ZIP decompresses 4 GiB (seconds of work); SIGTERM comes during the first
