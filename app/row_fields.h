@@ -63,24 +63,27 @@ constexpr bool PlainByte(unsigned char c) {
     return (OtherBytes<kMode>(c) & 0x80) == 0;
 }
 
-// A byte that ends a plain run: through its glyph; null for CSV's comma or quote.
-template <TextMode kMode>
+// A byte that ends a plain run: through its glyph; null for CSV's comma or quote. With
+// kAscii (a long text, UTF-8, which the table does not convert) null too for any byte
+// that is not printable ASCII.
+template <TextMode kMode, bool kAscii = false>
 char* PutOther(char* w, unsigned char c, const GlyphTable& table) {
     if (kMode == TextMode::Csv && (c == ',' || c == '"')) return nullptr;
+    if (kAscii && !PlainByte<TextMode::Plain>(c)) return nullptr;
     const Glyph& g = table[c];
     std::memcpy(w, &g, sizeof g);
     return w + g.size;
 }
 
 // One byte at a time: a plain one as it is, any other as PutOther writes it.
-template <TextMode kMode>
+template <TextMode kMode, bool kAscii>
 char* PutGlyphs(char* w, std::string_view cp437, const GlyphTable& table) {
     for (const char b : cp437) {
         const auto c = static_cast<unsigned char>(b);
         // Copied as it is, so that the next write does not wait for the table.
         if (PlainByte<kMode>(c)) {
             *w++ = static_cast<char>(c);
-        } else if ((w = PutOther<kMode>(w, c, table)) == nullptr) {
+        } else if ((w = PutOther<kMode, kAscii>(w, c, table)) == nullptr) {
             return nullptr;
         }
     }
@@ -89,7 +92,7 @@ char* PutGlyphs(char* w, std::string_view cp437, const GlyphTable& table) {
 
 // From at on, eight bytes at a time up to each byte that is not plain, which goes as
 // PutOther writes it; the last bytes as the end of the text's last eight.
-template <TextMode kMode>
+template <TextMode kMode, bool kAscii>
 char* PutTextFrom(char* w, std::string_view cp437, std::size_t at, const GlyphTable& table) {
     const char* p = cp437.data();
     const std::size_t n = cp437.size();
@@ -114,7 +117,7 @@ char* PutTextFrom(char* w, std::string_view cp437, std::size_t at, const GlyphTa
         const auto plain = static_cast<std::size_t>(std::countr_zero(other) / 8);
         w += plain;
         at += plain;
-        if ((w = PutOther<kMode>(w, static_cast<unsigned char>(p[at++]), table)) == nullptr) return nullptr;
+        if ((w = PutOther<kMode, kAscii>(w, static_cast<unsigned char>(p[at++]), table)) == nullptr) return nullptr;
     }
     return w;
 }
@@ -124,7 +127,7 @@ char* PutTextFrom(char* w, std::string_view cp437, std::size_t at, const GlyphTa
 // From the first word with another byte on, PutTextFrom takes over (PutGlyphs below
 // eight bytes). Writes may run past the text's end, inside the room a row has; reads
 // stay inside the text. Null when a CSV text needs quotes.
-template <TextMode kMode>
+template <TextMode kMode, bool kAscii>
 char* PutTextOfAny(char* w, std::string_view cp437, const GlyphTable& table) {
     const char* p = cp437.data();
     const std::size_t n = cp437.size();
@@ -133,12 +136,12 @@ char* PutTextOfAny(char* w, std::string_view cp437, const GlyphTable& table) {
         std::uint64_t v;
         for (; at + 8 <= n; at += 8) {
             std::memcpy(&v, p + at, 8);
-            if (OtherBytes<kMode>(v) != 0) return PutTextFrom<kMode>(w + at, cp437, at, table);
+            if (OtherBytes<kMode>(v) != 0) return PutTextFrom<kMode, kAscii>(w + at, cp437, at, table);
             std::memcpy(w + at, &v, 8);
         }
         if (at < n) {
             std::memcpy(&v, p + n - 8, 8);
-            if (OtherBytes<kMode>(v) != 0) return PutTextFrom<kMode>(w + at, cp437, at, table);
+            if (OtherBytes<kMode>(v) != 0) return PutTextFrom<kMode, kAscii>(w + at, cp437, at, table);
             std::memcpy(w + n - 8, &v, 8);
         }
         return w + n;
@@ -153,12 +156,12 @@ char* PutTextOfAny(char* w, std::string_view cp437, const GlyphTable& table) {
             return w + n;
         }
     }
-    return PutGlyphs<kMode>(w, cp437, table);
+    return PutGlyphs<kMode, kAscii>(w, cp437, table);
 }
 // An empty text (most comments and archives) costs no call.
-template <TextMode kMode>
+template <TextMode kMode, bool kAscii = false>
 [[gnu::always_inline]] inline char* PutText(char* w, std::string_view cp437, const GlyphTable& table) {
-    return cp437.empty() ? w : PutTextOfAny<kMode>(w, cp437, table);
+    return cp437.empty() ? w : PutTextOfAny<kMode, kAscii>(w, cp437, table);
 }
 
 inline char* PutCsvQuoted(char* w, std::string_view cp437, const GlyphTable& table) {
@@ -329,14 +332,23 @@ inline bool PlainAscii(std::string_view text) {
 
 // A long name or path (UTF-8 as every output shows it), cut to kLongTextBytes at a
 // character; quoted for CSV when needed, escaped for JSON. One of plain ASCII that
-// fits, the usual one, is written as a short text is, without a copy.
+// fits, the usual one, is written as a short text is, without a copy; any other byte
+// (or, for CSV, a comma or quote) sends it the whole way.
 template <CliFormat kFormat>
 char* PutLongText(char* w, const Field& f, const GlyphTable& t) {
-    if (f.head.size() + f.tail.size() < kLongTextBytes && PlainAscii(f.head) && PlainAscii(f.tail)) {
-        Field plain = f;
-        plain.joined = f.joined && !f.head.empty() && f.head.back() != '\\';
-        if constexpr (kFormat == CliFormat::Json) return PutJsonText(w, plain, t);
-        return PutField<kFormat == CliFormat::Csv>(w, plain, t);
+    constexpr bool kJson = kFormat == CliFormat::Json;
+    if (f.head.size() + f.tail.size() < kLongTextBytes) {
+        constexpr TextMode kMode = kJson ? TextMode::Json : kFormat == CliFormat::Csv ? TextMode::Csv : TextMode::Plain;
+        const bool joined = f.joined && !f.head.empty() && f.head.back() != '\\';
+        char* v = w;
+        if (kJson) *v++ = '"';
+        v = PutText<kMode, true>(v, f.head, t);
+        if (v != nullptr && joined) v = kJson ? Put(v, "\\\\") : Put(v, "\\");
+        if (v != nullptr) v = PutText<kMode, true>(v, f.tail, t);
+        if (v != nullptr) {
+            if (kJson) *v++ = '"';
+            return v;
+        }
     }
     std::string shown = plat::ShownUtf8(f.head);
     if (f.joined) {
@@ -438,12 +450,12 @@ template <CliFormat kFormat>
         head.text = f.head.data();
         head.textSize = f.head.size();
         char* end = nullptr;
-        if (f.head.size() <= HeadCache::kMostText && (!longText || PlainAscii(f.head)))
-            end = PutText<kMode>(head.bytes, f.head, t);
+        if (f.head.size() <= HeadCache::kMostText)
+            end = longText ? PutText<kMode, true>(head.bytes, f.head, t) : PutText<kMode>(head.bytes, f.head, t);
         head.kept = end != nullptr;
         head.size = head.kept ? static_cast<std::size_t>(end - head.bytes) : 0;
     }
-    if (!head.kept || (longText && (f.head.size() + f.tail.size() >= kLongTextBytes || !PlainAscii(f.tail))))
+    if (!head.kept || (longText && f.head.size() + f.tail.size() >= kLongTextBytes))
         return PutValue<kFormat>(w, shape, f, t);
     const bool joined = f.joined && (!longText || (!f.head.empty() && f.head.back() != '\\'));
     char* start = w;
@@ -452,8 +464,9 @@ template <CliFormat kFormat>
     for (std::size_t at = 0; at < head.size; at += 16) std::memcpy(w + at, head.bytes + at, 16);
     w += head.size;
     if (joined) w = kJson ? Put(w, "\\\\") : Put(w, "\\");
-    char* end = PutText<kMode>(w, f.tail, t);
-    if (end == nullptr) return PutValue<kFormat>(start, shape, f, t);  // the tail needs CSV's quotes
+    char* end = longText ? PutText<kMode, true>(w, f.tail, t) : PutText<kMode>(w, f.tail, t);
+    // The tail needs CSV's quotes, or is a long text of other bytes.
+    if (end == nullptr) return PutValue<kFormat>(start, shape, f, t);
     if (kJson) *end++ = '"';
     return end;
 }

@@ -6,10 +6,12 @@
 #include <charconv>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/row_columns.h"
 #include "app/row_fields.h"
 #include "platform/base/cp437.h"
+#include "platform/base/unicode_text.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -144,6 +146,46 @@ TEST(RowFormatTest, TextsOfEveryMixReadBackAsConverted) {
         const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
         ASSERT_EQ(parsed["path"], path);
         ASSERT_EQ(parsed["comment"], note);
+    }
+}
+
+// Long texts (UTF-8 or not) of plain bytes, commas, quotes, backslashes, controls and
+// other bytes, of every length around the word sizes: each format shows them as every
+// output does (plat::ShownUtf8), quoted or escaped, the long path joined with "\".
+TEST(RowFormatTest, LongTextsReadBackAsShown) {
+    std::mt19937 random(36);
+    const std::vector<std::string> pieces = {"A",  "z",  "0",    " ",    ".",        "~",   ",",
+                                             "\"", "\\", "\x01", "\x7f", "\xc3\xa9", "\xff"};
+    auto text = [&](std::size_t most) {
+        std::string s;
+        for (std::size_t n = random() % (most + 1); n > 0; --n)
+            s += pieces[random() % (random() % 3 == 0 ? pieces.size() : 6)];
+        return s;
+    };
+    auto csv = [](const std::string& shown) {
+        if (shown.find_first_of(",\"") == std::string::npos) return shown;
+        std::string quoted = "\"";
+        for (char c : shown) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    };
+    const RowFormat tsvRows(CliFormat::Tsv, RowLayout::Nodes), csvRows(CliFormat::Csv, RowLayout::Nodes),
+        jsonRows(CliFormat::Json, RowLayout::Nodes);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string longName = text(20), longPath = text(20);
+        RowText row = Entry("A", 1);
+        row.longName = row.longTail = longName;
+        row.longPath = longPath;
+        std::string path = plat::ShownUtf8(longPath);
+        if (!longName.empty()) {  // an entry's own path: none joined
+            if (!path.empty() && path.back() != '\\') path += '\\';
+            path += plat::ShownUtf8(longName);
+        }
+        SCOPED_TRACE(longPath + " | " + longName);
+        ASSERT_TRUE(tsvRows.Row(row).ends_with("\t" + plat::ShownUtf8(longName) + "\t" + path + "\t\n"));
+        ASSERT_TRUE(csvRows.Row(row).ends_with("," + csv(plat::ShownUtf8(longName)) + "," + csv(path) + ",\r\n"));
+        const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
+        ASSERT_EQ(parsed["long_name"], plat::ShownUtf8(longName));
+        ASSERT_EQ(parsed["long_path"], path);
     }
 }
 
