@@ -14,17 +14,11 @@
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_file.h"
 #include "platform/host/host_file.h"
+#include "platform/host/stale_temps.h"
 #include "platform/terminal/keyboard.h"
 #include "ui/messages.h"
 
 namespace {
-
-// Writes the whole catalog to a file make gives, put in place only by a close after
-// which every write succeeded.
-bool WriteCatalogWith(const CatalogNode* root, const MakeSaveFile& make) {
-    Progress quiet;
-    return SaveCatalog(root, make, std::nullopt, quiet).Saved();
-}
 
 // When the catalog file was last written, as DOS gives it (date, then time); nothing
 // when the file is not there.
@@ -75,12 +69,25 @@ bool KeepUnsavedChanges(const CatalogState& catalog) {
         if (!host) break;
         free.push_back(*host);
     }
-    if (!otherwiseHost || free.size() != kRecoveryFiles)  // a disk image: its .RCV replaced
-        return WriteCatalogWith(catalog.Root, [&](auto& out) {
-            return plat::dos::CreateFileHandle(RecoveryName(catalogName).view(), out);
-        });
-    return WriteCatalogWith(catalog.Root,
-                            [&](auto& out) { return plat::CreateFirstFreeHostFile(free, *otherwiseHost, out); });
+    Progress quiet;
+    if (!otherwiseHost || free.size() != kRecoveryFiles) {  // a disk image: its .RCV replaced, no companion
+        return SaveCatalog(
+                   catalog.Root,
+                   [&](auto& out) { return plat::dos::CreateFileHandle(RecoveryName(catalogName).view(), out); },
+                   std::nullopt, quiet)
+            .Saved();
+    }
+    // The companion goes with the name the file takes (CATALOG.RC1.DXI); until then it
+    // waits under a name of this run's own, which no other run hung up with it takes.
+    std::string placed = *otherwiseHost;
+    const LateCompanion companion{
+        otherwiseHost->substr(0, otherwiseHost->rfind('/') + 1) + plat::TempNamePrefix() + "DXINEW",
+        [&] { return placed; }};
+    return SaveCatalog(
+               catalog.Root,
+               [&](auto& out) { return plat::CreateFirstFreeHostFile(free, *otherwiseHost, out, &placed); }, companion,
+               quiet)
+        .Saved();
 }
 
 void ShowRecoveryNotice(const CatalogState& catalog) {

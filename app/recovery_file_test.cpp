@@ -5,11 +5,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <zlib.h>
 #include <ctime>
 #include <filesystem>
 
 #include "app/app_test_fixture.h"
+#include "catalog/catalog_reader.h"
 #include "catalog/catalog_state.h"
+#include "catalog/companion_file.h"
+#include "catalog/companion_open.h"
+#include "catalog/file_handle_stream.h"
+#include "catalog/long_names.h"
+#include "platform/host/host_file.h"
 #include "tests/support/catalog_nodes.h"
 #include "tests/support/session_test.h"
 
@@ -105,6 +112,43 @@ TEST_F(KeepUnsavedChangesTest, PlantedLinksAreReplacedNeverTheirTargets) {
     EXPECT_TRUE(std::filesystem::is_symlink(tmp_ / "CATALOG.RC9"));
 }
 
+// Each recovery file gets its own companion (CATALOG.RC1.DXI beside CATALOG.RC1), made
+// as every save makes one, and its long names come back when it is read.
+TEST_F(KeepUnsavedChangesTest, EachRecoveryFileHasItsOwnCompanion) {
+    CatalogNode* file = MakeNode("STRAND~1.TXT", 0x20, 10, 0);
+    InsertChild(file, Catalog.Root->Child());
+    long_names::Set(file, long_names::kName, "Stranded one.txt");
+    KeepAs("RUN1:");
+    long_names::Set(file, long_names::kName, "Stranded two.txt");
+    KeepAs("RUN2:");
+    for (const auto& [name, longName] :
+         {std::pair{"CATALOG.RCV", "Stranded one.txt"}, std::pair{"CATALOG.RC1", "Stranded two.txt"}}) {
+        const std::string catalog = tmp_.Read(name), lines = tmp_.Read(std::string(name) + ".DXI");
+        EXPECT_EQ(lines.substr(0, lines.find('\n') + 1),
+                  companion::HeaderLine({catalog.size(), static_cast<std::uint32_t>(
+                                                             crc32(0, reinterpret_cast<const Bytef*>(catalog.data()),
+                                                                   static_cast<uInt>(catalog.size())))}))
+            << name;
+        EXPECT_NE(lines.find(longName), std::string::npos) << name;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(tmp_.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".dexlo-")) << e.path() << ": nothing left waiting";
+    // Read back with the companion of its own name, as every reader of a catalog opens it.
+    NewCatalog(Catalog, "CATALOG.RC1");
+    std::unique_ptr<plat::FileHandle> in;
+    ASSERT_EQ(plat::OpenHostFile(tmp_ / "CATALOG.RC1", plat::dos::FileMode::Read, false, in), plat::dos::Result::Ok);
+    HandleSource source(*in);
+    OpenedCompanion opened = OpenCompanionOf(tmp_ / "CATALOG.RC1");
+    ASSERT_TRUE(opened.file);
+    HandleSource companionSource(*opened.file);
+    companion::Reader reader(companionSource);
+    Progress quiet;
+    EXPECT_EQ(ReadCatalogText(source, Catalog.Root, quiet, &reader).companionDiffersFrom, 0);
+    ASSERT_NE(Catalog.Root->Child(), nullptr);
+    ASSERT_NE(Catalog.Root->Child()->Child(), nullptr);
+    EXPECT_EQ(LongNameOf(*Catalog.Root->Child()->Child()), "Stranded two.txt");
+}
+
 class RecoveryNoticeTest : public AppTest {
 protected:
     // Gives the file the time now + seconds.
@@ -162,8 +206,6 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         } else {
             EXPECT_TRUE(readBoxFirst) << "no notice: " << row23;
         }
-        if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
     }
 }
 
@@ -182,8 +224,6 @@ TEST_F(RecoveryNoticeTest, ALinkIsNeverAnnounced) {
     Typed(plat::kEsc);
     StartUp(session_, ScreenOptions{});
     EXPECT_TRUE(readBoxFirst);
-    if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
-    Catalog.Root = nullptr;
 }
 
 // Two runs ended together: each file is announced, one notice after the other.

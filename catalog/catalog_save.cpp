@@ -17,16 +17,21 @@ bool CompanionWanted(const std::optional<std::string>& companion) {
            plat::HostNameTaken(companion::PendingPathOf(*companion));
 }
 
-}  // namespace
+// Where a save puts the companion: under pending first, then under the name own gives
+// once the catalog is in place.
+struct CompanionPlace {
+    std::string pending;
+    std::function<std::string()> own;
+};
 
-SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const std::optional<std::string>& companion,
-                       Progress& progress, const SaveFaultPoint& fault) {
+SaveResult Save(const CatalogNode* root, const MakeSaveFile& make, const std::optional<CompanionPlace>& companion,
+                Progress& progress, const SaveFaultPoint& fault) {
     auto stopsAt = [&](SaveStep step) { return fault && fault(step); };
     const SaveResult killed{plat::dos::Result::Ok, true};
     std::unique_ptr<plat::FileHandle> file;
     if (plat::dos::Result code = make(file); Failed(code)) return {code};
     HandleSink sink(*file);
-    if (!CompanionWanted(companion)) {
+    if (!companion) {
         // A file dropped without Close is removed by its handle: the old one stays.
         WriteResult r = WriteCatalogText(root, sink, progress);
         if (Failed(r.code)) return {r.code};
@@ -34,9 +39,8 @@ SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const 
         if (stopsAt(SaveStep::CatalogWritten)) return killed;
         return {file->Close()};
     }
-    const std::string pending = companion::PendingPathOf(*companion);
     std::unique_ptr<plat::FileHandle> lines;
-    if (plat::dos::Result code = plat::ReplaceOwnFile(pending, lines); Failed(code)) return {code};
+    if (plat::dos::Result code = plat::ReplaceOwnFile(companion->pending, lines); Failed(code)) return {code};
     HandleSink lineSink(*lines);
     // The header comes first but is known last: a placeholder of its length now.
     if (plat::dos::Result r = lineSink.Write(companion::HeaderLine({})); Failed(r)) return {r};
@@ -54,7 +58,25 @@ SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const 
     if (plat::dos::Result code = file->Close(); Failed(code)) return {code};
     if (stopsAt(SaveStep::CatalogInPlace)) return killed;
     // The catalog is saved; a companion left under its pending name is still found.
-    (void)plat::RenameHostFile(pending, *companion);
+    (void)plat::RenameHostFile(companion->pending, companion->own());
     if (stopsAt(SaveStep::CompanionInPlace)) return killed;
     return {};
+}
+
+}  // namespace
+
+SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const std::optional<std::string>& companion,
+                       Progress& progress, const SaveFaultPoint& fault) {
+    std::optional<CompanionPlace> place;
+    if (CompanionWanted(companion))
+        place = CompanionPlace{companion::PendingPathOf(*companion), [&] { return *companion; }};
+    return Save(root, make, place, progress, fault);
+}
+
+SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const LateCompanion& companion,
+                       Progress& progress, const SaveFaultPoint& fault) {
+    std::optional<CompanionPlace> place;
+    if (long_names::Any())
+        place = CompanionPlace{companion.pending, [&] { return companion::CompanionPathOf(companion.placed()); }};
+    return Save(root, make, place, progress, fault);
 }

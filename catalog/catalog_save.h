@@ -52,3 +52,14 @@ struct SaveResult {
 // companion is there already.
 SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const std::optional<std::string>& companion,
                        Progress& progress, const SaveFaultPoint& fault = {});
+
+// The companion of a catalog whose file takes its name only as it is put in place (a
+// recovery file takes the first free one): the new companion waits under pending, a
+// name of this run's own, and placed gives the catalog's host path once it is in place.
+struct LateCompanion {
+    std::string pending;
+    std::function<std::string()> placed;
+};
+// SaveCatalog for such a file: its companion is written when some node has long names.
+SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const LateCompanion& companion,
+                       Progress& progress, const SaveFaultPoint& fault = {});

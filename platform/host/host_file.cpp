@@ -116,27 +116,34 @@ public:
         return dos::Result::Ok;
     }
 
-    // Names the file takes only when no file has them, in order, before target_.
-    void TakeFirstFreeOf(std::vector<std::string> names) { freeNames_ = std::move(names); }
+    // Names the file takes only when no file has them, in order, before target_; placed
+    // gets the one it took.
+    void TakeFirstFreeOf(std::vector<std::string> names, std::string* placed) {
+        freeNames_ = std::move(names);
+        placed_ = placed;
+    }
 
 private:
     // The temporary file under its own name: the first free one of freeNames_, else
     // target_, which it replaces.
     dos::Result PutInPlace() {
+        auto took = [&](const std::string& name) {
+            if (placed_ != nullptr) *placed_ = name;
+            return dos::Result::Ok;
+        };
         for (const std::string& name : freeNames_) {
-            if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
-                return dos::Result::Ok;
+            if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return took(name);
             if (errno == EEXIST) continue;
             // A file system without that rename: a hard link is refused as well when
             // the name is taken.
             if (link(temp_.c_str(), name.c_str()) == 0) {
                 unlink(temp_.c_str());
-                return dos::Result::Ok;
+                return took(name);
             }
             if (errno != EEXIST) break;  // no links either: the plain replace of target_
         }
         if (rename(temp_.c_str(), target_.c_str()) != 0) return DosCodeFromErrno(errno, HostOp::Open);
-        return dos::Result::Ok;
+        return took(target_);
     }
 
     // A failed write: the old file stays as it was and the temporary one goes at once.
@@ -176,6 +183,7 @@ private:
     std::optional<Ownership> owner_;  // set when a file is replaced
     std::vector<std::string> forget_;
     std::vector<std::string> freeNames_;
+    std::string* placed_ = nullptr;
 };
 
 std::string DirOf(const std::string& path) {
@@ -259,12 +267,12 @@ dos::Result ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>&
 }
 
 dos::Result CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
-                                    std::unique_ptr<FileHandle>& out) {
+                                    std::unique_ptr<FileHandle>& out, std::string* placed) {
     mode_t mask = umask(022);
     umask(mask);
     std::unique_ptr<FileHandle> file;
     if (dos::Result code = CreateHostFile(otherwise, 0666 & ~mask, {DirOf(otherwise)}, file); Failed(code)) return code;
-    static_cast<HostFile&>(*file).TakeFirstFreeOf(std::move(names));
+    static_cast<HostFile&>(*file).TakeFirstFreeOf(std::move(names), placed);
     out = std::move(file);
     return dos::Result::Ok;
 }

@@ -44,8 +44,9 @@ dos::Result ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>&
 // may end together): the Close gives it the first of names that no file has (an
 // atomic rename or link that fails when the name is taken), and only when all are
 // taken does it replace otherwise. A new file's permissions: 0666 less the umask.
+// placed, when given, gets the name the file took (it must outlive the Close).
 dos::Result CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
-                                    std::unique_ptr<FileHandle>& out);
+                                    std::unique_ptr<FileHandle>& out, std::string* placed = nullptr);
 
 // Renames from over to (a link at to is replaced, not followed); 0 or the DOS code.
 dos::Result RenameHostFile(const std::string& from, const std::string& to);
