@@ -111,7 +111,12 @@ public:
             std::string own(path_.view());
             own += '\\';
             own += name_;
-            EnterMember(*nest_, *member.data, own, node, progress_, kind_.damageNote);
+            // The node is linked to the archive node only once the listing ends.
+            std::string longPath = longPath_;
+            longPath += '\\';
+            const std::string_view inside = long_names::Get(node, long_names::kPath);
+            longPath += inside.empty() ? LongNameOf(*node) : inside;
+            EnterMember(*nest_, *member.data, own, node, progress_, kind_.damageNote, longPath);
         }
         return true;
     }
@@ -154,9 +159,9 @@ private:
 enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory, Stopped };
 
 Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume, const Str80& path, CatalogNode* entry,
-                Progress& progress, Nest* nest) {
+                Progress& progress, Nest* nest, std::string longPath) {
     const std::string_view name = entry->Name.view();
-    NodeSink sink(kind, volume, path, name, progress, nest, LongPathOf(*entry));
+    NodeSink sink(kind, volume, path, name, progress, nest, std::move(longPath));
     std::optional<Nest::Level> level;
     if (nest != nullptr) level.emplace(*nest);
     const ListResult result = kind.list(source, sink, name);
@@ -211,7 +216,7 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }
-    switch (ListInto(kind, file, volume, path, entry, progress, nest)) {
+    switch (ListInto(kind, file, volume, path, entry, progress, nest, LongPathOf(*entry))) {
         case Listed::Archive:
         case Listed::Stopped: return;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return;
@@ -221,9 +226,9 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
 }
 
 bool ListEnteredArchive(const ArchiveKind& kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
-                        Progress& progress) {
+                        Progress& progress, std::string_view longPath) {
     if (plat::MemAvail() < kind.openReserve) return false;
-    switch (ListInto(kind, source, nest.Volume(), path, entry, progress, &nest)) {
+    switch (ListInto(kind, source, nest.Volume(), path, entry, progress, &nest, std::string(longPath))) {
         case Listed::Archive: return true;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return true;
         case Listed::Unreadable:
