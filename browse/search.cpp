@@ -2,9 +2,15 @@
 // matches a mask, or whose free space exceeds an amount.
 #include "browse/search.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "browse/ask_key.h"
 #include "browse/browse_state.h"
@@ -48,14 +54,50 @@ bool NameHit(const NameMasks& masks, const CatalogNode& e) {
     return !name.empty() && masks.wide->Matches(name);
 }
 
-// The first entry after start that hit takes, or none (0).
+// A long list is searched by several threads at once, each taking a share of it in
+// order: this one the first share, keeping the screen current, the others the rest.
+// A share after a hit already found is given up.
+constexpr long long kShareMin = 1 << 18;
+constexpr unsigned kMaxThreads = 8;
+
+// The first entry after start that hit takes, or none (0). hit is called from several
+// threads at once: it only reads.
 template <typename Hit>
 long long FirstHit(EntryList& list, long long start, Hit hit) {
-    for (long long i = start + 1; i <= list.Count; ++i) {
-        if ((i & 0xFFF) == 0) plat::Pump();  // "searching ..." reaches the screen
-        if (hit(*list[i])) return i;
+    const auto end = static_cast<long long>(list.Count) + 1;
+    const long long count = end - 1 - start;
+    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxThreads));
+    const auto threads = static_cast<unsigned>(std::clamp<long long>(count / kShareMin, 1, cores));
+    const long long share = (count + threads - 1) / threads;
+    std::atomic<long long> found{std::numeric_limits<long long>::max()};
+    auto scan = [&list, &hit, &found](long long from, long long to, bool pump) {
+        for (long long i = from; i < to; ++i) {
+            if ((i & 0xFFF) == 0) {
+                if (pump) plat::Pump();  // "searching ..." reaches the screen
+                if (found.load(std::memory_order_relaxed) < from) return;
+            }
+            if (hit(*list[i])) {
+                long long was = found.load(std::memory_order_relaxed);
+                while (i < was && !found.compare_exchange_weak(was, i, std::memory_order_relaxed)) {
+                }
+                return;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        for (unsigned t = 1; t < threads; ++t) {
+            const long long from = start + 1 + t * share;
+            try {
+                others.emplace_back(scan, from, std::min(from + share, end), false);
+            } catch (const std::system_error&) {  // no thread to be had: this one does it
+                scan(from, std::min(from + share, end), true);
+            }
+        }
+        scan(start + 1, std::min(start + 1 + share, end), true);
     }
-    return 0;
+    const long long at = found.load();
+    return at == std::numeric_limits<long long>::max() ? 0 : at;
 }
 
 long long Search(BrowseFlags& browse, EntryList& list, long long start, SearchKind kind) {

@@ -1,5 +1,8 @@
 #include "browse/search.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "browse/browse_fixture.h"
 #include "catalog/long_names.h"
 #include "tests/support/session_test.h"
@@ -112,6 +115,30 @@ TEST_F(SearchTest, FindMatchesLongNamesToo) {
     EXPECT_EQ(found("*TITAN*"), "STRAND~1.TXT");
     const long long at = SearchList(Browse, *files_, 0, SearchKind::Filenames);  // Next-find
     EXPECT_EQ((*files_)[at], titan);
+}
+
+// A long list is searched in shares at once: the hit is still the first one after
+// the start, wherever the shares fall.
+TEST_F(SearchTest, ALongListGivesItsFirstHit) {
+    CatalogNode* other = AddFile(dir_, "OTHER.TXT");
+    CatalogNode* hit = AddFile(dir_, "HIT.TXT");
+    constexpr long long kCount = 3'000'000;
+    EntryList list;
+    list.Count = kCount;
+    list.Entries = std::make_unique<CatalogNode*[]>(kCount);
+    std::fill_n(list.Entries.get(), kCount, other);
+    const long long hits[] = {5, 1'500'000, 1'500'001, 2'999'999};
+    for (long long at : hits) list[at] = hit;
+    Browse.SearchString = Browse.NameMaskTyped = "HIT.TXT";
+    long long from = 0;
+    for (long long at : hits) {
+        EXPECT_EQ(SearchList(Browse, list, from, SearchKind::Filenames), at);
+        from = at;
+    }
+    Typed(kEsc);  // for the not-found message
+    EXPECT_EQ(SearchList(Browse, list, from, SearchKind::Filenames), from);
+    list[kCount] = hit;
+    EXPECT_EQ(SearchList(Browse, list, from, SearchKind::Filenames), kCount);
 }
 
 TEST_F(SearchTest, FindCommentsMatchesTheWholeUpperCasedComment) {

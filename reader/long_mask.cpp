@@ -1,5 +1,6 @@
 #include "reader/long_mask.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -98,21 +99,23 @@ bool LongMask::RunFilter::MayHold(std::string_view text, bool& ascii) const {
     };
     const std::size_t n = text.size();
     std::uint64_t high = 0, any = 0;
+    auto look = [&](const char* p) {
+        const std::uint64_t w = Load8(p);
+        high |= w & kHigh;
+        any |= hits(w);
+    };
     if (n < 8) {
         char padded[8] = {};  // NUL is no mask character
         std::memcpy(padded, text.data(), n);
-        const std::uint64_t w = Load8(padded);
-        high = w & kHigh;
-        any = hits(w);
+        look(padded);
     } else {
-        // Windows 7 bytes apart, and the last 8: every pair of neighbours is inside one.
-        for (std::size_t at = 0;; at += 7) {
-            if (at + 8 > n) at = n - 8;
-            const std::uint64_t w = Load8(text.data() + at);
-            high |= w & kHigh;
-            any |= hits(w);
-            if (at + 8 == n) break;
-        }
+        // Looks 7 bytes apart and the last 8: every pair of neighbours is inside one.
+        // The first four, enough for most names, without a branch on the length.
+        const std::size_t last = n - 8;
+        for (std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{14}, std::size_t{21}})
+            look(text.data() + std::min(at, last));
+        for (std::size_t at = 28; at < last; at += 7) look(text.data() + at);
+        if (last > 21) look(text.data() + last);
     }
     ascii = high == 0;
     return any != 0;

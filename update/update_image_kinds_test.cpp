@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/app_state.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/drive.h"
@@ -23,11 +22,7 @@ protected:
         plat::dos::ResetDrives();
         NewCatalog(Catalog, "CATALOG.CAT");
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
 
     // The catalogued directory at path (below the volume) against the drive's listing.
     void ExpectSameTree(plat::Drive& d, const std::string& volume, const plat::DirPath& dir, const std::string& path) {

@@ -65,6 +65,18 @@ TEST_F(Changer, ListFileGivesItsImagesInItsOrder) {
     EXPECT_EQ(ReadAll(3), (std::vector<std::string>{"c.iso DEXLO SHARE", "a.img TINY       ", " error 152"}));
 }
 
+// A CD kept as BIN/CUE is one disc, the sheet's: the BIN it names (in any case) is
+// not put in as another, a BIN no sheet names still is.
+TEST_F(Changer, ASheetAndItsBinAreOneDisc) {
+    fs::create_directories(t_.File("cd"));
+    std::ofstream(t_.File("cd/game.cue"), std::ios::binary) << "FILE \"CDROM1.BIN\" BINARY\r\n"
+                                                            << "  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n";
+    t_.Copy("cdrom1.bin", "cd/cdrom1.bin");
+    t_.Copy("cdrom1.bin", "cd/other.bin");
+    ASSERT_TRUE(dos::MountChanger('A', t_.File("cd")));
+    EXPECT_EQ(ReadAll(3), (std::vector<std::string>{"game.cue DEXLO SHARE", "other.bin DEXLO SHARE", " error 152"}));
+}
+
 TEST_F(Changer, LabelGoesToTheImageJustRead) {
     ASSERT_TRUE(dos::MountChanger('A', folder));
     ReadAll(2);  // b.img is in the drive
