@@ -51,10 +51,11 @@ int ListWindowWidth(const BrowseFlags& browse, int c) {
 // the end, then the blank after the dot, then the end of the name, so the line never
 // reaches the frame.
 std::string EntryLineText(long long i, std::string_view name, int nameWidth) {
-    const auto lineWidth = static_cast<std::size_t>(nameWidth + kLineExtra);
+    const auto width = static_cast<std::size_t>(nameWidth);
+    const std::size_t lineWidth = width + kLineExtra;
     std::string number(PadLeft(std::to_string(i), 5).view());
-    std::string padded(name.substr(0, static_cast<std::size_t>(nameWidth)));
-    padded.resize(static_cast<std::size_t>(nameWidth), ' ');
+    std::string padded(name.substr(0, width));
+    padded.resize(width, ' ');
     std::string line = number + ". " + padded + " ";
     if (line.size() > lineWidth) line.pop_back();
     if (line.size() > lineWidth) line = number + "." + padded;
