@@ -20,11 +20,7 @@ protected:
         SessionTest::SetUp();
         plat::dos::MountDrive('C', tmp_.path());
     }
-    void TearDown() override {
-        if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
 
     // The keys that leave through the exit box.
     void TypeExit() {

@@ -25,6 +25,7 @@
 #include "archive/archive_kind.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/owned_subtree.h"
 #include "catalog/volume_source.h"
 #include "platform/base/cp437.h"
 #include "platform/base/printable_text.h"
@@ -34,7 +35,6 @@
 #include "platform/terminal/signals.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
-#include "ui/messages.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -85,7 +85,7 @@ std::int64_t CountEntries(const CatalogNode& volume) {
 struct ReadSource {
     std::size_t index = 0;  // the source's number, from 1
     std::string source;
-    CatalogNode* volume = nullptr;           // owned until placed
+    OwnedSubtree volume;                     // until placed
     VolumeLabel label;                       // the volume's own
     bool rootDamaged = false;                // its root was read only in part
     std::vector<ReadFault> faults;           // the parts not read
@@ -107,12 +107,6 @@ class VolumeAdder {
 public:
     VolumeAdder(Session& session, const AddOptions& options, AddProgress& progress)
         : session_(session), options_(options), progress_(progress) {}
-    ~VolumeAdder() {
-        for (ReadSource& r : read_)
-            if (r.volume != nullptr) DeleteSubtree(r.volume);
-    }
-    VolumeAdder(const VolumeAdder&) = delete;
-    VolumeAdder& operator=(const VolumeAdder&) = delete;
 
     // Reads source as one volume, kept for Place; false when it could not be read at
     // all, after saying why.
@@ -122,24 +116,23 @@ public:
         const std::optional<plat::SourceStamp> stamp = plat::StampOfSource(source);
         const std::int64_t readAt = plat::UnixTimeNow();
         if (!Mount(source, archive ? ParentDirectory(source) : source)) return false;
-        CatalogNode* volume = NewNode();
+        OwnedSubtree volume = NewOwnedNode();
         AddReadProgress report(progress_, plat::Printable(source), source);
         VolumeRead read;
         plat::dos::Dir root;
         if (plat::dos::Result r = plat::dos::OpenDir(SourceRoot(), root); Failed(r)) {
             report.DiskError(r);
         } else {
-            read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume, report)
-                           : ReadVolume(session_.Reader, root, volume, report);
+            read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume.get(), report)
+                           : ReadVolume(session_.Reader, root, volume.get(), report);
         }
         if (!read.Read || report.Stopped()) {
-            DeleteSubtree(volume);
             if (report.Stopped()) return false;  // nothing more is said after a signal
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }
-        read_.push_back(
-            {index, source, volume, read.Label, session_.Reader.RootDamaged, report.TakeFaults(), stamp, readAt});
+        read_.push_back({index, source, std::move(volume), read.Label, session_.Reader.RootDamaged, report.TakeFaults(),
+                         stamp, readAt});
         return true;
     }
 
@@ -155,7 +148,7 @@ public:
     Placed Place(std::size_t i) {
         ReadSource& r = read_[i];
         current_ = r.source;
-        CatalogNode* volume = r.volume;
+        CatalogNode* volume = r.volume.get();
         Placed placed;
         const bool unlabelled = !r.label;
         if (!options_.label.empty()) {
@@ -176,7 +169,7 @@ public:
         AddAnswers answers(session_.Reader, options_.update || (options_.sync && TakesVolumeOver(r)));
         // add never gives up; memory short of the reserve leaves the volume out.
         if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
-        r.volume = nullptr;
+        (void)r.volume.release();  // the catalog's now
         if (r.stamp) RecordSource(volume, {r.source, *r.stamp, r.readAt});
         if (mounted && writeLabel)
             if (std::optional<std::string_view> failed = WriteLabel(kSourceDrive - 'A' + 1, volume->Name.view()))
@@ -254,7 +247,7 @@ public:
     // its source was read into before, which gives it its label; else, once, the one
     // without a record whose label is the source's own.
     bool TakesVolumeOver(ReadSource& r) {
-        CatalogNode* volume = r.volume;
+        CatalogNode* volume = r.volume.get();
         if (const CatalogNode* holder = r.stamp ? VolumeOfSource(*r.stamp) : nullptr) {
             volume->Name = holder->Name;
             r.label = Str80(volume->Name.view().substr(0, volume->Name.size() - 1));
@@ -320,7 +313,6 @@ CliStatus RunAdd(Session& session, const AddOptions& options, std::ostream&, std
                                                          : AddProgressStyle::Lines;
     AddProgress progress(style, options.sources.size(), err);
     VolumeAdder adder(session, options, progress);
-    SetMessageListener([&adder](std::string_view m) { adder.Say(plat::Cp437ToUtf8(m)); });
     ResetReaderState(session.Reader);
     bool allRead = true;
     // --sync first reads the catalog's records, without its lock, to leave unchanged

@@ -48,11 +48,15 @@ void AddReadProgress::Step() {
 
 bool AddReadProgress::Stopped() { return plat::StopRequested(); }
 
-void AddReadProgress::Notice(std::string_view text) { ShowAbortNotice(text); }
+void AddReadProgress::Notice(std::string_view text) { Say(text); }
 
-void AddReadProgress::NoMemory() { ShowNoMemory(); }
+void AddReadProgress::NoMemory() { Say(kNoMemoryMessage); }
 
-void AddReadProgress::NoMemoryNotice() { AbortNoMemory(); }
+void AddReadProgress::NoMemoryNotice() { Say(kNoMemoryMessage); }
+
+void AddReadProgress::Say(std::string_view message) {
+    progress_.Say("dexlo add: " + source_ + ": " + plat::Cp437ToUtf8(MessageText(message).view()));
+}
 
 void AddReadProgress::DiskError(plat::dos::Result result) {
     if (Failed(result)) faults_.push_back({dir_, FailureText(result)});

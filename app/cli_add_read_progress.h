@@ -1,7 +1,7 @@
 // What one volume's read reports to dexlo add: the files read so far, for the bar
 // (a directory's entries join the tree only once it has been read whole, so the nodes
-// made so far are counted), the notices, which go to the message listener, and the
-// parts of the volume that could not be read, kept with where they were so that add
+// made so far are counted), the notices, each one line on stderr after the source, and
+// the parts of the volume that could not be read, kept with where they were so that add
 // can name them once the volume has its label.
 #pragma once
 
@@ -51,6 +51,9 @@ public:
     std::vector<ReadFault> TakeFaults() { return std::move(faults_); }
 
 private:
+    // A notice the screen would show until a key is pressed.
+    void Say(std::string_view message);
+
     AddProgress& progress_;
     std::string source_, sourcePath_;
     std::int64_t before_;  // the nodes live when the read starts (its volume made)

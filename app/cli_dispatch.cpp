@@ -15,15 +15,12 @@
 #include "app/cli_subcommand.h"
 #include "app/dexlo.h"
 #include "app/session.h"
-#include "platform/base/cp437.h"
 #include "platform/base/printable_text.h"
 #include "platform/host/host_file.h"
 #include "platform/system/standard_output.h"
 #include "platform/system/system.h"
 #include "platform/terminal/signals.h"
 #include "settings/defaults_file.h"
-#include "ui/messages.h"
-#include "ui/palette.h"
 
 namespace {
 
@@ -55,15 +52,12 @@ int RunVerb(const Subcommand& subcommand, CliRun& run, std::ostream& out, std::o
         err << "dexlo " << verb << ": " << error << "\n";
         return ExitCode(CliStatus::Usage);
     }
-    SetMessageListener(
-        [&err, &verb](std::string_view m) { err << "dexlo " << verb << ": " << plat::Cp437ToUtf8(m) << "\n"; });
     Session session;  // the settings the screen starts with, then DEXLO.DEF over them
-    if (subcommand.startsMachine && ReadDefaults(session.Settings, session.Settings.DefFile))
-        InstallPalette(session.Settings.Colors);
+    if (subcommand.startsMachine) (void)ReadDefaults(session.Settings, session.Settings.DefFile);
     StdoutSink rows;
     CliContext context{session, rows, out, err};
     const CliStatus status = run(context);
-    SetMessageListener({});
+    session.LeaveToExit();
     return ExitCode(status);
 }
 
@@ -90,7 +84,6 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err, std::string
     try {
         return RunVerb(*chosen.subcommand, chosen.run, out, err);
     } catch (const std::bad_alloc&) {
-        SetMessageListener({});
         err << "dexlo " << verb << ": out of memory\n";
         return ExitCode(CliStatus::Damaged);
     }

@@ -206,8 +206,6 @@ TEST_F(RecoveryNoticeTest, SaysWhereUnsavedChangesWereKeptWhileTheyAreNewest) {
         } else {
             EXPECT_TRUE(readBoxFirst) << "no notice: " << row23;
         }
-        if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
     }
 }
 
@@ -226,8 +224,6 @@ TEST_F(RecoveryNoticeTest, ALinkIsNeverAnnounced) {
     Typed(plat::kEsc);
     StartUp(session_, ScreenOptions{});
     EXPECT_TRUE(readBoxFirst);
-    if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
-    Catalog.Root = nullptr;
 }
 
 // Two runs ended together: each file is announced, one notice after the other.

@@ -21,6 +21,11 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // The session of the process itself, as the process ends: the system takes the
+    // catalog tree back at once, where freeing it node by node would hold up the exit
+    // (some 20 ms a million entries). Any other session frees its tree.
+    void LeaveToExit() { Catalog.Root = nullptr; }
+
     // The reader and the browser work on this catalog with these settings.
     void HandDown() {
         UseReaderSession(Reader, Catalog, Settings);

@@ -37,7 +37,6 @@ void StartUp(Session& session, const ScreenOptions& options) {
     if (!options.catalog.empty()) settings.CatFilename = UpperCase(options.catalog);
     if (settings.TitleScreen) ShowTitleScreen();
     ClearArea(1, 1, 80, 24, ScreenBackground);
-    session.Catalog.Root = nullptr;
     StartNewCatalog(session.Catalog, settings.CatFilename);
     ShowRecoveryNotice(session.Catalog);
     ReadCatalog(session.Catalog, settings.CatFilename, 17, 8);  // as if R had been pressed in the main menu
@@ -70,5 +69,7 @@ int RunDexlo(Session& session) { return RunDexlo(session, ScreenOptions{}); }
 
 int RunDexlo(const ScreenOptions& options) {
     Session session;
-    return RunDexlo(session, options);
+    const int status = RunDexlo(session, options);
+    session.LeaveToExit();
+    return status;
 }

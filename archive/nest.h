@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,30 @@ private:
 // Data that breaks off gives the entry mark, the archive kind's damage note.
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
                  std::string_view mark);
+
+// A CUE sheet member of an archive: its entry, its stored name (path included) and its
+// bytes, unpacked while it was listed.
+struct ArchivedSheet {
+    CatalogNode* entry = nullptr;
+    std::string storedName;
+    std::shared_ptr<plat::MemberBuffer> bytes;
+};
+// The sheet's bytes, for a member whose name says it is one; none for one too large to
+// be a sheet, damaged, or not unpacked.
+std::shared_ptr<plat::MemberBuffer> UnpackSheet(MemberData& data, Progress& progress);
+
+// Gives take the data and stated size of the member of the same archive stored as
+// path (any case, "/" or "\" between the parts), listing the archive again; false when
+// it holds none.
+using MemberFinder =
+    std::function<bool(std::string_view path, const std::function<void(MemberData& data, double size)>& take)>;
+
+// A CD kept as BIN/CUE inside an archive (archivePath its own path): the sheet entered
+// as its disc, whose data is the member it names (from its folder in the archive, no
+// "..", ":" or leading "\"), found by find and unpacked within the nest's bounds as an
+// entered member is. The BIN stays a plain entry.
+void EnterSheetMember(Nest& nest, const ArchivedSheet& sheet, std::string_view archivePath, Progress& progress,
+                      std::string_view mark, const MemberFinder& find);
 
 // Whether head, the first bytes of a member named name whose name enters it as as
 // says, of size bytes (as stated, else as large as it may be), may be what its name

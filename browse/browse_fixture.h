@@ -20,14 +20,9 @@ class BrowseTest : public SessionTest {
 protected:
     // Table tests call SetUp again for each case.
     void SetUp() override {
-        if (Catalog.Root != nullptr) DeleteSubtree(Catalog.Root);
         SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
         plat::ResetVideo();
-    }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
     }
 
     CatalogNode* AddVolume(std::string_view name, double freeSpace = 0) {

@@ -30,8 +30,6 @@ struct BrowseFlags {
     Str80 CommentBuffer;  // the comment copied with "," and put with "."
 };
 
-// Back to the start-up values (start-up and tests); the session stays.
-void ResetBrowseState(BrowseFlags& browse);
 // The catalog the browser shows and changes, and the settings it follows (masks,
 // auto-Sort, the print layout) and the print command's state, until another session is
 // handed over.

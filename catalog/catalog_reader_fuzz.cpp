@@ -41,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ready = true;
     }
     std::int64_t before = plat::HeapUsed();
-    CatalogState catalog;
-    if (Read(catalog, std::string_view(reinterpret_cast<const char*>(data), size)).Usable()) {
-        const std::string first = Write(catalog);
-        if (!Read(catalog, first).whole) std::abort();
-        if (Write(catalog) != first) std::abort();
+    {
+        CatalogState catalog;  // frees the tree read
+        if (Read(catalog, std::string_view(reinterpret_cast<const char*>(data), size)).Usable()) {
+            const std::string first = Write(catalog);
+            if (!Read(catalog, first).whole) std::abort();
+            if (Write(catalog) != first) std::abort();
+        }
     }
-    DeleteSubtree(catalog.Root);
-    catalog.Root = nullptr;
     if (plat::HeapUsed() != before) std::abort();
     return 0;
 }

@@ -10,6 +10,7 @@
 struct CatalogNode;
 
 struct CatalogState {
+    // The tree is the state's own: freed with it (NewCatalog frees the one before).
     CatalogNode* Root = nullptr;
     Str80 Name;             // the catalog file's name
     bool Modified = false;  // changed since it was created, read or written
@@ -21,4 +22,9 @@ struct CatalogState {
     VolumeNumbers Volumes;
     // Its volumes by name (FindVolume, LinkVolume, DeleteVolume).
     VolumeNames VolumesByName;
+
+    CatalogState() = default;
+    ~CatalogState();
+    CatalogState(const CatalogState&) = delete;
+    CatalogState& operator=(const CatalogState&) = delete;
 };

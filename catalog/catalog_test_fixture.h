@@ -31,11 +31,7 @@ protected:
         Defaults.CatFilename = "T:\\CATALOG.CAT";
         NewCatalog(Catalog, Defaults.CatFilename);
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
 
     // Host side of drive T:.
     void HostWrite(const std::string& name, const std::string& bytes) const { tree_.File(name, bytes); }

@@ -162,6 +162,8 @@ CatalogNode* FindVolume(CatalogState& catalog, std::string_view name) {
     return catalog.VolumesByName.Find(catalog.Root, name);
 }
 
+CatalogState::~CatalogState() { DeleteSubtree(Root); }
+
 void NewCatalog(CatalogState& catalog, std::string_view name) {
     catalog.Volumes.Forget();
     catalog.VolumesByName.Forget();

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/base/heap.h"
-#include "tests/support/screen_test.h"
 #include "tests/support/session_test.h"
 
 namespace {
@@ -21,8 +20,7 @@ protected:
         NewCatalog(Catalog, Defaults.CatFilename);
     }
     void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
+        ResetSession();  // its catalog tree goes with it
         EXPECT_EQ(plat::HeapUsed(), heapAtStart_) << "every node and comment given back";
     }
 
@@ -97,7 +95,6 @@ TEST_F(CatalogTreeTest, VolumesArePlacedAndFoundAsTheWalkDoes) {
             }
             ASSERT_EQ(Names(Catalog.Root), Names(twin.Root)) << "step " << step;
         }
-        DeleteSubtree(twin.Root);
     }
 }
 

@@ -11,10 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include <zlib.h>
-
 #include "catalog/catalog_node.h"
 #include "catalog/companion_file.h"
+#include "catalog/file_crc.h"
 #include "catalog/long_names.h"
 
 namespace {
@@ -139,8 +138,7 @@ WriteResult WriteCatalogText(const CatalogNode* root, CatalogByteSink& out, Prog
         if (!Failed(result.code)) result.lines += linesInBlock;
         if (companion != nullptr && !Failed(result.code)) {
             companion->length += bytes.size();
-            companion->crc = static_cast<std::uint32_t>(
-                crc32(companion->crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+            companion->crc = file_crc::Crc32(companion->crc, bytes);
             if (!companionLines.empty()) result.code = companion->lines.Write(companionLines);
             companionLines.clear();
         }

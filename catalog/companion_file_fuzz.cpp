@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ready = true;
     }
     std::int64_t before = plat::HeapUsed();
-    CatalogState catalog;
-    (void)Read(catalog, std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::string first = Write(catalog);
-    if (Read(catalog, first) != 0) std::abort();
-    if (Write(catalog) != first) std::abort();
-    DeleteSubtree(catalog.Root);
-    catalog.Root = nullptr;
+    {
+        CatalogState catalog;  // frees the tree read
+        (void)Read(catalog, std::string_view(reinterpret_cast<const char*>(data), size));
+        const std::string first = Write(catalog);
+        if (Read(catalog, first) != 0) std::abort();
+        if (Write(catalog) != first) std::abort();
+    }
     if (plat::HeapUsed() != before || long_names::Any()) std::abort();
     return 0;
 }

@@ -1,11 +1,10 @@
 #include "catalog/companion_open.h"
 
-#include <zlib.h>
-
 #include <optional>
 #include <vector>
 
 #include "catalog/companion_file.h"
+#include "catalog/file_crc.h"
 #include "platform/dos_api/drive.h"
 #include "platform/host/host_file.h"
 
@@ -40,14 +39,14 @@ std::optional<companion::CatalogSum> SumOf(const std::string& catalogPath, bool 
     if (Failed(file->Size(sum.length))) return std::nullopt;
     if (!withCrc) return sum;
     std::vector<char> block(std::size_t{1} << 20);
-    uLong crc = crc32(0, nullptr, 0);
+    std::uint32_t crc = 0;
     for (;;) {
         std::uint32_t got = 0;
         if (Failed(file->Read(block.data(), static_cast<std::uint32_t>(block.size()), got))) return std::nullopt;
         if (got == 0) break;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), got);
+        crc = file_crc::Crc32(crc, {block.data(), got});
     }
-    sum.crc = static_cast<std::uint32_t>(crc);
+    sum.crc = crc;
     return sum;
 }
 

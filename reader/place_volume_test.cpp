@@ -41,10 +41,6 @@ protected:
         SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-    }
     CatalogNode* Volume(const char* name) {
         CatalogNode* v = NewNode();
         v->Name = name;

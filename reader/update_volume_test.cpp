@@ -26,10 +26,6 @@ protected:
         SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-    }
 };
 
 // A damage mark goes with the read that found it: beside the user's comment when the

@@ -31,10 +31,6 @@ protected:
         SessionTest::SetUp();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-    }
     // Adds a volume named name (":" for none) as a read does; its label as placed.
     std::string Add(const std::string& name) {
         CatalogNode* v = NewNode();

@@ -4,14 +4,12 @@
 
 #include "platform/dos_api/dos.h"
 #include "platform/terminal/keyboard.h"
-#include "platform/terminal/screen_state.h"
 #include "ui/toolkit.h"
 
 namespace {
 
 constexpr std::string_view kCorrectPrompt = " Correct and press any key to continue ...";
 constexpr std::string_view kAbortPrompt = " Previous operation was aborted ";
-constexpr std::string_view kNoMemory = "TOO LITTLE MEMORY FOR THIS OPERATION";
 
 struct IoText {
     int code;
@@ -50,16 +48,9 @@ Str80 Centred(std::string_view msg) {
     return Str80(s);
 }
 
-std::function<void(std::string_view)>& Listener() { return plat::Screen().MessageListener; }
-
 // The message on row 23, the instruction on row 24; the key that dismisses it stays
 // in the buffer for the next GetKey to throw away.
 void ShowMessage(std::string_view line23, std::string_view line24) {
-    if (Listener()) {
-        std::size_t first = line23.find_first_not_of(' ');
-        if (first != std::string_view::npos) Listener()(line23.substr(first, line23.find_last_not_of(' ') - first + 1));
-        return;
-    }
     ClearMenuLines();
     WriteAt(1, 23, line23);
     WriteAt(20, 24, line24);
@@ -67,8 +58,6 @@ void ShowMessage(std::string_view line23, std::string_view line24) {
 }
 
 }  // namespace
-
-void SetMessageListener(std::function<void(std::string_view)> listener) { Listener() = std::move(listener); }
 
 std::string_view IoErrorText(int code) {
     for (const IoText& t : kIoTexts)
@@ -78,13 +67,21 @@ std::string_view IoErrorText(int code) {
 
 Str80 CentredMessage(std::string_view msg) { return Centred(msg); }
 
+Str80 MessageText(std::string_view msg) {
+    const Str80 cut(msg);
+    const std::string_view text = cut.view();
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return Str80(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 void ShowError(std::string_view msg) { ShowMessage(Centred(msg), kCorrectPrompt); }
 
 void ShowAbortNotice(std::string_view msg) { ShowMessage(Centred(msg), kAbortPrompt); }
 
-void ShowNoMemory() { ShowError(kNoMemory); }
+void ShowNoMemory() { ShowError(kNoMemoryMessage); }
 
-void AbortNoMemory() { ShowAbortNotice(kNoMemory); }
+void AbortNoMemory() { ShowAbortNotice(kNoMemoryMessage); }
 
 bool CheckIo(plat::dos::Result result) {
     if (!Failed(result)) return false;

@@ -1,20 +1,19 @@
 // Error and status messages on rows 23 and 24.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "platform/base/pstring.h"
 #include "platform/dos_api/dos_result.h"
 
-// Where messages go in a run without a screen (the subcommands): each message's text,
-// trimmed, is handed to listener instead of being shown until a key is pressed. An
-// empty listener puts the screen back.
-void SetMessageListener(std::function<void(std::string_view)> listener);
+inline constexpr std::string_view kNoMemoryMessage = "TOO LITTLE MEMORY FOR THIS OPERATION";
 
 void ShowError(std::string_view msg);
 // msg with blanks on both sides until it fills 79 or 80 columns, as ShowError shows it.
 Str80 CentredMessage(std::string_view msg);
+// The text of msg as the message line shows it: cut at 80 characters, without the
+// blanks around it (what a run without a screen says instead).
+Str80 MessageText(std::string_view msg);
 void ShowAbortNotice(std::string_view msg);
 void ShowNoMemory();
 void AbortNoMemory();

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app_state.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/drive.h"
@@ -29,11 +28,7 @@ protected:
         std::ofstream(stack + "/3-junk.img") << "not a diskette";
         plat::dos::MountChanger('A', stack);
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
 
     TempTree tmp;
     std::string stack = tmp / "stack";
@@ -61,7 +56,7 @@ TEST_F(UpdateChangerTest, EachReadTakesTheNextImage) {
     EXPECT_NE(FindDirNode(Catalog.Root, "DISK001:\\MANY"), nullptr);
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeImageDrive(stack + "/2-blank.img")->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(stack + "/2-blank.img")->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "DISK001    ");
 }
 

@@ -22,11 +22,7 @@ protected:
         plat::dos::ResetDrives();
         NewCatalog(Catalog, Defaults.CatFilename);
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
     std::string Entries(const char* path) {
         std::string names;
         if (CatalogNode* dir = FindDirNode(Catalog.Root, path))
@@ -120,8 +116,6 @@ TEST_F(UpdateDamageTest, DiskErrorIsShownAndTheRestIsKept) {
             EXPECT_NE(FindChild(c.volume, Catalog.Root), nullptr);
             EXPECT_EQ(Entries(c.dir), c.entries);
         }
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
     }
 }
 
@@ -170,8 +164,6 @@ TEST_F(UpdateDamageTest, Fat32RootReadInPartKeepsItsEntriesLabelledOrNot) {
         for (CatalogNode* e = dir->Child(); e; e = e->Next()) ++n;
         EXPECT_EQ(n, c.entries);
         EXPECT_EQ(ReadHostFile(img), before);
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
     }
 }
 

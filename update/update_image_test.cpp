@@ -40,11 +40,7 @@ protected:
         plat::dos::MountDrive('A', labelled);
         plat::dos::MountDrive('B', blank);
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
     std::string Entries(const char* path) {
         std::string names;
         if (CatalogNode* dir = FindDirNode(Catalog.Root, path))

@@ -25,8 +25,6 @@ protected:
     }
     void TearDown() override {
         plat::SetNestLimits(saved_);
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
         plat::dos::ResetDrives();
     }
     std::string Entries(const char* path) {

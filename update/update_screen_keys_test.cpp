@@ -21,11 +21,7 @@ protected:
         tree.File("A.TXT");
         plat::dos::MountDrive('E', tree.path());
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
     TempTree tree;
 };
 

@@ -31,11 +31,7 @@ protected:
         tree.Dir("OLD.BAK");
         plat::dos::MountDrive('D', tree.path());
     }
-    void TearDown() override {
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-        plat::dos::ResetDrives();
-    }
+    void TearDown() override { plat::dos::ResetDrives(); }
     CatalogNode* Volume(const char* name) { return FindChild(name, Catalog.Root); }
 
     TempTree tree;
@@ -220,11 +216,7 @@ protected:
         volume = NewNode();
         volume->Name = ":";
     }
-    void TearDown() override {
-        DeleteSubtree(volume);
-        DeleteSubtree(Catalog.Root);
-        Catalog.Root = nullptr;
-    }
+    void TearDown() override { DeleteSubtree(volume); }
     CatalogNode* volume = nullptr;
 };
 

@@ -3,7 +3,8 @@
 // for its parts.
 #pragma once
 
-#include "app/app_state.h"
+#include <memory>
+
 #include "app/session.h"
 #include "settings/defaults.h"
 #include "tests/support/screen_test.h"
@@ -15,11 +16,11 @@ protected:
         ScreenTest::SetUp();
         ResetSession();
     }
-    // The session back to how a run starts, settings included (table tests call SetUp
-    // again for each case).
+    // A session as a run starts with, settings included (table tests call SetUp again
+    // for each case); the one before goes with its catalog tree.
     void ResetSession() {
-        Defaults = BuiltInDefaults();
-        ResetAppState(session_);
+        std::destroy_at(&session_);
+        std::construct_at(&session_);
     }
 
     Session session_;
