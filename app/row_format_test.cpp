@@ -180,7 +180,7 @@ TEST(RowFormatTest, LongTextsReadBackAsShown) {
             if (!path.empty() && path.back() != '\\') path += '\\';
             path += plat::ShownUtf8(longName);
         }
-        SCOPED_TRACE(longPath + " | " + longName);
+        SCOPED_TRACE(std::string(longPath).append(" | ").append(longName));
         ASSERT_TRUE(tsvRows.Row(row).ends_with("\t" + plat::ShownUtf8(longName) + "\t" + path + "\t\n"));
         ASSERT_TRUE(csvRows.Row(row).ends_with("," + csv(plat::ShownUtf8(longName)) + "," + csv(path) + ",\r\n"));
         const nlohmann::json parsed = nlohmann::json::parse(jsonRows.Row(row));
@@ -210,8 +210,8 @@ TEST(RowFormatTest, RowsOfOneNodeAreWrittenAsAlone) {
                 const std::string longPath = n % 3 == 0 ? plat::Cp437ToUtf8(directory) : directory;
                 ++node;
                 for (int e = 0; e < 4; ++e) {
-                    const std::string name = text(12), tail = e % 2 == 0 ? name : text(20);
-                    RowText row = Entry(name, e, text(5));
+                    const std::string name = text(12), tail = e % 2 == 0 ? name : text(20), comment = text(5);
+                    RowText row = Entry(name, e, comment);
                     row.kind = e == 0 && layout == RowLayout::Nodes ? NodeKind::Directory : NodeKind::Entry;
                     row.volume = volume;
                     row.directory = directory;

@@ -1,10 +1,13 @@
 #include "archive/archive_adapter.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/archive_file.h"
 #include "archive/archive_node.h"
@@ -15,6 +18,7 @@
 #include "catalog/catalog_node.h"
 #include "catalog/long_names.h"
 #include "catalog/progress.h"
+#include "platform/base/ascii_case.h"
 #include "platform/base/heap.h"
 #include "platform/base/unicode_text.h"
 #include "platform/dos_api/dos.h"
@@ -60,6 +64,32 @@ bool IsOwnName(std::string_view text, std::string_view name) {
     if (last != node->Name.view()) long_names::Set(node, long_names::kName, last);
     if (parts > 1) long_names::Set(node, long_names::kPath, joined);
 }
+
+// The same path, any case, "/" or "\\" between the parts.
+bool SameStoredPath(std::string_view a, std::string_view b) {
+    auto fold = [](char c) { return c == '\\' ? '/' : plat::AsciiUpper(c); };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+// Looks for one member in another listing of an archive, and gives its data.
+class MemberFinderSink final : public MemberSink {
+public:
+    using Take = std::function<void(MemberData& data, double size)>;
+    MemberFinderSink(std::string_view stored, const Take& take) : stored_(stored), take_(take) {}
+    bool Add(const Member& member) override {
+        if (member.data == nullptr || !SameStoredPath(member.name, stored_)) return true;
+        found_ = true;
+        take_(*member.data, static_cast<double>(member.size));
+        return false;  // nothing more is wanted
+    }
+    bool Found() const { return found_; }
+
+private:
+    std::string_view stored_;
+    const Take& take_;
+    bool found_ = false;
+};
 
 // Makes the catalog nodes as the lister hands the members over. The archive node is
 // made before the first member, or when a listing without members ends, once the
@@ -108,15 +138,47 @@ public:
         // name that asks to be entered is kept for that.
         if (nest_ != nullptr && member.data != nullptr && EnteredAsOf(node->Name.view()) &&
             entered_.insert(node->Name.str()).second) {
-            std::string own(path_.view());
-            own += '\\';
-            own += name_;
-            EnterMember(*nest_, *member.data, own, node, progress_, kind_.damageNote);
+            EnterMember(*nest_, *member.data, OwnPath(), node, progress_, kind_.damageNote, LongPathInside(*node));
+        }
+        // A CD sheet's data is another member: its disc is entered once the listing
+        // is done (EnterSheets).
+        if (nest_ != nullptr && member.data != nullptr && IsSheetName(node->Name.view()) && nest_->MayEnter() &&
+            entered_.insert(node->Name.str()).second) {
+            if (auto bytes = UnpackSheet(*member.data, progress_))
+                sheets_.push_back({node, std::string(member.name), bytes});
         }
         return true;
     }
 
     bool StopAsked() override { return progress_.Stopped(); }
+
+    // The long path of a member listed: it is linked to the archive node only once the
+    // listing ends.
+    std::string LongPathInside(const CatalogNode& member) const {
+        std::string path = longPath_;
+        path += '\\';
+        const std::string_view inside = long_names::Get(&member, long_names::kPath);
+        path += inside.empty() ? LongNameOf(member) : inside;
+        return path;
+    }
+    // The archive's own path below the volume's root.
+    std::string OwnPath() const {
+        std::string own(path_.view());
+        own += '\\';
+        own += name_;
+        return own;
+    }
+    // The discs of the CD sheets listed, each with the data of the member it names,
+    // which another listing of the archive gives.
+    void EnterSheets(const ArchiveKind& kind, ByteSource& source) {
+        const MemberFinder find = [&](std::string_view stored, const auto& take) {
+            MemberFinderSink finder(stored, take);
+            (void)kind.list(source, finder, name_);
+            return finder.Found();
+        };
+        for (const ArchivedSheet& sheet : sheets_)
+            EnterSheetMember(*nest_, sheet, OwnPath(), progress_, kind_.damageNote, find);
+    }
 
     // The archive node; nothing when memory turned the archive away.
     CatalogNode* Archive() {
@@ -142,6 +204,7 @@ private:
     Nest* nest_;
     std::string longPath_;  // the archive's long path
     std::set<std::string> entered_;
+    std::vector<ArchivedSheet> sheets_;
     bool begun_ = false;
     bool declined_ = false;
     bool outOfMemory_ = false;
@@ -154,9 +217,9 @@ private:
 enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory, Stopped };
 
 Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume, const Str80& path, CatalogNode* entry,
-                Progress& progress, Nest* nest) {
+                Progress& progress, Nest* nest, std::string longPath) {
     const std::string_view name = entry->Name.view();
-    NodeSink sink(kind, volume, path, name, progress, nest, LongPathOf(*entry));
+    NodeSink sink(kind, volume, path, name, progress, nest, std::move(longPath));
     std::optional<Nest::Level> level;
     if (nest != nullptr) level.emplace(*nest);
     const ListResult result = kind.list(source, sink, name);
@@ -175,6 +238,7 @@ Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume
     CatalogNode* archive = sink.Archive();
     if (archive == nullptr) return Listed::TurnedAway;
     sink.LinkMembers();
+    sink.EnterSheets(kind, source);
     if (result != ListResult::Complete) {
         // The ZIP's note goes on its archive node's path text, as the catalog has always
         // stored it; its entry is marked too, so that the entry the user sees says it.
@@ -211,7 +275,7 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }
-    switch (ListInto(kind, file, volume, path, entry, progress, nest)) {
+    switch (ListInto(kind, file, volume, path, entry, progress, nest, LongPathOf(*entry))) {
         case Listed::Archive:
         case Listed::Stopped: return;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return;
@@ -221,9 +285,9 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
 }
 
 bool ListEnteredArchive(const ArchiveKind& kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
-                        Progress& progress) {
+                        Progress& progress, std::string_view longPath) {
     if (plat::MemAvail() < kind.openReserve) return false;
-    switch (ListInto(kind, source, nest.Volume(), path, entry, progress, &nest)) {
+    switch (ListInto(kind, source, nest.Volume(), path, entry, progress, &nest, std::string(longPath))) {
         case Listed::Archive: return true;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return true;
         case Listed::Unreadable:

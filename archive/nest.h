@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +29,10 @@ class MemberData;
 
 class Nest {
 public:
-    // Scans the medium whose root is root into the volume, under path; false when
+    // Scans the medium whose root is root into the volume, under path (longPath: the
+    // long path of the image, which its entries' long paths go through); false when
     // damage kept a directory from being read to its end.
-    using ScanImage = std::function<bool(const plat::dos::Dir& root, const Str80& path)>;
+    using ScanImage = std::function<bool(const plat::dos::Dir& root, const Str80& path, std::string_view longPath)>;
 
     Nest(CatalogNode* volume, const plat::NestLimits& limits, ScanImage scan)
         : volume_(volume), limits_(limits), scan_(std::move(scan)) {}
@@ -39,7 +41,9 @@ public:
     bool MayEnter() const { return level_ < limits_.depth; }
     const plat::NestLimits& Limits() const { return limits_; }
     CatalogNode* Volume() const { return volume_; }
-    bool Scan(const plat::dos::Dir& root, const Str80& path) { return scan_(root, path); }
+    bool Scan(const plat::dos::Dir& root, const Str80& path, std::string_view longPath) {
+        return scan_(root, path, longPath);
+    }
 
     // One level deeper while it lives.
     class Level {
@@ -71,9 +75,34 @@ private:
 
 // The member entry of an archive whose own path is archivePath, with its data: entered
 // when its name says so and the bounds let it in; otherwise it stays a plain entry.
-// Data that breaks off gives the entry mark, the archive kind's damage note.
+// Data that breaks off gives the entry mark, the archive kind's damage note. longPath:
+// the member's long path (the entry is not yet linked to its archive node).
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
-                 std::string_view mark);
+                 std::string_view mark, std::string_view longPath);
+
+// A CUE sheet member of an archive: its entry, its stored name (path included) and its
+// bytes, unpacked while it was listed.
+struct ArchivedSheet {
+    CatalogNode* entry = nullptr;
+    std::string storedName;
+    std::shared_ptr<plat::MemberBuffer> bytes;
+};
+// The sheet's bytes, for a member whose name says it is one; none for one too large to
+// be a sheet, damaged, or not unpacked.
+std::shared_ptr<plat::MemberBuffer> UnpackSheet(MemberData& data, Progress& progress);
+
+// Gives take the data and stated size of the member of the same archive stored as
+// path (any case, "/" or "\" between the parts), listing the archive again; false when
+// it holds none.
+using MemberFinder =
+    std::function<bool(std::string_view path, const std::function<void(MemberData& data, double size)>& take)>;
+
+// A CD kept as BIN/CUE inside an archive (archivePath its own path): the sheet entered
+// as its disc, whose data is the member it names (from its folder in the archive, no
+// "..", ":" or leading "\"), found by find and unpacked within the nest's bounds as an
+// entered member is. The BIN stays a plain entry.
+void EnterSheetMember(Nest& nest, const ArchivedSheet& sheet, std::string_view archivePath, Progress& progress,
+                      std::string_view mark, const MemberFinder& find);
 
 // Whether head, the first bytes of a member named name whose name enters it as as
 // says, of size bytes (as stated, else as large as it may be), may be what its name

@@ -32,7 +32,8 @@ protected:
         }
         Str11 label;
         bool found = false;
-        if (int r = dos::DriveFor('A')->GetLabel(label, found)) return "error " + std::to_string(r);
+        if (dos::Result r = dos::DriveFor('A')->GetLabel(label, found); Failed(r))
+            return "error " + std::to_string(dos::Number(r));
         return found ? label.str() : "-";
     }
 
@@ -65,6 +66,18 @@ TEST_F(Changer, ListFileGivesItsImagesInItsOrder) {
     EXPECT_EQ(ReadAll(3), (std::vector<std::string>{"c.iso DEXLO SHARE", "a.img TINY       ", " error 152"}));
 }
 
+// A CD kept as BIN/CUE is one disc, the sheet's: the BIN it names (in any case) is
+// not put in as another, a BIN no sheet names still is.
+TEST_F(Changer, ASheetAndItsBinAreOneDisc) {
+    fs::create_directories(t_.File("cd"));
+    std::ofstream(t_.File("cd/game.cue"), std::ios::binary) << "FILE \"CDROM1.BIN\" BINARY\r\n"
+                                                            << "  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n";
+    t_.Copy("cdrom1.bin", "cd/cdrom1.bin");
+    t_.Copy("cdrom1.bin", "cd/other.bin");
+    ASSERT_TRUE(dos::MountChanger('A', t_.File("cd")));
+    EXPECT_EQ(ReadAll(3), (std::vector<std::string>{"game.cue DEXLO SHARE", "other.bin DEXLO SHARE", " error 152"}));
+}
+
 TEST_F(Changer, LabelGoesToTheImageJustRead) {
     ASSERT_TRUE(dos::MountChanger('A', folder));
     ReadAll(2);  // b.img is in the drive
@@ -76,9 +89,9 @@ TEST_F(Changer, LabelGoesToTheImageJustRead) {
     ASSERT_EQ(plat::dos::Number(dos::FcbCreate(fcb.data())), 0);
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeImageDrive(folder + "/b.img")->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(folder + "/b.img")->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "SECOND     ");
-    ASSERT_EQ(plat::MakeImageDrive(folder + "/a.img")->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(folder + "/a.img")->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "TINY       ");
 }
 

@@ -59,11 +59,7 @@ dos::Result OpenImageFile(const dos::Dir& dir, std::string_view name, std::share
     return dos::Result::Ok;
 }
 
-namespace {
-
-// A name a sheet gives for a file beside it, as a path from its directory; none when
-// it would reach outside that directory or onto another drive.
-std::optional<std::string> SiblingPath(std::string_view name) {
+std::optional<std::string> SheetFilePath(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos)
         return std::nullopt;
     std::string path(name);
@@ -76,20 +72,23 @@ std::optional<std::string> SiblingPath(std::string_view name) {
     return path;
 }
 
-}  // namespace
+dos::Result OpenSheetMedium(std::shared_ptr<fat::ImageIo> sheet, const fat::SiblingOpener& siblings,
+                            std::unique_ptr<Drive>& out) {
+    fat::Medium m;
+    if (dos::Result r = fat::ProbeMedium(std::move(sheet), std::nullopt, m, siblings); Failed(r)) return r;
+    return fat::OpenMediumDrive(std::move(m), out);
+}
 
 dos::Result OpenSheetImage(const dos::Dir& dir, std::string_view name, std::unique_ptr<Drive>& out) {
     std::shared_ptr<fat::ImageIo> sheet;
     if (dos::Result r = OpenImageFile(dir, name, sheet); Failed(r)) return r;
     const fat::SiblingOpener siblings = [&dir](std::string_view file) -> std::shared_ptr<fat::ImageIo> {
-        std::optional<std::string> path = SiblingPath(file);
+        std::optional<std::string> path = SheetFilePath(file);
         std::shared_ptr<fat::ImageIo> io;
         if (!path || Failed(OpenImageFile(dir, *path, io))) return nullptr;
         return io;
     };
-    fat::Medium m;
-    if (dos::Result r = fat::ProbeMedium(std::move(sheet), std::nullopt, m, siblings); Failed(r)) return r;
-    return fat::OpenMediumDrive(std::move(m), out);
+    return OpenSheetMedium(std::move(sheet), siblings, out);
 }
 
 }  // namespace plat

@@ -19,9 +19,6 @@
 namespace plat::fat {
 namespace {
 
-// Larger files are no CUE sheet: 99 tracks take a few KiB.
-constexpr std::uint64_t kMaxCueBytes = std::uint64_t{64} << 10;
-
 bool HoldsFat(ImageIo& io) {
     Geometry g;
     return !Failed(ProbeGeometry(io, g));
@@ -77,7 +74,7 @@ dos::Result ProbeTrack(std::shared_ptr<ImageIo> file, const cd::TrackLayout& tra
 
 // The text of a small file without NUL bytes; none for any other.
 std::optional<std::string> SmallText(ImageIo& image) {
-    if (image.Size() == 0 || image.Size() > kMaxCueBytes) return std::nullopt;
+    if (image.Size() == 0 || image.Size() > kMaxSheetBytes) return std::nullopt;
     std::string text(static_cast<std::size_t>(image.Size()), '\0');
     if (Failed(image.ReadAt(0, text.data(), text.size()))) return std::nullopt;
     if (text.find('\0') != std::string::npos) return std::nullopt;

@@ -42,6 +42,9 @@ struct Medium {
     std::shared_ptr<ImageIo> io;  // the volume's bytes: the whole image, a partition, a decoded file
 };
 
+// Larger files are no CUE sheet: 99 tracks take a few KiB.
+inline constexpr std::uint64_t kMaxSheetBytes = std::uint64_t{64} << 10;
+
 // Opens a file an image names beside itself (the BIN files of a CUE sheet); nullptr
 // when it cannot. An image with no place on the host (in memory) has none.
 using SiblingOpener = std::function<std::shared_ptr<ImageIo>(std::string_view name)>;

@@ -32,20 +32,26 @@ std::string EntryNamed(const std::string& folder, const std::string& part) {
 
 }  // namespace
 
-std::shared_ptr<fat::ImageIo> OpenSiblingFile(const std::string& imagePath, std::string_view name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string_view::npos) return nullptr;
+std::optional<std::string> SiblingFilePath(const std::string& imagePath, std::string_view name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string_view::npos)
+        return std::nullopt;
     std::size_t slash = imagePath.rfind('/');
     std::string path = slash == std::string::npos ? std::string(".") : imagePath.substr(0, slash);
     std::size_t at = 0;
     while (at <= name.size()) {
         std::size_t end = std::min(name.find_first_of("/\\", at), name.size());
         std::string part(name.substr(at, end - at));
-        if (part == "..") return nullptr;
+        if (part == "..") return std::nullopt;
         if (!part.empty() && part != ".") path += "/" + EntryNamed(path, part);
         at = end + 1;
     }
+    return path;
+}
+
+std::shared_ptr<fat::ImageIo> OpenSiblingFile(const std::string& imagePath, std::string_view name) {
+    const std::optional<std::string> path = SiblingFilePath(imagePath, name);
     std::unique_ptr<fat::ImageIo> file;
-    if (Failed(fat::OpenHostImage(path, file))) return nullptr;
+    if (!path || Failed(fat::OpenHostImage(*path, file))) return nullptr;
     return file;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,7 @@ namespace plat {
 // that exact name (sheets made on DOS and Windows name files in any case). nullptr
 // when there is no such file or it cannot be opened.
 std::shared_ptr<fat::ImageIo> OpenSiblingFile(const std::string& imagePath, std::string_view name);
+// The host path OpenSiblingFile opens; none for a name it refuses.
+std::optional<std::string> SiblingFilePath(const std::string& imagePath, std::string_view name);
 
 }  // namespace plat

@@ -4,7 +4,7 @@
 set -euo pipefail
 DEXLO=${1:?usage: sources_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
-in_scratch mformat mcopy mmd python3
+in_scratch mformat mcopy mmd python3 zip
 
 # A diskette whose \GAMES directory runs past the first 20000 bytes, cut there.
 mformat -C -f 1440 -i disk.img ::
@@ -85,6 +85,23 @@ if command -v genisoimage >/dev/null && command -v isoinfo >/dev/null; then
     diff iso.names cue.names || fail "$label: the disc's files differ from isoinfo's"
     [ "$(grep -c "^$label	$label:\\\\GAME.BIN	" out)" = 1 ] || fail "$label: the BIN is not one plain entry"
   done
+  # In a ZIP (the BIN before its sheet, and after it): the BIN is unpacked beside the
+  # sheet, the disc listed once, the BIN a plain member.
+  mkdir -p cd/zipped
+  (cd cd/shelf && zip -q ../zipped/BINFIRST.ZIP GAME.BIN GAME.CUE && zip -q ../zipped/CUEFIRST.ZIP GAME.CUE GAME.BIN)
+  status 0 add ZIP.CAT cd/zipped --label ZIPPED
+  status 0 list ZIP.CAT
+  for zip in BINFIRST CUEFIRST; do
+    cut -f2 out | grep -F "\\$zip.ZIP\\GAME.CUE\\" | sed "s|^ZIPPED:\\\\$zip.ZIP\\\\GAME.CUE||; s|\\\\|/|g" | sort > cue.names
+    diff iso.names cue.names || fail "$zip: the disc's files differ from isoinfo's"
+    [ "$(grep -c "^ZIPPED	ZIPPED:\\\\$zip.ZIP\\\\GAME.BIN	" out)" = 1 ] || fail "$zip: the BIN is not one plain member"
+    ! grep -qF "\\$zip.ZIP\\GAME.BIN\\" out || fail "$zip: the BIN was entered a second time"
+  done
+  # A BIN over DEXLO_NEST_BYTES is not unpacked: the disc is not entered, and said so.
+  DEXLO_NEST_BYTES=100000 "$DEXLO" add SMALL.CAT cd/zipped --label SMALL > out 2> err || fail "add: $(cat err)"
+  grep -q 'members too large to enter' err || fail "the BIN too large is not named: $(cat err)"
+  status 0 list SMALL.CAT
+  ! grep -qF 'GAME.CUE\' out || fail "a BIN over the bound was entered"
   # A sheet naming a file outside its folder is not followed.
   mkdir -p cd/bad/in
   cp cd/shelf/GAME.BIN cd/bad/GAME.BIN
