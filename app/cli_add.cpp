@@ -126,8 +126,8 @@ public:
             read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume.get(), report)
                            : ReadVolume(session_.Reader, root, volume.get(), report);
         }
-        if (!read.Read || report.Stopped()) {
-            if (report.Stopped()) return false;  // nothing more is said after a signal
+        if (report.Stopped()) return false;  // nothing more is said after a signal
+        if (!read.Read) {
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }
