@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "archive/gunzip_source.h"
 #include "archive/lister_test_support.h"
 
 namespace {
@@ -127,6 +128,32 @@ TEST_F(ListerTest, GzListsWithoutReadingItsData) {
     EXPECT_EQ(arch::ListGz(source, sink, "RANDOM.GZ"), ListResult::Complete);
     EXPECT_EQ(sink.members, (std::vector<Listed>{{"RANDOM", 2u << 20, 0, 0x20}}));  // no time: no date
     EXPECT_LT(source.read, 64u * 1024);
+}
+
+// A TGZ is inflated as it is listed: a stop request is asked after each MiB, and the
+// first that says stop ends the stream there (16 MiB of zeros, a bomb's tar member).
+TEST_F(ListerTest, AGzipStreamEndsAtTheFirstStopRequest) {
+    const std::vector<std::uint8_t> zeros(16 << 20);
+    std::vector<std::uint8_t> gz(compressBound(static_cast<uLong>(zeros.size())) + 64);
+    z_stream zs{};
+    ASSERT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    zs.next_in = const_cast<Bytef*>(zeros.data());
+    zs.avail_in = static_cast<uInt>(zeros.size());
+    zs.next_out = gz.data();
+    zs.avail_out = static_cast<uInt>(gz.size());
+    ASSERT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+    gz.resize(zs.total_out);
+    deflateEnd(&zs);
+
+    arch::MemorySource packed(gz);
+    int asks = 0;
+    arch::GunzipSource stream(packed, [&asks] { return ++asks > 0; });
+    std::vector<std::uint8_t> last(1);
+    std::size_t got = 1;
+    ASSERT_TRUE(stream.ReadAt(zeros.size() - 1, last, got));
+    EXPECT_EQ(got, 0u) << "the stream ended before its last byte";
+    EXPECT_TRUE(stream.Damaged());
+    EXPECT_EQ(asks, 1);
 }
 
 }  // namespace

@@ -119,9 +119,9 @@ class ToldReport final : public Progress {
 public:
     void Notice(std::string_view text) override { notices.emplace_back(text); }
     void ReadInPart(std::string_view text) override { readInPart.emplace_back(text); }
-    void DiskError(plat::dos::Result result) override { errors.push_back(plat::dos::Number(result)); }
+    void DiskError(plat::dos::Result result) override { errors.push_back(result); }
     std::vector<std::string> notices, readInPart;
-    std::vector<int> errors;
+    std::vector<plat::dos::Result> errors;
 };
 
 // Two entries of one directory naming a directory above them (made by
@@ -199,7 +199,7 @@ TEST_F(ScanTest, SubdirectoriesOutsideTheDiskAreDiskErrors) {
     ASSERT_TRUE(plat::dos::MountDrive('D', DEXLO_SOURCE_DIR "/platform/media/fixtures/badsub.img"));
     ToldReport told;
     ScanTree(Reader, told, Root(), volume_, Str80());
-    EXPECT_EQ(told.errors, (std::vector<int>{plat::dos::err::SectorNotFound, plat::dos::err::ReadError}))
+    EXPECT_EQ(told.errors, (std::vector{plat::dos::Result::SectorNotFound, plat::dos::Result::ReadError}))
         << "PAST, then ZERO";
     ASSERT_NE(DirNode("\\ZZZ"), nullptr);
     EXPECT_NE(FindChild("AFTER.TXT", DirNode("\\ZZZ")), nullptr);

@@ -89,7 +89,7 @@ TEST_F(MessagesTest, CheckIoShowsTheTextInCapitalsCentred) {
     for (const Case& c : cases) {
         plat::WriteDirect(1, 24, std::string(80, 'z'), 0x07);
         Keys("x");
-        EXPECT_TRUE(CheckIo(plat::dos::ResultOf(c.code)));
+        EXPECT_TRUE(CheckIo(static_cast<plat::dos::Result>(c.code)));  // 153 is no code of ours
         EXPECT_EQ(Row(23), c.row23);
         EXPECT_EQ(Row(24), Blank(19) + " Correct and press any key to continue ..." + Blank(19));
         EXPECT_TRUE(plat::KeyPressed()) << "the key is left for the next GetKey";

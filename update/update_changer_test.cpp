@@ -56,7 +56,7 @@ TEST_F(UpdateChangerTest, EachReadTakesTheNextImage) {
     EXPECT_NE(FindDirNode(Catalog.Root, "DISK001:\\MANY"), nullptr);
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeImageDrive(stack + "/2-blank.img")->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(stack + "/2-blank.img")->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "DISK001    ");
 }
 

@@ -29,7 +29,7 @@ protected:
         CatalogNode* node = FindDirNode(Catalog.Root, volume + path);
         ASSERT_NE(node, nullptr) << volume << path;
         std::vector<plat::DirEntry> listed;
-        ASSERT_EQ(d.List(dir, listed), 0) << path;
+        ASSERT_EQ(d.List(dir, listed), plat::dos::Result::Ok) << path;
         std::vector<std::string> theirs, ours;
         for (const plat::DirEntry& e : listed) {
             if (e.name.view().front() == '.' || (e.attr & 0x04)) continue;  // system files are not asked for
@@ -70,7 +70,7 @@ TEST_F(UpdateImageKindsTest, VolumeHoldsWhatTheDriveLists) {
         ASSERT_NE(vol, nullptr);
         auto d = plat::MakeDrive(fixtures + c.image);
         plat::dos::DiskFreeInfo info;
-        ASSERT_EQ(d->DiskFree(info), 0);
+        ASSERT_EQ(d->DiskFree(info), plat::dos::Result::Ok);
         EXPECT_EQ(vol->Size, static_cast<double>(info.freeClusters * info.sectorsPerCluster * info.bytesPerSector));
         ExpectSameTree(*d, c.volume, {}, "");
     }

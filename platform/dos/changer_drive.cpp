@@ -16,7 +16,7 @@
 namespace plat {
 namespace {
 
-constexpr int kNoDiskette = dos::Number(dos::Result::NotReady);
+constexpr dos::Result kNoDiskette = dos::Result::NotReady;
 
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -112,9 +112,9 @@ bool ChangerDrive::AdvanceMedium() {
 
 std::string ChangerDrive::MediumName() const { return name_; }
 
-int ChangerDrive::Ready() { return medium_ ? medium_->Ready() : kNoDiskette; }
+dos::Result ChangerDrive::Ready() { return medium_ ? medium_->Ready() : kNoDiskette; }
 
-int ChangerDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+dos::Result ChangerDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     return medium_ ? medium_->Lookup(dir, name, found) : kNoDiskette;
 }
 
@@ -124,27 +124,29 @@ std::optional<dos::DirIdentity> ChangerDrive::Identity(const DirPath& dir) {
     return medium_ ? medium_->Identity(dir) : std::nullopt;
 }
 
-int ChangerDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result ChangerDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     return medium_ ? medium_->List(dir, out) : kNoDiskette;
 }
 
-int ChangerDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
-                       std::unique_ptr<FileHandle>& out) {
+dos::Result ChangerDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                               std::unique_ptr<FileHandle>& out) {
     return medium_ ? medium_->Open(dir, name, mode, out) : kNoDiskette;
 }
 
-int ChangerDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+dos::Result ChangerDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
     return medium_ ? medium_->Create(dir, name, out) : kNoDiskette;
 }
 
-int ChangerDrive::DiskFree(dos::DiskFreeInfo& info) { return medium_ ? medium_->DiskFree(info) : kNoDiskette; }
+dos::Result ChangerDrive::DiskFree(dos::DiskFreeInfo& info) { return medium_ ? medium_->DiskFree(info) : kNoDiskette; }
 
-int ChangerDrive::GetLabel(Str11& label, bool& found) {
+dos::Result ChangerDrive::GetLabel(Str11& label, bool& found) {
     found = false;
     return medium_ ? medium_->GetLabel(label, found) : kNoDiskette;
 }
 
-int ChangerDrive::SetLabel(std::string_view label11) { return medium_ ? medium_->SetLabel(label11) : kNoDiskette; }
+dos::Result ChangerDrive::SetLabel(std::string_view label11) {
+    return medium_ ? medium_->SetLabel(label11) : kNoDiskette;
+}
 
 }  // namespace plat

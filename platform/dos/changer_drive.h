@@ -27,15 +27,16 @@ public:
     // The host file name of the image in the drive, "" when there is none.
     std::string MediumName() const;
 
-    int Ready() override;
-    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    dos::Result Ready() override;
+    dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
-    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
-    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
-    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
-    int DiskFree(dos::DiskFreeInfo& info) override;
-    int GetLabel(Str11& label, bool& found) override;
-    int SetLabel(std::string_view label11) override;
+    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                     std::unique_ptr<FileHandle>& out) override;
+    dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    dos::Result DiskFree(dos::DiskFreeInfo& info) override;
+    dos::Result GetLabel(Str11& label, bool& found) override;
+    dos::Result SetLabel(std::string_view label11) override;
     std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
 
 private:

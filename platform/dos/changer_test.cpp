@@ -32,7 +32,8 @@ protected:
         }
         Str11 label;
         bool found = false;
-        if (int r = dos::DriveFor('A')->GetLabel(label, found)) return "error " + std::to_string(r);
+        if (dos::Result r = dos::DriveFor('A')->GetLabel(label, found); Failed(r))
+            return "error " + std::to_string(dos::Number(r));
         return found ? label.str() : "-";
     }
 
@@ -88,9 +89,9 @@ TEST_F(Changer, LabelGoesToTheImageJustRead) {
     ASSERT_EQ(plat::dos::Number(dos::FcbCreate(fcb.data())), 0);
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeImageDrive(folder + "/b.img")->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(folder + "/b.img")->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "SECOND     ");
-    ASSERT_EQ(plat::MakeImageDrive(folder + "/a.img")->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(folder + "/a.img")->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "TINY       ");
 }
 

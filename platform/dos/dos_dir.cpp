@@ -9,11 +9,11 @@ Dir Dir::OfMedium(std::shared_ptr<Drive> medium) { return Dir(std::move(medium),
 
 Result Dir::Enter(std::string_view name, Dir& out) const {
     if (!drive_) return Result::InvalidDrive;
-    if (int code = drive_->Ready(); code != 0) return ResultOf(code);
+    if (Result code = drive_->Ready(); Failed(code)) return code;
     DirPath dir;
     DosPath p;
-    if (int code = SplitDosPath(name, p); code != 0) return ResultOf(code);
-    if (int code = WalkDirs(*drive_, p.absolute ? DirPath{} : path_, p.parts, dir); code != 0) return ResultOf(code);
+    if (Result code = SplitDosPath(name, p); Failed(code)) return code;
+    if (Result code = WalkDirs(*drive_, p.absolute ? DirPath{} : path_, p.parts, dir); Failed(code)) return code;
     out = Dir(drive_, std::move(dir), letter_);
     return Result::Ok;
 }
@@ -21,27 +21,27 @@ Result Dir::Enter(std::string_view name, Dir& out) const {
 Result Dir::FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) const {
     rec = SearchRec{};
     if (!drive_) return Result::InvalidDrive;
-    if (int code = drive_->Ready(); code != 0) return ResultOf(code);
+    if (Result code = drive_->Ready(); Failed(code)) return code;
     DirPath dir;
     std::string_view name;
-    if (int code = ResolveIn(*drive_, path_, pattern, dir, name); code != 0) return ResultOf(code);
+    if (Result code = ResolveIn(*drive_, path_, pattern, dir, name); Failed(code)) return code;
     return FindIn(*drive_, dir, name, attr, rec);
 }
 
 Result Dir::Open(std::string_view name, FileMode mode, std::unique_ptr<FileHandle>& out) const {
     if (!drive_) return Result::InvalidDrive;
-    if (int code = drive_->Ready(); code != 0) return ResultOf(code);
+    if (Result code = drive_->Ready(); Failed(code)) return code;
     DirPath dir;
     std::string_view last;
-    if (int code = ResolveIn(*drive_, path_, name, dir, last); code != 0) return ResultOf(code);
-    return ResultOf(OpenIn(*drive_, dir, last, false, mode, out));
+    if (Result code = ResolveIn(*drive_, path_, name, dir, last); Failed(code)) return code;
+    return OpenIn(*drive_, dir, last, false, mode, out);
 }
 
 bool Dir::Unreadable(std::string_view name) const {
-    if (!drive_ || drive_->Ready() != 0) return false;
+    if (!drive_ || Failed(drive_->Ready())) return false;
     DirPath dir;
     std::string_view last;
-    if (ResolveIn(*drive_, path_, name, dir, last) != 0 || last.empty()) return false;
+    if (Failed(ResolveIn(*drive_, path_, name, dir, last)) || last.empty()) return false;
     return UnreadableIn(*drive_, dir, last);
 }
 
@@ -53,14 +53,14 @@ std::optional<DirIdentity> Dir::Identity() const {
 Result Dir::DiskLabel(Str11& label, bool& found) const {
     found = false;
     if (!drive_) return Result::InvalidDrive;
-    if (int r = drive_->Ready(); r != 0) return ResultOf(r);
-    return ResultOf(drive_->GetLabel(label, found));
+    if (Result r = drive_->Ready(); Failed(r)) return r;
+    return drive_->GetLabel(label, found);
 }
 
 Result Dir::DiskFree(DiskFreeInfo& info) const {
     if (!drive_) return Result::InvalidDrive;
-    if (int r = drive_->Ready(); r != 0) return ResultOf(r);
-    return ResultOf(drive_->DiskFree(info));
+    if (Result r = drive_->Ready(); Failed(r)) return r;
+    return drive_->DiskFree(info);
 }
 
 std::string Dir::Text() const {
@@ -78,13 +78,12 @@ std::size_t Dir::PathLength() const {
 
 Result OpenDir(std::string_view path, Dir& out) {
     DosPath p;
-    if (int code = SplitDosPath(path, p); code != 0) return ResultOf(code);
+    if (Result code = SplitDosPath(path, p); Failed(code)) return code;
     DriveSlot& slot = Slot(p.drive);
     if (!slot.drive) return Result::InvalidDrive;
-    if (int code = slot.drive->Ready(); code != 0) return ResultOf(code);
+    if (Result code = slot.drive->Ready(); Failed(code)) return code;
     DirPath dir;
-    if (int code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir); code != 0)
-        return ResultOf(code);
+    if (Result code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir); Failed(code)) return code;
     out = Dir(slot.drive, std::move(dir), static_cast<char>('A' + p.drive));
     return Result::Ok;
 }

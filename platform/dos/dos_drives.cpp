@@ -43,7 +43,7 @@ void StartTable() {
     // A working directory DOS could not name (too deep, or on a pseudo file system)
     // leaves C: at its root.
     std::size_t len = 0;
-    if (c->DirPathOfHost(HostCwd(), cwd) == 0) {
+    if (!Failed(c->DirPathOfHost(HostCwd(), cwd))) {
         for (const Str12& p : cwd) len += p.size() + 1;
     }
     if (len > kMaxDirPath) cwd.clear();
@@ -174,7 +174,7 @@ Result GetDir(int drive, Str80& dir) {
 Result ChDir(std::string_view path) {
     if (path.empty()) return Result::Ok;
     DosPath p;
-    if (int code = SplitDosPath(path, p); code != 0) return ResultOf(code);
+    if (Result code = SplitDosPath(path, p); Failed(code)) return code;
     DriveSlot& slot = Slot(p.drive);
     if (!slot.drive) return Result::InvalidDrive;
     // "A:" alone only makes the drive current, as DOS does without touching the disk.
@@ -182,10 +182,10 @@ Result ChDir(std::string_view path) {
         SetCurrentIndex(p.drive);
         return Result::Ok;
     }
-    if (int code = slot.drive->Ready(); code != 0) return ResultOf(code);
+    if (Result code = slot.drive->Ready(); Failed(code)) return code;
     DirPath dir;
-    int code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir);
-    if (code != 0) return ResultOf(code);
+    Result code = WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, dir);
+    if (Failed(code)) return code;
     slot.drive->Hold(dir);
     slot.cwd = std::move(dir);
     SetCurrentIndex(p.drive);
@@ -206,7 +206,7 @@ Result GetAllocInfo(int drive, std::uint32_t& sectorsPerCluster, std::uint32_t& 
     int i = DriveNumberIndex(drive);
     if (i < 0 || !Slot(i).drive) return Result::InvalidDrive;
     DiskFreeInfo info;
-    if (int code = Slot(i).drive->DiskFree(info); code != 0) return ResultOf(code);
+    if (Result code = Slot(i).drive->DiskFree(info); Failed(code)) return code;
     sectorsPerCluster = info.sectorsPerCluster;
     bytesPerSector = info.bytesPerSector;
     return Result::Ok;
@@ -216,7 +216,7 @@ Result GetFreeClusters(int drive, std::uint64_t& freeClusters) {
     int i = DriveNumberIndex(drive);
     if (i < 0 || !Slot(i).drive) return Result::InvalidDrive;
     DiskFreeInfo info;
-    if (int code = Slot(i).drive->DiskFree(info); code != 0) return ResultOf(code);
+    if (Result code = Slot(i).drive->DiskFree(info); Failed(code)) return code;
     freeClusters = info.freeClusters;
     return Result::Ok;
 }

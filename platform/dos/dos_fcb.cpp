@@ -30,8 +30,8 @@ Drive* LabelFcbDrive(const std::uint8_t* fcb, Result notLabel, int& index, Resul
         return nullptr;
     }
     Drive* d = Slot(index).drive.get();
-    if (int code = d->Ready(); code != 0) {
-        failure = ResultOf(code);
+    if (Result code = d->Ready(); Failed(code)) {
+        failure = code;
         return nullptr;
     }
     return d;
@@ -55,7 +55,7 @@ bool LabelMatches(const std::uint8_t* pattern, const Str11& label) {
 // when there is no label or it does not match).
 Result MatchingLabel(Drive& d, const std::uint8_t* fcb, Result notFound, Str11& label) {
     bool found = false;
-    if (int code = d.GetLabel(label, found); code != 0) return ResultOf(code);
+    if (Result code = d.GetLabel(label, found); Failed(code)) return code;
     if (!found || !LabelMatches(fcb + kName, label)) return notFound;
     return Result::Ok;
 }
@@ -84,7 +84,7 @@ Result FcbCreate(const std::uint8_t* fcb) {
     Result failure = Result::Ok;
     Drive* d = LabelFcbDrive(fcb, Result::AccessDenied, index, failure);
     if (d == nullptr) return failure;
-    return ResultOf(d->SetLabel(LabelField(fcb + kName)));
+    return d->SetLabel(LabelField(fcb + kName));
 }
 
 Result FcbRename(const std::uint8_t* fcb) {
@@ -94,7 +94,7 @@ Result FcbRename(const std::uint8_t* fcb) {
     if (d == nullptr) return failure;
     Str11 label;
     if (Result r = MatchingLabel(*d, fcb, Result::FileNotFound, label); Failed(r)) return r;
-    return ResultOf(d->SetLabel(LabelField(fcb + kNewName)));
+    return d->SetLabel(LabelField(fcb + kNewName));
 }
 
 }  // namespace plat::dos

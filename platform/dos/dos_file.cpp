@@ -7,22 +7,22 @@
 
 namespace plat::dos {
 
-int OpenIn(Drive& d, const DirPath& dir, std::string_view name, bool create, FileMode mode,
-           std::unique_ptr<FileHandle>& out) {
-    if (name.empty()) return create ? err::PathNotFound : err::FileNotFound;
-    if (name.find_first_of("*?") != std::string_view::npos) return create ? err::PathNotFound : err::FileNotFound;
+Result OpenIn(Drive& d, const DirPath& dir, std::string_view name, bool create, FileMode mode,
+              std::unique_ptr<FileHandle>& out) {
+    if (name.empty()) return create ? Result::PathNotFound : Result::FileNotFound;
+    if (name.find_first_of("*?") != std::string_view::npos) return create ? Result::PathNotFound : Result::FileNotFound;
     return create ? d.Create(dir, name, out) : d.Open(dir, name, mode, out);
 }
 
 // Opens or creates the file a DOS path names (shared with TextFile).
-int OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out) {
+Result OpenOnDrive(std::string_view name, bool create, FileMode mode, std::unique_ptr<FileHandle>& out) {
     ResolvedName r;
-    if (int code = ResolveName(name, r); code != 0) return code;
+    if (Result code = ResolveName(name, r); Failed(code)) return code;
     return OpenIn(*r.d, r.dir, r.name, create, mode, out);
 }
 
-dos::Result CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out) {
-    return ResultOf(OpenOnDrive(name, true, FileMode::Write, out));
+Result CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out) {
+    return OpenOnDrive(name, true, FileMode::Write, out);
 }
 
 DosFile::DosFile() = default;
@@ -32,7 +32,7 @@ bool DosFile::IsOpen() const { return h_ != nullptr; }
 
 Result DosFile::Open(std::string_view name, FileMode mode) {
     h_.reset();
-    return ResultOf(OpenOnDrive(name, false, mode, h_));
+    return OpenOnDrive(name, false, mode, h_);
 }
 
 Result DosFile::Open(const Dir& dir, std::string_view name, FileMode mode) {
@@ -42,7 +42,7 @@ Result DosFile::Open(const Dir& dir, std::string_view name, FileMode mode) {
 
 Result DosFile::Create(std::string_view name) {
     h_.reset();
-    return ResultOf(OpenOnDrive(name, true, FileMode::Write, h_));
+    return OpenOnDrive(name, true, FileMode::Write, h_);
 }
 
 Result DosFile::BlockRead(void* buf, std::uint32_t count, std::uint32_t& got) {
@@ -69,7 +69,7 @@ Result DosFile::FileSize(std::uint64_t& size) {
 
 Result DosFile::Close() {
     if (!h_) return Result::FileNotOpen;
-    dos::Result code = h_->Close();
+    Result code = h_->Close();
     h_.reset();
     return code;
 }

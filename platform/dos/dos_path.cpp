@@ -13,13 +13,13 @@ bool IsSep(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
-int SplitDosPath(std::string_view text, DosPath& out) {
+Result SplitDosPath(std::string_view text, DosPath& out) {
     out = DosPath{};
     out.drive = CurrentIndex();
-    if (text.size() > kMaxPathText) return err::PathNotFound;
+    if (text.size() > kMaxPathText) return Result::PathNotFound;
     if (text.size() >= 2 && text[1] == ':') {
         const char l = AsciiUpper(text[0]);
-        if (l < 'A' || l > 'Z') return err::InvalidDrive;
+        if (l < 'A' || l > 'Z') return Result::InvalidDrive;
         out.drive = l - 'A';
         text.remove_prefix(2);
     }
@@ -32,7 +32,7 @@ int SplitDosPath(std::string_view text, DosPath& out) {
         if (j > i) out.parts.push_back(text.substr(i, j - i));
         i = j;
     }
-    return 0;
+    return Result::Ok;
 }
 
 std::string DirText(const DirPath& dir) {
@@ -44,7 +44,7 @@ std::string DirText(const DirPath& dir) {
     return s.empty() ? "\\" : s;
 }
 
-int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out) {
+Result WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts, DirPath& out) {
     DirPath dir = std::move(start);
     // The directories on the way may be passed through (a pseudo file system among
     // them); the one the walk ends in must be one to enter.
@@ -63,20 +63,20 @@ int WalkDirs(Drive& d, DirPath start, const std::vector<std::string_view>& parts
             upAfterLast = last == parts.size() || i > last;
             continue;
         }
-        if (part.find_first_of("*?") != std::string_view::npos) return err::PathNotFound;
+        if (part.find_first_of("*?") != std::string_view::npos) return Result::PathNotFound;
         DirEntry e;
-        int code = d.Lookup(dir, part, e);
-        if (code != 0 && code != err::FileNotFound && code != err::PathNotFound) return code;  // a disk error
-        if (code != 0 || !(e.attr & attr::Directory)) return err::PathNotFound;
+        Result code = d.Lookup(dir, part, e);
+        if (Failed(code) && code != Result::FileNotFound && code != Result::PathNotFound) return code;  // a disk error
+        if (Failed(code) || !(e.attr & attr::Directory)) return Result::PathNotFound;
         dir.push_back(e.name);
-        if (!(i == last ? d.CanEnter(dir) : d.CanPass(dir))) return err::AccessDenied;
+        if (!(i == last ? d.CanEnter(dir) : d.CanPass(dir))) return Result::AccessDenied;
     }
-    if (upAfterLast && !dir.empty() && !d.CanEnter(dir)) return err::AccessDenied;
+    if (upAfterLast && !dir.empty() && !d.CanEnter(dir)) return Result::AccessDenied;
     std::size_t len = 0;
     for (const Str12& p : dir) len += p.size() + 1;
-    if (len > kMaxDirPath) return err::PathNotFound;
+    if (len > kMaxDirPath) return Result::PathNotFound;
     out = std::move(dir);
-    return 0;
+    return Result::Ok;
 }
 
 namespace {
@@ -91,21 +91,21 @@ std::string_view PopName(std::vector<std::string_view>& parts) {
 
 }  // namespace
 
-int ResolveName(std::string_view text, ResolvedName& out) {
+Result ResolveName(std::string_view text, ResolvedName& out) {
     DosPath p;
-    if (int code = SplitDosPath(text, p); code != 0) return code;
+    if (Result code = SplitDosPath(text, p); Failed(code)) return code;
     DriveSlot& slot = Slot(p.drive);
-    if (!slot.drive) return err::InvalidDrive;
-    if (int code = slot.drive->Ready(); code != 0) return code;
+    if (!slot.drive) return Result::InvalidDrive;
+    if (Result code = slot.drive->Ready(); Failed(code)) return code;
     out.drive = p.drive;
     out.d = slot.drive.get();
     out.name = PopName(p.parts);
     return WalkDirs(*slot.drive, p.absolute ? DirPath{} : slot.cwd, p.parts, out.dir);
 }
 
-int ResolveIn(Drive& d, const DirPath& start, std::string_view text, DirPath& dir, std::string_view& name) {
+Result ResolveIn(Drive& d, const DirPath& start, std::string_view text, DirPath& dir, std::string_view& name) {
     DosPath p;
-    if (int code = SplitDosPath(text, p); code != 0) return code;
+    if (Result code = SplitDosPath(text, p); Failed(code)) return code;
     name = PopName(p.parts);
     return WalkDirs(d, p.absolute ? DirPath{} : start, p.parts, dir);
 }

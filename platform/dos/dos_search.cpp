@@ -86,7 +86,7 @@ Result FindIn(Drive& d, const DirPath& dir, std::string_view name, std::uint8_t 
     auto st = std::make_shared<SearchRec::State>();
     // A directory that could not be read to its end gives what was read, then the
     // disk error in place of "no more files".
-    if (int code = d.List(dir, st->entries); code != 0) st->endCode = ResultOf(code);
+    if (Result code = d.List(dir, st->entries); Failed(code)) st->endCode = code;
     PatternFcb(name.empty() ? std::string_view("*.*") : name, st->pattern);
     st->attr = attr;
     rec.state = std::move(st);
@@ -100,7 +100,7 @@ Result FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
     rec.state.reset();
     Clear(rec);
     ResolvedName r;
-    if (int code = ResolveName(pattern, r); code != 0) return ResultOf(code);
+    if (Result code = ResolveName(pattern, r); Failed(code)) return code;
     return FindIn(*r.d, r.dir, r.name, attr, rec);
 }
 

@@ -43,23 +43,23 @@ class ProbingDrive final : public Drive {
 public:
     explicit ProbingDrive(std::string path) : path_(std::move(path)) { inner_ = MakeByKind(path_, decided_); }
 
-    int Ready() override {
+    dos::Result Ready() override {
         if (!decided_) inner_ = MakeByKind(path_, decided_);
         return inner_->Ready();
     }
-    int Lookup(const DirPath& d, std::string_view n, DirEntry& f) override { return inner_->Lookup(d, n, f); }
+    dos::Result Lookup(const DirPath& d, std::string_view n, DirEntry& f) override { return inner_->Lookup(d, n, f); }
     bool CanEnter(const DirPath& d) override { return inner_->CanEnter(d); }
     bool CanPass(const DirPath& d) override { return inner_->CanPass(d); }
-    int List(const DirPath& d, std::vector<DirEntry>& o) override { return inner_->List(d, o); }
-    int Open(const DirPath& d, std::string_view n, dos::FileMode m, std::unique_ptr<FileHandle>& o) override {
+    dos::Result List(const DirPath& d, std::vector<DirEntry>& o) override { return inner_->List(d, o); }
+    dos::Result Open(const DirPath& d, std::string_view n, dos::FileMode m, std::unique_ptr<FileHandle>& o) override {
         return inner_->Open(d, n, m, o);
     }
-    int Create(const DirPath& d, std::string_view n, std::unique_ptr<FileHandle>& o) override {
+    dos::Result Create(const DirPath& d, std::string_view n, std::unique_ptr<FileHandle>& o) override {
         return inner_->Create(d, n, o);
     }
-    int DiskFree(dos::DiskFreeInfo& i) override { return inner_->DiskFree(i); }
-    int GetLabel(Str11& l, bool& f) override { return inner_->GetLabel(l, f); }
-    int SetLabel(std::string_view l) override { return inner_->SetLabel(l); }
+    dos::Result DiskFree(dos::DiskFreeInfo& i) override { return inner_->DiskFree(i); }
+    dos::Result GetLabel(Str11& l, bool& f) override { return inner_->GetLabel(l, f); }
+    dos::Result SetLabel(std::string_view l) override { return inner_->SetLabel(l); }
     bool HostDir(const DirPath& d, std::string& o) override { return inner_->HostDir(d, o); }
     void Hold(const DirPath& d) override { inner_->Hold(d); }
     std::optional<dos::DirIdentity> Identity(const DirPath& d) override { return inner_->Identity(d); }

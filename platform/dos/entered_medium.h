@@ -17,17 +17,17 @@
 
 namespace plat {
 
-// The medium image holds, as a drive. 0; 157 for an image that holds no medium; the
+// The medium image holds, as a drive. Ok; 157 for an image that holds no medium; the
 // disk error that stopped its tables being read.
 dos::Result OpenEnteredImage(std::shared_ptr<fat::ImageIo> image, std::unique_ptr<Drive>& out);
 
-// The bytes of the file name of dir, read through its drive. 0 or the DOS code of the
+// The bytes of the file name of dir, read through its drive. Ok or the DOS code of the
 // open; nothing is left pending.
 dos::Result OpenImageFile(const dos::Dir& dir, std::string_view name, std::shared_ptr<fat::ImageIo>& out);
 
 // The medium of the image file name of dir whose data lies in files it names beside it
 // (a CUE sheet and its BIN), those opened from dir by relative names only (none with
-// "..", a ":" or a leading "\\"). 0; 152 when they cannot be opened; 157.
+// "..", a ":" or a leading "\\"). Ok; 152 when they cannot be opened; 157.
 dos::Result OpenSheetImage(const dos::Dir& dir, std::string_view name, std::unique_ptr<Drive>& out);
 
 // The medium of a sheet read from sheet, whose data lies in the files siblings opens

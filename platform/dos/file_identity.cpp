@@ -14,7 +14,7 @@ bool StatHostFile(dos::ResolvedName& r, FileIdentity& out) {
     std::string dir;
     if (!r.d->HostDir(r.dir, dir)) return false;
     TablePtr table;
-    if (DirCache().Get(dir, table) != 0) return false;
+    if (Failed(DirCache().Get(dir, table))) return false;
     int i = table->Find(r.name);
     if (i < 0) return false;
     struct stat st {};
@@ -33,17 +33,17 @@ bool StatHostFile(dos::ResolvedName& r, FileIdentity& out) {
 dos::Result IdentifyFile(std::string_view dosName, FileIdentity& out) {
     out = {};
     dos::ResolvedName r;
-    if (int code = dos::ResolveName(dosName, r); code != 0) return dos::ResultOf(code);
+    if (dos::Result code = dos::ResolveName(dosName, r); Failed(code)) return code;
     if (r.name.empty() || r.name.find_first_of("*?") != std::string_view::npos) return dos::Result::FileNotFound;
     std::string where = std::string(1, static_cast<char>('A' + r.drive)) + ":" + dos::DirText(r.dir);
     if (where.back() != '\\') where += '\\';
     DirEntry e;
-    int code = r.d->Lookup(r.dir, r.name, e);
-    if (code == dos::err::FileNotFound) {
+    dos::Result code = r.d->Lookup(r.dir, r.name, e);
+    if (code == dos::Result::FileNotFound) {
         out.location = where + names::DosUpper(r.name);
         return dos::Result::Ok;
     }
-    if (code != 0) return dos::ResultOf(code);
+    if (Failed(code)) return code;
     out.location = where + e.name.str();
     out.exists = true;
     if (!StatHostFile(r, out)) {

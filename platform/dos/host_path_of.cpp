@@ -9,11 +9,11 @@ namespace plat {
 
 std::optional<std::string> HostPathOf(std::string_view dosName) {
     dos::ResolvedName r;
-    if (dos::ResolveName(dosName, r) != 0 || r.name.empty()) return std::nullopt;
+    if (Failed(dos::ResolveName(dosName, r)) || r.name.empty()) return std::nullopt;
     std::string dir;
     if (!r.d->HostDir(r.dir, dir)) return std::nullopt;
     TablePtr table;
-    if (DirCache().Get(dir, table) != 0) return std::nullopt;
+    if (Failed(DirCache().Get(dir, table))) return std::nullopt;
     const int i = table->Find(r.name);
     const std::string name = i >= 0 ? table->host[static_cast<std::size_t>(i)] : names::Cp437ToHost(r.name);
     return FollowLinks((dir == "/" ? "" : dir) + "/" + name);

@@ -24,7 +24,7 @@ std::string_view LastPart(std::string_view name) {
 std::string InHostDir(const std::string& dir, std::string_view dosName) {
     std::string name = names::Cp437ToHost(dosName);
     TablePtr table;
-    if (DirCache().Get(dir, table) == 0)
+    if (!Failed(DirCache().Get(dir, table)))
         if (const int i = table->Find(dosName); i >= 0) name = table->host[static_cast<std::size_t>(i)];
     return (dir == "/" ? "" : dir) + "/" + name;
 }
@@ -40,7 +40,7 @@ std::optional<std::string> OwnFileHostPath(std::string_view catalogName, std::st
 
 std::optional<std::string> OwnHostPath(std::string_view dosName) {
     dos::ResolvedName r;
-    if (dos::ResolveName(dosName, r) != 0 || r.name.empty()) return std::nullopt;
+    if (Failed(dos::ResolveName(dosName, r)) || r.name.empty()) return std::nullopt;
     std::string dir;
     if (!r.d->HostDir(r.dir, dir)) return std::nullopt;
     return InHostDir(FollowLinks(dir), r.name);

@@ -22,7 +22,7 @@ class FileHandle;
 // name as a Create would give it. Nothing when the catalog is not on a host drive.
 std::optional<std::string> OwnFileHostPath(std::string_view catalogName, std::string_view ownName);
 
-// Creates ownName beside the catalog, put in place by the handle's Close (0 or the DOS
+// Creates ownName beside the catalog, put in place by the handle's Close (Ok or the DOS
 // code): on a host drive by ReplaceOwnFile, on a disk image (which has no links) as
 // any DOS file.
 dos::Result CreateOwnFile(std::string_view catalogName, std::string_view ownName, std::unique_ptr<FileHandle>& out);

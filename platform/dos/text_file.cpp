@@ -52,7 +52,7 @@ struct TextFile::Impl {
         if (atEnd) return false;
         in.resize(kBufferBytes);
         std::uint32_t got = 0;
-        dos::Result code = h->Read(in.data(), static_cast<std::uint32_t>(in.size()), got);
+        Result code = h->Read(in.data(), static_cast<std::uint32_t>(in.size()), got);
         if (Failed(code)) readError = code;
         pos = 0;
         len = got;
@@ -104,7 +104,7 @@ struct TextFile::Impl {
 
     Result Flush() {
         if (out.empty()) return Result::Ok;
-        dos::Result code = h->Write(out.data(), static_cast<std::uint32_t>(out.size()));
+        Result code = h->Write(out.data(), static_cast<std::uint32_t>(out.size()));
         out.clear();
         return code;
     }
@@ -117,14 +117,14 @@ bool TextFile::IsOpen() const { return p_->h != nullptr; }
 
 Result TextFile::Open(std::string_view name) {
     *p_ = Impl{};
-    int code = OpenOnDrive(name, false, FileMode::Read, p_->h);
-    p_->reading = code == 0;
-    return ResultOf(code);
+    Result code = OpenOnDrive(name, false, FileMode::Read, p_->h);
+    p_->reading = !Failed(code);
+    return code;
 }
 
 Result TextFile::Create(std::string_view name) {
     *p_ = Impl{};
-    return ResultOf(OpenOnDrive(name, true, FileMode::Write, p_->h));
+    return OpenOnDrive(name, true, FileMode::Write, p_->h);
 }
 
 Result TextFile::CreateOwn(std::string_view name) {

@@ -12,7 +12,7 @@ namespace plat::dos {
 
 bool UnreadableIn(Drive& d, const DirPath& parent, std::string_view name) {
     DirEntry e;
-    if (d.Lookup(parent, name, e) != 0 || (e.attr & attr::Directory) == 0) return false;
+    if (Failed(d.Lookup(parent, name, e)) || (e.attr & attr::Directory) == 0) return false;
     DirPath dir = parent;
     dir.push_back(e.name);
     std::string host;
@@ -25,7 +25,7 @@ bool UnreadableIn(Drive& d, const DirPath& parent, std::string_view name) {
 
 bool UnreadableDirectory(std::string_view name) {
     ResolvedName r;
-    if (ResolveName(name, r) != 0 || r.name.empty()) return false;
+    if (Failed(ResolveName(name, r)) || r.name.empty()) return false;
     return UnreadableIn(*r.d, r.dir, r.name);
 }
 

@@ -24,20 +24,6 @@ class Drive;
 
 namespace plat::dos {
 
-// --- Result numbers, for the drives' own codes inside platform/ -----------------
-namespace err {
-constexpr int FileNotFound = Number(Result::FileNotFound), PathNotFound = Number(Result::PathNotFound);
-constexpr int TooManyOpen = Number(Result::TooManyOpen), AccessDenied = Number(Result::AccessDenied);
-constexpr int InvalidDrive = Number(Result::InvalidDrive), NoMoreFiles = Number(Result::NoMoreFiles);
-constexpr int ReadError = Number(Result::ReadError), WriteError = Number(Result::WriteError);
-constexpr int FileNotOpen = Number(Result::FileNotOpen), NotOpenForInput = Number(Result::NotOpenForInput);
-constexpr int NotOpenForOutput = Number(Result::NotOpenForOutput), BadNumber = Number(Result::BadNumber);
-constexpr int WriteProtected = Number(Result::WriteProtected), NotReady = Number(Result::NotReady);
-constexpr int SeekError = Number(Result::SeekError), UnknownMedia = Number(Result::UnknownMedia);
-constexpr int SectorNotFound = Number(Result::SectorNotFound), ReadFault = Number(Result::ReadFault);
-constexpr int GeneralFailure = Number(Result::GeneralFailure);
-}  // namespace err
-
 // --- Attributes ----------------------------------------------------------------
 namespace attr {
 constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08;

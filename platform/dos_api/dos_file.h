@@ -37,7 +37,7 @@ class Dir;
 enum class FileMode { Read, Write, ReadWrite };
 
 // Creates the file a DOS path names, as DosFile::Create does, as a handle of its own
-// (0 or the DOS code; no result is left pending): for a writer that puts it in place
+// (Ok or the DOS code; no result is left pending): for a writer that puts it in place
 // itself by its Close.
 dos::Result CreateFileHandle(std::string_view name, std::unique_ptr<FileHandle>& out);
 

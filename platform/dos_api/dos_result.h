@@ -18,7 +18,4 @@ enum class [[nodiscard]] Result : std::uint8_t{
 constexpr int Number(Result r) { return static_cast<int>(r); }
 constexpr bool Failed(Result r) { return r != Result::Ok; }
 
-// The drives inside platform/ work with the numbers; this names one (0 is Ok).
-constexpr Result ResultOf(int code) { return static_cast<Result>(code); }
-
 }  // namespace plat::dos

@@ -33,7 +33,7 @@ struct DirEntry {
     std::uint64_t size = 0;
 };
 
-// An open file on a drive. Codes are DOS results (0 for success).
+// An open file on a drive. Each call returns a DOS result (platform/dos_api/dos_result.h).
 class FileHandle {
 public:
     virtual ~FileHandle() = default;
@@ -49,14 +49,14 @@ class Drive {
 public:
     virtual ~Drive() = default;
 
-    // 0 when the drive can be used, else 152 (missing or unreadable directory or
+    // Ok when the drive can be used, else 152 (missing or unreadable directory or
     // image), 157 (a file that holds no usable medium) or another disk error.
-    virtual int Ready() = 0;
+    virtual dos::Result Ready() = 0;
 
     // Looks a name up in a directory (case-insensitive; host drives also match the
     // full host name). Gives the entry with its canonical short name.
-    // 0, 2 (no such entry), 3 (dir is not a directory), 152.
-    virtual int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) = 0;
+    // Ok, 2 (no such entry), 3 (dir is not a directory), 152.
+    virtual dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) = 0;
 
     // True when dir may be made current (a real directory; not a symbolic link to
     // one, not a pseudo file system).
@@ -68,22 +68,22 @@ public:
 
     // Every entry of a directory, "." and ".." included below the root, in the order
     // DOS would give them. The label entry is not listed. On a disk error out keeps
-    // the entries read before it. 0, 3, 152, 100 and the other disk errors.
-    virtual int List(const DirPath& dir, std::vector<DirEntry>& out) = 0;
+    // the entries read before it. Ok, 3, 152, 100 and the other disk errors.
+    virtual dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) = 0;
 
-    virtual int Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
-                     std::unique_ptr<FileHandle>& out) = 0;
+    virtual dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                             std::unique_ptr<FileHandle>& out) = 0;
     // Creates (or replaces, safely) a file under the name as given.
-    virtual int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) = 0;
+    virtual dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) = 0;
 
-    virtual int DiskFree(dos::DiskFreeInfo& info) = 0;
+    virtual dos::Result DiskFree(dos::DiskFreeInfo& info) = 0;
 
     // The volume label (up to 11 characters, blanks kept as stored), found = false
     // when there is none.
-    virtual int GetLabel(Str11& label, bool& found) = 0;
+    virtual dos::Result GetLabel(Str11& label, bool& found) = 0;
     // Writes the label (11 characters, blank padded); creates it when there is none.
     // 150 for a drive that cannot be written.
-    virtual int SetLabel(std::string_view label11) = 0;
+    virtual dos::Result SetLabel(std::string_view label11) = 0;
 
     // The identity of the directory dir (see dos::DirIdentity); none when the drive
     // cannot tell or dir cannot be found.

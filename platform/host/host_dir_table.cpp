@@ -72,17 +72,17 @@ int HostDirTable::FindShort(std::string_view name) const {
     return it == byShort_.end() ? -1 : it->second;
 }
 
-int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned) {
+dos::Result ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned) {
     struct stat st {};
-    if (fstat(dirFd, &st) != 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
+    if (fstat(dirFd, &st) != 0) return DosCodeFromErrno(errno, HostOp::Dir);
     stamp = StampOf(st);
     int fd = dup(dirFd);
-    if (fd < 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
+    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
     DIR* d = fdopendir(fd);
     if (d == nullptr) {
         int e = errno;
         close(fd);
-        return dos::Number(DosCodeFromErrno(e, HostOp::Dir));
+        return DosCodeFromErrno(e, HostOp::Dir);
     }
     rewinddir(d);
     auto table = std::make_shared<HostDirTable>();
@@ -94,12 +94,12 @@ int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedN
     }
     int readErr = errno;
     closedir(d);
-    if (readErr != 0) return dos::Number(DosCodeFromErrno(readErr, HostOp::Read));
+    if (readErr != 0) return DosCodeFromErrno(readErr, HostOp::Read);
     std::sort(table->host.begin(), table->host.end());
     std::vector<std::string_view> views(table->host.begin(), table->host.end());
     names::MakeShortNames(views, table->shortName, pinned);
     out = std::move(table);
-    return 0;
+    return dos::Result::Ok;
 }
 
 std::optional<Str12> HostFileShortName(const std::string& hostPath) {
@@ -112,42 +112,42 @@ std::optional<Str12> HostFileShortName(const std::string& hostPath) {
     if (fd < 0) return std::nullopt;
     TablePtr table;
     DirStamp stamp;
-    const int code = ReadDirTable(fd, table, stamp);
+    const dos::Result code = ReadDirTable(fd, table, stamp);
     close(fd);
-    if (code != 0) return std::nullopt;
+    if (Failed(code)) return std::nullopt;
     const auto at = std::lower_bound(table->host.begin(), table->host.end(), base);
     if (at == table->host.end() || *at != base) return std::nullopt;
     return table->shortName[static_cast<std::size_t>(at - table->host.begin())];
 }
 
-int HostDirCache::Get(const std::string& hostDir, TablePtr& out) {
+dos::Result HostDirCache::Get(const std::string& hostDir, TablePtr& out) {
     auto it = slots_.find(hostDir);
     if (it != slots_.end()) {
         struct stat st {};
         if (stat(hostDir.c_str(), &st) == 0 && StampOf(st) == it->second.stamp) {
             out = it->second.table;
-            return 0;
+            return dos::Result::Ok;
         }
         slots_.erase(it);
     }
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
-    int code = Refresh(hostDir, fd, out);
+    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
+    dos::Result code = Refresh(hostDir, fd, out);
     close(fd);
     return code;
 }
 
-int HostDirCache::Refresh(const std::string& hostDir, int dirFd, TablePtr& out) {
+dos::Result HostDirCache::Refresh(const std::string& hostDir, int dirFd, TablePtr& out) {
     DirStamp stamp;
     std::int64_t started = NowNs();
     auto pins = pins_.find(hostDir);
-    int code = ReadDirTable(dirFd, out, stamp, pins == pins_.end() ? nullptr : &pins->second);
-    if (code != 0) return code;
+    dos::Result code = ReadDirTable(dirFd, out, stamp, pins == pins_.end() ? nullptr : &pins->second);
+    if (Failed(code)) return code;
     if (stamp.mtimeNs < started - kRacyNs && stamp.ctimeNs < started - kRacyNs)
         Keep(hostDir, out, stamp);
     else
         slots_.erase(hostDir);
-    return 0;
+    return dos::Result::Ok;
 }
 
 void HostDirCache::Keep(const std::string& hostDir, const TablePtr& t, const DirStamp& s) {

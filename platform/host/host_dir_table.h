@@ -22,6 +22,7 @@
 
 #include "platform/base/pstring.h"
 #include "platform/base/short_names.h"
+#include "platform/dos_api/dos_result.h"
 
 namespace plat {
 
@@ -52,8 +53,8 @@ struct DirStamp {
 using TablePtr = std::shared_ptr<const HostDirTable>;
 
 // Reads the names of the directory open as dirFd (its position is used up) and
-// makes their short names, keeping the pinned ones. 0 or a DOS code.
-int ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned = nullptr);
+// makes their short names, keeping the pinned ones. Ok or a DOS code.
+dos::Result ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned = nullptr);
 
 // The DOS short name the regular host file at hostPath (links followed) has in its
 // directory; none for anything else or when its directory cannot be read.
@@ -61,10 +62,10 @@ std::optional<Str12> HostFileShortName(const std::string& hostPath);
 
 class HostDirCache {
 public:
-    // The table of hostDir, from the cache when it is still valid. 0, 3, 5, 100.
-    int Get(const std::string& hostDir, TablePtr& out);
+    // The table of hostDir, from the cache when it is still valid. Ok, 3, 5, 100.
+    dos::Result Get(const std::string& hostDir, TablePtr& out);
     // Reads hostDir (open as dirFd) afresh and keeps the result.
-    int Refresh(const std::string& hostDir, int dirFd, TablePtr& out);
+    dos::Result Refresh(const std::string& hostDir, int dirFd, TablePtr& out);
     void Invalidate(const std::string& hostDir);
     // Holds hostName of hostDir to alias for the rest of the run (or until Clear): a
     // name that comes later never takes it, even once hostName is gone.

@@ -17,8 +17,6 @@
 namespace plat {
 namespace {
 
-namespace err = dos::err;
-
 // Lookups one DOS call remembers for Hold: a walk is at most 39 parts of a 78-character path.
 constexpr std::size_t kMaxWalked = 64;
 namespace attr = dos::attr;
@@ -92,49 +90,50 @@ HostDrive::HostDrive(std::string root) : root_(std::move(root)) {
     if (!root_.empty()) rootDot_ = root_ == "/" ? "/." : root_ + "/.";
 }
 
-int HostDrive::Ready() {
+dos::Result HostDrive::Ready() {
     looked_.valid = false;
     walked_.clear();
     // One call: "ROOT/." resolves only when the root is a directory (ENOTDIR for a
     // file), and the test is then made on the directory itself.
     rootReady_ = access(rootDot_.c_str(), R_OK | X_OK) == 0;
-    return rootReady_ ? 0 : err::NotReady;
+    return rootReady_ ? dos::Result::Ok : dos::Result::NotReady;
 }
 
-int HostDrive::HostPathOf(const DirPath& dir, std::string& out) {
+dos::Result HostDrive::HostPathOf(const DirPath& dir, std::string& out) {
     // Every DOS call asks Ready first; the paths it resolves after that need not look
     // at the root again.
-    if (!rootReady_ && Ready() != 0) return err::NotReady;
+    if (!rootReady_ && Failed(Ready())) return dos::Result::NotReady;
     out = root_;
     for (const Str12& part : dir) {
         TablePtr t;
-        if (DirCache().Get(out, t) != 0) return err::PathNotFound;
+        if (Failed(DirCache().Get(out, t))) return dos::Result::PathNotFound;
         const int found = t->FindShort(part.view());
-        if (found < 0) return err::PathNotFound;
+        if (found < 0) return dos::Result::PathNotFound;
         out = Join(out, t->host[static_cast<std::size_t>(found)]);
     }
-    return 0;
+    return dos::Result::Ok;
 }
 
-int HostDrive::HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
-                         Str12& shortName) {
-    if (int code = HostPathOf(dir, dirPath); code != 0) return code;
+dos::Result HostDrive::HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
+                                 Str12& shortName) {
+    if (dos::Result code = HostPathOf(dir, dirPath); Failed(code)) return code;
     TablePtr t;
-    if (int code = DirCache().Get(dirPath, t); code != 0) return code == err::FileNotFound ? err::PathNotFound : code;
+    if (dos::Result code = DirCache().Get(dirPath, t); Failed(code))
+        return code == dos::Result::FileNotFound ? dos::Result::PathNotFound : code;
     const int found = t->Find(name);
-    if (found < 0) return err::FileNotFound;
+    if (found < 0) return dos::Result::FileNotFound;
     const auto i = static_cast<std::size_t>(found);
     hostName = t->host[i];
     shortName = t->shortName[i];
-    return 0;
+    return dos::Result::Ok;
 }
 
-int HostDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+dos::Result HostDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     std::string dirPath, hostName;
     Str12 shortName;
-    if (int code = HostEntry(dir, name, dirPath, hostName, shortName); code != 0) return code;
+    if (dos::Result code = HostEntry(dir, name, dirPath, hostName, shortName); Failed(code)) return code;
     struct stat st {};
-    if (int code = StatHostEntry(dirPath, hostName, shortName, found, st); code != 0) return code;
+    if (dos::Result code = StatHostEntry(dirPath, hostName, shortName, found, st); Failed(code)) return code;
     // A walk enters the directory it looked up next: CanEnter takes this lstat.
     looked_.dir = dir;
     looked_.dir.push_back(shortName);
@@ -142,15 +141,16 @@ int HostDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found
     looked_.st = st;
     looked_.valid = true;
     if (walked_.size() < kMaxWalked) walked_.push_back({looked_.dir, dirPath, hostName});
-    return 0;
+    return dos::Result::Ok;
 }
 
-int HostDrive::StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName,
-                             DirEntry& found, struct stat& st) {
+dos::Result HostDrive::StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName,
+                                     DirEntry& found, struct stat& st) {
     ReadOnlyFs roFs(dirPath);
-    if (!StatEntry(AT_FDCWD, Join(dirPath, hostName).c_str(), hostName, roFs, found, st)) return err::FileNotFound;
+    if (!StatEntry(AT_FDCWD, Join(dirPath, hostName).c_str(), hostName, roFs, found, st))
+        return dos::Result::FileNotFound;
     found.name = shortName;
-    return 0;
+    return dos::Result::Ok;
 }
 
 bool HostDrive::CanEnter(const DirPath& dir) { return MayUse(dir, false); }
@@ -164,7 +164,7 @@ bool HostDrive::MayUse(const DirPath& dir, bool pseudo) {
         path = looked_.hostPath;
         st = looked_.st;
     } else {
-        if (HostPathOf(dir, path) != 0) return false;
+        if (Failed(HostPathOf(dir, path))) return false;
         if (dir.empty()) return true;
         if (lstat(path.c_str(), &st) != 0) return false;
     }
@@ -178,19 +178,19 @@ bool HostDrive::MayUse(const DirPath& dir, bool pseudo) {
 std::optional<dos::DirIdentity> HostDrive::Identity(const DirPath& dir) {
     std::string path;
     struct stat st {};
-    if (HostPathOf(dir, path) != 0 || stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (Failed(HostPathOf(dir, path)) || stat(path.c_str(), &st) != 0) return std::nullopt;
     return dos::DirIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     std::string path;
-    if (int code = HostPathOf(dir, path); code != 0) return code;
+    if (dos::Result code = HostPathOf(dir, path); Failed(code)) return code;
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return dos::Number(DosCodeFromErrno(errno, HostOp::Dir));
+    if (fd < 0) return DosCodeFromErrno(errno, HostOp::Dir);
     TablePtr t;
-    int code = DirCache().Refresh(path, fd, t);
-    if (code != 0) {
+    dos::Result code = DirCache().Refresh(path, fd, t);
+    if (Failed(code)) {
         close(fd);
         return code;
     }
@@ -215,44 +215,45 @@ int HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
         out.push_back(e);
     }
     close(fd);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int HostDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
+dos::Result HostDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                            std::unique_ptr<FileHandle>& out) {
     std::string dirPath, hostName;
     Str12 shortName;
     DirEntry e;
     struct stat st {};
-    if (int code = HostEntry(dir, name, dirPath, hostName, shortName); code != 0) return code;
-    if (int code = StatHostEntry(dirPath, hostName, shortName, e, st); code != 0) return code;
-    return dos::Number(OpenHostFile(Join(dirPath, hostName), mode, (e.attr & attr::ReadOnly) != 0, out));
+    if (dos::Result code = HostEntry(dir, name, dirPath, hostName, shortName); Failed(code)) return code;
+    if (dos::Result code = StatHostEntry(dirPath, hostName, shortName, e, st); Failed(code)) return code;
+    return OpenHostFile(Join(dirPath, hostName), mode, (e.attr & attr::ReadOnly) != 0, out);
 }
 
-int HostDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+dos::Result HostDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
     bool anyChar = false;
     for (char c : name) {
         auto u = static_cast<unsigned char>(c);
         if (u == '.') continue;
-        if (!names::DosNameChar(names::DosUpper(u))) return err::PathNotFound;
+        if (!names::DosNameChar(names::DosUpper(u))) return dos::Result::PathNotFound;
         anyChar = true;
     }
-    if (!anyChar) return err::PathNotFound;
+    if (!anyChar) return dos::Result::PathNotFound;
     std::string dirPath, hostName;
     Str12 shortName;
-    int code = HostEntry(dir, name, dirPath, hostName, shortName);
-    if (code != 0 && code != err::FileNotFound) return code;
+    dos::Result code = HostEntry(dir, name, dirPath, hostName, shortName);
+    if (Failed(code) && code != dos::Result::FileNotFound) return code;
     mode_t mask = umask(0);
     umask(mask);
     mode_t mode = 0666 & ~mask;
     std::vector<std::string> forget{dirPath};
     std::string target;
-    if (code == 0) {
+    if (!Failed(code)) {
         // Replacing: the old file must be a regular file that may be written.
         DirEntry e;
         struct stat entrySt {};
-        if (int c = StatHostEntry(dirPath, hostName, shortName, e, entrySt); c != 0) return c;
+        if (dos::Result c = StatHostEntry(dirPath, hostName, shortName, e, entrySt); Failed(c)) return c;
         if ((e.attr & attr::Directory) || !(e.attr & attr::Archive) || (e.attr & attr::ReadOnly))
-            return err::AccessDenied;
+            return dos::Result::AccessDenied;
         target = Join(dirPath, hostName);
         struct stat st {};
         if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
@@ -266,13 +267,13 @@ int HostDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr
     } else {
         target = Join(dirPath, names::Cp437ToHost(name));
     }
-    return dos::Number(CreateHostFile(target, mode, std::move(forget), out));
+    return CreateHostFile(target, mode, std::move(forget), out);
 }
 
-int HostDrive::DiskFree(dos::DiskFreeInfo& info) {
-    if (Ready() != 0) return err::NotReady;
+dos::Result HostDrive::DiskFree(dos::DiskFreeInfo& info) {
+    if (Failed(Ready())) return dos::Result::NotReady;
     struct statvfs sv {};
-    if (statvfs(root_.c_str(), &sv) != 0) return err::NotReady;
+    if (statvfs(root_.c_str(), &sv) != 0) return dos::Result::NotReady;
     std::uint64_t unit = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
     if (unit >= 512 && unit % 512 == 0) {
         info.bytesPerSector = 512;
@@ -283,19 +284,19 @@ int HostDrive::DiskFree(dos::DiskFreeInfo& info) {
     }
     info.freeClusters = sv.f_bavail;
     info.totalClusters = sv.f_blocks;
-    return 0;
+    return dos::Result::Ok;
 }
 
-int HostDrive::GetLabel(Str11& label, bool& found) {
-    if (Ready() != 0) return err::NotReady;
+dos::Result HostDrive::GetLabel(Str11& label, bool& found) {
+    if (Failed(Ready())) return dos::Result::NotReady;
     label.clear();
     found = HostVolumeLabel(root_, label);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int HostDrive::SetLabel(std::string_view) {
+dos::Result HostDrive::SetLabel(std::string_view) {
     // A host directory has no label entry to write.
-    return Ready() != 0 ? err::NotReady : err::AccessDenied;
+    return Failed(Ready()) ? dos::Result::NotReady : dos::Result::AccessDenied;
 }
 
 void HostDrive::Hold(const DirPath& dir) {
@@ -310,7 +311,7 @@ void HostDrive::Hold(const DirPath& dir) {
             if (w.dir == prefix && w.parent == path) host = w.hostName;
         if (host.empty()) {
             TablePtr t;
-            if (DirCache().Get(path, t) != 0) return;
+            if (Failed(DirCache().Get(path, t))) return;
             const int found = t->FindShort(part.view());
             if (found < 0) return;
             host = t->host[static_cast<std::size_t>(found)];
@@ -320,11 +321,13 @@ void HostDrive::Hold(const DirPath& dir) {
     }
 }
 
-bool HostDrive::HostDir(const DirPath& dir, std::string& out) { return Ready() == 0 && HostPathOf(dir, out) == 0; }
+bool HostDrive::HostDir(const DirPath& dir, std::string& out) {
+    return !Failed(Ready()) && !Failed(HostPathOf(dir, out));
+}
 
-int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
+dos::Result HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
     out.clear();
-    Ready();  // a fresh look at the root for the walk below
+    (void)Ready();  // a fresh look at the root for the walk below
     std::string path = root_;
     std::size_t i = 0;
     while (i < rel.size()) {
@@ -334,16 +337,16 @@ int HostDrive::DirPathOfHost(std::string_view rel, DirPath& out) {
         i = j + 1;
         if (part.empty() || part == ".") continue;
         TablePtr t;
-        if (DirCache().Get(path, t) != 0) return err::PathNotFound;
+        if (Failed(DirCache().Get(path, t))) return dos::Result::PathNotFound;
         auto it = std::lower_bound(t->host.begin(), t->host.end(), part);
-        if (it == t->host.end() || *it != part) return err::PathNotFound;
+        if (it == t->host.end() || *it != part) return dos::Result::PathNotFound;
         out.push_back(t->shortName[static_cast<std::size_t>(it - t->host.begin())]);
         DirCache().Pin(path, std::string(part), out.back());  // by the table it was named from
         path = Join(path, part);
-        if (!CanPass(out)) return err::PathNotFound;
+        if (!CanPass(out)) return dos::Result::PathNotFound;
     }
     // Passed through on the way, the working directory itself must be one to enter.
-    return out.empty() || CanEnter(out) ? 0 : err::PathNotFound;
+    return out.empty() || CanEnter(out) ? dos::Result::Ok : dos::Result::PathNotFound;
 }
 
 std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir) { return std::make_unique<HostDrive>(hostDir); }

@@ -15,35 +15,36 @@ class HostDrive final : public Drive {
 public:
     explicit HostDrive(std::string root);
 
-    int Ready() override;
-    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    dos::Result Ready() override;
+    dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
     bool CanPass(const DirPath& dir) override;
-    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
-    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
-    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
-    int DiskFree(dos::DiskFreeInfo& info) override;
-    int GetLabel(Str11& label, bool& found) override;
-    int SetLabel(std::string_view label11) override;
+    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                     std::unique_ptr<FileHandle>& out) override;
+    dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    dos::Result DiskFree(dos::DiskFreeInfo& info) override;
+    dos::Result GetLabel(Str11& label, bool& found) override;
+    dos::Result SetLabel(std::string_view label11) override;
     std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
     bool HostDir(const DirPath& dir, std::string& out) override;
     void Hold(const DirPath& dir) override;
 
     // The directory path of a host directory given by its host names relative to the
-    // root ("home/user"), its names pinned to the aliases it gives them (Hold). 0, or 3
+    // root ("home/user"), its names pinned to the aliases it gives them (Hold). Ok, or 3
     // when a part is missing or cannot be entered.
-    int DirPathOfHost(std::string_view rel, DirPath& out);
+    dos::Result DirPathOfHost(std::string_view rel, DirPath& out);
 
 private:
     // CanEnter, or CanPass when pseudo is true.
     bool MayUse(const DirPath& dir, bool pseudo);
-    // The host path of dir. 0, 3 (a part is gone), 152.
-    int HostPathOf(const DirPath& dir, std::string& out);
-    // The host name of the entry name denotes in dir. 0, 2, 3, 152.
-    int HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
-                  Str12& shortName);
-    int StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName, DirEntry& found,
-                      struct stat& st);
+    // The host path of dir. Ok, 3 (a part is gone), 152.
+    dos::Result HostPathOf(const DirPath& dir, std::string& out);
+    // The host name of the entry name denotes in dir. Ok, 2, 3, 152.
+    dos::Result HostEntry(const DirPath& dir, std::string_view name, std::string& dirPath, std::string& hostName,
+                          Str12& shortName);
+    dos::Result StatHostEntry(const std::string& dirPath, const std::string& hostName, const Str12& shortName,
+                              DirEntry& found, struct stat& st);
 
     std::string root_;
     std::string rootDot_;     // "ROOT/.", what Ready tests

@@ -48,7 +48,7 @@ dos::Result ReplaceOwnFile(const std::string& path, std::unique_ptr<FileHandle>&
 dos::Result CreateFirstFreeHostFile(std::vector<std::string> names, const std::string& otherwise,
                                     std::unique_ptr<FileHandle>& out, std::string* placed = nullptr);
 
-// Renames from over to (a link at to is replaced, not followed); 0 or the DOS code.
+// Renames from over to (a link at to is replaced, not followed); Ok or the DOS code.
 dos::Result RenameHostFile(const std::string& from, const std::string& to);
 // Whether anything (a link too) has that name.
 bool HostNameTaken(const std::string& path);

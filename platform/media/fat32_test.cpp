@@ -68,17 +68,17 @@ TEST(Fat32, KnownByItsBpbNotItsClusterCount) {
     EXPECT_EQ(g.bootLabelOffset, 71u);
 
     auto d = plat::MakeImageDrive(Fixture("fat32.img"));
-    ASSERT_EQ(d->Ready(), 0);
+    ASSERT_EQ(d->Ready(), plat::dos::Result::Ok);
     Str11 label;
     bool found = false;
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_TRUE(found);
     EXPECT_EQ(label.view(), "DEXLO32    ");
     std::vector<plat::DirEntry> root;
-    ASSERT_EQ(d->List({}, root), 0);
+    ASSERT_EQ(d->List({}, root), plat::dos::Result::Ok);
     EXPECT_TRUE(root.empty());
     plat::dos::DiskFreeInfo info;
-    ASSERT_EQ(d->DiskFree(info), 0);
+    ASSERT_EQ(d->DiskFree(info), plat::dos::Result::Ok);
     EXPECT_EQ(info.freeClusters, g.clusterCount - 1u);  // the root takes one
 }
 
@@ -111,11 +111,11 @@ TEST(Fat32, ListingsContentsLabelAndFreeSpaceMatchMtools) {
     TempDir t;
     std::string img = MakeFat32WithFiles(t);
     auto d = plat::MakeImageDrive(img);
-    ASSERT_EQ(d->Ready(), 0);
+    ASSERT_EQ(d->Ready(), plat::dos::Result::Ok);
     plat::DirEntry high;
-    ASSERT_EQ(d->Lookup({"HIGH"}, "NESTED", high), 0);
+    ASSERT_EQ(d->Lookup({"HIGH"}, "NESTED", high), plat::dos::Result::Ok);
     std::vector<plat::DirEntry> many;
-    ASSERT_EQ(d->List({"MANY"}, many), 0);
+    ASSERT_EQ(d->List({"MANY"}, many), plat::dos::Result::Ok);
     EXPECT_EQ(many.size(), 42u);  // over three clusters of 16 entries
     CompareWithMtools(*d, img);
 }
@@ -124,12 +124,12 @@ TEST(Fat32, LabelGoesToTheRootTheBootSectorAndItsBackup) {
     TempDir t;
     std::string img = t.Copy("fat32.img");
     auto d = plat::MakeImageDrive(img);
-    ASSERT_EQ(d->SetLabel("RENAMED"), 0);
+    ASSERT_EQ(d->SetLabel("RENAMED"), plat::dos::Result::Ok);
     EXPECT_EQ(Field(img, 71, 11), "RENAMED    ");
     EXPECT_EQ(Field(img, 6 * 512 + 71, 11), "RENAMED    ");
     Str11 label;
     bool found = false;
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "RENAMED    ");
     ExpectClean(img);
 
@@ -138,10 +138,10 @@ TEST(Fat32, LabelGoesToTheRootTheBootSectorAndItsBackup) {
     plat::fat::Geometry g;
     ASSERT_TRUE(plat::fat::ParseBootSector(b.data(), 512, g));
     Patch(img, g.ClusterOffset(2), {0xE5});
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_FALSE(found);
-    ASSERT_EQ(d->SetLabel("CREATED"), 0);
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->SetLabel("CREATED"), plat::dos::Result::Ok);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "CREATED    ");
     EXPECT_EQ(Field(img, 6 * 512 + 71, 11), "CREATED    ");
     ExpectClean(img);
@@ -153,7 +153,7 @@ TEST(Fat32, LabelWrittenIsWhatMtoolsReads) {
     }
     TempDir t;
     std::string img = MakeFat32WithFiles(t);
-    ASSERT_EQ(plat::MakeImageDrive(img)->SetLabel("NEW LABEL"), 0);
+    ASSERT_EQ(plat::MakeImageDrive(img)->SetLabel("NEW LABEL"), plat::dos::Result::Ok);
     EXPECT_EQ(Shell("mlabel -s -i '" + img + "' ::"), " Volume label is NEW LABEL  \n");
     ExpectClean(img);
 }
@@ -169,7 +169,7 @@ TEST(Fat32, LoopingRootChainKeepsWhatWasRead) {
     ASSERT_TRUE(plat::fat::ParseBootSector(b.data(), 512, g));
     // Fill the root's one cluster with live entries and point its FAT entry back at it.
     std::vector<plat::DirEntry> before;
-    ASSERT_EQ(plat::MakeImageDrive(img)->List({}, before), 0);
+    ASSERT_EQ(plat::MakeImageDrive(img)->List({}, before), plat::dos::Result::Ok);
     for (std::size_t slot = before.size() + 1; slot < 16; ++slot) {
         std::vector<unsigned char> e(32, 0);
         std::string name = "PAD" + std::to_string(slot) + "        ";
@@ -179,7 +179,7 @@ TEST(Fat32, LoopingRootChainKeepsWhatWasRead) {
     }
     Patch(img, g.SectorOffset(g.reservedSectors) + std::uint64_t{2} * 4, {2, 0, 0, 0});
     std::vector<plat::DirEntry> got;
-    EXPECT_EQ(plat::MakeImageDrive(img)->List({}, got), 100);
+    EXPECT_EQ(plat::MakeImageDrive(img)->List({}, got), plat::dos::Result::ReadError);
     EXPECT_EQ(got.size(), 15u);  // the cluster's entries, once
 }
 

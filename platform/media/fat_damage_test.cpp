@@ -42,11 +42,11 @@ int ReadFrag(plat::Drive& d) {
 }
 int ListSub(plat::Drive& d) {
     std::vector<DirEntry> v;
-    return d.List({"SUB"}, v);
+    return plat::dos::Number(d.List({"SUB"}, v));
 }
 int ListRoot(plat::Drive& d) {
     std::vector<DirEntry> v;
-    return d.List({}, v);
+    return plat::dos::Number(d.List({}, v));
 }
 
 unsigned FirstCluster(const std::string& img, unsigned slot) {
@@ -67,7 +67,8 @@ void RootPastTheImage(const std::string& img) {
 // A diskette of a DOS 1 size with a broken BPB is still read by its media byte, so the
 // BPB cases use tiny.img.
 const Damage kDamages[] = {
-    {"zero bytes per sector", "tiny.img", [](auto& p) { Patch16(p, 11, 0); }, [](auto& d) { return d.Ready(); }, 157},
+    {"zero bytes per sector", "tiny.img", [](auto& p) { Patch16(p, 11, 0); },
+     [](auto& d) { return plat::dos::Number(d.Ready()); }, 157},
     {"sectors per cluster 0", "tiny.img", [](auto& p) { Patch(p, 13, {0}); }, ListRoot, 157},
     {"root entries past the image", "label360.img", RootPastTheImage, ListRoot, 161},
     {"file chain loops", "label360.img", [](auto& p) { SetFat12(p, 11, 9); }, ReadFrag, 100},
@@ -103,31 +104,32 @@ TEST(FatDamage, DirectoryChainThatLoopsEnds) {
     std::string img = t.Copy("blank160.img");
     auto d = plat::MakeImageDrive(img);
     DirEntry many;
-    ASSERT_EQ(d->Lookup({}, "MANY", many), 0);
+    ASSERT_EQ(d->Lookup({}, "MANY", many), plat::dos::Result::Ok);
     std::vector<unsigned char> b = ReadHostFile(img);
     unsigned slot = SlotOf(img, 3, "MANY       ");
     unsigned first = Le16At(b, slot + 26);
     ASSERT_GE(first, 2u);
     SetFat12(img, first, first);
     std::vector<DirEntry> v;
-    EXPECT_EQ(plat::MakeImageDrive(img)->List({"MANY"}, v), 100);
+    EXPECT_EQ(plat::MakeImageDrive(img)->List({"MANY"}, v), plat::dos::Result::ReadError);
 }
 
 // Every call the program makes, over the whole tree; the codes must be success, a
 // "no such name" result, or a disk error.
 void Exercise(plat::Drive& d) {
     auto ok = [](int r) { return r == 0 || r == 2 || r == 3 || r == 5 || IsDiskError(r); };
-    EXPECT_TRUE(ok(d.Ready()));
+    using plat::dos::Number;
+    EXPECT_TRUE(ok(Number(d.Ready())));
     plat::dos::DiskFreeInfo info;
-    EXPECT_TRUE(ok(d.DiskFree(info)));
+    EXPECT_TRUE(ok(Number(d.DiskFree(info))));
     Str11 label;
     bool found = false;
-    EXPECT_TRUE(ok(d.GetLabel(label, found)));
+    EXPECT_TRUE(ok(Number(d.GetLabel(label, found))));
     int dirs = 0;
     std::function<void(const DirPath&)> walk = [&](const DirPath& dir) {
         if (dir.size() > 6 || ++dirs > 50) return;  // a damaged tree may point back up
         std::vector<DirEntry> list;
-        int r = d.List(dir, list);
+        int r = Number(d.List(dir, list));
         EXPECT_TRUE(ok(r)) << r;
         for (const DirEntry& e : list) {
             if (e.name == "." || e.name == "..") continue;
@@ -144,7 +146,7 @@ void Exercise(plat::Drive& d) {
         }
     };
     walk({});
-    EXPECT_TRUE(ok(d.SetLabel("FUZZED")));
+    EXPECT_TRUE(ok(Number(d.SetLabel("FUZZED"))));
 }
 
 TEST(FatDamage, RandomByteFlipsNeverCrashOrHang) {

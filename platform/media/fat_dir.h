@@ -46,7 +46,7 @@ struct DirBytes {
 
 // Reads a directory: the root (kRootCluster) or the one whose chain starts at
 // cluster. Reading stops after the cluster that holds the end mark; damage after it
-// does not matter. On a fault out keeps the whole slots read before it. 0; 100 (a
+// does not matter. On a fault out keeps the whole slots read before it. Ok; 100 (a
 // chain that loops, meets a bad or free cluster, or is longer than DOS allows); 158;
 // 161 (the image ends inside the directory).
 dos::Result ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out);
@@ -66,10 +66,10 @@ struct FatEntry {
 dos::Result ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out);
 
 // Finds an entry by name (case-insensitive) in a directory; an entry read before a
-// fault is found. 0, 2, 100, 158, 161.
+// fault is found. Ok, 2, 100, 158, 161.
 dos::Result FindEntry(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::string_view name, FatEntry& found);
 
-// The first cluster of the directory at path (kRootCluster for the root). 0; 3 when
+// The first cluster of the directory at path (kRootCluster for the root). Ok; 3 when
 // a component is missing or not a directory; 100 when an entry names a directory
 // that cannot be one; 158.
 dos::Result ResolveDir(ImageIo& io, const FatVolume& vol, const DirPath& path, std::uint32_t& cluster);

@@ -52,11 +52,11 @@ dos::Result FatDrive::FindInDir(const DirPath& dir, std::string_view name, fat::
     return fat::FindEntry(*io_, vol_, cluster, name, e);
 }
 
-int FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+dos::Result FatDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     fat::FatEntry e;
-    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return r;
     found = e.entry;
-    return 0;
+    return dos::Result::Ok;
 }
 
 // A directory whose entry names no cluster of the disk (0, or past its end) is entered,
@@ -75,69 +75,69 @@ std::optional<dos::DirIdentity> FatDrive::Identity(const DirPath& dir) {
     return dos::DirIdentity{0, cluster};
 }
 
-int FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     std::uint32_t cluster = 0;
-    if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return dos::Number(r);
+    if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return r;
     std::vector<fat::FatEntry> entries;
     dos::Result result = fat::ListDir(*io_, vol_, cluster, entries);
     out.reserve(entries.size());
     for (const fat::FatEntry& e : entries) out.push_back(e.entry);
-    return dos::Number(result);
+    return result;
 }
 
-int FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
+dos::Result FatDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                           std::unique_ptr<FileHandle>& out) {
     fat::FatEntry e;
-    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
-    if (e.entry.attr & dos::attr::Directory) return dos::Number(dos::Result::AccessDenied);
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return r;
+    if (e.entry.attr & dos::attr::Directory) return dos::Result::AccessDenied;
     if (mode != dos::FileMode::Read) {
         if (mode == dos::FileMode::ReadWrite && (e.entry.attr & dos::attr::ReadOnly)) {
-            return dos::Number(dos::Result::AccessDenied);
+            return dos::Result::AccessDenied;
         }
-        return dos::Number(dos::Result::WriteProtected);  // files on images are not written
+        return dos::Result::WriteProtected;  // files on images are not written
     }
 
     const fat::Geometry& g = vol_.geometry();
     std::vector<std::uint32_t> clusters;
     if (e.entry.size > 0) {
-        if (e.firstCluster == 0) return dos::Number(dos::Result::ReadError);
+        if (e.firstCluster == 0) return dos::Result::ReadError;
         std::uint64_t need = (e.entry.size + g.ClusterBytes() - 1) / g.ClusterBytes();
-        if (need > g.clusterCount) return dos::Number(dos::Result::ReadError);  // larger than the disk
-        if (dos::Result r = vol_.Chain(e.firstCluster, static_cast<std::uint32_t>(need), clusters); Failed(r))
-            return dos::Number(r);
+        if (need > g.clusterCount) return dos::Result::ReadError;  // larger than the disk
+        if (dos::Result r = vol_.Chain(e.firstCluster, static_cast<std::uint32_t>(need), clusters); Failed(r)) return r;
     }
     out = std::make_unique<FatFile>(io_, g, std::move(clusters), e.entry.size);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int FatDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+dos::Result FatDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
     (void)name;
     (void)out;
     std::uint32_t cluster = 0;
-    if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return dos::Number(r);
-    return dos::Number(dos::Result::WriteProtected);  // files are not written into images
+    if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return r;
+    return dos::Result::WriteProtected;  // files are not written into images
 }
 
 // Free space is counted in the FAT: FAT32's FSInfo count is a hint that other
 // systems leave stale.
-int FatDrive::DiskFree(dos::DiskFreeInfo& info) {
+dos::Result FatDrive::DiskFree(dos::DiskFreeInfo& info) {
     const fat::Geometry& g = vol_.geometry();
     info.sectorsPerCluster = g.sectorsPerCluster;
     info.bytesPerSector = g.bytesPerSector;
     info.freeClusters = vol_.FreeClusters();
     info.totalClusters = g.clusterCount;
-    return 0;
+    return dos::Result::Ok;
 }
 
-int FatDrive::GetLabel(Str11& label, bool& found) {
+dos::Result FatDrive::GetLabel(Str11& label, bool& found) {
     found = false;
-    return dos::Number(fat::ReadLabel(*io_, vol_, label, found));
+    return fat::ReadLabel(*io_, vol_, label, found);
 }
 
-int FatDrive::SetLabel(std::string_view label11) {
+dos::Result FatDrive::SetLabel(std::string_view label11) {
     std::uint16_t date = 0, time = 0;
     DosNow(date, time);
-    return dos::Number(fat::WriteLabel(*io_, vol_, label11, date, time));
+    return fat::WriteLabel(*io_, vol_, label11, date, time);
 }
 
 dos::Result OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {

@@ -22,15 +22,16 @@ class FatDrive final : public Drive {
 public:
     FatDrive(std::shared_ptr<fat::ImageIo> io, fat::FatVolume vol) : io_(std::move(io)), vol_(std::move(vol)) {}
 
-    int Ready() override { return 0; }
-    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    dos::Result Ready() override { return dos::Result::Ok; }
+    dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
-    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
-    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
-    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
-    int DiskFree(dos::DiskFreeInfo& info) override;
-    int GetLabel(Str11& label, bool& found) override;
-    int SetLabel(std::string_view label11) override;
+    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                     std::unique_ptr<FileHandle>& out) override;
+    dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    dos::Result DiskFree(dos::DiskFreeInfo& info) override;
+    dos::Result GetLabel(Str11& label, bool& found) override;
+    dos::Result SetLabel(std::string_view label11) override;
     std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
 
 private:
@@ -41,7 +42,7 @@ private:
     fat::FatVolume vol_;
 };
 
-// Loads the FAT volume of an image as a drive. 0; 157 when it holds none; 100, 161
+// Loads the FAT volume of an image as a drive. Ok; 157 when it holds none; 100, 161
 // when its FAT cannot be read.
 dos::Result OpenFatMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
 

@@ -52,9 +52,9 @@ std::string Lines() {
 
 TEST(FatDrive, RootListingHoldsNamesAttributesSizesAndDates) {
     auto d = plat::MakeImageDrive(Fixture("label360.img"));
-    ASSERT_EQ(d->Ready(), 0);
+    ASSERT_EQ(d->Ready(), plat::dos::Result::Ok);
     std::vector<DirEntry> got;
-    ASSERT_EQ(d->List({}, got), 0);
+    ASSERT_EQ(d->List({}, got), plat::dos::Result::Ok);
     // No label, no deleted GONE.TXT, no long-name entries, no "." at the root.
     ASSERT_EQ(got.size(), std::size(kLabelRoot));
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -70,7 +70,7 @@ TEST(FatDrive, RootListingHoldsNamesAttributesSizesAndDates) {
 TEST(FatDrive, SubdirectoriesListDotEntriesFirstAndSpanClusters) {
     auto d = plat::MakeImageDrive(Fixture("label360.img"));
     std::vector<DirEntry> got;
-    ASSERT_EQ(d->List({"SUB", "NESTED"}, got), 0);
+    ASSERT_EQ(d->List({"SUB", "NESTED"}, got), plat::dos::Result::Ok);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].name.view(), ".");
     EXPECT_EQ(got[1].name.view(), "..");
@@ -80,7 +80,7 @@ TEST(FatDrive, SubdirectoriesListDotEntriesFirstAndSpanClusters) {
 
     // MANY holds 22 entries in clusters of 16 entries.
     auto b = plat::MakeImageDrive(Fixture("blank160.img"));
-    ASSERT_EQ(b->List({"MANY"}, got), 0);
+    ASSERT_EQ(b->List({"MANY"}, got), plat::dos::Result::Ok);
     ASSERT_EQ(got.size(), 22u);
     EXPECT_EQ(got[2].name.view(), "F01.TXT");
     EXPECT_EQ(got[21].name.view(), "F20.TXT");
@@ -112,7 +112,7 @@ TEST(FatDrive, FilesReadBackAsCopiedAcrossClustersAndFragments) {
 TEST(FatDrive, SeekReadsFromAnyPositionAndStopsAtTheEnd) {
     auto d = plat::MakeImageDrive(Fixture("label360.img"));
     std::unique_ptr<plat::FileHandle> h;
-    ASSERT_EQ(d->Open({"SUB"}, "LINES.TXT", plat::dos::FileMode::Read, h), 0);
+    ASSERT_EQ(d->Open({"SUB"}, "LINES.TXT", plat::dos::FileMode::Read, h), plat::dos::Result::Ok);
     std::uint64_t size = 0;
     ASSERT_EQ(h->Size(size), plat::dos::Result::Ok);
     EXPECT_EQ(size, 3300u);
@@ -133,21 +133,21 @@ TEST(FatDrive, SeekReadsFromAnyPositionAndStopsAtTheEnd) {
 TEST(FatDrive, LookupFindsShortNamesOnly) {
     auto d = plat::MakeImageDrive(Fixture("label360.img"));
     DirEntry e;
-    ASSERT_EQ(d->Lookup({}, "longfi~1.txt", e), 0);
+    ASSERT_EQ(d->Lookup({}, "longfi~1.txt", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.name.view(), "LONGFI~1.TXT");
-    EXPECT_EQ(d->Lookup({}, "Long File Name.txt", e), 2);
-    EXPECT_EQ(d->Lookup({}, "GONE.TXT", e), 2);    // deleted
-    EXPECT_EQ(d->Lookup({}, "DEXLO TEST", e), 2);  // the label is no file
-    ASSERT_EQ(d->Lookup({"sub"}, "nested", e), 0);
+    EXPECT_EQ(d->Lookup({}, "Long File Name.txt", e), plat::dos::Result::FileNotFound);
+    EXPECT_EQ(d->Lookup({}, "GONE.TXT", e), plat::dos::Result::FileNotFound);    // deleted
+    EXPECT_EQ(d->Lookup({}, "DEXLO TEST", e), plat::dos::Result::FileNotFound);  // the label is no file
+    ASSERT_EQ(d->Lookup({"sub"}, "nested", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.attr, 0x10);
-    EXPECT_EQ(d->Lookup({"NOPE"}, "X", e), 3);
-    EXPECT_EQ(d->Lookup({"README.TXT"}, "X", e), 3);
+    EXPECT_EQ(d->Lookup({"NOPE"}, "X", e), plat::dos::Result::PathNotFound);
+    EXPECT_EQ(d->Lookup({"README.TXT"}, "X", e), plat::dos::Result::PathNotFound);
     EXPECT_TRUE(d->CanEnter({}));
     EXPECT_TRUE(d->CanEnter({"SUB", "NESTED"}));
     EXPECT_FALSE(d->CanEnter({"README.TXT"}));
     EXPECT_FALSE(d->CanEnter({"SUB", "NOPE"}));
     std::vector<DirEntry> list;
-    EXPECT_EQ(d->List({"NOPE"}, list), 3);
+    EXPECT_EQ(d->List({"NOPE"}, list), plat::dos::Result::PathNotFound);
 }
 
 TEST(FatDrive, FilesAreOpenedForReadingOnly) {
@@ -155,26 +155,26 @@ TEST(FatDrive, FilesAreOpenedForReadingOnly) {
     std::string img = t.Copy("label360.img");
     auto d = plat::MakeImageDrive(img);
     std::unique_ptr<plat::FileHandle> h;
-    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::Write, h), 150);
-    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::ReadWrite, h), 150);
-    EXPECT_EQ(d->Open({}, "READONLY.TXT", plat::dos::FileMode::ReadWrite, h), 5);
-    EXPECT_EQ(d->Open({}, "SUB", plat::dos::FileMode::Read, h), 5);
-    EXPECT_EQ(d->Open({}, "NONE.TXT", plat::dos::FileMode::Read, h), 2);
-    EXPECT_EQ(d->Open({"NOPE"}, "README.TXT", plat::dos::FileMode::Read, h), 3);
-    EXPECT_EQ(d->Create({}, "NEW.TXT", h), 150);
-    EXPECT_EQ(d->Create({"NOPE"}, "NEW.TXT", h), 3);
+    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::Write, h), plat::dos::Result::WriteProtected);
+    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::ReadWrite, h), plat::dos::Result::WriteProtected);
+    EXPECT_EQ(d->Open({}, "READONLY.TXT", plat::dos::FileMode::ReadWrite, h), plat::dos::Result::AccessDenied);
+    EXPECT_EQ(d->Open({}, "SUB", plat::dos::FileMode::Read, h), plat::dos::Result::AccessDenied);
+    EXPECT_EQ(d->Open({}, "NONE.TXT", plat::dos::FileMode::Read, h), plat::dos::Result::FileNotFound);
+    EXPECT_EQ(d->Open({"NOPE"}, "README.TXT", plat::dos::FileMode::Read, h), plat::dos::Result::PathNotFound);
+    EXPECT_EQ(d->Create({}, "NEW.TXT", h), plat::dos::Result::WriteProtected);
+    EXPECT_EQ(d->Create({"NOPE"}, "NEW.TXT", h), plat::dos::Result::PathNotFound);
     EXPECT_EQ(h, nullptr);
     EXPECT_EQ(ReadHostFile(img), ReadHostFile(Fixture("label360.img")));
 }
 
 TEST(FatDrive, FreeSpaceCountsFreeClusters) {
     plat::dos::DiskFreeInfo info;
-    ASSERT_EQ(plat::MakeImageDrive(Fixture("label360.img"))->DiskFree(info), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("label360.img"))->DiskFree(info), plat::dos::Result::Ok);
     EXPECT_EQ(info.sectorsPerCluster, 2u);
     EXPECT_EQ(info.bytesPerSector, 512u);
     EXPECT_EQ(info.totalClusters, 354u);
     EXPECT_EQ(info.freeClusters * 1024, 344064u);  // as mdir reports it
-    ASSERT_EQ(plat::MakeImageDrive(Fixture("blank160.img"))->DiskFree(info), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("blank160.img"))->DiskFree(info), plat::dos::Result::Ok);
     EXPECT_EQ(info.freeClusters * info.sectorsPerCluster * info.bytesPerSector, 148480u);
 }
 
@@ -185,19 +185,19 @@ TEST(FatDrive, MissingOrUnusableImageIsNotReady) {
     chmod(noRead.c_str(), 0);
     for (const std::string& path : {t.File("missing.img"), t.path(), t.File("pipe.img")}) {
         auto d = plat::MakeImageDrive(path);
-        EXPECT_EQ(d->Ready(), 152) << path;
+        EXPECT_EQ(d->Ready(), plat::dos::Result::NotReady) << path;
         std::vector<DirEntry> list;
-        EXPECT_EQ(d->List({}, list), 152);
+        EXPECT_EQ(d->List({}, list), plat::dos::Result::NotReady);
         Str11 label;
         bool found = true;
-        EXPECT_EQ(d->GetLabel(label, found), 152);
+        EXPECT_EQ(d->GetLabel(label, found), plat::dos::Result::NotReady);
         EXPECT_FALSE(found);
-        EXPECT_EQ(d->SetLabel("X"), 152);
+        EXPECT_EQ(d->SetLabel("X"), plat::dos::Result::NotReady);
         plat::dos::DiskFreeInfo info;
-        EXPECT_EQ(d->DiskFree(info), 152);
+        EXPECT_EQ(d->DiskFree(info), plat::dos::Result::NotReady);
     }
     if (geteuid() != 0) {
-        EXPECT_EQ(plat::MakeImageDrive(noRead)->Ready(), 152);
+        EXPECT_EQ(plat::MakeImageDrive(noRead)->Ready(), plat::dos::Result::NotReady);
     }
 }
 
@@ -206,12 +206,12 @@ TEST(FatDrive, ReplacedImageIsSeenAsAnotherDisk) {
     std::string img = t.Copy("tiny.img", "a.img");
     auto d = plat::MakeImageDrive(img);
     DirEntry e;
-    ASSERT_EQ(d->Lookup({}, "A.TXT", e), 0);
+    ASSERT_EQ(d->Lookup({}, "A.TXT", e), plat::dos::Result::Ok);
     fs::copy_file(Fixture("blank160.img"), img, fs::copy_options::overwrite_existing);
-    EXPECT_EQ(d->Lookup({}, "A.TXT", e), 2);
-    EXPECT_EQ(d->Lookup({}, "ONE.TXT", e), 0);
+    EXPECT_EQ(d->Lookup({}, "A.TXT", e), plat::dos::Result::FileNotFound);
+    EXPECT_EQ(d->Lookup({}, "ONE.TXT", e), plat::dos::Result::Ok);
     fs::remove(img);
-    EXPECT_EQ(d->Ready(), 152);
+    EXPECT_EQ(d->Ready(), plat::dos::Result::NotReady);
 }
 
 }  // namespace

@@ -69,12 +69,12 @@ struct Geometry {
 bool ParseBootSector(const std::uint8_t* boot, std::size_t n, Geometry& g);
 
 // The geometry of the volume an image holds: from its BPB, or for a DOS 1 diskette
-// (no BPB) from its media byte and size. 0; 157 when it holds no FAT volume; 100.
+// (no BPB) from its media byte and size. Ok; 157 when it holds no FAT volume; 100.
 dos::Result ProbeGeometry(ImageIo& io, Geometry& g);
 
 class FatVolume {
 public:
-    // Reads the boot sector and the FAT in use. 0; 157 when the image holds no FAT
+    // Reads the boot sector and the FAT in use. Ok; 157 when the image holds no FAT
     // volume; 161 when the image ends inside the FAT; 100.
     dos::Result Load(ImageIo& io);
 
@@ -85,7 +85,7 @@ public:
 
     // Follows the chain that starts at first. want > 0: exactly that many clusters
     // (a file of known size); want = 0: up to the end mark, at most limit clusters (a
-    // directory). out keeps the clusters passed before a fault. 0; 100 when the chain
+    // directory). out keeps the clusters passed before a fault. Ok; 100 when the chain
     // loops, meets a free cluster or one marked bad, ends too early or is too long;
     // 158 when it leaves the disk.
     dos::Result Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out,

@@ -49,7 +49,7 @@ TEST(FatImage, DisketteFormatsGiveTheirGeometry) {
         EXPECT_TRUE(g.extendedBoot);
 
         plat::dos::DiskFreeInfo info;
-        ASSERT_EQ(plat::MakeImageDrive(img)->DiskFree(info), 0);
+        ASSERT_EQ(plat::MakeImageDrive(img)->DiskFree(info), plat::dos::Result::Ok);
         EXPECT_EQ(info.freeClusters, f.clusters);  // an empty disk
         EXPECT_EQ(info.totalClusters, f.clusters);
     }
@@ -79,10 +79,10 @@ TEST(FatImage, Fat16SuperfloppyIsRead) {
     EXPECT_EQ(back, data);
     Str11 label;
     bool found = false;
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "SUPER      ");
     plat::dos::DiskFreeInfo info;
-    ASSERT_EQ(d->DiskFree(info), 0);
+    ASSERT_EQ(d->DiskFree(info), plat::dos::Result::Ok);
     EXPECT_EQ(info.freeClusters, g.clusterCount - (20000 + 511) / 512);
 }
 
@@ -91,18 +91,18 @@ TEST(FatImage, Dos1DisketteWithoutBpbIsKnownByItsMediaByte) {
     std::string img = t.Copy("blank160.img");
     Patch(img, 11, std::vector<unsigned char>(51, 0));  // the whole BPB gone
     auto d = plat::MakeImageDrive(img);
-    ASSERT_EQ(d->Ready(), 0);
+    ASSERT_EQ(d->Ready(), plat::dos::Result::Ok);
     plat::DirEntry e;
-    EXPECT_EQ(d->Lookup({"MANY"}, "F20.TXT", e), 0);
+    EXPECT_EQ(d->Lookup({"MANY"}, "F20.TXT", e), plat::dos::Result::Ok);
     plat::dos::DiskFreeInfo info;
-    ASSERT_EQ(d->DiskFree(info), 0);
+    ASSERT_EQ(d->DiskFree(info), plat::dos::Result::Ok);
     EXPECT_EQ(info.totalClusters, 313u);
 
     // The same bytes in an image of another size are no diskette.
     std::string cut = t.File("cut.img");
     fs::copy_file(img, cut);
     fs::resize_file(cut, 160 * 1024 - 512);
-    EXPECT_EQ(plat::MakeImageDrive(cut)->Ready(), 157);
+    EXPECT_EQ(plat::MakeImageDrive(cut)->Ready(), plat::dos::Result::UnknownMedia);
 }
 
 TEST(FatImage, ImpossibleBootSectorsAreRejected) {

@@ -38,7 +38,7 @@ struct ImageStamp {
 };
 
 // Opens an image file for reading: a regular file or a block device. Never blocks
-// on a FIFO. 0, or 152 when it is missing, unreadable or of another kind. The file
+// on a FIFO. Ok, or 152 when it is missing, unreadable or of another kind. The file
 // is opened for writing only when a write comes, and a file whose owner write
 // permission is off counts as write-protected even for root.
 dos::Result OpenHostImage(const std::string& path, std::unique_ptr<ImageIo>& out, ImageStamp* stamp = nullptr);

@@ -14,12 +14,12 @@ namespace plat::fat {
 
 // The label as stored (11 characters, blanks kept; CR, LF and ^Z as "_"); found =
 // false when the root holds no label entry. A label entry read before a fault in
-// the root is found; otherwise the fault is the result: 0, 100, 158, 161.
+// the root is found; otherwise the fault is the result: Ok, 100, 158, 161.
 dos::Result ReadLabel(ImageIo& io, const FatVolume& vol, Str11& label, bool& found);
 
 // Renames the label entry, or creates one in the first free root slot; then writes
 // the boot sector's label field. label11 is cut or blank-padded to 11 characters;
-// date and time stamp a new entry. 0; 150 when the image cannot be written; 5 when
+// date and time stamp a new entry. Ok; 150 when the image cannot be written; 5 when
 // the root is full or the name cannot be stored; 158 when the volume is larger than
 // the image (nothing is written); 100, 160.
 dos::Result WriteLabel(ImageIo& io, const FatVolume& vol, std::string_view label11, std::uint16_t date,

@@ -40,10 +40,10 @@ void ExpectCleanImage(const std::string& img) {
 TEST(FatLabel, ReadsTheRootLabelEntry) {
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeImageDrive(Fixture("label360.img"))->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("label360.img"))->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_TRUE(found);
     EXPECT_EQ(label.view(), "DEXLO TEST ");
-    ASSERT_EQ(plat::MakeImageDrive(Fixture("blank160.img"))->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("blank160.img"))->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_FALSE(found);  // the boot sector's "NO NAME" is no label
 }
 
@@ -52,17 +52,17 @@ TEST(FatLabel, CreateWritesAnEntryAndTheBootSectorField) {
     std::string img = t.Copy("blank160.img");
     auto d = plat::MakeImageDrive(img);
     std::vector<plat::DirEntry> before, after;
-    ASSERT_EQ(d->List({}, before), 0);
-    ASSERT_EQ(d->SetLabel("NEW LABEL"), 0);
+    ASSERT_EQ(d->List({}, before), plat::dos::Result::Ok);
+    ASSERT_EQ(d->SetLabel("NEW LABEL"), plat::dos::Result::Ok);
 
     Str11 label;
     bool found = false;
-    ASSERT_EQ(plat::MakeImageDrive(img)->GetLabel(label, found), 0);
+    ASSERT_EQ(plat::MakeImageDrive(img)->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_TRUE(found);
     EXPECT_EQ(label.view(), "NEW LABEL  ");
     EXPECT_EQ(BootLabel(img), "NEW LABEL  ");
     EXPECT_EQ(RootLabelEntries(img, 3, 64), 1);
-    ASSERT_EQ(d->List({}, after), 0);
+    ASSERT_EQ(d->List({}, after), plat::dos::Result::Ok);
     EXPECT_EQ(after.size(), before.size());  // the label is not listed
     if (HaveTool("mlabel")) {
         EXPECT_EQ(MtoolsLabel(img), " Volume label is NEW LABEL  \n");
@@ -74,11 +74,11 @@ TEST(FatLabel, RenameRewritesTheOneEntry) {
     TempDir t;
     std::string img = t.Copy("label360.img");
     auto d = plat::MakeImageDrive(img);
-    ASSERT_EQ(d->SetLabel("RENAMED"), 0);
-    ASSERT_EQ(d->SetLabel("AGAIN'S"), 0);
+    ASSERT_EQ(d->SetLabel("RENAMED"), plat::dos::Result::Ok);
+    ASSERT_EQ(d->SetLabel("AGAIN'S"), plat::dos::Result::Ok);
     Str11 label;
     bool found = false;
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "AGAIN'S    ");
     EXPECT_EQ(BootLabel(img), "AGAIN'S    ");
     EXPECT_EQ(RootLabelEntries(img, 5, 112), 1);
@@ -95,11 +95,11 @@ TEST(FatLabel, CreateReusesADeletedSlot) {
     auto d = plat::MakeImageDrive(img);
     Str11 label;
     bool found = true;
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_FALSE(found);
-    ASSERT_EQ(d->SetLabel("BACK"), 0);
+    ASSERT_EQ(d->SetLabel("BACK"), plat::dos::Result::Ok);
     EXPECT_EQ(ReadHostFile(img)[std::size_t{5} * 512], 'B');
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_EQ(label.view(), "BACK       ");
 }
 
@@ -115,7 +115,7 @@ TEST(FatLabel, FullRootRefusesANewLabel) {
         Patch(img, 3 * 512 + i * 32, e);
     }
     auto d = plat::MakeImageDrive(img);
-    EXPECT_EQ(d->SetLabel("FULL"), 5);
+    EXPECT_EQ(d->SetLabel("FULL"), plat::dos::Result::AccessDenied);
 }
 
 TEST(FatLabel, WriteProtectedImageGives150AndStaysUnchanged) {
@@ -124,11 +124,11 @@ TEST(FatLabel, WriteProtectedImageGives150AndStaysUnchanged) {
         std::string img = t.Copy(name);
         ASSERT_EQ(chmod(img.c_str(), 0444), 0);
         auto d = plat::MakeImageDrive(img);
-        EXPECT_EQ(d->SetLabel("NOPE"), 150) << name;
+        EXPECT_EQ(d->SetLabel("NOPE"), plat::dos::Result::WriteProtected) << name;
         EXPECT_EQ(ReadHostFile(img), ReadHostFile(Fixture(name)));
         Str11 label;
         bool found = false;
-        EXPECT_EQ(d->GetLabel(label, found), 0);  // still readable
+        EXPECT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);  // still readable
     }
 }
 
@@ -143,13 +143,13 @@ TEST(FatLabel, AVolumeLargerThanItsImageIsNotWritten) {
         const std::vector<unsigned char> before = ReadHostFile(img);
         auto d = plat::MakeImageDrive(img);
         std::vector<plat::DirEntry> root;
-        EXPECT_EQ(d->List({}, root), 0);
-        EXPECT_EQ(d->SetLabel("NEW LABEL"), plat::dos::err::SectorNotFound);
+        EXPECT_EQ(d->List({}, root), plat::dos::Result::Ok);
+        EXPECT_EQ(d->SetLabel("NEW LABEL"), plat::dos::Result::SectorNotFound);
         EXPECT_TRUE(ReadHostFile(img) == before);
     }
     auto trimmed = plat::MakeImageDrive(Fixture("trimmed.img"));
     std::vector<plat::DirEntry> root;
-    ASSERT_EQ(trimmed->List({}, root), 0);
+    ASSERT_EQ(trimmed->List({}, root), plat::dos::Result::Ok);
     ASSERT_EQ(root.size(), 1u);
     EXPECT_EQ(root[0].name.view(), "A.TXT");
 }

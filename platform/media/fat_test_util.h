@@ -103,7 +103,7 @@ inline std::string Shell(const std::string& cmd) {
 inline int ReadWhole(plat::Drive& d, const plat::DirPath& dir, std::string_view name, std::string& out) {
     out.clear();
     std::unique_ptr<plat::FileHandle> h;
-    if (int r = d.Open(dir, name, plat::dos::FileMode::Read, h)) return r;
+    if (plat::dos::Result r = d.Open(dir, name, plat::dos::FileMode::Read, h); Failed(r)) return plat::dos::Number(r);
     char buf[700];  // not a divisor of the cluster size, so reads cross clusters
     for (;;) {
         std::uint32_t got = 0;
@@ -184,7 +184,7 @@ inline void CompareWithMtools(plat::Drive& d, const std::string& image) {
     std::function<void(const plat::DirPath&, const std::string&)> walk = [&](const plat::DirPath& dir,
                                                                              const std::string& path) {
         std::vector<plat::DirEntry> got;
-        ASSERT_EQ(d.List(dir, got), 0) << path;
+        ASSERT_EQ(d.List(dir, got), plat::dos::Result::Ok) << path;
         std::vector<MdirLine> ours;
         for (const plat::DirEntry& e : got) ours.push_back(AsMdir(e));
         EXPECT_EQ(ours, Mdir(image, path.empty() ? "/" : path).entries) << image << " " << path;
@@ -206,11 +206,11 @@ inline void CompareWithMtools(plat::Drive& d, const std::string& image) {
     MdirListing root = Mdir(image, "/");
     Str11 label;
     bool found = false;
-    ASSERT_EQ(d.GetLabel(label, found), 0);
+    ASSERT_EQ(d.GetLabel(label, found), plat::dos::Result::Ok);
     std::string ours = found ? label.str() : "";
     EXPECT_EQ(ours.erase(ours.find_last_not_of(' ') + 1), root.label) << image;
     plat::dos::DiskFreeInfo info;
-    ASSERT_EQ(d.DiskFree(info), 0);
+    ASSERT_EQ(d.DiskFree(info), plat::dos::Result::Ok);
     EXPECT_EQ(static_cast<long long>(info.freeClusters * info.sectorsPerCluster * info.bytesPerSector), root.bytesFree)
         << image;
 }

@@ -13,7 +13,7 @@ namespace fuzz {
 
 inline void ReadFile(plat::Drive& d, const plat::DirPath& dir, const plat::DirEntry& e) {
     std::unique_ptr<plat::FileHandle> h;
-    if (d.Open(dir, e.name.view(), plat::dos::FileMode::Read, h) != 0) return;
+    if (Failed(d.Open(dir, e.name.view(), plat::dos::FileMode::Read, h))) return;
     std::uint64_t size = 0;
     (void)h->Size(size);
     char buf[4096];

@@ -35,19 +35,19 @@ Drive* ImageDrive::Medium(dos::Result& code) {
 }
 
 template <typename Call>
-int ImageDrive::OnMedium(Call call) {
+dos::Result ImageDrive::OnMedium(Call call) {
     dos::Result code = dos::Result::Ok;
     Drive* m = Medium(code);
-    return m ? call(*m) : dos::Number(code);
+    return m ? call(*m) : code;
 }
 
-int ImageDrive::Ready() {
+dos::Result ImageDrive::Ready() {
     dos::Result code = dos::Result::Ok;
     Medium(code);
-    return dos::Number(code);
+    return code;
 }
 
-int ImageDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+dos::Result ImageDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     return OnMedium([&](Drive& m) { return m.Lookup(dir, name, found); });
 }
 
@@ -57,29 +57,30 @@ bool ImageDrive::CanEnter(const DirPath& dir) {
     return m != nullptr && m->CanEnter(dir);
 }
 
-int ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     return OnMedium([&](Drive& m) { return m.List(dir, out); });
 }
 
-int ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
+dos::Result ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                             std::unique_ptr<FileHandle>& out) {
     return OnMedium([&](Drive& m) { return m.Open(dir, name, mode, out); });
 }
 
-int ImageDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+dos::Result ImageDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
     return OnMedium([&](Drive& m) { return m.Create(dir, name, out); });
 }
 
-int ImageDrive::DiskFree(dos::DiskFreeInfo& info) {
+dos::Result ImageDrive::DiskFree(dos::DiskFreeInfo& info) {
     return OnMedium([&](Drive& m) { return m.DiskFree(info); });
 }
 
-int ImageDrive::GetLabel(Str11& label, bool& found) {
+dos::Result ImageDrive::GetLabel(Str11& label, bool& found) {
     found = false;
     return OnMedium([&](Drive& m) { return m.GetLabel(label, found); });
 }
 
-int ImageDrive::SetLabel(std::string_view label11) {
+dos::Result ImageDrive::SetLabel(std::string_view label11) {
     return OnMedium([&](Drive& m) { return m.SetLabel(label11); });
 }
 

@@ -20,17 +20,18 @@ class ImageDrive final : public Drive {
 public:
     ImageDrive(std::string path, std::optional<int> partition) : path_(std::move(path)), partition_(partition) {}
 
-    // 0; 152 when the file is missing or unreadable; 157 when it holds no usable
+    // Ok; 152 when the file is missing or unreadable; 157 when it holds no usable
     // medium; 100 or 161 when its tables cannot be read.
-    int Ready() override;
-    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    dos::Result Ready() override;
+    dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
-    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
-    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
-    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
-    int DiskFree(dos::DiskFreeInfo& info) override;
-    int GetLabel(Str11& label, bool& found) override;
-    int SetLabel(std::string_view label11) override;
+    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                     std::unique_ptr<FileHandle>& out) override;
+    dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    dos::Result DiskFree(dos::DiskFreeInfo& info) override;
+    dos::Result GetLabel(Str11& label, bool& found) override;
+    dos::Result SetLabel(std::string_view label11) override;
     std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
 
 private:
@@ -38,7 +39,7 @@ private:
     Drive* Medium(dos::Result& code);
     // call on the medium, or the code that there is none.
     template <typename Call>
-    int OnMedium(Call call);
+    dos::Result OnMedium(Call call);
 
     std::string path_;
     std::optional<int> partition_;

@@ -83,7 +83,7 @@ TEST_F(ImageErrors, DirectoryReadToADamageGivesItsEntriesThenTheError) {
     std::string loop = t_.Copy("blank160.img", "loop.img");
     auto d = plat::MakeImageDrive(cut);
     plat::DirEntry many;
-    ASSERT_EQ(d->Lookup({}, "MANY", many), 0);
+    ASSERT_EQ(d->Lookup({}, "MANY", many), plat::dos::Result::Ok);
     std::vector<unsigned char> b = ReadHostFile(cut);
     unsigned first = 0;
     for (std::size_t at = std::size_t{3} * 512; at < std::size_t{7} * 512; at += 32)

@@ -31,7 +31,7 @@ namespace plat::fat {
 // True when the image starts as an ImageDisk file ("IMD ").
 bool IsImageDisk(ImageIo& file);
 
-// Decodes an ImageDisk file. 0; 157 when not one sector can be read from it, its
+// Decodes an ImageDisk file. Ok; 157 when not one sector can be read from it, its
 // sectors are of more than one size, or it describes more than a diskette could hold;
 // 100.
 dos::Result DecodeImageDisk(ImageIo& file, std::shared_ptr<ImageIo>& out);

@@ -30,7 +30,7 @@ TEST(ImageDisk, IsReadOnly) {
     TempDir t;
     std::string img = t.Copy("label360.imd");
     auto d = plat::MakeImageDrive(img);
-    EXPECT_EQ(d->SetLabel("NEW"), 150);
+    EXPECT_EQ(d->SetLabel("NEW"), plat::dos::Result::WriteProtected);
     EXPECT_EQ(ReadHostFile(img), ReadHostFile(Fixture("label360.imd")));
 }
 
@@ -39,7 +39,7 @@ TEST(ImageDisk, SectorsWithErrorsOrNoDataGiveTheirDiskErrors) {
     // (after its end mark, never needed) was not read.
     auto d = plat::MakeImageDrive(Fixture("damaged.imd"));
     std::vector<plat::DirEntry> root;
-    EXPECT_EQ(d->List({}, root), 0);
+    EXPECT_EQ(d->List({}, root), plat::dos::Result::Ok);
     EXPECT_EQ(root.size(), 10u);
     std::string s;
     EXPECT_EQ(ReadWhole(*d, {}, "FRAG.TXT", s), 154);
@@ -78,7 +78,7 @@ TEST(ImageDisk, DamageFurtherOnKeepsTheTracksBeforeIt) {
         WriteHostFile(img, b);
         auto d = plat::MakeImageDrive(img);
         std::vector<plat::DirEntry> root;
-        EXPECT_EQ(d->List({}, root), 0) << c.what;
+        EXPECT_EQ(d->List({}, root), plat::dos::Result::Ok) << c.what;
         EXPECT_EQ(root.size(), 10u) << c.what;
         std::string s;
         EXPECT_EQ(ReadWhole(*d, {}, "README.TXT", s), 0) << c.what;
@@ -114,7 +114,7 @@ TEST(ImageDisk, DamagedFilesAreNoMedium) {
         c.damage(b);
         std::string img = t.File("damaged.imd");
         WriteHostFile(img, b);
-        EXPECT_EQ(plat::MakeImageDrive(img)->Ready(), 157) << c.what;
+        EXPECT_EQ(plat::MakeImageDrive(img)->Ready(), plat::dos::Result::UnknownMedia) << c.what;
     }
 }
 

@@ -84,11 +84,11 @@ dos::Result IsoDrive::FindInDir(const DirPath& dir, std::string_view name, iso::
     return dos::Result::Ok;
 }
 
-int IsoDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
+dos::Result IsoDrive::Lookup(const DirPath& dir, std::string_view name, DirEntry& found) {
     iso::IsoEntry e;
-    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return r;
     found = e.entry;
-    return 0;
+    return dos::Result::Ok;
 }
 
 bool IsoDrive::CanEnter(const DirPath& dir) {
@@ -102,51 +102,52 @@ std::optional<dos::DirIdentity> IsoDrive::Identity(const DirPath& dir) {
     return dos::DirIdentity{0, d.extents.empty() ? 0 : d.extents.front().offset};
 }
 
-int IsoDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result IsoDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
     out.clear();
     iso::IsoEntry d;
-    if (dos::Result r = ResolveDir(dir, d); Failed(r)) return dos::Number(r);
+    if (dos::Result r = ResolveDir(dir, d); Failed(r)) return r;
     const Listing& l = ListOf(d, dir.empty());
     out.reserve(l.entries.size());
     for (const iso::IsoEntry& e : l.entries) out.push_back(e.entry);
-    return dos::Number(l.result);
+    return l.result;
 }
 
-int IsoDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) {
+dos::Result IsoDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                           std::unique_ptr<FileHandle>& out) {
     iso::IsoEntry e;
-    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return dos::Number(r);
-    if (e.entry.attr & dos::attr::Directory) return dos::Number(dos::Result::AccessDenied);
-    if (mode == dos::FileMode::ReadWrite) return dos::Number(dos::Result::AccessDenied);  // the read-only attribute
-    if (mode != dos::FileMode::Read) return dos::Number(dos::Result::WriteProtected);
-    if (e.interleaved) return dos::Number(dos::Result::ReadError);
+    if (dos::Result r = FindInDir(dir, name, e); Failed(r)) return r;
+    if (e.entry.attr & dos::attr::Directory) return dos::Result::AccessDenied;
+    if (mode == dos::FileMode::ReadWrite) return dos::Result::AccessDenied;  // the read-only attribute
+    if (mode != dos::FileMode::Read) return dos::Result::WriteProtected;
+    if (e.interleaved) return dos::Result::ReadError;
     out = std::make_unique<IsoFile>(io_, std::move(e.extents), e.entry.size);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int IsoDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
+dos::Result IsoDrive::Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) {
     (void)name;
     (void)out;
     iso::IsoEntry d;
-    if (dos::Result r = ResolveDir(dir, d); Failed(r)) return dos::Number(r);
-    return dos::Number(dos::Result::WriteProtected);
+    if (dos::Result r = ResolveDir(dir, d); Failed(r)) return r;
+    return dos::Result::WriteProtected;
 }
 
-int IsoDrive::DiskFree(dos::DiskFreeInfo& info) {
+dos::Result IsoDrive::DiskFree(dos::DiskFreeInfo& info) {
     info.sectorsPerCluster = 1;
     info.bytesPerSector = vol_.BlockBytes();
     info.freeClusters = 0;
     info.totalClusters = vol_.Blocks();
-    return 0;
+    return dos::Result::Ok;
 }
 
-int IsoDrive::GetLabel(Str11& label, bool& found) {
+dos::Result IsoDrive::GetLabel(Str11& label, bool& found) {
     vol_.Label(label, found);
-    return 0;
+    return dos::Result::Ok;
 }
 
-int IsoDrive::SetLabel(std::string_view label11) {
+dos::Result IsoDrive::SetLabel(std::string_view label11) {
     (void)label11;
-    return dos::Number(dos::Result::WriteProtected);
+    return dos::Result::WriteProtected;
 }
 
 dos::Result OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out) {

@@ -20,15 +20,16 @@ public:
     IsoDrive(const IsoDrive&) = delete;
     IsoDrive& operator=(const IsoDrive&) = delete;
 
-    int Ready() override { return 0; }
-    int Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
+    dos::Result Ready() override { return dos::Result::Ok; }
+    dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
-    int List(const DirPath& dir, std::vector<DirEntry>& out) override;
-    int Open(const DirPath& dir, std::string_view name, dos::FileMode mode, std::unique_ptr<FileHandle>& out) override;
-    int Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
-    int DiskFree(dos::DiskFreeInfo& info) override;
-    int GetLabel(Str11& label, bool& found) override;
-    int SetLabel(std::string_view label11) override;
+    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
+                     std::unique_ptr<FileHandle>& out) override;
+    dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
+    dos::Result DiskFree(dos::DiskFreeInfo& info) override;
+    dos::Result GetLabel(Str11& label, bool& found) override;
+    dos::Result SetLabel(std::string_view label11) override;
     std::optional<dos::DirIdentity> Identity(const DirPath& dir) override;
 
 private:
@@ -39,9 +40,9 @@ private:
     // The entries of a directory record, kept: a disc does not change. Each has its
     // long name: the Rock Ridge name, else the Joliet name, else the recorded name.
     const Listing& ListOf(const iso::IsoEntry& dir, bool isRoot);
-    // The directory record of dir. 0, 3, and the faults of ListDir.
+    // The directory record of dir. Ok, 3, and the faults of ListDir.
     dos::Result ResolveDir(const DirPath& dir, iso::IsoEntry& out);
-    // The entry called name in dir. 0, 2, 3, and the faults of ListDir.
+    // The entry called name in dir. Ok, 2, 3, and the faults of ListDir.
     dos::Result FindInDir(const DirPath& dir, std::string_view name, iso::IsoEntry& out);
 
     std::shared_ptr<fat::ImageIo> io_;
@@ -51,7 +52,7 @@ private:
     std::size_t listedEntries_ = 0;
 };
 
-// Reads the primary volume descriptor of an image as a drive. 0; 157 when there is
+// Reads the primary volume descriptor of an image as a drive. Ok; 157 when there is
 // none; 100, 161.
 dos::Result OpenIsoMedium(std::shared_ptr<fat::ImageIo> io, std::unique_ptr<Drive>& out);
 

@@ -74,7 +74,7 @@ const char* const kDiscsOfCdrom[] = {"cdrom.iso",  "cdrom.cue",  "cdrom1.cue", "
 void ReadAllFiles(plat::Drive& d, const DirPath& dir, const std::string& path,
                   std::map<std::string, std::string>& out) {
     std::vector<DirEntry> got;
-    ASSERT_EQ(d.List(dir, got), 0) << path;
+    ASSERT_EQ(d.List(dir, got), plat::dos::Result::Ok) << path;
     for (const DirEntry& e : got) {
         if (e.name == "." || e.name == "..") continue;
         if (e.attr & 0x10) {
@@ -103,7 +103,7 @@ TEST(Iso, ListingsMatchIsoinfo) {
             for (std::string p; std::getline(parts, p, '/');)
                 if (!p.empty()) dir.push_back(Str12(p));
             std::vector<DirEntry> got;
-            ASSERT_EQ(d->List(dir, got), 0) << path;
+            ASSERT_EQ(d->List(dir, got), plat::dos::Result::Ok) << path;
             std::vector<IsoLine> ours;
             ours.reserve(got.size());
             for (const DirEntry& e : got) ours.push_back(AsIsoLine(e));
@@ -147,27 +147,27 @@ TEST(Iso, CdImagesWithoutADiscAreNoMedium) {
          }(),
          157},
     };
-    for (const auto& c : cases) EXPECT_EQ(plat::MakeImageDrive(c.path)->Ready(), c.ready) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(plat::dos::Number(plat::MakeImageDrive(c.path)->Ready()), c.ready) << c.what;
 }
 
 TEST(Iso, NamesAttributesAndTimesAsDosShowedThem) {
     auto d = plat::MakeImageDrive(Fixture("cdrom.iso"));
     DirEntry e;
-    ASSERT_EQ(d->Lookup({}, "noext", e), 0);
+    ASSERT_EQ(d->Lookup({}, "noext", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.name.view(), "NOEXT");
-    ASSERT_EQ(d->Lookup({}, "LONG_FIL.TEX", e), 0);  // "Long File Name.text" at ISO level 1
-    ASSERT_EQ(d->Lookup({}, "README.TXT", e), 0);
+    ASSERT_EQ(d->Lookup({}, "LONG_FIL.TEX", e), plat::dos::Result::Ok);  // "Long File Name.text" at ISO level 1
+    ASSERT_EQ(d->Lookup({}, "README.TXT", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.attr, 0x01);                      // a disc is read-only
     EXPECT_EQ(e.time, (4 << 11) | (5 << 5) | 3);  // 04:05:06
-    ASSERT_EQ(d->Lookup({}, "HIDDEN.TXT", e), 0);
+    ASSERT_EQ(d->Lookup({}, "HIDDEN.TXT", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.attr, 0x03);
-    ASSERT_EQ(d->Lookup({}, "SUB", e), 0);
+    ASSERT_EQ(d->Lookup({}, "SUB", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.attr, 0x10);
-    EXPECT_EQ(d->Lookup({}, "README.TXT;1", e), 2);
+    EXPECT_EQ(d->Lookup({}, "README.TXT;1", e), plat::dos::Result::FileNotFound);
     EXPECT_TRUE(d->CanEnter({"SUB", "NESTED"}));
     EXPECT_FALSE(d->CanEnter({"README.TXT"}));
     std::vector<DirEntry> nested;
-    ASSERT_EQ(d->List({"SUB", "NESTED"}, nested), 0);
+    ASSERT_EQ(d->List({"SUB", "NESTED"}, nested), plat::dos::Result::Ok);
     ASSERT_EQ(nested.size(), 3u);
     EXPECT_EQ(nested[0].name.view(), ".");
     EXPECT_EQ(nested[1].name.view(), "..");
@@ -193,7 +193,7 @@ TEST(Iso, NamesThatShrinkToOneDosNameGetAliases) {
     // clash.iso: the file DATA.SET1.TXT, then the directory DATA.SET2 holding INNER.TXT.
     auto d = plat::MakeImageDrive(Fixture("clash.iso"));
     std::vector<plat::DirEntry> root;
-    ASSERT_EQ(d->List({}, root), 0);
+    ASSERT_EQ(d->List({}, root), plat::dos::Result::Ok);
     ASSERT_EQ(root.size(), 2u);
     EXPECT_EQ(root[0].name.str(), "DATA.SET");
     EXPECT_EQ(root[1].name.str(), "DATA~1.SET");
@@ -209,17 +209,17 @@ TEST(Iso, VolumeIdentifierIsTheLabelAndTheDiscCannotBeWritten) {
     auto d = plat::MakeImageDrive(Fixture("cdrom.iso"));
     Str11 label;
     bool found = false;
-    ASSERT_EQ(d->GetLabel(label, found), 0);
+    ASSERT_EQ(d->GetLabel(label, found), plat::dos::Result::Ok);
     EXPECT_TRUE(found);
     EXPECT_EQ(label.view(), "DEXLO SHARE");  // "DEXLO SHAREWARE 1" cut to 11
     plat::dos::DiskFreeInfo info;
-    ASSERT_EQ(d->DiskFree(info), 0);
+    ASSERT_EQ(d->DiskFree(info), plat::dos::Result::Ok);
     EXPECT_EQ(info.freeClusters, 0u);
-    EXPECT_EQ(d->SetLabel("NEW"), 150);
+    EXPECT_EQ(d->SetLabel("NEW"), plat::dos::Result::WriteProtected);
     std::unique_ptr<plat::FileHandle> h;
-    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::Write, h), 150);
-    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::ReadWrite, h), 5);
-    EXPECT_EQ(d->Create({}, "NEW.TXT", h), 150);
+    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::Write, h), plat::dos::Result::WriteProtected);
+    EXPECT_EQ(d->Open({}, "README.TXT", plat::dos::FileMode::ReadWrite, h), plat::dos::Result::AccessDenied);
+    EXPECT_EQ(d->Create({}, "NEW.TXT", h), plat::dos::Result::WriteProtected);
 
     // Through the label FCBs, as the label command uses them.
     namespace dos = plat::dos;
@@ -293,9 +293,9 @@ TEST(Iso, DamagedDiscsGiveDiskErrorsAndKeepWhatWasRead) {
         std::string img = t.File("damaged.iso");
         WriteHostFile(img, b);
         auto d = plat::MakeImageDrive(img);
-        EXPECT_EQ(d->Ready(), c.ready) << c.what;
+        EXPECT_EQ(plat::dos::Number(d->Ready()), c.ready) << c.what;
         std::vector<DirEntry> got;
-        EXPECT_EQ(d->List({}, got), c.listRoot) << c.what;
+        EXPECT_EQ(plat::dos::Number(d->List({}, got)), c.listRoot) << c.what;
         EXPECT_EQ(got.size(), c.kept) << c.what;
     }
     // A file whose data lies past the end of the image.
@@ -334,7 +334,7 @@ TEST(Iso, FileInSeveralExtentsIsOneEntry) {
     WriteHostFile(img, b);
     auto d = plat::MakeImageDrive(img);
     std::vector<DirEntry> root;
-    ASSERT_EQ(d->List({}, root), 0);
+    ASSERT_EQ(d->List({}, root), plat::dos::Result::Ok);
     ASSERT_EQ(root.size(), 4u);
     EXPECT_EQ(root[0].name.view(), "README.TXT");
     EXPECT_EQ(root[0].size, 17u + 8u);
@@ -349,7 +349,7 @@ TEST(Iso, FileInSeveralExtentsIsOneEntry) {
 TEST(Iso, ADamagedRecordSkipsToTheNextSector) {
     auto d = plat::MakeImageDrive(Fixture("badrec.iso"));
     std::vector<plat::DirEntry> root;
-    EXPECT_EQ(d->List({}, root), plat::dos::err::ReadError);
+    EXPECT_EQ(d->List({}, root), plat::dos::Result::ReadError);
     ASSERT_GE(root.size(), 8u);
     EXPECT_EQ(root.front().name.view(), "F001.TXT");
     EXPECT_EQ(root[6].name.view(), "F007.TXT") << "the records before the damaged one (\".\", \"..\", seven files)";
@@ -369,7 +369,7 @@ using LongListing = std::map<std::string, std::multiset<std::pair<std::string, l
 
 void ListLongNames(plat::Drive& d, const DirPath& dir, const std::string& path, LongListing& out) {
     std::vector<DirEntry> got;
-    ASSERT_EQ(d.List(dir, got), 0) << path;
+    ASSERT_EQ(d.List(dir, got), plat::dos::Result::Ok) << path;
     out[path];
     for (const DirEntry& e : got) {
         if (e.name == "." || e.name == "..") continue;
@@ -420,14 +420,14 @@ TEST(Iso, LongNamesAsIsoinfoShowsThem) {
     }
     // The Rock Ridge name of 200 letters goes on in a continuation area.
     DirEntry e;
-    ASSERT_EQ(plat::MakeImageDrive(Fixture("names_rr.iso"))->Lookup({}, "LLLLLLLL.TXT", e), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("names_rr.iso"))->Lookup({}, "LLLLLLLL.TXT", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.longName, std::string(200, 'L') + ".txt");
     // Without Rock Ridge or Joliet, the recorded name, without ";1" or a trailing dot;
     // the same as the DOS name here (so a catalog keeps none).
     auto plain = plat::MakeImageDrive(Fixture("clash.iso"));
-    ASSERT_EQ(plain->Lookup({}, "DATA~1.SET", e), 0);
+    ASSERT_EQ(plain->Lookup({}, "DATA~1.SET", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.longName, "DATA.SET2");
-    ASSERT_EQ(plat::MakeImageDrive(Fixture("cdrom.iso"))->Lookup({}, "LONG_FIL.TEX", e), 0);
+    ASSERT_EQ(plat::MakeImageDrive(Fixture("cdrom.iso"))->Lookup({}, "LONG_FIL.TEX", e), plat::dos::Result::Ok);
     EXPECT_EQ(e.longName, "Long File Name.text") << "cdrom.iso has Joliet names";
 }
 

@@ -57,7 +57,7 @@ bool IsIsoImage(fat::ImageIo& io);
 
 class IsoVolume {
 public:
-    // 0; 157 when there is no sound primary volume descriptor; 100, 161.
+    // Ok; 157 when there is no sound primary volume descriptor; 100, 161.
     dos::Result Load(fat::ImageIo& io);
 
     // The first 11 characters of the volume identifier; found = false when it is blank.
@@ -73,7 +73,7 @@ public:
     // The entries of a directory: below the root "." and ".." first, then the rest
     // in the order of the disc; associated files are left out. A damaged record ends
     // its sector, and the reading goes on in the next one; out keeps every record
-    // read. 0; 100 (a damaged record); 161 (the image ends inside the directory).
+    // read. Ok; 100 (a damaged record); 161 (the image ends inside the directory).
     dos::Result ListDir(fat::ImageIo& io, const IsoEntry& dir, bool isRoot, std::vector<IsoEntry>& out) const;
     // The same for a directory of the Joliet tree: entry.longName holds each name, the
     // DOS names are left empty, and "." and ".." are left out.

@@ -12,7 +12,7 @@
 namespace plat::fat {
 
 // partition: the number sfdisk gives it (1 to 4 primary, 5 on logical; GPT entries 1
-// on), or none for the whole image or the first FAT partition. 0; 157 when the image
+// on), or none for the whole image or the first FAT partition. Ok; 157 when the image
 // holds no usable medium or no FAT volume in the partition asked for; 152 when the BIN
 // file a CUE sheet names cannot be opened; 100.
 dos::Result ProbeMedium(std::shared_ptr<ImageIo> image, std::optional<int> partition, Medium& out,

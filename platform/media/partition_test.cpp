@@ -19,7 +19,8 @@ constexpr std::uint64_t kPrimary = std::uint64_t{32} * 512, kLogical = std::uint
 std::string LabelOf(plat::Drive& d) {
     Str11 label;
     bool found = false;
-    if (int r = d.GetLabel(label, found)) return "error " + std::to_string(r);
+    if (plat::dos::Result r = d.GetLabel(label, found); Failed(r))
+        return "error " + std::to_string(plat::dos::Number(r));
     return found ? label.str() : "<none>";
 }
 
@@ -73,7 +74,7 @@ TEST(Partitions, LabelIsWrittenIntoItsPartitionOnly) {
     TempDir t;
     std::string img = t.Copy("disk.img");
     std::vector<unsigned char> before = ReadHostFile(img);
-    ASSERT_EQ(plat::MakeDrive(img + ":5")->SetLabel("RELABELLED"), 0);
+    ASSERT_EQ(plat::MakeDrive(img + ":5")->SetLabel("RELABELLED"), plat::dos::Result::Ok);
     EXPECT_EQ(LabelOf(*plat::MakeDrive(img + ":5")), "RELABELLED ");
     EXPECT_EQ(LabelOf(*plat::MakeDrive(img + ":1")), "PRIMARY    ");
     std::vector<unsigned char> after = ReadHostFile(img);
@@ -97,7 +98,7 @@ TEST(Partitions, PathThatExistsAsWrittenIsTakenWhole) {
     EXPECT_EQ(LabelOf(*plat::MakeDrive(odd)), "TINY       ");
     // Not there as written: partition 5 of disk.img, even before disk.img exists.
     auto later = plat::MakeDrive(t.File("disk.img:5"));
-    EXPECT_EQ(later->Ready(), 152);
+    EXPECT_EQ(later->Ready(), plat::dos::Result::NotReady);
     t.Copy("disk.img");
     EXPECT_EQ(LabelOf(*later), "LOGICAL    ");
 }
@@ -314,7 +315,7 @@ TEST(Vhd, DifferencingAndDamagedDynamicDisks) {
 TEST(Vhd, LabelIsWrittenIntoADynamicDisk) {
     TempDir t;
     std::string img = t.Copy("dynamic.vhd");
-    ASSERT_EQ(plat::MakeDrive(img + ":5")->SetLabel("SPARSE"), 0);
+    ASSERT_EQ(plat::MakeDrive(img + ":5")->SetLabel("SPARSE"), plat::dos::Result::Ok);
     EXPECT_EQ(LabelOf(*plat::MakeDrive(img + ":5")), "SPARSE     ");
     if (!HaveTool("qemu-img") || !HaveTool("mlabel")) return;
     Shell("qemu-img convert -f vpc -O raw '" + img + "' '" + t.File("back.img") + "'");

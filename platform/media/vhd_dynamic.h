@@ -21,7 +21,7 @@
 
 namespace plat::fat {
 
-// The disk a dynamic VHD holds. 0; 157 when its header or table is damaged or the disk
+// The disk a dynamic VHD holds. Ok; 157 when its header or table is damaged or the disk
 // is larger than the table covers; 100, 161. A write into a block never written fails
 // with 150: a label goes where mkfs wrote.
 dos::Result OpenDynamicVhd(std::shared_ptr<ImageIo> file, const VhdFooter& footer, std::shared_ptr<ImageIo>& out);
