@@ -11,6 +11,7 @@
 #include "browse/sort.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "catalog_dialogs/catalog_commands.h"
 #include "platform/terminal/keyboard.h"
 #include "print/print.h"
@@ -32,7 +33,7 @@ bool IsMovementCode(int key) {
 bool MarkedAt(const EntryList& list, long long i) { return i >= 1 && i <= list.Count && IsMarked(list[i]); }
 
 void WriteMenu() {
-    WriteAt(1, 23, "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry");
+    WriteAt(1, 23, "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry  Long-names");
     WriteAt(1, 24, "  Sort  Write     Volume-list  Next-find    buffer \x1b\x1a comments");
     WriteAt(67, 24, "<ESC> to exit");
 }
@@ -58,17 +59,36 @@ bool HoldsEntries(const CatalogNode& e) {
            arch::EnteredAsOf(e.Name.view()).has_value() || arch::IsSheetName(e.Name.view());
 }
 
+// The directory node of a directory or archive entry whose DOS path is longer than a
+// path text: the texts are cut to 80 characters, and the nodes deeper down share the
+// cut text, so the node is the one whose whole path it is.
+CatalogNode* DeepDirNode(const CatalogNode& e) {
+    const CatalogNode* dir = e.Parent();
+    const CatalogNode* volume = dir != nullptr ? dir->Parent() : nullptr;
+    if (volume == nullptr) return nullptr;
+    std::string whole(DosPathOf(*dir));
+    whole += '\\';
+    whole += e.Name.view();
+    for (CatalogNode* d = volume->Child(); d != nullptr; d = d->Next())
+        if (d->Name.empty() && DosPathOf(*d) == whole) return d;
+    return nullptr;
+}
+
 ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {
     if (!HoldsEntries(e) || level >= kMaxLevel) return ListRedraw::Changes;
     Str80 path;
+    CatalogNode* node = nullptr;
     if (e.Attr & kVolumeIdAttr) {
         path = e.Name;
     } else {
         path = ParentPath(e);
         path += "\\";
         path += e.Name.view();
+        // Without the whole paths (a catalog read without its companion) the cut text
+        // is all there is to go by.
+        if (ParentPath(e).size() + 1 + e.Name.size() > Str80::capacity) node = DeepDirNode(e);
     }
-    CatalogNode* node = FindDirNode(browse.Catalog->Root, path.view());
+    if (node == nullptr) node = FindDirNode(browse.Catalog->Root, path.view());
     if (node == nullptr) {
         ShowError("NO FILES CATALOGED HERE");
         return ListRedraw::Changes;
@@ -76,20 +96,54 @@ ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {
     return BrowseChild(browse, node, level);
 }
 
-void ToggleInfoBox(BrowseFlags& browse) {
+// With long names the list window's width follows the Info box and the key L: when
+// either changes, the windows of every level and the box are taken off the screen, and
+// the box (if shown) and this level's page drawn anew; the levels below draw their
+// pages again when they come back.
+void ClearForNewWidth(BrowseFlags& browse) {
+    ClearArea(1, 2, 80, kMaxLevel + 15, 0);
+    if (browse.InfoBox) OpenInfoBox(browse);
+}
+
+ListRedraw ToggleInfoBox(BrowseFlags& browse) {
     if (browse.InfoBox)
         CloseInfoBox(browse);
     else
         OpenInfoBox(browse);
+    if (!browse.LongNames) return ListRedraw::Changes;
+    ClearForNewWidth(browse);
+    return ListRedraw::Page;
 }
+
+ListRedraw ToggleLongNames(BrowseFlags& browse) {
+    browse.LongNames = !browse.LongNames;
+    ClearForNewWidth(browse);
+    return ListRedraw::Page;
+}
+
+// The Comments command opens the Info box if it is not shown; with long names the
+// window first narrows for it.
+void Comments(BrowseFlags& browse, EntryList& list, int level, long long& sel) {
+    if (browse.LongNames && !browse.InfoBox) {
+        ToggleInfoBox(browse);
+        browse.LastShown.reset();
+        ShowSelection(browse, level, level, list, sel);
+    }
+    EditComments(browse, list, level, level, sel);
+}
+
+// The dialogs of Print and Write, and the DOS shell's return, clear parts of a wide
+// window: its page is drawn again.
+ListRedraw OverDialog(const BrowseFlags& browse) { return browse.LongNames ? ListRedraw::Page : ListRedraw::Changes; }
 
 // One command of the View screen; current is the selected entry or nil.
 ListRedraw RunCommand(BrowseFlags& browse, int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
     switch (key) {
-        case 'I': ToggleInfoBox(browse); break;
+        case 'I': return ToggleInfoBox(browse);
         case 'C':
-            if (current) EditComments(browse, list, level, level, sel);
+            if (current) Comments(browse, list, level, sel);
             break;
+        case 'L': return ToggleLongNames(browse);
         case 'D':
             if (current) return DisplayDir(browse, *current, level);
             break;
@@ -97,16 +151,16 @@ ListRedraw RunCommand(BrowseFlags& browse, int key, EntryList& list, int level, 
         case 'P':
             if (!plat::KeyPressed())
                 PrintCommand(*browse.Printing, list, 40, 15, browse.Catalog->Name.view(), browse.Settings->PrintSet);
-            break;
-        case 'O': DosShell(); break;
+            return OverDialog(browse);
+        case 'O': DosShell(); return OverDialog(browse);
         case 'E':
             if (current) {
                 EraseEntry(browse, current);
-                DrawEntryLine(list, level, level, sel, WindowAttr());
+                DrawEntryLine(browse, list, level, level, sel, WindowAttr());
             }
             break;
         case 'S': SortCommand(list); return ListRedraw::Page;
-        case 'W': WriteCatalog(*browse.Catalog, 32, 15); break;
+        case 'W': WriteCatalog(*browse.Catalog, 32, 15); return OverDialog(browse);
         case 'V':
             if (level < kMaxLevel) return BrowseChild(browse, browse.Catalog->Root, level);
             break;
@@ -157,8 +211,8 @@ void ShowSelection(BrowseFlags& browse, int c, int r, EntryList& list, long long
     while (sel > 0 && MarkedAt(list, sel)) --sel;
     if (!browse.LastShown || PageStart(sel) != PageStart(*browse.LastShown) || browse.PageUnfinished)
         DrawListPage(browse, list, c, r, PageStart(sel));
-    if (browse.InfoBox) FillInfoBox(list, sel);
-    DrawEntryLine(list, c, r, sel, SelectColors());
+    if (browse.InfoBox) FillInfoBox(browse, list, sel);
+    DrawEntryLine(browse, list, c, r, sel, SelectColors());
     browse.LastShown = sel;
 }
 
@@ -195,7 +249,7 @@ int NavigateList(BrowseFlags& browse, EntryList& list, int c, int r, int key, lo
             }
             if (extended && IsMovementCode(key)) key = 0;
         }
-        DrawEntryLine(list, c, r, *browse.LastShown, WindowAttr());  // ShowSelection set it
+        DrawEntryLine(browse, list, c, r, *browse.LastShown, WindowAttr());  // ShowSelection set it
         if (key != 0) return static_cast<unsigned char>(UpCaseChar(static_cast<char>(key)));
     }
 }
@@ -210,5 +264,5 @@ void BrowseList(BrowseFlags& browse, EntryList& list, int level) {
         CatalogNode* current = sel >= 1 ? list[sel] : nullptr;
         redraw = RunCommand(browse, key, list, level, sel, current);
     }
-    ClearArea(level, level + 1, level + 22, level + 15, 0);
+    ClearArea(level, level + 1, level + ListWindowWidth(browse, level) - 1, level + 15, 0);
 }

@@ -17,6 +17,7 @@ struct BrowseFlags {
     DefaultsRecord* Settings = nullptr;
     PrintStateRecord* Printing = nullptr;      // the print command's state, for the Print key
     bool InfoBox = false;                      // the Info box is on the screen
+    bool LongNames = false;                    // the lists and the Info box show long names (key L)
     bool DeletesPending = false;               // an entry was marked deleted during this View
     std::optional<long long> LastShown;        // position last drawn with the bar; none: no page shown
     bool PageUnfinished = false;               // the page drawing stopped for a waiting key

@@ -24,11 +24,11 @@ bool RoomForComment(const CatalogNode& e) {
 
 // Edits e's comment once; returns what ended the edit.
 EditEnd EditOne(BrowseFlags& browse, EntryList& list, int c, int r, long long sel, CatalogNode& e) {
-    DrawEntryLine(list, c, r, sel, SelectColors());
+    DrawEntryLine(browse, list, c, r, sel, SelectColors());
     browse.Catalog->Modified = true;  // also when the edit is then cancelled
     if (!browse.InfoBox) {
         OpenInfoBox(browse);
-        FillInfoBox(list, sel);
+        FillInfoBox(browse, list, sel);
     }
     Str80 text;
     if (e.HasComment()) text = e.Comment();

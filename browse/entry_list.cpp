@@ -58,7 +58,10 @@ std::int64_t CountEntries(const DefaultsRecord& settings, const CatalogNode* nod
 // ever nil.
 EntryListPtr ListEntries(const DefaultsRecord& settings, const CatalogNode* node, std::int64_t count) {
     EntryListPtr list = NewList(count);
-    if (list && node != nullptr) FillFrom(settings, *list, count, node, MasksOn(settings));
+    if (list && node != nullptr) {
+        list->Dir = node;
+        FillFrom(settings, *list, count, node, MasksOn(settings));
+    }
     return list;
 }
 

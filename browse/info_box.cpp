@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browse/browse_state.h"
+#include "browse/long_text.h"
 #include "catalog/catalog_node.h"
 #include "platform/base/number_text.h"
 #include "ui/box_text.h"
@@ -17,6 +18,8 @@ constexpr int kBoxCol = 31;
 constexpr int kValueCol = 41;
 constexpr int kValueEnd = 79;   // the values' rows are cleared up to here
 constexpr int kPartWidth = 37;  // longest volume or path part shown
+constexpr int kTitleCol = 34;   // the entry's name in the top border, after a blank
+constexpr int kTitleEnd = 79;   // the border's last dash
 constexpr int kCommentCol = 35, kCommentRow = 11, kCommentWidth = 40;
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
@@ -45,6 +48,14 @@ void SplitPath(std::string_view p, std::string_view& volume, std::string_view& p
     }
     volume = volume.substr(0, kPartWidth);
     path = path.substr(0, kPartWidth);
+}
+
+// A long path without its volume part and colon, when it begins with them.
+std::string AfterVolume(std::string longPath, std::string_view volume) {
+    if (longPath.size() > volume.size() && longPath.compare(0, volume.size(), volume) == 0 &&
+        longPath[volume.size()] == ':')
+        longPath.erase(0, volume.size() + 1);
+    return longPath;
 }
 
 std::string SizeText(const CatalogNode& e) {
@@ -84,14 +95,25 @@ void CloseInfoBox(BrowseFlags& browse) {
     browse.InfoBox = false;
 }
 
-void FillInfoBox(const EntryList& list, long long i) {
+void FillInfoBox(const BrowseFlags& browse, const EntryList& list, long long i) {
     if (i < 1 || i > list.Count) return;
     const CatalogNode& e = *list[i];
-    // The dashes wipe out the end of a longer name shown before.
-    WriteAttr(34, 3, " " + e.Name.str() + BoxRule("", "─", "", 12), WindowAttr());
-
     std::string_view volume, path;
     SplitPath(ParentPath(e), volume, path);
+    std::string longPath;
+    if (browse.LongNames) {
+        // The border up to its corner: a long name, cut, and the dashes after it.
+        const std::string name = " " + CutEnd(ShownLongName(e), kTitleEnd - kTitleCol - 1);
+        WriteAttr(kTitleCol, 3, name + BoxRule("", "─", "", kTitleEnd - kTitleCol + 1 - static_cast<int>(name.size())),
+                  WindowAttr());
+        if (const CatalogNode* dir = e.Parent(); dir != nullptr && dir->Name.empty()) {
+            longPath = CutStart(AfterVolume(ShownLongDirectory(e, *dir), volume), kValueEnd - kValueCol + 1);
+            path = longPath;
+        }
+    } else {
+        // The dashes wipe out the end of a longer name shown before.
+        WriteAttr(kTitleCol, 3, " " + e.Name.str() + BoxRule("", "─", "", 12), WindowAttr());
+    }
     // A volume's Path row shows where add read it from, cut from the left.
     std::string source;
     if ((e.Attr & kVolumeIdAttr) != 0)

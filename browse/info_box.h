@@ -9,8 +9,9 @@ struct BrowseFlags;
 
 void OpenInfoBox(BrowseFlags& browse);   // draws the empty box and sets the Info-box flag
 void CloseInfoBox(BrowseFlags& browse);  // clears the box's area and the flag
-// Shows entry i of list in the box; nothing when i < 1.
-void FillInfoBox(const EntryList& list, long long i);
+// Shows entry i of list in the box; nothing when i < 1. With long names, its long name
+// in the top border and its directory's long path on the Path row, cut from its start.
+void FillInfoBox(const BrowseFlags& browse, const EntryList& list, long long i);
 
 // The Comments command: edits the comment of entry sel, moving on with PgUp and PgDn.
 // c and r are the list window's column and row.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "browse/entry_list.h"
 #include "ui/keys.h"
@@ -35,10 +36,16 @@ int NavigateList(BrowseFlags& browse, EntryList& list, int c, int r, int key, lo
 // the page when it changed (or was left unfinished), the Info box, the bar.
 void ShowSelection(BrowseFlags& browse, int c, int r, EntryList& list, long long& sel);
 
+// The window's width with its frame at column c (and row c): 23, or with long names
+// shown as far as the Info box, if shown, and the memory display leave room.
+int ListWindowWidth(const BrowseFlags& browse, int c);
 // The Entries line, the frame and the twelve lines from first; stops drawing lines
-// as soon as a key is waiting.
+// as soon as a key is waiting. With long names, the top frame shows the long path of
+// the directory listed.
 void DrawListPage(BrowseFlags& browse, const EntryList& list, int c, int r, long long first);
 // The entry line of position i in attr; nothing outside 1 to Count.
-void DrawEntryLine(const EntryList& list, int c, int r, long long i, std::uint8_t attr);
+void DrawEntryLine(const BrowseFlags& browse, const EntryList& list, int c, int r, long long i, std::uint8_t attr);
 // The 20 characters of an entry line: number, ". ", name, blank.
 std::string EntryLineText(long long i, const CatalogNode& entry);
+// The same with a name (CP437) of nameWidth characters.
+std::string EntryLineText(long long i, std::string_view name, int nameWidth);

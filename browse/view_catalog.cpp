@@ -48,4 +48,5 @@ void ViewCatalog(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& set
     PurgeMarked(browse, *list);
     list.reset();
     browse.InfoBox = false;
+    browse.LongNames = false;
 }

@@ -19,6 +19,7 @@ struct EntryList {
     std::int64_t Count = 0;
     std::unique_ptr<CatalogNode*[]> Entries;  // Entries[0] is entry 1
     plat::HeapCharge Charge;                  // 2 + 4 x Count bytes
+    const CatalogNode* Dir = nullptr;         // the node whose entries these are; none for the whole catalog
 
     CatalogNode*& operator[](std::int64_t i) { return Entries[Slot(i)]; }
     CatalogNode* operator[](std::int64_t i) const { return Entries[Slot(i)]; }

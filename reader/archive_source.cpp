@@ -139,7 +139,7 @@ bool ReadImageVolume(ReaderState& reader, const arch::ArchiveKind& kind, const p
     // The archive itself is the source, not a level: the image is the first.
     plat::NestLimits limits = plat::CurrentNestLimits();
     limits.depth = limits.depth + 1;
-    arch::Nest nest(scratch, limits, [&](const plat::dos::Dir& imageRoot, const Str80&) {
+    arch::Nest nest(scratch, limits, [&](const plat::dos::Dir& imageRoot, const Str80&, std::string_view) {
         if (entered) return true;
         entered = true;
         identified = IdentifyMedium(imageRoot, volume, label, held);

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Fails when code above platform/ keeps mutable static storage.
+"""Fails when code keeps mutable static storage it should not.
 
 The run's state lives in objects the top makes and hands down; only the device state
-behind platform/'s functions may be static. The check reads `readelf -SW -sW` of the
-built libraries given (or every libdexlo_*.a but platform's in the build folder given)
-and refuses every object symbol placed in a writable data section (.bss, .data and
-their per-symbol forms), which is where namespace, class and function-local statics
-go. Read-only tables (.rodata, .data.rel.ro) are fine.
+behind platform/'s functions may be static, and each piece of it is named below, so
+that no other state (the ui's, the model's) hides in platform/. The check reads
+`readelf -SW -sW` of the built libraries given (or every libdexlo_*.a in the build
+folder given) and refuses every object symbol placed in a writable data section (.bss,
+.data and their per-symbol forms), which is where namespace, class and function-local
+statics go. Read-only tables (.rodata, .data.rel.ro) are fine.
 
-Allowed, by name (a regular expression over the demangled name):
+Allowed, by name (a regular expression over the demangled name), in every library:
 """
 import os
 import re
@@ -33,6 +34,45 @@ ALLOWED = [
     (r"^CLI::", "CLI11's own statics"),
     (r"^std::__ioinit$", "<iostream>'s initialiser"),
 ]
+
+# platform/'s device state, by library: the machine the program runs on, one of each.
+DEVICE = {
+    "libdexlo_platform_base.a": [
+        (r"^plat::\(anonymous namespace\)::fixed$", "the clock's fixed date (tests)"),
+        (r"^plat::\(anonymous namespace\)::(budget|used)$", "the heap budget and its use"),
+        (r"^plat::\(anonymous namespace\)::gLimits$", "the nesting limits"),
+    ],
+    "libdexlo_platform_terminal.a": [
+        (r"^plat::\(anonymous namespace\)::Slot\(\)::console$", "the console installed"),
+        (r"^plat::CurrentConsole\(\)::none$", "the console of a run without a screen"),
+        (r"^plat::\(anonymous namespace\)::held$", "the key byte the keyboard looked at"),
+        (r"^plat::NoteKeyWait\(\)::fd$", "the key-wait note's descriptor"),
+        (r"^plat::\(anonymous namespace\)::(g_pending|g_wake|serving)$", "the signal caught"),
+        (r"^plat::\(anonymous namespace\)::InstalledExit\(\)::exit$", "what a signal ends the program with"),
+        (r"^plat::\(anonymous namespace\)::(g_winchWriteFd|g_sink)$", "the terminal's resize pipe and output"),
+        (r"^plat::\(anonymous namespace\)::v$", "the video buffer, window and cursor"),
+    ],
+    "libdexlo_platform_dos.a": [
+        (r"^plat::dos::\(anonymous namespace\)::gTable$", "the drive table"),
+    ],
+    "libdexlo_platform_media.a": [
+        (r"^plat::\(anonymous namespace\)::FixedSpace\(\)::fixed$", "the free space tests fix"),
+    ],
+    "libdexlo_platform_host.a": [
+        (r"^plat::\(anonymous namespace\)::FlockBackEnd\(\)::call$", "the lock call (tests replace it)"),
+        (r"^plat::DirCache\(\)::cache$", "the host directory cache"),
+        (r"^plat::\(anonymous namespace\)::LiveTemps\(\)::temps$", "the temporary files to remove"),
+        (r"^plat::\(anonymous namespace\)::(gSources|gMounts)$", "the host mounts and sources"),
+    ],
+    "libdexlo_platform_system.a": [
+        (r"^plat::\(anonymous namespace\)::lpt$", "the printer port"),
+    ],
+}
+# Constant key texts that the compiler places in writable data (std::string has a
+# constructor), in every library whose objects include them.
+CONSTANT_TEXTS = [(r"^plat::k(Enter|Esc)\[abi:cxx11\]$", "the constant key texts")]
+# The ui's one piece not yet handed down with the screens: the palette they draw with.
+UI_PALETTE = [(r"^\(anonymous namespace\)::installed$", "the ui's palette")]
 
 WRITABLE = re.compile(r"^\.(bss|data|tbss|tdata)(\.|$)")
 READ_ONLY = re.compile(r"^\.data\.rel\.ro(\.|$)|^\.data\.rel\.local\.DW\.ref\.")
@@ -70,8 +110,12 @@ def writable_symbols(library):
     return found
 
 
-def allowed(name):
-    return any(re.search(pattern, name) for pattern, _ in ALLOWED)
+def allowed(library, member, name):
+    lib = os.path.basename(library)
+    extra = DEVICE.get(lib, []) + CONSTANT_TEXTS
+    if lib == "libdexlo_ui.a" and member.endswith("(palette.cpp.o)"):
+        extra = extra + UI_PALETTE
+    return any(re.search(pattern, name) for pattern, _ in ALLOWED + extra)
 
 
 def main(args):
@@ -80,15 +124,15 @@ def main(args):
         args = sorted(
             os.path.join(build, f)
             for f in os.listdir(build)
-            if f.startswith("libdexlo_") and f.endswith(".a") and not f.startswith("libdexlo_platform")
+            if f.startswith("libdexlo_") and f.endswith(".a")
         )
     if not args:
         print("usage: check_static_state.py BUILD_DIR | LIBRARY...", file=sys.stderr)
         return 2
-    found = [s for lib in args for s in writable_symbols(lib)]
-    names = demangle(sorted({name for _, name, _ in found}))
-    bad = [(member, names.get(name, name), section) for member, name, section in found]
-    bad = [b for b in bad if not allowed(b[1])]
+    found = [(lib, s) for lib in args for s in writable_symbols(lib)]
+    names = demangle(sorted({name for _, (_, name, _) in found}))
+    bad = [(lib, member, names.get(name, name), section) for lib, (member, name, section) in found]
+    bad = [(member, name, section) for lib, member, name, section in bad if not allowed(lib, member, name)]
     for member, name, section in bad:
         print(f"{member}: mutable static storage {name} ({section})", file=sys.stderr)
     return 1 if bad else 0

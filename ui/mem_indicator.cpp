@@ -6,17 +6,9 @@
 #include <string_view>
 
 #include "platform/base/heap.h"
-#include "platform/terminal/screen_state.h"
-#include "platform/terminal/signals.h"
 #include "platform/terminal/video.h"
 #include "ui/palette.h"
 #include "ui/toolkit.h"
-
-namespace {
-// Long operations call this once an entry, so the clock behind a flush is asked only
-// every so many calls; a signal is acted on there too.
-constexpr unsigned kCallsPerFlushCheck = 16;
-}  // namespace
 
 void ShowMemFree() {
     const std::int64_t avail = plat::MemAvail();
@@ -33,8 +25,5 @@ void ShowMemFree() {
         WriteAttr(60, 2, text.substr(0, 10), label);
         WriteAttr(70, 2, text.substr(10), number);
     }
-    if (plat::Screen().MemIndicatorCalls++ % kCallsPerFlushCheck == 0) {
-        plat::Pump();
-        plat::ServePendingSignal();
-    }
+    plat::PumpNowAndThen();  // long operations call this once an entry
 }

@@ -1,12 +1,13 @@
 #include "ui/palette.h"
 
-#include "platform/terminal/screen_state.h"
+namespace {
+// The one piece of the ui's state not yet handed down with the screens
+// (scripts/check_static_state.py names it).
+ColorSet installed = kBuiltInColors;
+}  // namespace
 
-void InstallPalette(const ColorSet& colors) { plat::Screen().Palette.assign(colors.begin(), colors.end()); }
+void InstallPalette(const ColorSet& colors) { installed = colors; }
 
-std::span<const std::int16_t> Palette() {
-    const std::vector<std::int16_t>& installed = plat::Screen().Palette;
-    return installed.empty() ? std::span<const std::int16_t>(kBuiltInColors) : std::span<const std::int16_t>(installed);
-}
+std::span<const std::int16_t> Palette() { return installed; }
 
 int Color(ColorItem item) { return Palette()[static_cast<std::size_t>(item)]; }

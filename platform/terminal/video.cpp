@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/terminal/console.h"
+#include "platform/terminal/signals.h"
 
 namespace plat {
 namespace {
@@ -18,10 +19,12 @@ struct VideoState {
     bool toneOn = false;
     bool dirty = true;  // changed since the last flush
     std::optional<std::chrono::milliseconds> lastFlush;
+    unsigned pumpCalls = 0;  // PumpNowAndThen's
 };
 VideoState v;
 
 constexpr std::chrono::milliseconds kFlushInterval{50};
+constexpr unsigned kCallsPerFlushCheck = 16;
 
 Cell& At(int x, int y) { return v.cells[(y - 1) * kScreenCols + (x - 1)]; }
 
@@ -195,6 +198,12 @@ void Pump() {
     if (!v.dirty) return;
     if (v.lastFlush && CurrentConsole().Now() - *v.lastFlush < kFlushInterval) return;
     FlushScreen();
+}
+
+void PumpNowAndThen() {
+    if (v.pumpCalls++ % kCallsPerFlushCheck != 0) return;
+    Pump();
+    ServePendingSignal();
 }
 
 }  // namespace plat

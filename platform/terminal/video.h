@@ -69,6 +69,9 @@ void FlushScreen();
 // terminal up to date when the screen changed and 50 ms have passed since the last
 // flush, so that what the work shows is at most that late. Cheap when nothing changed.
 void Pump();
+// For work that calls it once an entry: Pump and a pending signal acted on, every so
+// many calls, so that the clock behind a flush is asked only now and then.
+void PumpNowAndThen();
 
 // Resets the whole video state (buffer, window, cursor, attribute): used at start-up
 // and by tests between cases.

@@ -3,7 +3,8 @@
 # 20 images (5 of them zipped) and one file that is no image. Each source's volume is
 # found again by its record in the companion file; unchanged images are not read; a
 # touched one is read again into its volume, keeping its label and comments; --prune
-# removes the volumes of sources gone, but not when their folder is gone too.
+# removes the volumes of sources gone, but not when their folder is gone too. The
+# reads are counted as the kernel sees the files opened.
 set -euo pipefail
 DEXLO=${1:?usage: sync_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
@@ -19,10 +20,20 @@ done
 for i in 04 08 12 16 20; do (cd shelf && zip -q -m "d$i.zip" "d$i.img"); done
 printf 'not an image\n' > shelf/notes.txt
 labels() { "$DEXLO" list S.CAT | cut -f1 | sort -u | tr '\n' ' '; }
+# counted EXPECTED ARGS...: as status, with the files of shelf/ that dexlo opened (as
+# the kernel saw them: tests/e2e/count_opens.py), each once, in opened.
+counted() {
+  local want=$1; shift
+  local got=0
+  python3 "$support/count_opens.py" shelf opens "$DEXLO" "$@" >out 2>err || got=$?
+  [ "$got" = "$want" ] || { cat err >&2; fail "dexlo $* gave status $got, not $want"; }
+  sort -u opens | tr '\n' ' ' > opened
+}
 
 # --- the first run: 20 volumes, the bad source named, status 3 -------------------------
-status 3 add --sync S.CAT shelf/*
+counted 3 add --sync S.CAT shelf/*
 grep -q '^dexlo add: shelf/notes.txt: ' err || fail "the bad source is not named: $(cat err)"
+[ "$(wc -w < opened)" = 21 ] || fail "not every source was opened: $(cat opened)"
 [ "$(grep -c ' entr[a-z]*) from ' err)" = 20 ] || fail "not 20 volumes read: $(cat err)"
 [ "$(labels | wc -w)" = 20 ] || fail "not 20 volumes: $(labels)"
 first=$(labels)
@@ -39,7 +50,8 @@ sed -i '0,/^\(32 [^A-Z]*\)F\([TF][TF]README\.TXT\)\r$/s//\1T\2\r\nKept, "always"
 grep -q 'Kept, "always"' S.CAT || fail "the comment was not put in"
 
 # --- a second run reads no image and keeps every label and the comment ------------------
-status 3 add --sync S.CAT shelf/*
+counted 3 add --sync S.CAT shelf/*
+[ "$(cat opened)" = "notes.txt " ] || fail "images were opened again: $(cat opened)"
 [ "$(grep -c ' unchanged from ' err)" = 20 ] || fail "not every image was left unread: $(cat err)"
 ! grep -q ' entr[a-z]*) from ' err || fail "an image was read again: $(cat err)"
 [ "$(labels)" = "$first" ] || fail "the labels changed: $(labels)"
@@ -49,7 +61,8 @@ status 0 find S.CAT --comment 'KEPT*'
 # --- a touched image is read again, alone, into its own volume ---------------------------
 touch -d "2001-01-01 10:00" shelf/d01.img shelf/d11.img
 mcopy -o -i shelf/d11.img README.TXT ::NEW.TXT
-status 3 add --sync S.CAT shelf/*
+counted 3 add --sync S.CAT shelf/*
+[ "$(cat opened)" = "d01.img d11.img notes.txt " ] || fail "not only the touched images were opened: $(cat opened)"
 [ "$(grep -c ' entr[a-z]*) from ' err)" = 2 ] || fail "not only the touched images were read: $(cat err)"
 grep -q '^\[1/21\] GAME01 (1 entry) from shelf/d01.img$' err || fail "GAME01 not read again: $(cat err)"
 [ "$(labels)" = "$first" ] || fail "a label changed: $(labels)"
