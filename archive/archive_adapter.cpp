@@ -138,7 +138,7 @@ public:
         // name that asks to be entered is kept for that.
         if (nest_ != nullptr && member.data != nullptr && EnteredAsOf(node->Name.view()) &&
             entered_.insert(node->Name.str()).second) {
-            EnterMember(*nest_, *member.data, OwnPath(), node, progress_, kind_.damageNote);
+            EnterMember(*nest_, *member.data, OwnPath(), node, progress_, kind_.damageNote, LongPathInside(*node));
         }
         // A CD sheet's data is another member: its disc is entered once the listing
         // is done (EnterSheets).
@@ -152,6 +152,15 @@ public:
 
     bool StopAsked() override { return progress_.Stopped(); }
 
+    // The long path of a member listed: it is linked to the archive node only once the
+    // listing ends.
+    std::string LongPathInside(const CatalogNode& member) const {
+        std::string path = longPath_;
+        path += '\\';
+        const std::string_view inside = long_names::Get(&member, long_names::kPath);
+        path += inside.empty() ? LongNameOf(member) : inside;
+        return path;
+    }
     // The archive's own path below the volume's root.
     std::string OwnPath() const {
         std::string own(path_.view());
@@ -208,9 +217,9 @@ private:
 enum class Listed { Archive, Unreadable, TurnedAway, OutOfMemory, Stopped };
 
 Listed ListInto(const ArchiveKind& kind, ByteSource& source, CatalogNode* volume, const Str80& path, CatalogNode* entry,
-                Progress& progress, Nest* nest) {
+                Progress& progress, Nest* nest, std::string longPath) {
     const std::string_view name = entry->Name.view();
-    NodeSink sink(kind, volume, path, name, progress, nest, LongPathOf(*entry));
+    NodeSink sink(kind, volume, path, name, progress, nest, std::move(longPath));
     std::optional<Nest::Level> level;
     if (nest != nullptr) level.emplace(*nest);
     const ListResult result = kind.list(source, sink, name);
@@ -266,7 +275,7 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
         case ArchiveFile::OpenResult::NoSize: return turnAway(true);
         case ArchiveFile::OpenResult::Opened: break;
     }
-    switch (ListInto(kind, file, volume, path, entry, progress, nest)) {
+    switch (ListInto(kind, file, volume, path, entry, progress, nest, LongPathOf(*entry))) {
         case Listed::Archive:
         case Listed::Stopped: return;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return;
@@ -276,9 +285,9 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
 }
 
 bool ListEnteredArchive(const ArchiveKind& kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
-                        Progress& progress) {
+                        Progress& progress, std::string_view longPath) {
     if (plat::MemAvail() < kind.openReserve) return false;
-    switch (ListInto(kind, source, nest.Volume(), path, entry, progress, &nest)) {
+    switch (ListInto(kind, source, nest.Volume(), path, entry, progress, &nest, std::string(longPath))) {
         case Listed::Archive: return true;
         case Listed::OutOfMemory: progress.NoMemoryNotice(); return true;
         case Listed::Unreadable:

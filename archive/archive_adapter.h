@@ -26,8 +26,9 @@ void ReadArchiveDirectory(const ArchiveKind& kind, const plat::dos::Dir& dir, Ca
 
 // A member decompressed into source, listed as an archive of its kind under path (the
 // outer archive's own path) as ReadArchiveDirectory lists one, but without a word when
-// it holds no archive. False when it made no archive node.
+// it holds no archive. longPath: the member's long path. False when it made no archive
+// node.
 bool ListEnteredArchive(const ArchiveKind& kind, ByteSource& source, Nest& nest, const Str80& path, CatalogNode* entry,
-                        Progress& progress);
+                        Progress& progress, std::string_view longPath);
 
 }  // namespace arch

@@ -90,6 +90,7 @@ bool HasSignature(ByteSource& source) {
 ListResult ListFrom(ByteSource& source, MemberSink& sink, std::size_t& listed) {
     Utf8NamesForThisThread utf8Names;
     SourceCursor cursor(source);
+    cursor.stopAsked = [&sink] { return sink.StopAsked(); };
     ArchivePtr a = OpenLibarchiveReader(cursor, LibarchiveFormats::Listed);
     if (!a) return HasSignature(source) ? ListResult::Damaged : ListResult::Unreadable;
 

@@ -18,6 +18,10 @@ la_ssize_t ReadBlock(archive* a, void* data, const void** block) {
         archive_set_error(a, EIO, "read budget spent");
         return ARCHIVE_FATAL;
     }
+    if (c.stopAsked && c.stopAsked()) {
+        archive_set_error(a, EINTR, "stopped");
+        return ARCHIVE_FATAL;
+    }
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(c.buffer.size(), c.readBudget));
     if (!c.source.ReadAt(c.pos, std::span(c.buffer).first(want), got)) {
         archive_set_error(a, EIO, "read error");

@@ -7,6 +7,7 @@
 #include <locale.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -27,6 +28,9 @@ struct SourceCursor {
     // Bytes libarchive may still read (skips and seeks are free); a read past them
     // fails, so that a caller after one small member does not decompress a whole disc.
     std::uint64_t readBudget = std::numeric_limits<std::uint64_t>::max();
+    // Asked before each block is read (a solid archive's data is decompressed inside
+    // libarchive as it is skipped): true fails the read, as an error would.
+    std::function<bool()> stopAsked;
 };
 
 struct ArchiveFree {

@@ -72,8 +72,8 @@ public:
         return true;
     }
     virtual bool Add(const Member& member) = 0;
-    // Asked inside long work between members (every MiB a lister inflates itself):
-    // true ends the walk there, as damage would.
+    // Asked inside long work between members (every MiB a lister inflates itself,
+    // every block libarchive reads): true ends the walk there, as damage would.
     virtual bool StopAsked() { return false; }
 };
 

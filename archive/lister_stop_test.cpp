@@ -38,4 +38,23 @@ TEST_P(ListerStops, AfterTheMemberTheSinkRefused) {
 INSTANTIATE_TEST_SUITE_P(Listers, ListerStops, ::testing::ValuesIn(kStopCases),
                          [](const auto& p) { return TestNameOf(p.param.fixture); });
 
+// A walk asked to stop inside its reads (libarchive decompresses a solid archive's
+// data as it skips it) reads no further block: nothing is listed.
+TEST_F(ListerTest, ALibarchiveWalkAskedToStopReadsNoFurther) {
+    class Stopping final : public arch::MemberSink {
+    public:
+        bool Add(const arch::Member&) override { return ++members > 0; }
+        bool StopAsked() override { return true; }
+        int members = 0;
+    };
+    for (const char* fixture : {"BASIC.7Z", "R4BASIC.RAR", "BASIC.CAB", "BASIC.TAR", "BASIC.TGZ"}) {
+        SCOPED_TRACE(fixture);
+        const auto bytes = ReadFixture(fixture);
+        arch::MemorySource source(bytes);
+        Stopping sink;
+        EXPECT_NE(arch::ListWithLibarchive(source, sink), arch::ListResult::Complete);
+        EXPECT_EQ(sink.members, 0);
+    }
+}
+
 }  // namespace

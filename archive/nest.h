@@ -29,9 +29,10 @@ class MemberData;
 
 class Nest {
 public:
-    // Scans the medium whose root is root into the volume, under path; false when
+    // Scans the medium whose root is root into the volume, under path (longPath: the
+    // long path of the image, which its entries' long paths go through); false when
     // damage kept a directory from being read to its end.
-    using ScanImage = std::function<bool(const plat::dos::Dir& root, const Str80& path)>;
+    using ScanImage = std::function<bool(const plat::dos::Dir& root, const Str80& path, std::string_view longPath)>;
 
     Nest(CatalogNode* volume, const plat::NestLimits& limits, ScanImage scan)
         : volume_(volume), limits_(limits), scan_(std::move(scan)) {}
@@ -40,7 +41,9 @@ public:
     bool MayEnter() const { return level_ < limits_.depth; }
     const plat::NestLimits& Limits() const { return limits_; }
     CatalogNode* Volume() const { return volume_; }
-    bool Scan(const plat::dos::Dir& root, const Str80& path) { return scan_(root, path); }
+    bool Scan(const plat::dos::Dir& root, const Str80& path, std::string_view longPath) {
+        return scan_(root, path, longPath);
+    }
 
     // One level deeper while it lives.
     class Level {
@@ -72,9 +75,10 @@ private:
 
 // The member entry of an archive whose own path is archivePath, with its data: entered
 // when its name says so and the bounds let it in; otherwise it stays a plain entry.
-// Data that breaks off gives the entry mark, the archive kind's damage note.
+// Data that breaks off gives the entry mark, the archive kind's damage note. longPath:
+// the member's long path (the entry is not yet linked to its archive node).
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
-                 std::string_view mark);
+                 std::string_view mark, std::string_view longPath);
 
 // A CUE sheet member of an archive: its entry, its stored name (path included) and its
 // bytes, unpacked while it was listed.

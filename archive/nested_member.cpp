@@ -14,6 +14,7 @@
 #include "archive/member_output.h"
 #include "archive/nest.h"
 #include "catalog/catalog_node.h"
+#include "catalog/long_names.h"
 #include "catalog/progress.h"
 #include "platform/dos/entered_medium.h"
 #include "platform/dos_api/dos.h"
@@ -47,18 +48,19 @@ private:
 
 enum class ImageRead { NoMedium, Whole, Damaged };
 
-// Scans the medium of drive under path.
-ImageRead ScanDrive(Nest& nest, std::unique_ptr<plat::Drive> drive, const Str80& path) {
+// Scans the medium of drive under path; longPath is the image's.
+ImageRead ScanDrive(Nest& nest, std::unique_ptr<plat::Drive> drive, const Str80& path, std::string_view longPath) {
     Nest::Level deeper(nest);
-    const bool whole = nest.Scan(plat::dos::Dir::OfMedium(std::move(drive)), path);
+    const bool whole = nest.Scan(plat::dos::Dir::OfMedium(std::move(drive)), path, longPath);
     return whole ? ImageRead::Whole : ImageRead::Damaged;
 }
 
 // Scans the medium image holds under path.
-ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path) {
+ImageRead ScanImage(Nest& nest, std::shared_ptr<plat::fat::ImageIo> image, const Str80& path,
+                    std::string_view longPath) {
     std::unique_ptr<plat::Drive> drive;
     if (Failed(plat::OpenEnteredImage(std::move(image), drive))) return ImageRead::NoMedium;
-    return ScanDrive(nest, std::move(drive), path);
+    return ScanDrive(nest, std::move(drive), path, longPath);
 }
 
 // The member's path below the volume's root, when it fits a directory path.
@@ -144,7 +146,7 @@ bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, std::uint64_t size
 }
 
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
-                 std::string_view mark) {
+                 std::string_view mark, std::string_view longPath) {
     if (!nest.MayEnter()) return;
     const std::optional<EnteredAs> as = EnteredAsOf(entry->Name.view());
     if (!as) return;
@@ -164,9 +166,9 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
         // Damage before the first byte: nothing to enter.
     } else if (!as->image) {
         BufferSource source(*unpacked->buffer);
-        (void)ListEnteredArchive(*as->kind, source, nest, Str80(archivePath), entry, progress);
+        (void)ListEnteredArchive(*as->kind, source, nest, Str80(archivePath), entry, progress, longPath);
     } else {
-        damaged = ScanImage(nest, unpacked->buffer, *path) == ImageRead::Damaged || damaged;
+        damaged = ScanImage(nest, unpacked->buffer, *path, longPath) == ImageRead::Damaged || damaged;
     }
     if (damaged) NoteDamaged(nest, entry, *path, mark);
 }
@@ -204,7 +206,7 @@ void EnterSheetMember(Nest& nest, const ArchivedSheet& sheet, std::string_view a
     std::unique_ptr<plat::Drive> drive;
     bool damaged = bin->damaged;
     if (!Failed(plat::OpenSheetMedium(sheet.bytes, siblings, drive)))
-        damaged = ScanDrive(nest, std::move(drive), *path) == ImageRead::Damaged || damaged;
+        damaged = ScanDrive(nest, std::move(drive), *path, LongPathOf(*sheet.entry)) == ImageRead::Damaged || damaged;
     if (damaged) NoteDamaged(nest, sheet.entry, *path, mark);
 }
 
@@ -218,11 +220,11 @@ void EnterImageFile(Nest& nest, const plat::dos::Dir& dir, const Str80& path, Ca
     if (sheet) {
         std::unique_ptr<plat::Drive> drive;
         if (!Failed(plat::OpenSheetImage(dir, entry->Name.view(), drive)))
-            read = ScanDrive(nest, std::move(drive), *entered);
+            read = ScanDrive(nest, std::move(drive), *entered, LongPathOf(*entry));
     } else {
         std::shared_ptr<plat::fat::ImageIo> image;
         if (!Failed(plat::OpenImageFile(dir, entry->Name.view(), image)))
-            read = ScanImage(nest, std::move(image), *entered);
+            read = ScanImage(nest, std::move(image), *entered, LongPathOf(*entry));
     }
     if (read == ImageRead::Damaged) {
         NoteDamage(entry, kCorruptedArchive);

@@ -194,14 +194,15 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
     arch::Nest* self = nullptr;
     plat::NestLimits limits = plat::CurrentNestLimits();
     limits.depth = std::max(0, limits.depth - reader.NestLevelsUsed);
-    arch::Nest nest(volume, limits, [&](const plat::dos::Dir& imageRoot, const Str80& imagePath) {
-        bool damaged = false;
-        ReadDirs imageDirs;
-        const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};
-        (void)ReadBefore(branch, imageRoot);
-        ScanBranch(branch, imageRoot, imagePath);
-        return !damaged;
-    });
+    arch::Nest nest(volume, limits,
+                    [&](const plat::dos::Dir& imageRoot, const Str80& imagePath, std::string_view imageLongPath) {
+                        bool damaged = false;
+                        ReadDirs imageDirs;
+                        const Branch branch{reader, progress, volume, notEntered, *self, imageDirs, true, &damaged};
+                        (void)ReadBefore(branch, imageRoot);
+                        ScanBranch(branch, imageRoot, imagePath, imageLongPath);
+                        return !damaged;
+                    });
     self = &nest;
     ReadDirs volumeDirs;
     const Branch branch{reader, progress, volume, notEntered, nest, volumeDirs};

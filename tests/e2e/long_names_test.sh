@@ -154,6 +154,30 @@ status 0 dupes D.CAT
 [ "$(cut -f1,3,5,11 out)" = "$(printf '1\tONE\tSTRAND~2.TXT\tStranded B.txt\n1\tTWO\tSTRAND~1.TXT\tStranded B.txt')" ] ||
   fail "dupes by long name: $(cat out)"
 
+# --- images entered in a folder and in a ZIP, a ZIP in a ZIP: their entries' long paths
+# go through the long path of the image or archive they are in ---------------------------
+if command -v mformat >/dev/null && command -v zip >/dev/null; then
+  export MTOOLS_SKIP_CHECK=1
+  mkdir -p 'shelf/Old Disks'
+  mformat -C -f 360 -v GAME -i 'shelf/Old Disks/Game Disk One.img' ::
+  mmd -i 'shelf/Old Disks/Game Disk One.img' '::/Space Miner Saga (1991)'
+  printf 't' > titan.txt
+  mcopy -i 'shelf/Old Disks/Game Disk One.img' titan.txt '::/Space Miner Saga (1991)/Stranded on Titan.txt'
+  # A member's DOS name is the first 12 characters of its stored path: GAME2.IMG is entered.
+  cp 'shelf/Old Disks/Game Disk One.img' GAME2.IMG
+  printf 'd' > 'Deep Name.txt' && zip -q INNER.ZIP 'Deep Name.txt'
+  zip -q 'shelf/Old Disks/Two Disks.zip' GAME2.IMG INNER.ZIP
+  status 0 add S.CAT shelf --label SHELF --quiet
+  status 0 export S.CAT --format tsv
+  for want in 'SHELF:\Old Disks\Game Disk One.img\Space Miner Saga (1991)\Stranded on Titan.txt' \
+              'SHELF:\Old Disks\Two Disks.zip\GAME2.IMG\Space Miner Saga (1991)\Stranded on Titan.txt' \
+              'SHELF:\Old Disks\Two Disks.zip\INNER.ZIP\Deep Name.txt'; do
+    cut -f11 out | grep -qxF "$want" || fail "no entry under the image's long path $want: $(cut -f11 out)"
+  done
+  status 0 find S.CAT --path '*\Game Disk One.img\*titan*'
+  [ "$(wc -l < out)" = 1 ] || fail "find --path through the image: $(cat out)"
+fi
+
 # --- a path longer than the catalog's 80 characters ------------------------------------
 deep=long/DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7/DIRNAME8
 mkdir -p "$deep" && printf 'x' > "$deep/F8.TXT"
