@@ -171,9 +171,12 @@ public:
         if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
         (void)r.volume.release();  // the catalog's now
         if (r.stamp) RecordSource(volume, {r.source, *r.stamp, r.readAt});
-        if (mounted && writeLabel)
-            if (std::optional<std::string_view> failed = WriteLabel(kSourceDrive - 'A' + 1, volume->Name.view()))
+        if (mounted && writeLabel) {
+            plat::dos::Dir source;  // stays empty for a drive not ready, whose write then fails
+            (void)plat::dos::OpenDir(root, source);
+            if (std::optional<std::string_view> failed = WriteLabel(source, volume->Name.view()))
                 Say(std::string(*failed));
+        }
         placed.note = answers.Note();
         placed.label = ShownLabel(volume->Name.view());
         placed.entries = CountEntries(*volume);
