@@ -82,9 +82,9 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 # per_byte NAME JOB: JOB's words after "dexlo", with CAT standing for the catalog.
 per_byte() {
-  local name=$1 job=$2 i
+  local name=$1 job=$2
   : > with.t; : > alone.t
-  for i in $(seq "$runs"); do
+  for _ in $(seq "$runs"); do
     seconds "'$DEXLO' ${job//CAT/BIG.CAT}" >> with.t
     seconds "'$DEXLO' ${job//CAT/ALONE.CAT}" >> alone.t
   done
