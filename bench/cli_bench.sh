@@ -16,11 +16,11 @@ images=${DEXLO_BENCH_IMAGES:-1000}
 sources=${DEXLO_BENCH_SOURCES:-4000}
 entries=${DEXLO_BENCH_ENTRIES:-1000000}
 export MTOOLS_SKIP_CHECK=1 LC_ALL=C TZ=UTC
+. "$(dirname "$0")/diskettes.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-now() { date +%s.%N; }
 report() {  # report NAME DEXLO-SECONDS TOOL TOOL-SECONDS AIM
   awk -v n="$1" -v d="$2" -v t="$3" -v s="$4" -v aim="$5" 'BEGIN {
     r = s > 0 ? d / s : 0
@@ -28,12 +28,8 @@ report() {  # report NAME DEXLO-SECONDS TOOL TOOL-SECONDS AIM
 }
 
 # --- add against mdir -/ ------------------------------------------------------------
-mkdir files images
-for i in $(seq -w 1 30); do head -c $((10#$i * 1000)) /dev/urandom > "files/FILE$i.DAT"; done
-mformat -C -f 1440 -i template.img ::   # unlabelled: each gets the next DISKnnn
-mmd -i template.img ::SUB
-mcopy -i template.img files/FILE0*.DAT ::
-mcopy -i template.img files/FILE[12]*.DAT files/FILE30.DAT ::SUB
+mkdir images
+make_template  # unlabelled: each gets the next DISKnnn
 for i in $(seq -w 1 "$images"); do cp template.img "images/D$i.img"; done
 t0=$(now)
 for f in images/*.img; do mdir -/ -i "$f" :: >/dev/null; done

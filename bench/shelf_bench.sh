@@ -14,42 +14,16 @@ images=${DEXLO_BENCH_IMAGES:-1000}
 zips=${DEXLO_BENCH_ZIPS:-200}
 runs=${DEXLO_BENCH_RUNS:-5}
 export MTOOLS_SKIP_CHECK=1 LC_ALL=C TZ=UTC
+. "$(dirname "$0")/diskettes.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-now() { date +%s.%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# interleave NAME-A COMMAND-A NAME-B COMMAND-B: runs each side $runs times, in turn.
-interleave() {
-  : > "$1.times"
-  : > "$3.times"
-  for _ in $(seq 1 "$runs"); do
-    t0=$(now); $2; t1=$(now); $4; t2=$(now)
-    echo "$t1 - $t0" | bc >> "$1.times"
-    echo "$t2 - $t1" | bc >> "$3.times"
-  done
-}
-
 # --- the diskettes: 30 files each, a README of its own -------------------------------
-mkdir files shelf zipped
-for i in $(seq -w 1 30); do head -c $((10#$i * 1000)) /dev/urandom > "files/FILE$i.DAT"; done
-mformat -C -f 1440 -i template.img ::
-mmd -i template.img ::SUB
-mcopy -i template.img files/FILE0*.DAT ::
-mcopy -i template.img files/FILE[12]*.DAT files/FILE30.DAT ::SUB
-for i in $(seq -w 1 "$images"); do
-  cp --sparse=always template.img "shelf/D$i.IMG"
-  printf 'diskette %s\r\n' "$i" > README.TXT
-  mcopy -o -i "shelf/D$i.IMG" README.TXT ::
-done
-for i in $(seq -w 1 "$zips"); do
-  cp template.img "DISK$i.IMG"
-  printf 'diskette %s\r\n' "$i" > README.TXT
-  mcopy -o -i "DISK$i.IMG" README.TXT ::
-  zip -q -X "zipped/DISK$i.ZIP" "DISK$i.IMG"
-  rm "DISK$i.IMG"
-done
+mkdir shelf zipped
+make_template
+for i in $(seq -w 1 "$images"); do make_diskette "$i" "shelf/D$i.IMG"; done
+zip_diskettes "$zips" zipped
 
 # --- a sync that finds nothing changed, against a list of the catalog -------------------
 "$DEXLO" add --sync --quiet SYNC.CAT shelf/* 2> /dev/null
