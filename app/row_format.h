@@ -49,8 +49,11 @@ struct RowText {
 // An entry's path is directory\name; a directory or archive node's its directory; a
 // volume's is empty. Only an entry shows its archive.
 
-// The most bytes one row or header takes.
-constexpr std::size_t kRowRoom = 16384;
+// The most bytes one row or header takes, with room for the words written past its
+// end: three long texts of 4096 bytes, each doubled by JSON's escapes or CSV's quotes,
+// a path of 4096 CP437 bytes of three UTF-8 bytes each, and the short fields (below
+// 40 KiB in all).
+constexpr std::size_t kRowRoom = 65536;
 // The most bytes of a long name or long path a row shows (a host path holds at most
 // 4096); the rest is cut at a character.
 constexpr std::size_t kLongTextBytes = 4096;

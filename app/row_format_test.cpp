@@ -228,6 +228,27 @@ TEST(RowFormatTest, RowsOfOneNodeAreWrittenAsAlone) {
     }
 }
 
+// Every text at its longest, of the bytes each format writes longest: the row stays
+// inside the room every writer gives a row (a long path from a companion file may be
+// as long as a host path).
+TEST(RowFormatTest, TheLongestRowFitsItsRoom) {
+    const std::string glyphs(kLongTextBytes, '\xdb'), quotes(kLongTextBytes, '"');
+    for (const CliFormat format : {CliFormat::Tsv, CliFormat::Csv, CliFormat::Json}) {
+        for (const RowLayout layout : {RowLayout::Entries, RowLayout::Nodes, RowLayout::Groups}) {
+            for (const NodeKind kind : {NodeKind::Volume, NodeKind::Directory, NodeKind::Entry}) {
+                RowText row = Entry(std::string_view(glyphs).substr(0, 12), -1.5e300, glyphs);
+                row.kind = kind;
+                row.volume = row.name;
+                row.directory = row.archive = glyphs;
+                row.longName = row.longPath = row.longTail = row.source = quotes;
+                row.attr = 0xFF;
+                const std::size_t size = RowFormat(format, layout).Row(row).size();
+                EXPECT_LE(size + 64, kRowRoom);
+            }
+        }
+    }
+}
+
 TEST(RowFormatTest, KindsAndMissingFields) {
     RowText dir;
     dir.kind = NodeKind::Archive;

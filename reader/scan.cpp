@@ -178,7 +178,11 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
     // A search that ended on damage keeps what it read and tells the user; the rest of
     // the volume is still read.
     if (!brokeOff && result != plat::dos::Result::NoMoreFiles && result != plat::dos::Result::FileNotFound) {
-        progress.DiskError(result);
+        if (rec.FailedSector) {
+            progress.DiskErrorAt(result, *rec.FailedSector);
+        } else {
+            progress.DiskError(result);
+        }
         return false;
     }
     return true;

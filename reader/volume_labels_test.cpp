@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_node.h"
+#include "platform/dos_api/dos_dir.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
 #include "reader/volume_test_fixture.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 
@@ -79,3 +83,35 @@ TEST_F(VolumeLabelsTest, AReadCatalogIsCountedAfresh) {
 }
 
 }  // namespace
+
+// The label goes to the disk through its drive: renamed where it has one, created
+// where not, and each failure says which of the two failed.
+TEST_F(VolumeLabelsTest, WriteLabelRenamesOrCreatesAndSaysWhichFailed) {
+    struct Case {
+        const char* image;
+        bool writable;
+        std::optional<std::string_view> failure;
+    };
+    const Case cases[] = {
+        {"label360.img", true, std::nullopt},
+        {"blank160.img", true, std::nullopt},
+        {"label360.img", false, "Volume relabel process failed"},
+        {"blank160.img", false, "Volume label write failed"},
+        {"trimmed.img", true, kLabelNotFitted},
+    };
+    for (const Case& c : cases) {
+        TempTree t;
+        const std::string image = t / c.image;
+        std::filesystem::copy_file(std::string(DEXLO_SOURCE_DIR "/platform/media/fixtures/") + c.image, image);
+        if (!c.writable) std::filesystem::permissions(image, std::filesystem::perms::owner_read);
+        ASSERT_TRUE(plat::dos::MountDrive('D', image));
+        plat::dos::Dir root;
+        ASSERT_EQ(plat::dos::OpenDir("D:\\", root), plat::dos::Result::Ok);
+        EXPECT_EQ(WriteLabel(root, "NEW NAME:"), c.failure) << c.image;
+        std::string label;
+        ASSERT_EQ(DiskLabelText(root, label), plat::dos::Result::Ok);
+        EXPECT_EQ(label == "NEW NAME", !c.failure) << c.image << ": " << label;
+        plat::dos::UnmountDrive('D');
+    }
+    EXPECT_EQ(WriteLabel(plat::dos::Dir(), "NEW NAME:"), "Volume label write failed") << "no drive";
+}

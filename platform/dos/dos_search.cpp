@@ -12,7 +12,8 @@ namespace plat::dos {
 struct SearchRec::State {
     std::vector<DirEntry> entries;
     std::size_t next = 0;
-    Result endCode = Result::NoMoreFiles;  // what the search gives after the last entry
+    Result endCode = Result::NoMoreFiles;       // what the search gives after the last entry
+    std::optional<std::uint64_t> failedSector;  // with a disk error as endCode
     char pattern[11];
     std::uint8_t attr = 0;
 };
@@ -76,6 +77,7 @@ void Clear(SearchRec& rec) {
     rec.Size = 0;
     rec.Name.clear();
     rec.LongName.clear();
+    rec.FailedSector.reset();
 }
 
 }  // namespace
@@ -86,7 +88,7 @@ Result FindIn(Drive& d, const DirPath& dir, std::string_view name, std::uint8_t 
     auto st = std::make_shared<SearchRec::State>();
     // A directory that could not be read to its end gives what was read, then the
     // disk error in place of "no more files".
-    if (Result code = d.List(dir, st->entries); Failed(code)) st->endCode = code;
+    if (Result code = d.List(dir, st->entries, &st->failedSector); Failed(code)) st->endCode = code;
     PatternFcb(name.empty() ? std::string_view("*.*") : name, st->pattern);
     st->attr = attr;
     rec.state = std::move(st);
@@ -115,6 +117,7 @@ Result FindNext(SearchRec& rec) {
     }
     // The snapshot is no longer needed once the search has ended.
     Result end = st->endCode;
+    if (Failed(end)) rec.FailedSector = st->failedSector;
     rec.state.reset();
     return end;
 }

@@ -50,7 +50,9 @@ public:
     dos::Result Lookup(const DirPath& d, std::string_view n, DirEntry& f) override { return inner_->Lookup(d, n, f); }
     bool CanEnter(const DirPath& d) override { return inner_->CanEnter(d); }
     bool CanPass(const DirPath& d) override { return inner_->CanPass(d); }
-    dos::Result List(const DirPath& d, std::vector<DirEntry>& o) override { return inner_->List(d, o); }
+    dos::Result List(const DirPath& d, std::vector<DirEntry>& o, std::optional<std::uint64_t>* at = nullptr) override {
+        return inner_->List(d, o, at);
+    }
     dos::Result Open(const DirPath& d, std::string_view n, dos::FileMode m, std::unique_ptr<FileHandle>& o) override {
         return inner_->Open(d, n, m, o);
     }

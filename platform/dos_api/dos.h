@@ -101,6 +101,9 @@ struct SearchRec {
     std::uint64_t Size = 0;
     Str12 Name;
     std::string LongName;  // the medium's own name (plat::DirEntry::longName); may be empty
+    // Once a search has ended on a disk error: the sector whose read failed, where the
+    // drive can tell (an image's).
+    std::optional<std::uint64_t> FailedSector;
 
     // Search state (a snapshot of the directory taken by FindFirst).
     struct State;

@@ -68,8 +68,11 @@ public:
 
     // Every entry of a directory, "." and ".." included below the root, in the order
     // DOS would give them. The label entry is not listed. On a disk error out keeps
-    // the entries read before it. Ok, 3, 152, 100 and the other disk errors.
-    virtual dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) = 0;
+    // the entries read before it, and failedSector (when given) the sector whose read
+    // failed, where the drive can tell (images). Ok, 3, 152, 100 and the other disk
+    // errors.
+    virtual dos::Result List(const DirPath& dir, std::vector<DirEntry>& out,
+                             std::optional<std::uint64_t>* failedSector = nullptr) = 0;
 
     virtual dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                              std::unique_ptr<FileHandle>& out) = 0;

@@ -182,7 +182,9 @@ std::optional<dos::DirIdentity> HostDrive::Identity(const DirPath& dir) {
     return dos::DirIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-dos::Result HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out,
+                            std::optional<std::uint64_t>* failedSector) {
+    if (failedSector != nullptr) failedSector->reset();
     out.clear();
     std::string path;
     if (dos::Result code = HostPathOf(dir, path); Failed(code)) return code;

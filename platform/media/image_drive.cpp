@@ -57,9 +57,10 @@ bool ImageDrive::CanEnter(const DirPath& dir) {
     return m != nullptr && m->CanEnter(dir);
 }
 
-dos::Result ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out,
+                             std::optional<std::uint64_t>* failedSector) {
     out.clear();
-    return OnMedium([&](Drive& m) { return m.List(dir, out); });
+    return OnMedium([&](Drive& m) { return m.List(dir, out, failedSector); });
 }
 
 dos::Result ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,

@@ -8,7 +8,7 @@ set -euo pipefail
 DEXLO=${1:?usage: nest_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
 fixtures="$(cd "$(dirname "$0")/../../archive/fixtures/nest" && pwd)"
-for tool in mdir unzip 7z lha gzip isoinfo python3; do
+for tool in mdir minfo mshowfat unzip 7z lha gzip isoinfo python3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
@@ -143,8 +143,9 @@ pick tsv list path,comment out > notes
 grep -qxF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG	*** CORRUPTED ARCHIVE ***' notes ||
   { cat out >&2; fail "the damaged image has no damage note"; }
 grep -qF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG\README.TXT' out || fail "what the damaged image gave was not kept"
-# A diskette cut short inside a sound ZIP: the disk error, the root kept, the note.
-grep -qxF "dexlo add: $fixtures/damaged: DAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\\SUB: cannot be read (beyond the end of the image)" added.err || { cat added.err >&2; fail "no disk error for the image cut short"; }
+# A diskette cut short inside a sound ZIP: the disk error at the first sector of \SUB
+# past the cut, the root kept, the note.
+grep -qxF "dexlo add: $fixtures/damaged: DAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\\SUB: cannot read sector $(sector_past zip.img ::SUB 8192) (beyond the end of the image)" added.err || { cat added.err >&2; fail "no disk error for the image cut short"; }
 grep -qxF 'DAMAGED:\CUTFAT.ZIP\CUTFAT.IMG	*** CORRUPTED ARCHIVE ***' notes ||
   fail "the image cut short has no damage note"
 grep -qF 'DAMAGED:\CUTFAT.ZIP\CUTFAT.IMG\GAME.EXE' out || fail "the root of the image cut short was not kept"
