@@ -276,7 +276,9 @@ private:
         current_ = source;
         std::string error;
         plat::dos::UnmountDrive(kSourceDrive);
-        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + path, error)) {
+        // A source is read once, from start to end: its image's file is not looked at
+        // again at each call to the drive.
+        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + path, error, plat::ImageWatch::FirstLook)) {
             Say(error);
             return false;
         }

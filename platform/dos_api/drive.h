@@ -111,10 +111,11 @@ public:
 // Picks the kind by what the path is: a directory gives a host drive; anything else
 // (a file, or nothing yet) an image drive. A path that does not exist as written but
 // ends in ":N" (N from 1) is partition N of the image before it.
-std::unique_ptr<Drive> MakeDrive(const std::string& hostPath);
+std::unique_ptr<Drive> MakeDrive(const std::string& hostPath, ImageWatch watch = ImageWatch::EachCall);
 std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir);
 // partition: as sfdisk numbers them; none for the whole image or its first FAT
 // partition.
-std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition = std::nullopt);
+std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition = std::nullopt,
+                                      ImageWatch watch = ImageWatch::EachCall);
 
 }  // namespace plat

@@ -7,8 +7,9 @@ namespace plat {
 
 Drive* ImageDrive::Medium(dos::Result& code) {
     // The medium probed last, while its file is as it was: one stat, not an open. A
-    // read of a volume asks here at every call to the drive.
-    if (probed_ && fat::HostImageUnchanged(path_, stamp_)) {
+    // read of a volume asks here at every call to the drive (but for a drive that
+    // takes its file as it was at the first look).
+    if (probed_ && (watch_ == ImageWatch::FirstLook || fat::HostImageUnchanged(path_, stamp_))) {
         code = probeResult_;
         return medium_.get();
     }

@@ -18,7 +18,8 @@ namespace plat {
 
 class ImageDrive final : public Drive {
 public:
-    ImageDrive(std::string path, std::optional<int> partition) : path_(std::move(path)), partition_(partition) {}
+    ImageDrive(std::string path, std::optional<int> partition, ImageWatch watch = ImageWatch::EachCall)
+        : path_(std::move(path)), partition_(partition), watch_(watch) {}
 
     // Ok; 152 when the file is missing or unreadable; 157 when it holds no usable
     // medium; 100 or 161 when its tables cannot be read.
@@ -44,6 +45,7 @@ private:
 
     std::string path_;
     std::optional<int> partition_;
+    ImageWatch watch_;
     fat::ImageStamp stamp_;
     bool probed_ = false;
     dos::Result probeResult_ = dos::Result::Ok;
