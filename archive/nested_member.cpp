@@ -127,9 +127,9 @@ void NoteDamaged(Nest& nest, CatalogNode* entry, const Str80& path, std::string_
 
 // The file a sheet's first data track lies in, as a path from the sheet's folder;
 // none for a sheet without one, or one naming a file outside its folder.
-std::optional<std::string> SheetDataFile(const plat::MemberBuffer& sheet) {
+std::optional<std::string> SheetDataFile(plat::MemberBuffer& sheet) {
     std::string text(static_cast<std::size_t>(sheet.Size()), '\0');
-    if (Failed(const_cast<plat::MemberBuffer&>(sheet).ReadAt(0, text.data(), text.size()))) return std::nullopt;
+    if (Failed(sheet.ReadAt(0, text.data(), text.size()))) return std::nullopt;
     const std::optional<std::vector<plat::cd::CueTrack>> tracks = plat::cd::ParseCueSheet(text);
     if (!tracks) return std::nullopt;
     const std::optional<plat::cd::DataTrack> data = plat::cd::FirstDataTrack(*tracks);
