@@ -126,8 +126,8 @@ public:
             read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume.get(), report)
                            : ReadVolume(session_.Reader, root, volume.get(), report);
         }
-        if (!read.Read || report.Stopped()) {
-            if (report.Stopped()) return false;  // nothing more is said after a signal
+        if (report.Stopped()) return false;  // nothing more is said after a signal
+        if (!read.Read) {
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }
@@ -171,9 +171,12 @@ public:
         if (!PlaceVolume(session_.Reader, volume, r.label, answers, descriptionsRoot)) return placed;
         (void)r.volume.release();  // the catalog's now
         if (r.stamp) RecordSource(volume, {r.source, *r.stamp, r.readAt});
-        if (mounted && writeLabel)
-            if (std::optional<std::string_view> failed = WriteLabel(kSourceDrive - 'A' + 1, volume->Name.view()))
+        if (mounted && writeLabel) {
+            plat::dos::Dir source;  // stays empty for a drive not ready, whose write then fails
+            (void)plat::dos::OpenDir(root, source);
+            if (std::optional<std::string_view> failed = WriteLabel(source, volume->Name.view()))
                 Say(std::string(*failed));
+        }
         placed.note = answers.Note();
         placed.label = ShownLabel(volume->Name.view());
         placed.entries = CountEntries(*volume);
@@ -273,7 +276,9 @@ private:
         current_ = source;
         std::string error;
         plat::dos::UnmountDrive(kSourceDrive);
-        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + path, error)) {
+        // A source is read once, from start to end: its image's file is not looked at
+        // again at each call to the drive.
+        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + path, error, plat::ImageWatch::FirstLook)) {
             Say(error);
             return false;
         }

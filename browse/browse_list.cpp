@@ -11,6 +11,7 @@
 #include "browse/sort.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
+#include "catalog/long_names.h"
 #include "catalog_dialogs/catalog_commands.h"
 #include "platform/terminal/keyboard.h"
 #include "print/print.h"
@@ -58,17 +59,36 @@ bool HoldsEntries(const CatalogNode& e) {
            arch::EnteredAsOf(e.Name.view()).has_value() || arch::IsSheetName(e.Name.view());
 }
 
+// The directory node of a directory or archive entry whose DOS path is longer than a
+// path text: the texts are cut to 80 characters, and the nodes deeper down share the
+// cut text, so the node is the one whose whole path it is.
+CatalogNode* DeepDirNode(const CatalogNode& e) {
+    const CatalogNode* dir = e.Parent();
+    const CatalogNode* volume = dir != nullptr ? dir->Parent() : nullptr;
+    if (volume == nullptr) return nullptr;
+    std::string whole(DosPathOf(*dir));
+    whole += '\\';
+    whole += e.Name.view();
+    for (CatalogNode* d = volume->Child(); d != nullptr; d = d->Next())
+        if (d->Name.empty() && DosPathOf(*d) == whole) return d;
+    return nullptr;
+}
+
 ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {
     if (!HoldsEntries(e) || level >= kMaxLevel) return ListRedraw::Changes;
     Str80 path;
+    CatalogNode* node = nullptr;
     if (e.Attr & kVolumeIdAttr) {
         path = e.Name;
     } else {
         path = ParentPath(e);
         path += "\\";
         path += e.Name.view();
+        // Without the whole paths (a catalog read without its companion) the cut text
+        // is all there is to go by.
+        if (ParentPath(e).size() + 1 + e.Name.size() > Str80::capacity) node = DeepDirNode(e);
     }
-    CatalogNode* node = FindDirNode(browse.Catalog->Root, path.view());
+    if (node == nullptr) node = FindDirNode(browse.Catalog->Root, path.view());
     if (node == nullptr) {
         ShowError("NO FILES CATALOGED HERE");
         return ListRedraw::Changes;

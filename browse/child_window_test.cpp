@@ -1,5 +1,6 @@
 // Display-dir and Volume-list: child lists in nested windows.
 #include "browse/browse_fixture.h"
+#include "catalog/long_names.h"
 #include "tests/support/session_test.h"
 #include "ui/box_text.h"
 
@@ -153,6 +154,41 @@ TEST_F(ChildWindowTest, AnEmptyListOpensAndItsEntryCommandsDoNothing) {
     Check([&] { EXPECT_EQ(Text(23, 3, 1), BoxText("│")) << "the empty parent's frame comes back"; });
     Typed(kEsc);
     BrowseList(Browse, empty, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A directory deeper than a path text's 80 characters: its text is cut, and so is that
+// of the directories below it, but each opens its own entries.
+TEST_F(ChildWindowTest, DisplayDirOpensADirectoryBeyondEightyCharacters) {
+    CatalogNode* vol = AddVolume("LONGLABEL11:");
+    std::string path = "LONGLABEL11:";
+    CatalogNode* dir = AddDir(vol, path);
+    std::vector<CatalogNode*> dirs;
+    for (int depth = 1; depth <= 9; ++depth) {
+        const std::string name = "DIRNAME" + std::to_string(depth);
+        AddSubdir(dir, name);
+        path += "\\" + name;
+        dir = AddDir(vol, path);
+        if (path.size() > 80) long_names::Set(dir, long_names::kDos, path);
+        AddFile(dir, "F" + std::to_string(depth) + ".TXT");
+        dirs.push_back(dir);
+    }
+    ASSERT_EQ(dirs[7]->Comment(), dirs[8]->Comment()) << "DIRNAME8 and DIRNAME9 share the cut text";
+    for (int depth : {8, 9}) {
+        EntryListPtr above = ChildList(dirs[static_cast<std::size_t>(depth - 2)]);
+        Typed(Select(*above, "DIRNAME" + std::to_string(depth)) + "d");
+        Check([&] {
+            const std::string file = "F" + std::to_string(depth) + ".TXT";
+            EXPECT_TRUE(LineAt(2, 2, 0).find(file) != std::string::npos ||
+                        LineAt(2, 2, 1).find(file) != std::string::npos)
+                << "DIRNAME" << depth << " opens " << LineAt(2, 2, 0);
+        });
+        Typed(kEsc + kEsc);
+        BrowseList(Browse, *above, 1);
+    }
 }
 
 }  // namespace

@@ -50,8 +50,7 @@ void SplitPath(std::string_view p, std::string_view& volume, std::string_view& p
     path = path.substr(0, kPartWidth);
 }
 
-// A long path without its volume part and colon, when it begins with them (the
-// label of a volume read by the scripting face may differ).
+// A long path without its volume part and colon, when it begins with them.
 std::string AfterVolume(std::string longPath, std::string_view volume) {
     if (longPath.size() > volume.size() && longPath.compare(0, volume.size(), volume) == 0 &&
         longPath[volume.size()] == ':')
@@ -108,7 +107,7 @@ void FillInfoBox(const BrowseFlags& browse, const EntryList& list, long long i) 
         WriteAttr(kTitleCol, 3, name + BoxRule("", "─", "", kTitleEnd - kTitleCol + 1 - static_cast<int>(name.size())),
                   WindowAttr());
         if (const CatalogNode* dir = e.Parent(); dir != nullptr && dir->Name.empty()) {
-            longPath = CutStart(AfterVolume(ShownLongPath(*dir), volume), kValueEnd - kValueCol + 1);
+            longPath = CutStart(AfterVolume(ShownLongDirectory(e, *dir), volume), kValueEnd - kValueCol + 1);
             path = longPath;
         }
     } else {

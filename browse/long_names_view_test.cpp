@@ -163,6 +163,25 @@ TEST_F(LongNamesViewTest, APathLongerThanTheRowIsCutFromItsStart) {
     BrowseList(Browse, *files_, 1);
 }
 
+TEST_F(LongNamesViewTest, TheInfoBoxShowsTheDirectoriesOfAMemberInsideItsArchive) {
+    CatalogNode* zip = AddDir(root_->Parent(), "SAGA:\\X.ZIP");
+    long_names::Set(zip, long_names::kPath, "SAGA:\\X.ZIP");
+    CatalogNode* member = AddFile(zip, "SEOR.DOC");
+    long_names::Set(member, long_names::kName, "se\xC3\xB1or.doc");
+    long_names::Set(member, long_names::kPath,
+                    "ma\xC3\xB1"
+                    "ana\\se\xC3\xB1or.doc");
+    EntryListPtr list = ChildList(zip);
+    Typed("li");
+    Check([&] {
+        EXPECT_EQ(Text(41, 5, 14),
+                  "\\X.ZIP\\ma\xA4"
+                  "ana ");
+    });
+    Typed(kEsc);
+    BrowseList(Browse, *list, 1);
+}
+
 // Display-dir opens the child window wide, with the long path of what it lists; Esc
 // clears all that the child drew, and the parent's page is drawn again.
 TEST_F(LongNamesViewTest, DisplayDirShowsTheLongPathAndEscClearsTheWideWindow) {

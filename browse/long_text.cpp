@@ -14,6 +14,14 @@ std::string ShownLongPath(const CatalogNode& dirNode) {
     return path.empty() ? std::string(DosPathOf(dirNode)) : plat::Utf8ToCp437Shown(path);
 }
 
+std::string ShownLongDirectory(const CatalogNode& entry, const CatalogNode& dirNode) {
+    std::string path = ShownLongPath(dirNode);
+    const std::string_view own = long_names::Get(&entry, long_names::kPath);
+    if (const std::size_t last = own.rfind('\\'); last != std::string_view::npos)
+        path += "\\" + plat::Utf8ToCp437Shown(own.substr(0, last));
+    return path;
+}
+
 std::string CutEnd(std::string_view text, std::size_t width) {
     if (text.size() <= width) return std::string(text);
     if (width == 0) return {};

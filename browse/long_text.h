@@ -16,6 +16,9 @@ std::string ShownLongName(const CatalogNode& entry);
 // The long path of a directory or archive node for the screen (its DOS path where it
 // has none).
 std::string ShownLongPath(const CatalogNode& dirNode);
+// The long path of the directory an entry is in: its directory node's, and for an
+// archive member stored under directories, those too.
+std::string ShownLongDirectory(const CatalogNode& entry, const CatalogNode& dirNode);
 
 // text (CP437) in at most width characters: its end cut off, the last kept one
 // replaced by the mark.

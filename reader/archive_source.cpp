@@ -85,6 +85,12 @@ public:
             r.DiskError(result);
         });
     }
+    void DiskErrorAt(plat::dos::Result result, std::uint64_t sector) override {
+        Hold([result, sector, d = dir_](ReadReport& r) {
+            r.Directory(d);
+            r.DiskErrorAt(result, sector);
+        });
+    }
     void ReadInPart(std::string_view what) override {
         Hold([t = std::string(what), d = dir_](ReadReport& r) {
             r.Directory(d);
@@ -119,20 +125,12 @@ private:
 // Names volume after the medium whose root is root, as IdentifyVolume names a drive's;
 // false after reporting the error when its label cannot be read.
 bool IdentifyMedium(const plat::dos::Dir& root, CatalogNode* volume, VolumeLabel& found, Progress& progress) {
-    Str11 disk;
-    bool labelled = false;
-    if (plat::dos::Result r = root.DiskLabel(disk, labelled); Failed(r)) {
+    std::string label;
+    if (plat::dos::Result r = DiskLabelText(root, label); Failed(r)) {
         progress.DiskError(r);
         return false;
     }
-    std::string label = labelled ? disk.str() : std::string();
-    while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
-    plat::dos::DiskFreeInfo free;
-    const double freeBytes = Failed(root.DiskFree(free)) ? 0.0
-                                                         : static_cast<double>(free.sectorsPerCluster) *
-                                                               static_cast<double>(free.bytesPerSector) *
-                                                               static_cast<double>(free.freeClusters);
-    NameVolume(volume, label, freeBytes, found);
+    NameVolume(volume, label, FreeSpace(root), found);
     return true;
 }
 

@@ -27,10 +27,11 @@ namespace {
 
 // The first search of the root of the drive dir is on: Ok when it gives an entry
 // before any fault.
-plat::dos::Result RootSearch(const plat::dos::Dir& dir) {
+// Of a root read for one entry only, the search is for that entry.
+plat::dos::Result RootSearch(const plat::dos::Dir& dir, std::string_view only = {}) {
     constexpr std::uint8_t kAnyEntry = plat::dos::attr::Hidden | plat::dos::attr::System | plat::dos::attr::Directory;
     plat::dos::SearchRec rec;
-    return dir.FindFirst("\\*.*", kAnyEntry, rec);
+    return dir.FindFirst(only.empty() ? std::string("\\*.*") : "\\" + std::string(only), kAnyEntry, rec);
 }
 
 bool RootGivesEntries(const plat::dos::Dir& dir) { return RootSearch(dir) == plat::dos::Result::Ok; }
@@ -43,7 +44,7 @@ VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNo
     if (!IdentifyVolume(reader, root, volume, label, report)) return {};
     // A root that gives nothing but a disk error is no volume, of any kind (a CD-ROM's
     // label is read without its root).
-    if (const plat::dos::Result r = RootSearch(root);
+    if (const plat::dos::Result r = RootSearch(root, reader.RootOnly.view());
         r != plat::dos::Result::Ok && r != plat::dos::Result::NoMoreFiles && r != plat::dos::Result::FileNotFound) {
         report.DiskError(r);
         return {};
@@ -63,13 +64,8 @@ VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNo
 bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode* volume, VolumeLabel& found,
                     Progress& progress) {
     reader.RootDamaged = false;
-    LabelFcb fcb = LabelSearchFcb(root.DriveNumber());
-    LabelFcb dta{};
     std::string label;
-    if (plat::dos::Result r = plat::dos::FcbSearchFirst(fcb.data(), dta.data()); r == plat::dos::Result::Ok) {
-        label.assign(reinterpret_cast<const char*>(dta.data() + plat::dos::fcb::Name), plat::dos::fcb::NameLen);
-        while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
-    } else if (r != plat::dos::Result::NoMoreFiles) {
+    if (plat::dos::Result r = DiskLabelText(root, label); Failed(r)) {
         // A root that cannot be read is not a disk without a label; one read in part
         // is, and the scan keeps that part and reports its error.
         if (reader.PathMode || !RootGivesEntries(root)) {
@@ -79,7 +75,7 @@ bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode
         reader.RootDamaged = true;
     }
     if (reader.PathMode) label = reader.AssignedPath.str();
-    NameVolume(volume, label, reader.PathMode ? 0.0 : FreeSpace(root.DriveNumber()), found);
+    NameVolume(volume, label, reader.PathMode ? 0.0 : FreeSpace(root), found);
     return true;
 }
 
@@ -95,14 +91,21 @@ void NameVolume(CatalogNode* volume, const std::string& label, double freeBytes,
     found = label.empty() ? VolumeLabel() : VolumeLabel(Str80(label));
 }
 
-double FreeSpace(int drive) {
-    std::uint32_t sectorsPerCluster = 0, bytesPerSector = 0;
-    std::uint64_t freeClusters = 0;
-    // A drive that cannot tell leaves the figures at 0: no free space.
-    (void)plat::dos::GetAllocInfo(drive, sectorsPerCluster, bytesPerSector);
-    (void)plat::dos::GetFreeClusters(drive, freeClusters);
-    return static_cast<double>(sectorsPerCluster) * static_cast<double>(bytesPerSector) *
-           static_cast<double>(freeClusters);
+plat::dos::Result DiskLabelText(const plat::dos::Dir& root, std::string& label) {
+    Str11 stored;
+    bool labelled = false;
+    label.clear();
+    const plat::dos::Result r = root.DiskLabel(stored, labelled);
+    if (!Failed(r) && labelled) label = stored.str();
+    while (!label.empty() && static_cast<unsigned char>(label.back()) < 0x21) label.pop_back();
+    return r;
+}
+
+double FreeSpace(const plat::dos::Dir& root) {
+    plat::dos::DiskFreeInfo info;
+    if (Failed(root.DiskFree(info))) return 0;  // a drive that cannot tell has no free space
+    return static_cast<double>(info.sectorsPerCluster) * static_cast<double>(info.bytesPerSector) *
+           static_cast<double>(info.freeClusters);
 }
 
 void PrefixPaths(CatalogNode* volume) {

@@ -2,8 +2,6 @@
 // read.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,20 +51,17 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
 bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode,
                    std::string_view only = {});
 
-// Volume labels. The extended FCB that searches for the label of a drive (its DOS
-// number: 1 = A:).
-using LabelFcb = std::array<std::uint8_t, plat::dos::kFcbSize>;
-LabelFcb LabelSearchFcb(int drive);
-// A volume's label as the reader holds it, without the colon the catalog adds; none
+// Volume labels. A volume's label as the reader holds it, without the colon the catalog adds; none
 // for a volume without one.
 using VolumeLabel = std::optional<Str80>;
 // A label as typed (without its ":") holds none of the characters labels may not hold.
 bool LabelValid(std::string_view label);
 // The first label auto-Name + 001, 002 ... (with its ":") that no volume of the catalog has.
 Str80 GenerateLabel(ReaderState& reader);
-// Writes label to the disk of a drive (1 = A:); the message of a failure, if any.
-// A disk whose volume does not fit it (a trimmed or damaged image) is not written to.
-std::optional<std::string_view> WriteLabel(int drive, std::string_view label);
+// Writes label (up to its ":") to the disk whose root is root (an empty Dir for a drive
+// that could not be opened); the message of a failure, if any. A disk whose volume
+// does not fit it (a trimmed or damaged image) is not written to.
+std::optional<std::string_view> WriteLabel(const plat::dos::Dir& root, std::string_view label);
 inline constexpr std::string_view kLabelNotFitted =
     "Label kept in the catalog only: the disk is smaller than its volume";
 // A disk whose root directory could not be read whole is not written to.
@@ -96,7 +91,10 @@ bool IdentifyVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNode
 // Makes volume the node of a volume named label (empty: none) with freeBytes free and
 // nothing below it; found is its label.
 void NameVolume(CatalogNode* volume, const std::string& label, double freeBytes, VolumeLabel& found);
-// The free bytes of a drive (1 = A:); 0 when it cannot tell.
-double FreeSpace(int drive);
+// The label of the disk root is on as a volume is named after it: without the blanks
+// and control characters that end it, empty for a disk without one.
+plat::dos::Result DiskLabelText(const plat::dos::Dir& root, std::string& label);
+// The free bytes of the drive root is on; 0 when it cannot tell.
+double FreeSpace(const plat::dos::Dir& root);
 void PrefixPaths(CatalogNode* volume);
 void UpdateVolume(ReaderState& reader, CatalogNode* volume);

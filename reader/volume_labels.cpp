@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <ranges>
 
@@ -11,8 +10,7 @@
 
 namespace {
 
-namespace Fcb = plat::dos::fcb;
-
+constexpr std::size_t kLabelLength = 11;
 constexpr std::string_view kForbidden = ".\\?*/ +[];:\"<>|=";
 
 }  // namespace
@@ -32,30 +30,15 @@ Str80 GenerateLabel(ReaderState& reader) {
     return Str80(NumberedLabel(prefix, n));
 }
 
-LabelFcb LabelSearchFcb(int drive) {
-    LabelFcb fcb{};
-    fcb[Fcb::Flag] = Fcb::ExtendedFlag;
-    fcb[Fcb::Attr] = plat::dos::attr::VolumeId;
-    fcb[Fcb::Drive] = static_cast<std::uint8_t>(drive);
-    for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = '?';
-    return fcb;
-}
-
-std::optional<std::string_view> WriteLabel(int drive, std::string_view label) {
+std::optional<std::string_view> WriteLabel(const plat::dos::Dir& root, std::string_view label) {
     std::string field(label.substr(0, label.find(':')));
-    field.resize(Fcb::NameLen, ' ');
+    field.resize(kLabelLength, ' ');
 
-    auto fcb = LabelSearchFcb(drive);
-    LabelFcb dta{};
-    plat::dos::Result r = plat::dos::Result::Ok;
-    const bool renamed = plat::dos::FcbSearchFirst(fcb.data(), dta.data()) == plat::dos::Result::Ok;
-    if (renamed) {
-        for (std::size_t i = 0; i < Fcb::NameLen; ++i) dta[Fcb::NewName + i] = static_cast<std::uint8_t>(field[i]);
-        r = plat::dos::FcbRename(dta.data());
-    } else {
-        for (std::size_t i = 0; i < Fcb::NameLen; ++i) fcb[Fcb::Name + i] = static_cast<std::uint8_t>(field[i]);
-        r = plat::dos::FcbCreate(fcb.data());
-    }
+    // A disk whose label cannot be read has its label created, as DOS would try.
+    Str11 old;
+    bool found = false;
+    const bool renamed = !Failed(root.DiskLabel(old, found)) && found;
+    const plat::dos::Result r = root.SetDiskLabel(field);
     if (!Failed(r)) return std::nullopt;
     if (r == plat::dos::Result::SectorNotFound) return kLabelNotFitted;
     return renamed ? "Volume relabel process failed" : "Volume label write failed";

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_state.h"
+#include "platform/dos_api/dos_dir.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
-#include "tests/support/catalog_nodes.h"
-#include "tests/support/screen_test.h"
-#include "tests/support/session_test.h"
+#include "reader/volume_test_fixture.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 
@@ -25,17 +26,11 @@ struct MadeUp final : VolumeQuestions {
     ReaderState& reader_;
 };
 
-class VolumeLabelsTest : public SessionTest {
+class VolumeLabelsTest : public VolumeTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        NewCatalog(Catalog, Defaults.CatFilename);
-    }
-    // Adds a volume named name (":" for none) as a read does; its label as placed.
-    std::string Add(const std::string& name) {
-        CatalogNode* v = NewNode();
-        v->Name = name;
-        InsertChild(MakeNode("", 0, 0, 0, ""), v);
+    // Places a volume named name (":" for none) as a read leaves it; its label as placed.
+    std::string Place(const std::string& name) {
+        CatalogNode* v = ReadVolumeNamed(name);
         VolumeLabel label;
         if (name != ":") label = Str80(std::string_view(name).substr(0, name.size() - 1));
         MadeUp questions(Reader);
@@ -65,9 +60,9 @@ TEST_F(VolumeLabelsTest, MadeUpLabelsAreThoseOfTryingEveryNumberWhateverWasDelet
         const auto pick = static_cast<unsigned>(random() % 10);
         if (pick < 5) {
             const std::string expected = Tried();
-            ASSERT_EQ(Add(":"), expected) << "step " << step;
+            ASSERT_EQ(Place(":"), expected) << "step " << step;
         } else if (pick < 6) {
-            Add(typed[random() % typed.size()]);
+            Place(typed[random() % typed.size()]);
         } else if (std::vector<CatalogNode*> all = Volumes(); !all.empty() && pick < 9) {
             DeleteVolume(Catalog, all[random() % all.size()]);
         } else if (pick == 9 && step % 7 == 0) {
@@ -78,13 +73,45 @@ TEST_F(VolumeLabelsTest, MadeUpLabelsAreThoseOfTryingEveryNumberWhateverWasDelet
 }
 
 TEST_F(VolumeLabelsTest, AReadCatalogIsCountedAfresh) {
-    EXPECT_EQ(Add(":"), "DISK001:");
+    EXPECT_EQ(Place(":"), "DISK001:");
     // As the catalog file's reader does: links without the catalog's help, then forgets.
     InsertChild(MakeNode("DISK002:", 0x18, 0, 0, ""), Catalog.Root);
     Catalog.Volumes.Forget();
-    EXPECT_EQ(Add(":"), "DISK003:");
+    EXPECT_EQ(Place(":"), "DISK003:");
     NewCatalog(Catalog, Defaults.CatFilename);
-    EXPECT_EQ(Add(":"), "DISK001:");
+    EXPECT_EQ(Place(":"), "DISK001:");
 }
 
 }  // namespace
+
+// The label goes to the disk through its drive: renamed where it has one, created
+// where not, and each failure says which of the two failed.
+TEST_F(VolumeLabelsTest, WriteLabelRenamesOrCreatesAndSaysWhichFailed) {
+    struct Case {
+        const char* image;
+        bool writable;
+        std::optional<std::string_view> failure;
+    };
+    const Case cases[] = {
+        {"label360.img", true, std::nullopt},
+        {"blank160.img", true, std::nullopt},
+        {"label360.img", false, "Volume relabel process failed"},
+        {"blank160.img", false, "Volume label write failed"},
+        {"trimmed.img", true, kLabelNotFitted},
+    };
+    for (const Case& c : cases) {
+        TempTree t;
+        const std::string image = t / c.image;
+        std::filesystem::copy_file(std::string(DEXLO_SOURCE_DIR "/platform/media/fixtures/") + c.image, image);
+        if (!c.writable) std::filesystem::permissions(image, std::filesystem::perms::owner_read);
+        ASSERT_TRUE(plat::dos::MountDrive('D', image));
+        plat::dos::Dir root;
+        ASSERT_EQ(plat::dos::OpenDir("D:\\", root), plat::dos::Result::Ok);
+        EXPECT_EQ(WriteLabel(root, "NEW NAME:"), c.failure) << c.image;
+        std::string label;
+        ASSERT_EQ(DiskLabelText(root, label), plat::dos::Result::Ok);
+        EXPECT_EQ(label == "NEW NAME", !c.failure) << c.image << ": " << label;
+        plat::dos::UnmountDrive('D');
+    }
+    EXPECT_EQ(WriteLabel(plat::dos::Dir(), "NEW NAME:"), "Volume label write failed") << "no drive";
+}

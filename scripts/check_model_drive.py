@@ -7,7 +7,8 @@ The model (catalog/, archive/, settings/, reader/, print/) reads a volume throug
 directory it is handed (plat::dos::Dir); only the screens change or ask the current
 drive and directory. This finds, outside comments and tests, a call of ChDir, GetDir,
 CurrentDrive, CurrentHostDir, CurrentDirIdentity, UnreadableDirectory or the free FindFirst (whose pattern
-is taken from the current directory), and any use of EnteredMedium.
+is taken from the current directory), of the calls that name a drive by its number (the FCB
+label calls, GetAllocInfo, GetFreeClusters: 0 is the current drive), and any use of EnteredMedium.
 """
 import os
 import re
@@ -15,7 +16,8 @@ import sys
 
 MODEL = ("catalog", "archive", "settings", "reader", "print")
 TEST_FILE = re.compile(r"_test|_fuzz|fixture|test_support|fuzz_support|test_util")
-CALL = re.compile(r"\b(ChDir|GetDir|CurrentDrive|CurrentHostDir|CurrentDirIdentity|UnreadableDirectory|EnteredMedium)\b"
+CALL = re.compile(r"\b(ChDir|GetDir|CurrentDrive|CurrentHostDir|CurrentDirIdentity|UnreadableDirectory|EnteredMedium"
+                  r"|FcbSearchFirst|FcbCreate|FcbRename|GetAllocInfo|GetFreeClusters)\b"
                   r"|(?<![.>\w])FindFirst\s*\(")
 COMMENT = re.compile(r"//.*")
 

@@ -53,5 +53,7 @@ VolumeLabel LabelPrompt(ReaderState& reader, CatalogNode* volume, const VolumeLa
 void ShowLabelWrite(std::string_view label) {
     plat::TextColor(Color(WindowText) + 16);
     plat::WriteDirect(16, 19, "   Writing label to disk   ", plat::TextAttr());
-    if (std::optional<std::string_view> failed = WriteLabel(plat::dos::CurrentDrive() + 1, label)) ShowError(*failed);
+    plat::dos::Dir root;  // stays empty for a drive not ready, whose write then fails
+    (void)plat::dos::OpenDir("\\", root);
+    if (std::optional<std::string_view> failed = WriteLabel(root, label)) ShowError(*failed);
 }

@@ -57,6 +57,12 @@ Result Dir::DiskLabel(Str11& label, bool& found) const {
     return drive_->GetLabel(label, found);
 }
 
+Result Dir::SetDiskLabel(std::string_view label11) const {
+    if (!drive_) return Result::InvalidDrive;
+    if (Result r = drive_->Ready(); Failed(r)) return r;
+    return drive_->SetLabel(label11);
+}
+
 Result Dir::DiskFree(DiskFreeInfo& info) const {
     if (!drive_) return Result::InvalidDrive;
     if (Result r = drive_->Ready(); Failed(r)) return r;

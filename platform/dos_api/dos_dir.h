@@ -49,13 +49,15 @@ public:
     // its free space, as the label search and AH=36h give them for a lettered drive.
     Result DiskLabel(Str11& label, bool& found) const;
     Result DiskFree(DiskFreeInfo& info) const;
+    // Writes the label of its drive's disk (11 characters, blank padded), as the label
+    // create and rename do: 150 for a disk that cannot be written, 5 for a drive
+    // without labels, 158 for a disk smaller than its volume.
+    Result SetDiskLabel(std::string_view label11) const;
 
     // "A:\" or "A:\DIR\SUB" ("?:" for a medium without a letter).
     std::string Text() const;
     // The length of the directory path without its letter ("\DIR\SUB" is 8; 0 at the root).
     std::size_t PathLength() const;
-    // The DOS drive number of its drive (1 = A:), for the calls that take one; 0 for none.
-    int DriveNumber() const { return letter_ == 0 ? 0 : letter_ - 'A' + 1; }
 
 private:
     friend Result OpenDir(std::string_view path, Dir& out);
