@@ -67,9 +67,15 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
             if (companion->Wanted() == lines.Nodes()) {
                 std::optional<std::string_view> comment;
                 if (line.hasComment) comment = line.comment;
-                EntryLineInto(line.Fields(), line.name.view(), entryLine);
-                companion->Offer(nullptr, lines.Nodes(), line.depth == 0 ? std::string_view{} : keys[line.depth - 1],
-                                 entryLine, comment);
+                const std::string_view parentKey = line.depth == 0 ? std::string_view{} : keys[line.depth - 1];
+                // The line as read is the writer's in a file the writer wrote: rebuilt
+                // only when that does not fit (a file another program rewrote).
+                bool fits = !line.readEntry.empty() && companion->Fits(parentKey, line.readEntry, comment);
+                if (!fits) {
+                    EntryLineInto(line.Fields(), line.name.view(), entryLine);
+                    fits = companion->Fits(parentKey, entryLine, comment);
+                }
+                companion->OfferChecked(nullptr, lines.Nodes(), fits);
                 matched = !companion->Matched().empty();
             }
         }

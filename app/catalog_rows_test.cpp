@@ -8,6 +8,7 @@
 
 #include "catalog/catalog_reader.h"
 #include "catalog/catalog_test_fixture.h"
+#include "catalog/companion_file.h"
 #include "platform/base/cp437.h"
 #include "platform/terminal/signals.h"
 
@@ -90,6 +91,41 @@ TEST_F(CatalogRowsTest, StreamGivesTheTreesRows) {
     RowsRead read;
     EXPECT_EQ(Streamed(whole, read).size(), 9u);
     EXPECT_TRUE(read.whole);
+}
+
+// A companion line fits its entry whether the catalog holds the line as the writer
+// gives it or with the same values spaced otherwise (another program rewrote it); an
+// entry whose values changed is where the companion stops.
+TEST_F(CatalogRowsTest, CompanionLinesFitTheEntrysValuesNotItsSpacing) {
+    const std::string written = "32      997 23958 FFFA.TXT";
+    const std::string companionBytes = companion::HeaderLine({}) + "3\t" + [&] {
+        char check[9];
+        std::snprintf(check, sizeof check, "%08x", companion::NodeCheck("V:", written, std::nullopt));
+        return std::string(check);
+    }() + "\tname=A long name.txt\n";
+    struct Case {
+        std::string entry;
+        std::string_view longName;
+        std::int64_t differsFrom;
+    } cases[] = {{written, "A long name.txt", 0},
+                 {"32 997 23958 FFFA.TXT", "A long name.txt", 0},
+                 {"32      998 23958 FFFA.TXT", "A.TXT", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string catalog = CrLf({"24 5 0 FFTV:", "0 0 0 TFT", "V:", c.entry});
+        MemorySource in(catalog), lines(companionBytes);
+        companion::Reader reader(lines);
+        std::vector<std::string> names;
+        RowVisitor visitor;
+        visitor.longNames = true;
+        visitor.visit = [&](const RowText& row) {
+            names.emplace_back(row.longName);
+            return true;
+        };
+        RowsRead read = ReadCatalogRows(in, visitor, &reader);
+        EXPECT_EQ(names, std::vector<std::string>{std::string(c.longName)});
+        EXPECT_EQ(read.companionDiffersFrom, c.differsFrom);
+    }
 }
 
 // A signal stops the stream at the next row.

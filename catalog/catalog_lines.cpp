@@ -28,9 +28,13 @@ bool CatalogLineReader::ReadEntry(CatalogLine& line) {
     if (const char* next =
             ParsePlainEntry(from, from + buffered.size(), f, plainName, line.digits_, line.digitsHeld_)) {
         line.name = plainName;
+        line.readEntry = std::string_view(from, static_cast<std::size_t>(next - from));
+        while (!line.readEntry.empty() && (line.readEntry.back() == '\n' || line.readEntry.back() == '\r'))
+            line.readEntry.remove_suffix(1);
         text_.PassLine(static_cast<std::size_t>(next - from));
         return true;
     }
+    line.readEntry = {};
     line.digitsHeld_ = false;
     if (!text_.LineHasEnd()) return !(cutShort_ = true);
     f.attr = text_.ReadInteger();
@@ -53,12 +57,15 @@ bool CatalogLineReader::ReadEntry(CatalogLine& line) {
 }
 
 bool CatalogLineReader::ReadComment(CatalogLine& line) {
+    const char* before = text_.Buffered(0).data();
     std::string_view buffered = text_.Buffered(kLookAhead);
     const char* from = buffered.data();
+    if (from != before) line.readEntry = {};  // the buffer moved under it
     if (const char* next = ParsePlainComment(from, from + buffered.size(), line.comment)) {
         text_.PassLine(static_cast<std::size_t>(next - from));
         return line.hasComment = true;
     }
+    line.readEntry = {};
     if (!text_.LineHasEnd()) return !(cutShort_ = true);
     line.comment = text_.ReadText(kCommentChars);
     text_.ReadLn();

@@ -35,6 +35,9 @@ public:
         }
         return fields_;
     }
+    // The entry line as read, without its line end, when it had the writer's layout and
+    // is still buffered (empty otherwise); lasts until the next line is read.
+    std::string_view readEntry;
 
 private:
     friend class CatalogLineReader;

@@ -1,6 +1,7 @@
 #include "catalog/companion_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,7 @@ constexpr std::size_t kReadBytes = std::size_t{1} << 20;
 // damage, not a line to buffer without end.
 constexpr std::size_t kMaxLine = std::size_t{1} << 20;
 
-int HexDigit(char c) {
+constexpr int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -30,6 +31,31 @@ bool ParseNumber(std::string_view text, T& out, int base = 10) {
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
     return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// Each byte's value as a hex digit, 0xFF for any other byte.
+constexpr auto kHexValue = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const int digit = HexDigit(static_cast<char>(i));
+        t[i] = digit < 0 ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(digit);
+    }
+    return t;
+}();
+
+// A node line's check: the writer's 8 hex digits without a branch per digit, anything
+// else as any number.
+bool ParseCheck(std::string_view text, std::uint32_t& out) {
+    if (text.size() != 8) return ParseNumber(text, out, 16);
+    std::uint32_t value = 0, bad = 0;
+    for (char c : text) {
+        const std::uint8_t digit = kHexValue[static_cast<unsigned char>(c)];
+        bad |= digit;
+        value = value << 4 | (digit & 0x0Fu);
+    }
+    if ((bad & 0xF0u) != 0) return false;
+    out = value;
+    return true;
 }
 
 // The next TAB-separated field of rest; rest moves past it.
@@ -141,7 +167,7 @@ Reader::Reader(CatalogByteSource& in) : in_(in) {
     if (!NextLine()) return;
     std::string_view rest = line_;
     std::int64_t ordinal = 0;
-    if (!ParseNumber(NextField(rest), ordinal) || ordinal < 1 || !ParseNumber(NextField(rest), check_, 16)) {
+    if (!ParseNumber(NextField(rest), ordinal) || ordinal < 1 || !ParseCheck(NextField(rest), check_)) {
         Stop(1);
         return;
     }
@@ -184,15 +210,24 @@ void Reader::Stop(std::int64_t ordinal) {
     differsFrom_ = ordinal;
 }
 
+bool Reader::Fits(std::string_view parentKey, std::string_view entryLine,
+                  std::optional<std::string_view> commentLine) const {
+    return NodeCheck(parentKey, entryLine, commentLine) == check_;
+}
+
 void Reader::Offer(const CatalogNode* node, std::int64_t ordinal, std::string_view parentKey,
                    std::string_view entryLine, std::optional<std::string_view> commentLine) {
+    OfferChecked(node, ordinal, ordinal == wanted_ && Fits(parentKey, entryLine, commentLine));
+}
+
+void Reader::OfferChecked(const CatalogNode* node, std::int64_t ordinal, bool fits) {
     matchedCount_ = 0;
     if (wanted_ == 0 || ordinal < wanted_) return;
     if (ordinal > wanted_) {  // a reader that passed the node by
         Stop(wanted_);
         return;
     }
-    if (NodeCheck(parentKey, entryLine, commentLine) != check_) {
+    if (!fits) {
         Stop(ordinal);
         return;
     }
@@ -216,7 +251,7 @@ void Reader::Offer(const CatalogNode* node, std::int64_t ordinal, std::string_vi
     }
     rest = line_;
     std::int64_t next = 0;
-    if (!ParseNumber(NextField(rest), next) || next <= ordinal || !ParseNumber(NextField(rest), check_, 16)) {
+    if (!ParseNumber(NextField(rest), next) || next <= ordinal || !ParseCheck(NextField(rest), check_)) {
         Stop(ordinal + 1);
         return;
     }

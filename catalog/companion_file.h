@@ -75,6 +75,12 @@ public:
     // The node of that ordinal, with its lines, for a catalog reader that made it.
     void Offer(const CatalogNode* node, std::int64_t ordinal, std::string_view parentKey, std::string_view entryLine,
                std::optional<std::string_view> commentLine);
+    // Whether those lines are the ones the next line was written for.
+    bool Fits(std::string_view parentKey, std::string_view entryLine,
+              std::optional<std::string_view> commentLine) const;
+    // Offer for a reader that asked Fits itself (of the lines as read, then as the
+    // writer gives them).
+    void OfferChecked(const CatalogNode* node, std::int64_t ordinal, bool fits);
     // The fields of the line that was offered last and matched, for a reader that
     // keeps no tree (key, value unescaped); empty otherwise.
     std::span<const std::pair<std::string, std::string>> Matched() const {
