@@ -126,8 +126,8 @@ public:
             read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume.get(), report)
                            : ReadVolume(session_.Reader, root, volume.get(), report);
         }
-        if (!read.Read || report.Stopped()) {
-            if (report.Stopped()) return false;  // nothing more is said after a signal
+        if (report.Stopped()) return false;  // nothing more is said after a signal
+        if (!read.Read) {
             for (const ReadFault& fault : report.TakeFaults()) Say(fault.what);
             return false;
         }
@@ -276,7 +276,9 @@ private:
         current_ = source;
         std::string error;
         plat::dos::UnmountDrive(kSourceDrive);
-        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + path, error)) {
+        // A source is read once, from start to end: its image's file is not looked at
+        // again at each call to the drive.
+        if (!plat::dos::MountDriveSpec(std::string(1, kSourceDrive) + "=" + path, error, plat::ImageWatch::FirstLook)) {
             Say(error);
             return false;
         }

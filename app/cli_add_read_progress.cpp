@@ -17,14 +17,14 @@ namespace {
 // The bar is redrawn as often as the screen would be brought up to date.
 constexpr std::chrono::milliseconds kRedraw{50};
 
-// A disk error in plain words. An image read past its end is the common case of a
-// file cut short, and is said so.
-std::string FailureText(plat::dos::Result result) {
-    if (result == plat::dos::Result::ReadFault) return "cannot be read (beyond the end of the image)";
+// Why a disk error happened, in plain words. An image read past its end is the
+// common case of a file cut short, and is said so.
+std::string Reason(plat::dos::Result result) {
+    if (result == plat::dos::Result::ReadFault) return "(beyond the end of the image)";
     std::string text(IoErrorText(plat::dos::Number(result)));
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return "cannot be read (" + text + ")";
+    return "(" + text + ")";
 }
 }  // namespace
 
@@ -59,7 +59,12 @@ void AddReadProgress::Say(std::string_view message) {
 }
 
 void AddReadProgress::DiskError(plat::dos::Result result) {
-    if (Failed(result)) faults_.push_back({dir_, FailureText(result)});
+    if (Failed(result)) faults_.push_back({dir_, "cannot be read " + Reason(result)});
+}
+
+void AddReadProgress::DiskErrorAt(plat::dos::Result result, std::uint64_t sector) {
+    if (Failed(result))
+        faults_.push_back({dir_, "cannot read sector " + std::to_string(sector) + " " + Reason(result)});
 }
 
 void AddReadProgress::ReadInPart(std::string_view what) { faults_.push_back({dir_, plat::Cp437ToUtf8(what)}); }

@@ -24,7 +24,7 @@ struct ReadFault {
 };
 
 // The fault as add names it after the source, its place in the volume labelled label
-// first: "DISK001:\GAMES: cannot be read (...)".
+// first: "DISK001:\GAMES: cannot read sector 37 (...)".
 std::string FaultText(std::string_view label, const ReadFault& fault);
 
 class AddReadProgress final : public ReadReport {
@@ -40,6 +40,7 @@ public:
     void NoMemory() override;
     void NoMemoryNotice() override;
     void DiskError(plat::dos::Result result) override;
+    void DiskErrorAt(plat::dos::Result result, std::uint64_t sector) override;
     void ReadInPart(std::string_view what) override;
     void NoTempRoom(std::string_view path, std::string_view dir, int error) override;
     // One line, where the screen gives two notices.

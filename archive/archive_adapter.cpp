@@ -76,7 +76,9 @@ bool SameStoredPath(std::string_view a, std::string_view b) {
 class MemberFinderSink final : public MemberSink {
 public:
     using Take = std::function<void(MemberData& data, double size)>;
-    MemberFinderSink(std::string_view stored, const Take& take) : stored_(stored), take_(take) {}
+    MemberFinderSink(std::string_view stored, const Take& take, Progress& progress)
+        : stored_(stored), take_(take), progress_(progress) {}
+    bool StopAsked() override { return progress_.Stopped(); }
     bool Add(const Member& member) override {
         if (member.data == nullptr || !SameStoredPath(member.name, stored_)) return true;
         found_ = true;
@@ -88,6 +90,7 @@ public:
 private:
     std::string_view stored_;
     const Take& take_;
+    Progress& progress_;
     bool found_ = false;
 };
 
@@ -138,7 +141,7 @@ public:
         // name that asks to be entered is kept for that.
         if (nest_ != nullptr && member.data != nullptr && EnteredAsOf(node->Name.view()) &&
             entered_.insert(node->Name.str()).second) {
-            EnterMember(*nest_, *member.data, OwnPath(), node, progress_, kind_.damageNote, LongPathInside(*node));
+            EnterMember(*nest_, *member.data, OwnPath(), node, progress_, kind_, LongPathInside(*node));
         }
         // A CD sheet's data is another member: its disc is entered once the listing
         // is done (EnterSheets).
@@ -172,7 +175,7 @@ public:
     // which another listing of the archive gives.
     void EnterSheets(const ArchiveKind& kind, ByteSource& source) {
         const MemberFinder find = [&](std::string_view stored, const auto& take) {
-            MemberFinderSink finder(stored, take);
+            MemberFinderSink finder(stored, take, progress_);
             (void)kind.list(source, finder, name_);
             return finder.Found();
         };

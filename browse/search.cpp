@@ -50,7 +50,7 @@ struct NameMasks {
 bool NameHit(const NameMasks& masks, const CatalogNode& e) {
     if (masks.dos.Matches(e.Name)) return true;
     if (!masks.wide) return false;
-    const std::string_view name = long_names::Get(&e, long_names::kName);
+    const std::string_view name = long_names::Name(&e);
     return !name.empty() && masks.wide->Matches(name);
 }
 

@@ -194,6 +194,21 @@ std::string_view Get(const CatalogNode* node, std::string_view key) {
     return {};
 }
 
+std::string_view Name(const CatalogNode* node) {
+    if (store.records == 0) return {};
+    const std::uint32_t* slot = SlotOf(node, false);
+    if (slot == nullptr || *slot == 0) return {};
+    constexpr unsigned char kNameCode = 1;
+    static_assert(kKnown[kNameCode] == kName);
+    const char* p = RecordAt(*slot);
+    while (static_cast<unsigned char>(*p) != kEnd) {
+        const bool name = static_cast<unsigned char>(*p) == kNameCode;
+        const Pair f = Decode(p);
+        if (name) return f.value;
+    }
+    return {};
+}
+
 bool Field(const CatalogNode* node, std::size_t& offset, std::string_view& key, std::string_view& value) {
     if (store.records == 0) return false;
     const std::uint32_t* slot = SlotOf(node, false);

@@ -26,6 +26,9 @@ inline constexpr std::string_view kDos = "dos";    // directory or archive node:
 bool Any();
 // A field of the node; empty when it has none.
 std::string_view Get(const CatalogNode* node, std::string_view key);
+// Get(node, kName), found by the field's code alone (the View's Find asks it of every
+// entry).
+std::string_view Name(const CatalogNode* node);
 // Sets (or with an empty value removes) one field of the node.
 void Set(const CatalogNode* node, std::string_view key, std::string_view value);
 // Every field of the node: key, value and the next offset, from offset 0 on; false at

@@ -73,6 +73,7 @@ TEST_F(LongNamesTest, FieldsFollowTheirSetsAndDropsThroughCompaction) {
         EXPECT_EQ(FieldsOf(node), model[node]);
         EXPECT_EQ(long_names::Has(node), !model[node].empty());
         for (const auto& [key, value] : model[node]) EXPECT_EQ(long_names::Get(node, key), value);
+        EXPECT_EQ(long_names::Name(node), long_names::Get(node, long_names::kName));
     }
     for (CatalogNode* node : nodes) DeleteSubtree(node);
     EXPECT_FALSE(long_names::Any());

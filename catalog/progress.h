@@ -3,6 +3,8 @@
 // the screen current, and what went wrong, without the work knowing about either.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,11 @@ public:
     // A DOS error stopped a part of the work (a damaged directory, a drive that cannot
     // be read); the caller shows it (CheckIo) or lets it pass.
     virtual void DiskError(plat::dos::Result result) { (void)result; }
+    // The same, where the drive told which sector could not be read (an image's).
+    virtual void DiskErrorAt(plat::dos::Result result, std::uint64_t sector) {
+        (void)sector;
+        DiskError(result);
+    }
     // A part of the volume was lost to damage or could not be entered (what says
     // which and why); the rest is read. The screen shows it as a notice.
     virtual void ReadInPart(std::string_view what) { Notice(what); }

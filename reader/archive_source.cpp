@@ -85,6 +85,12 @@ public:
             r.DiskError(result);
         });
     }
+    void DiskErrorAt(plat::dos::Result result, std::uint64_t sector) override {
+        Hold([result, sector, d = dir_](ReadReport& r) {
+            r.Directory(d);
+            r.DiskErrorAt(result, sector);
+        });
+    }
     void ReadInPart(std::string_view what) override {
         Hold([t = std::string(what), d = dir_](ReadReport& r) {
             r.Directory(d);

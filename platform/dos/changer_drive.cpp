@@ -124,9 +124,10 @@ std::optional<dos::DirIdentity> ChangerDrive::Identity(const DirPath& dir) {
     return medium_ ? medium_->Identity(dir) : std::nullopt;
 }
 
-dos::Result ChangerDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result ChangerDrive::List(const DirPath& dir, std::vector<DirEntry>& out,
+                               std::optional<std::uint64_t>* failedSector) {
     out.clear();
-    return medium_ ? medium_->List(dir, out) : kNoDiskette;
+    return medium_ ? medium_->List(dir, out, failedSector) : kNoDiskette;
 }
 
 dos::Result ChangerDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,

@@ -74,7 +74,7 @@ std::string AbsoluteHostPath(const std::string& hostPath) {
     return hostPath[0] == '/' ? hostPath : HostCwd() + "/" + hostPath;
 }
 
-bool MountOn(char letter, const std::string& hostPath, bool changer) {
+bool MountOn(char letter, const std::string& hostPath, bool changer, ImageWatch watch = ImageWatch::EachCall) {
     int i = LetterIndex(letter);
     if (i < 0 || hostPath.empty()) return false;
     std::string path = AbsoluteHostPath(hostPath);
@@ -82,7 +82,7 @@ bool MountOn(char letter, const std::string& hostPath, bool changer) {
     if (changer) {
         s.drive = std::make_unique<ChangerDrive>(path);
     } else {
-        s.drive = MakeDrive(path);
+        s.drive = MakeDrive(path, watch);
     }
     s.hostPath = path;
     s.cwd.clear();
@@ -101,12 +101,12 @@ bool MountDrive(char letter, const std::string& hostPath) { return MountOn(lette
 
 bool MountChanger(char letter, const std::string& folderOrList) { return MountOn(letter, folderOrList, true); }
 
-bool MountDriveSpec(std::string_view item, std::string& error) {
+bool MountDriveSpec(std::string_view item, std::string& error, ImageWatch watch) {
     if (!IsItem(item)) {
         error = "a drive is given as L=PATH, with a letter A to Z: " + std::string(item);
         return false;
     }
-    return MountDrive(item[0], std::string(item.substr(2)));
+    return MountOn(item[0], std::string(item.substr(2)), false, watch);
 }
 
 bool MountChangerSpec(std::string_view item, std::string& error) {

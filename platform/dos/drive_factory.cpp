@@ -32,25 +32,29 @@ std::optional<int> TrailingPartition(const std::string& path, std::string& image
     return n;
 }
 
-std::unique_ptr<Drive> MakeByKind(const std::string& hostPath, bool& decided) {
+std::unique_ptr<Drive> MakeByKind(const std::string& hostPath, bool& decided, ImageWatch watch) {
     struct stat st {};
     decided = stat(hostPath.c_str(), &st) == 0;
     if (decided && S_ISDIR(st.st_mode)) return MakeHostDrive(hostPath);
-    return MakeImageDrive(hostPath);
+    return MakeImageDrive(hostPath, std::nullopt, watch);
 }
 
 class ProbingDrive final : public Drive {
 public:
-    explicit ProbingDrive(std::string path) : path_(std::move(path)) { inner_ = MakeByKind(path_, decided_); }
+    ProbingDrive(std::string path, ImageWatch watch) : path_(std::move(path)), watch_(watch) {
+        inner_ = MakeByKind(path_, decided_, watch_);
+    }
 
     dos::Result Ready() override {
-        if (!decided_) inner_ = MakeByKind(path_, decided_);
+        if (!decided_) inner_ = MakeByKind(path_, decided_, watch_);
         return inner_->Ready();
     }
     dos::Result Lookup(const DirPath& d, std::string_view n, DirEntry& f) override { return inner_->Lookup(d, n, f); }
     bool CanEnter(const DirPath& d) override { return inner_->CanEnter(d); }
     bool CanPass(const DirPath& d) override { return inner_->CanPass(d); }
-    dos::Result List(const DirPath& d, std::vector<DirEntry>& o) override { return inner_->List(d, o); }
+    dos::Result List(const DirPath& d, std::vector<DirEntry>& o, std::optional<std::uint64_t>* at = nullptr) override {
+        return inner_->List(d, o, at);
+    }
     dos::Result Open(const DirPath& d, std::string_view n, dos::FileMode m, std::unique_ptr<FileHandle>& o) override {
         return inner_->Open(d, n, m, o);
     }
@@ -66,25 +70,26 @@ public:
 
 private:
     std::string path_;
+    ImageWatch watch_;
     bool decided_ = false;
     std::unique_ptr<Drive> inner_;
 };
 
 }  // namespace
 
-std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition) {
-    return std::make_unique<ImageDrive>(imagePath, partition);
+std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition, ImageWatch watch) {
+    return std::make_unique<ImageDrive>(imagePath, partition, watch);
 }
 
-std::unique_ptr<Drive> MakeDrive(const std::string& hostPath) {
+std::unique_ptr<Drive> MakeDrive(const std::string& hostPath, ImageWatch watch) {
     std::string image;
     if (!Exists(hostPath)) {
-        if (std::optional<int> n = TrailingPartition(hostPath, image)) return MakeImageDrive(image, n);
+        if (std::optional<int> n = TrailingPartition(hostPath, image)) return MakeImageDrive(image, n, watch);
     }
     bool decided = false;
-    std::unique_ptr<Drive> d = MakeByKind(hostPath, decided);
+    std::unique_ptr<Drive> d = MakeByKind(hostPath, decided, watch);
     if (decided) return d;
-    return std::make_unique<ProbingDrive>(hostPath);
+    return std::make_unique<ProbingDrive>(hostPath, watch);
 }
 
 }  // namespace plat

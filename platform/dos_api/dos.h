@@ -17,6 +17,7 @@
 
 #include "platform/base/pstring.h"
 #include "platform/dos_api/dos_result.h"
+#include "platform/dos_api/image_watch.h"
 
 namespace plat {
 class Drive;
@@ -39,8 +40,8 @@ constexpr std::uint8_t Directory = 0x10, Archive = 0x20;
 bool MountDrive(char letter, const std::string& hostPath);
 // One "L=PATH" item (--drive), or a list of them separated by ";" (DEXLO_DRIVES; empty
 // items are skipped). A relative PATH is taken from the host working directory. False
-// with a message for an item that is not of that form.
-bool MountDriveSpec(std::string_view item, std::string& error);
+// with a message for an item that is not of that form. watch: see plat::ImageWatch.
+bool MountDriveSpec(std::string_view item, std::string& error, ImageWatch watch = ImageWatch::EachCall);
 bool MountDriveList(std::string_view items, std::string& error);
 void UnmountDrive(char letter);
 // A changer (platform/dos/changer_drive.h): the images of a host folder in name order, or
@@ -101,6 +102,9 @@ struct SearchRec {
     std::uint64_t Size = 0;
     Str12 Name;
     std::string LongName;  // the medium's own name (plat::DirEntry::longName); may be empty
+    // Once a search has ended on a disk error: the sector whose read failed, where the
+    // drive can tell (an image's).
+    std::optional<std::uint64_t> FailedSector;
 
     // Search state (a snapshot of the directory taken by FindFirst).
     struct State;

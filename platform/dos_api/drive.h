@@ -68,8 +68,20 @@ public:
 
     // Every entry of a directory, "." and ".." included below the root, in the order
     // DOS would give them. The label entry is not listed. On a disk error out keeps
-    // the entries read before it. Ok, 3, 152, 100 and the other disk errors.
-    virtual dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) = 0;
+    // the entries read before it, and failedSector (when given) the sector whose read
+    // failed, where the drive can tell (images). Ok, 3, 152, 100 and the other disk
+    // errors.
+    virtual dos::Result List(const DirPath& dir, std::vector<DirEntry>& out,
+                             std::optional<std::uint64_t>* failedSector = nullptr) = 0;
+
+    // The entries of dir a search for the one short name name (8.3, upper case) may
+    // find: a drive that can look the name up gives its entry alone, and List's
+    // entries when it has none of that name; others give List's.
+    virtual dos::Result ListNamed(const DirPath& dir, std::string_view name, std::vector<DirEntry>& out,
+                                  std::optional<std::uint64_t>* failedSector = nullptr) {
+        (void)name;
+        return List(dir, out, failedSector);
+    }
 
     virtual dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                              std::unique_ptr<FileHandle>& out) = 0;
@@ -108,10 +120,11 @@ public:
 // Picks the kind by what the path is: a directory gives a host drive; anything else
 // (a file, or nothing yet) an image drive. A path that does not exist as written but
 // ends in ":N" (N from 1) is partition N of the image before it.
-std::unique_ptr<Drive> MakeDrive(const std::string& hostPath);
+std::unique_ptr<Drive> MakeDrive(const std::string& hostPath, ImageWatch watch = ImageWatch::EachCall);
 std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir);
 // partition: as sfdisk numbers them; none for the whole image or its first FAT
 // partition.
-std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition = std::nullopt);
+std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition = std::nullopt,
+                                      ImageWatch watch = ImageWatch::EachCall);
 
 }  // namespace plat

@@ -34,6 +34,17 @@ SlotKind ClassifySlot(const std::uint8_t* slot) {
 
 char NameByte(std::uint8_t b) { return (b == '\r' || b == '\n' || b == 0x1A) ? '_' : static_cast<char>(b); }
 
+namespace {
+
+// The first sector a failed read of n bytes at offset could not read: for one past
+// the image's end, the first sector that is not wholly in it.
+std::uint64_t FailedSector(const ImageIo& io, const Geometry& g, dos::Result r, std::uint64_t offset) {
+    const std::uint64_t at = r == dos::Result::ReadFault ? std::max(offset, io.Size()) : offset;
+    return at / g.bytesPerSector;
+}
+
+}  // namespace
+
 dos::Result ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, DirBytes& out) {
     const Geometry& g = vol.geometry();
     out = DirBytes{};
@@ -49,6 +60,7 @@ dos::Result ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluste
             out.bytes.resize(have + n);
             if (dos::Result r = io.ReadAt(g.RootOffset() + at, out.bytes.data() + have, n); Failed(r)) {
                 out.bytes.resize(have);
+                out.failedSector = FailedSector(io, g, r, g.RootOffset() + at);
                 return r;
             }
             if (HasEndMark(out.bytes.data() + have, n)) return dos::Result::Ok;
@@ -70,6 +82,7 @@ dos::Result ReadDirBytes(ImageIo& io, const FatVolume& vol, std::uint32_t cluste
                 io.ReadAt(g.ClusterOffset(c), out.bytes.data() + at, static_cast<std::size_t>(out.chunkBytes));
             Failed(r)) {
             out.bytes.resize(at);
+            out.failedSector = FailedSector(io, g, r, g.ClusterOffset(c));
             return r;
         }
         out.chunkOffsets.push_back(g.ClusterOffset(c));
@@ -124,10 +137,12 @@ std::string CasedShortName(const std::uint8_t* slot, std::string_view name) {
 
 }  // namespace
 
-dos::Result ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out) {
+dos::Result ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out,
+                    std::optional<std::uint64_t>* failedSector) {
     out.clear();
     DirBytes dir;
     dos::Result result = ReadDirBytes(io, vol, cluster, dir);
+    if (failedSector != nullptr) *failedSector = dir.failedSector;
     bool fat32 = vol.geometry().fatBits == 32;
     LongNameParts longName;
     for (std::size_t i = 0; i < dir.SlotCount(); ++i) {

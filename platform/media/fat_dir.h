@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct DirBytes {
     std::vector<std::uint8_t> bytes;          // whole slots
     std::vector<std::uint64_t> chunkOffsets;  // image offset of each cluster (one for the root)
     std::uint64_t chunkBytes = 0;
+    std::optional<std::uint64_t> failedSector;  // after a read that failed: the first sector it could not read
 
     std::size_t SlotCount() const { return bytes.size() / kEntryBytes; }
     const std::uint8_t* Slot(std::size_t i) const { return bytes.data() + i * kEntryBytes; }
@@ -62,8 +64,10 @@ struct FatEntry {
 
 // The entries DOS shows of a directory, in their order on the disk: files,
 // subdirectories, "." and ".."; no label, no deleted or long-name entries. On a fault
-// out keeps the entries read before it; the codes are those of ReadDirBytes.
-dos::Result ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out);
+// out keeps the entries read before it; the codes are those of ReadDirBytes, and
+// failedSector (when given) the sector whose read failed, where one did.
+dos::Result ListDir(ImageIo& io, const FatVolume& vol, std::uint32_t cluster, std::vector<FatEntry>& out,
+                    std::optional<std::uint64_t>* failedSector = nullptr);
 
 // Finds an entry by name (case-insensitive) in a directory; an entry read before a
 // fault is found. Ok, 2, 100, 158, 161.

@@ -75,12 +75,13 @@ std::optional<dos::DirIdentity> FatDrive::Identity(const DirPath& dir) {
     return dos::DirIdentity{0, cluster};
 }
 
-dos::Result FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result FatDrive::List(const DirPath& dir, std::vector<DirEntry>& out, std::optional<std::uint64_t>* failedSector) {
     out.clear();
+    if (failedSector != nullptr) failedSector->reset();
     std::uint32_t cluster = 0;
     if (dos::Result r = fat::ResolveDir(*io_, vol_, dir, cluster); Failed(r)) return r;
     std::vector<fat::FatEntry> entries;
-    dos::Result result = fat::ListDir(*io_, vol_, cluster, entries);
+    dos::Result result = fat::ListDir(*io_, vol_, cluster, entries, failedSector);
     out.reserve(entries.size());
     for (const fat::FatEntry& e : entries) out.push_back(e.entry);
     return result;

@@ -25,7 +25,8 @@ public:
     dos::Result Ready() override { return dos::Result::Ok; }
     dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
-    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out,
+                     std::optional<std::uint64_t>* failedSector = nullptr) override;
     dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                      std::unique_ptr<FileHandle>& out) override;
     dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;

@@ -214,4 +214,17 @@ TEST(FatDrive, ReplacedImageIsSeenAsAnotherDisk) {
     EXPECT_EQ(d->Ready(), plat::dos::Result::NotReady);
 }
 
+// A drive mounted for one read (add's sources) keeps to the medium it first found, its
+// file not looked at again at each call.
+TEST(FatDrive, ADriveForOneReadKeepsToItsFirstMedium) {
+    TempDir t;
+    std::string img = t.Copy("tiny.img", "a.img");
+    auto d = plat::MakeImageDrive(img, std::nullopt, plat::ImageWatch::FirstLook);
+    DirEntry e;
+    ASSERT_EQ(d->Lookup({}, "A.TXT", e), plat::dos::Result::Ok);
+    fs::remove(img);
+    EXPECT_EQ(d->Ready(), plat::dos::Result::Ok);
+    EXPECT_EQ(d->Lookup({}, "A.TXT", e), plat::dos::Result::Ok);
+}
+
 }  // namespace

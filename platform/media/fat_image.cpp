@@ -158,6 +158,7 @@ dos::Result FatVolume::Load(ImageIo& io) {
 
     g_ = g;
     fat_ = std::move(fat);
+    freeClusters_.reset();
     return dos::Result::Ok;
 }
 
@@ -208,10 +209,12 @@ dos::Result FatVolume::Chain(std::uint32_t first, std::uint32_t want, std::vecto
 }
 
 std::uint64_t FatVolume::FreeClusters() const {
+    if (freeClusters_) return *freeClusters_;
     std::uint64_t n = 0;
     for (std::uint32_t c = 2; c - 2 < g_.clusterCount; ++c) {
         if (Entry(c) == 0) ++n;
     }
+    freeClusters_ = n;
     return n;
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/media/fat_io.h"
@@ -91,6 +92,7 @@ public:
     dos::Result Chain(std::uint32_t first, std::uint32_t want, std::vector<std::uint32_t>& out,
                       std::uint32_t limit = 0) const;
 
+    // Counted once: the table does not change after Load.
     std::uint64_t FreeClusters() const;
 
 private:
@@ -99,6 +101,7 @@ private:
 
     Geometry g_;
     std::vector<std::uint8_t> fat_;
+    mutable std::optional<std::uint64_t> freeClusters_;
 };
 
 }  // namespace plat::fat

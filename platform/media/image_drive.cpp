@@ -7,8 +7,9 @@ namespace plat {
 
 Drive* ImageDrive::Medium(dos::Result& code) {
     // The medium probed last, while its file is as it was: one stat, not an open. A
-    // read of a volume asks here at every call to the drive.
-    if (probed_ && fat::HostImageUnchanged(path_, stamp_)) {
+    // read of a volume asks here at every call to the drive (but for a drive that
+    // takes its file as it was at the first look).
+    if (probed_ && (watch_ == ImageWatch::FirstLook || fat::HostImageUnchanged(path_, stamp_))) {
         code = probeResult_;
         return medium_.get();
     }
@@ -57,9 +58,10 @@ bool ImageDrive::CanEnter(const DirPath& dir) {
     return m != nullptr && m->CanEnter(dir);
 }
 
-dos::Result ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result ImageDrive::List(const DirPath& dir, std::vector<DirEntry>& out,
+                             std::optional<std::uint64_t>* failedSector) {
     out.clear();
-    return OnMedium([&](Drive& m) { return m.List(dir, out); });
+    return OnMedium([&](Drive& m) { return m.List(dir, out, failedSector); });
 }
 
 dos::Result ImageDrive::Open(const DirPath& dir, std::string_view name, dos::FileMode mode,

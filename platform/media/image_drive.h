@@ -18,14 +18,16 @@ namespace plat {
 
 class ImageDrive final : public Drive {
 public:
-    ImageDrive(std::string path, std::optional<int> partition) : path_(std::move(path)), partition_(partition) {}
+    ImageDrive(std::string path, std::optional<int> partition, ImageWatch watch = ImageWatch::EachCall)
+        : path_(std::move(path)), partition_(partition), watch_(watch) {}
 
     // Ok; 152 when the file is missing or unreadable; 157 when it holds no usable
     // medium; 100 or 161 when its tables cannot be read.
     dos::Result Ready() override;
     dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
-    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out) override;
+    dos::Result List(const DirPath& dir, std::vector<DirEntry>& out,
+                     std::optional<std::uint64_t>* failedSector = nullptr) override;
     dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                      std::unique_ptr<FileHandle>& out) override;
     dos::Result Create(const DirPath& dir, std::string_view name, std::unique_ptr<FileHandle>& out) override;
@@ -43,6 +45,7 @@ private:
 
     std::string path_;
     std::optional<int> partition_;
+    ImageWatch watch_;
     fat::ImageStamp stamp_;
     bool probed_ = false;
     dos::Result probeResult_ = dos::Result::Ok;

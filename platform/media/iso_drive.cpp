@@ -102,7 +102,8 @@ std::optional<dos::DirIdentity> IsoDrive::Identity(const DirPath& dir) {
     return dos::DirIdentity{0, d.extents.empty() ? 0 : d.extents.front().offset};
 }
 
-dos::Result IsoDrive::List(const DirPath& dir, std::vector<DirEntry>& out) {
+dos::Result IsoDrive::List(const DirPath& dir, std::vector<DirEntry>& out, std::optional<std::uint64_t>* failedSector) {
+    if (failedSector != nullptr) failedSector->reset();
     out.clear();
     iso::IsoEntry d;
     if (dos::Result r = ResolveDir(dir, d); Failed(r)) return r;

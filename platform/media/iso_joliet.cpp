@@ -22,25 +22,28 @@ void Mix(std::uint64_t& h, std::uint64_t v) {
     }
 }
 
-// The one Joliet entry that matches primary among those with the same key; nullptr
-// when none or several do.
-template <class Key>
-const IsoEntry* Match(const IsoEntry& primary, Key key, const std::vector<IsoEntry>& joliet,
-                      const std::vector<std::optional<std::uint64_t>>& keys) {
-    const IsoEntry* only = nullptr;
+// The Joliet entries by key (a file's first block and length, a directory's
+// signature), sorted so that those of one key stand together.
+using Keyed = std::vector<std::pair<std::uint64_t, const IsoEntry*>>;
+
+// The one Joliet entry that matches primary among those with its key; nullptr when
+// none or several do.
+const IsoEntry* Match(const IsoEntry& primary, std::uint64_t key, const Keyed& joliet) {
+    auto [from, to] =
+        std::equal_range(joliet.begin(), joliet.end(), std::pair{key, static_cast<const IsoEntry*>(nullptr)},
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (to - from == 1) return from->second;
     const IsoEntry* sameName = nullptr;
-    int matches = 0, sameNames = 0;
-    for (std::size_t i = 0; i < joliet.size(); ++i) {
-        if (!keys[i] || *keys[i] != key) continue;
-        only = &joliet[i];
-        ++matches;
-        if (SameIgnoringAsciiCase(joliet[i].entry.longName, primary.recorded)) {
-            sameName = &joliet[i];
-            ++sameNames;
-        }
+    for (auto it = from; it != to; ++it) {
+        if (!SameIgnoringAsciiCase(it->second->entry.longName, primary.recorded)) continue;
+        if (sameName != nullptr) return nullptr;
+        sameName = it->second;
     }
-    if (matches == 1) return only;
-    return sameNames == 1 ? sameName : nullptr;
+    return sameName;
+}
+
+void SortByKey(Keyed& keyed) {
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::uint64_t FileKey(const IsoEntry& e) {
@@ -96,21 +99,25 @@ void JolietNames::Name(fat::ImageIo& io, const IsoEntry& dir, std::vector<IsoEnt
     }
     std::vector<IsoEntry> theirs;
     (void)List(io, Tree::Joliet, joliet, theirs);  // what could be read is matched
-    std::vector<std::optional<std::uint64_t>> keys(theirs.size());
-    for (std::size_t i = 0; i < theirs.size(); ++i)
-        if (!IsDir(theirs[i])) keys[i] = FileKey(theirs[i]);
+    Keyed files, dirs;
+    for (const IsoEntry& j : theirs)
+        if (!IsDir(j)) files.emplace_back(FileKey(j), &j);
+    SortByKey(files);
     for (IsoEntry& e : entries) {
         if (IsDots(e) || IsDir(e) || !e.entry.longName.empty()) continue;
-        if (const IsoEntry* j = Match(e, FileKey(e), theirs, keys)) e.entry.longName = j->entry.longName;
+        if (const IsoEntry* j = Match(e, FileKey(e), files)) e.entry.longName = j->entry.longName;
     }
     if (std::none_of(entries.begin(), entries.end(), [](const IsoEntry& e) { return IsDir(e) && !IsDots(e); })) return;
-    for (std::size_t i = 0; i < theirs.size(); ++i)
-        keys[i] = IsDir(theirs[i]) ? Signature(io, Tree::Joliet, theirs[i], 1) : std::nullopt;
+    for (const IsoEntry& j : theirs)
+        if (IsDir(j))
+            if (std::optional<std::uint64_t> signature = Signature(io, Tree::Joliet, j, 1))
+                dirs.emplace_back(*signature, &j);
+    SortByKey(dirs);
     for (IsoEntry& e : entries) {
         if (IsDots(e) || !IsDir(e)) continue;
         std::optional<std::uint64_t> mine = Signature(io, Tree::Primary, e, 1);
         if (!mine) continue;
-        if (const IsoEntry* j = Match(e, *mine, theirs, keys)) {
+        if (const IsoEntry* j = Match(e, *mine, dirs)) {
             counterparts_[OffsetOf(e)] = *j;
             if (e.entry.longName.empty()) e.entry.longName = j->entry.longName;
         }

@@ -36,3 +36,23 @@ in_scratch() {
   trap 'rm -rf "$work"' EXIT
   cd "$work"
 }
+# sector_past IMAGE DIR BYTES: the first sector of the FAT directory DIR of IMAGE that
+# does not lie wholly in the first BYTES, as mshowfat chains its clusters and minfo's
+# geometry places them (what a read of the image cut there fails at).
+sector_past() {
+  { minfo -i "$1" ::; echo; mshowfat -i "$1" "$2"; } | awk -F': ' -v dir="${2#::}" -v cut="$3" '
+    /^sector size:/ { ss = $2 + 0 } /^cluster size:/ { spc = $2 + 0 }
+    /^reserved \(boot\) sectors:/ { res = $2 + 0 } /^fats:/ { fats = $2 + 0 }
+    /^sectors per fat:/ { spf = $2 + 0 } /^max available root directory slots:/ { slots = $2 + 0 }
+    index($0, "::/" dir " ") == 1 {
+      data = res + fats * spf + slots * 32 / ss
+      n = split($0, runs, /[<>]/)
+      for (i = 2; i <= n; i += 2) {
+        split(runs[i], r, "-"); if (r[2] == "") r[2] = r[1]
+        for (c = r[1]; c <= r[2]; c++) {
+          s = data + (c - 2) * spc
+          if ((s + spc) * ss > cut) { print (s * ss >= cut ? s : int(cut / ss)); exit }
+        }
+      }
+    }'
+}

@@ -8,7 +8,7 @@ set -euo pipefail
 DEXLO=${1:?usage: nest_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
 fixtures="$(cd "$(dirname "$0")/../../archive/fixtures/nest" && pwd)"
-for tool in mdir unzip 7z lha gzip isoinfo python3; do
+for tool in mdir minfo mshowfat unzip 7z lha gzip isoinfo python3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
@@ -143,8 +143,9 @@ pick tsv list path,comment out > notes
 grep -qxF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG	*** CORRUPTED ARCHIVE ***' notes ||
   { cat out >&2; fail "the damaged image has no damage note"; }
 grep -qF 'DAMAGED:\CUTIMG.ZIP\KEEN1.IMG\README.TXT' out || fail "what the damaged image gave was not kept"
-# A diskette cut short inside a sound ZIP: the disk error, the root kept, the note.
-grep -qxF "dexlo add: $fixtures/damaged: DAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\\SUB: cannot be read (beyond the end of the image)" added.err || { cat added.err >&2; fail "no disk error for the image cut short"; }
+# A diskette cut short inside a sound ZIP: the disk error at the first sector of \SUB
+# past the cut, the root kept, the note.
+grep -qxF "dexlo add: $fixtures/damaged: DAMAGED:\\CUTFAT.ZIP\\CUTFAT.IMG\\SUB: cannot read sector $(sector_past zip.img ::SUB 8192) (beyond the end of the image)" added.err || { cat added.err >&2; fail "no disk error for the image cut short"; }
 grep -qxF 'DAMAGED:\CUTFAT.ZIP\CUTFAT.IMG	*** CORRUPTED ARCHIVE ***' notes ||
   fail "the image cut short has no damage note"
 grep -qF 'DAMAGED:\CUTFAT.ZIP\CUTFAT.IMG\GAME.EXE' out || fail "the root of the image cut short was not kept"
@@ -159,12 +160,15 @@ for member in 'ENC.ZIP\KEEN1.IMG' 'BZIP2.ZIP\KEEN1.IMG' 'NODISK.ZIP\DATA.IMG'; d
 done
 
 # --- an image's first 64 KiB: zeros are not entered (nor decompressed past them);
-# a disk aligned at 1 MiB, its fixed VHD, and a diskette only its VHD name shows are.
-status 0 add HEADS.CAT "$fixtures/heads" --label HEADS --quiet
-[ ! -s err ] || { cat err >&2; fail "the heads were spoken of"; }
+# a disk aligned at 1 MiB, its fixed VHD, and a diskette only its VHD name shows are;
+# so is that disk gzipped with a wrapped size short of its partition (damaged: its
+# length check fails), the only notice.
+status 3 add HEADS.CAT "$fixtures/heads" --label HEADS --quiet
+[ "$(cat err)" = 'dexlo add: '"$fixtures"'/heads: HEADS:\WRAPPED.GZ\ALIGNED.IMG: 1 archives and images damaged, first: \WRAPPED.GZ\ALIGNED.IMG' ] ||
+  { cat err >&2; fail "the heads were spoken of"; }
 status 0 list HEADS.CAT
-for member in 'ALIGNED.IMG' 'ALIGNED.VHD' 'DOS1.VHD'; do
-  grep -qF 'HEADS:\HEADS.ZIP\'"$member"'\INSIDE.TXT' out || { cat out >&2; fail "$member was not entered"; }
+for member in 'HEADS.ZIP\ALIGNED.IMG' 'HEADS.ZIP\ALIGNED.VHD' 'HEADS.ZIP\DOS1.VHD' 'WRAPPED.GZ\ALIGNED.IMG'; do
+  grep -qF 'HEADS:\'"$member"'\INSIDE.TXT' out || { cat out >&2; fail "$member was not entered"; }
 done
 for member in 'ZEROS.IMG' 'ZEROS.GZ'; do
   grep -qF 'HEADS:\HEADS.ZIP\'"$member"$'\t' out || fail "$member was not listed"

@@ -4,7 +4,7 @@
 set -euo pipefail
 DEXLO=${1:?usage: sources_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
-in_scratch mformat mcopy mmd python3 zip
+in_scratch mformat mcopy mmd minfo mshowfat python3 zip
 
 # A diskette whose \GAMES directory runs past the first 20000 bytes, cut there.
 mformat -C -f 1440 -i disk.img ::
@@ -16,9 +16,12 @@ mcopy -i whole.img F1.TXT ::
 head -c 3000 /dev/zero > zeros.img
 
 # --- read in part: kept, named with the place, status 3 --------------------------------
+# The sector named is the first of \GAMES's sectors past the cut.
+sector=$(sector_past disk.img ::GAMES 20000)
+[ -n "$sector" ] || fail "no cluster of GAMES past the cut"
 status 3 add B.CAT cut.img
-grep -q '^dexlo add: cut.img: DISK001:\\GAMES: cannot be read (beyond the end of the image)$' err ||
-  fail "the damage is not named with its place: $(cat err)"
+grep -qx "dexlo add: cut.img: DISK001:\\\\GAMES: cannot read sector $sector (beyond the end of the image)" err ||
+  fail "the damage is not named with its place and sector $sector: $(cat err)"
 status 0 list B.CAT
 grep -q 'DISK001:\\GAMES\\F1.TXT' out || fail "what was read of the cut image was not kept"
 
