@@ -52,6 +52,20 @@ protected:
         std::filesystem::last_write_time(tmp_ / name,
                                          std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
     }
+    // Reads the recovery file back into Catalog with its companion, as every reader of a
+    // catalog opens it; the entry from which the companion differs (0: none), or -1.
+    std::int64_t ReadBack(const std::string& name) {
+        NewCatalog(Catalog, name);
+        std::unique_ptr<plat::FileHandle> in;
+        if (plat::OpenHostFile(tmp_ / name, plat::dos::FileMode::Read, false, in) != plat::dos::Result::Ok) return -1;
+        HandleSource source(*in);
+        OpenedCompanion opened = OpenCompanionOf(tmp_ / name);
+        std::optional<HandleSource> companionSource;
+        std::optional<companion::Reader> reader;
+        if (opened.file) reader.emplace(companionSource.emplace(*opened.file));
+        Progress quiet;
+        return ReadCatalogText(source, Catalog.Root, quiet, reader ? &*reader : nullptr).companionDiffersFrom;
+    }
 };
 
 // Runs that end one after another each keep their own file; none replaces another's.
@@ -133,20 +147,47 @@ TEST_F(KeepUnsavedChangesTest, EachRecoveryFileHasItsOwnCompanion) {
     }
     for (const auto& e : std::filesystem::directory_iterator(tmp_.path()))
         EXPECT_FALSE(e.path().filename().string().starts_with(".dexlo-")) << e.path() << ": nothing left waiting";
-    // Read back with the companion of its own name, as every reader of a catalog opens it.
-    NewCatalog(Catalog, "CATALOG.RC1");
-    std::unique_ptr<plat::FileHandle> in;
-    ASSERT_EQ(plat::OpenHostFile(tmp_ / "CATALOG.RC1", plat::dos::FileMode::Read, false, in), plat::dos::Result::Ok);
-    HandleSource source(*in);
-    OpenedCompanion opened = OpenCompanionOf(tmp_ / "CATALOG.RC1");
-    ASSERT_TRUE(opened.file);
-    HandleSource companionSource(*opened.file);
-    companion::Reader reader(companionSource);
-    Progress quiet;
-    EXPECT_EQ(ReadCatalogText(source, Catalog.Root, quiet, &reader).companionDiffersFrom, 0);
+    EXPECT_EQ(ReadBack("CATALOG.RC1"), 0);
     ASSERT_NE(Catalog.Root->Child(), nullptr);
     ASSERT_NE(Catalog.Root->Child()->Child(), nullptr);
     EXPECT_EQ(LongNameOf(*Catalog.Root->Child()->Child()), "Stranded two.txt");
+}
+
+// A recovery file without long names that takes a name whose stale companion is there
+// (a file, or a link someone planted) replaces it with one of its own holding only its
+// header, never writing through the link; where none was, it leaves none.
+TEST_F(KeepUnsavedChangesTest, AStaleCompanionAtTheNameTakenIsReplaced) {
+    const std::string stale = companion::HeaderLine({5, 0}) + "1\t00000000\tOld name.txt\n";
+    for (const char* at : {"", "file", "link"}) {
+        SCOPED_TRACE(at);
+        for (const auto& e : std::filesystem::directory_iterator(tmp_.path())) std::filesystem::remove_all(e.path());
+        tmp_.File("CATALOG.RCV", "24        0 0 RUN0:\r\n");
+        if (std::string_view(at) == "file") tmp_.File("CATALOG.RC1.DXI", stale);
+        if (std::string_view(at) == "link") {
+            tmp_.File("victims/V", stale);
+            std::filesystem::create_symlink(tmp_ / "victims/V", tmp_ / "CATALOG.RC1.DXI");
+        }
+        NewCatalog(Catalog, "CATALOG.CAT");
+        InsertChild(MakeNode("RUN1:", 0x18, 0, 0), Catalog.Root);
+        KeepAs("RUN1:");
+        EXPECT_NE(tmp_.Read("CATALOG.RC1").find("RUN1:"), std::string::npos);
+        EXPECT_EQ(ReadBack("CATALOG.RC1"), 0);
+        if (*at == '\0') {
+            EXPECT_FALSE(std::filesystem::exists(tmp_ / "CATALOG.RC1.DXI"));
+        } else {
+            EXPECT_FALSE(std::filesystem::is_symlink(tmp_ / "CATALOG.RC1.DXI"));
+            const std::string catalog = tmp_.Read("CATALOG.RC1");
+            EXPECT_EQ(tmp_.Read("CATALOG.RC1.DXI"),
+                      companion::HeaderLine({catalog.size(), static_cast<std::uint32_t>(crc32(
+                                                                 0, reinterpret_cast<const Bytef*>(catalog.data()),
+                                                                 static_cast<uInt>(catalog.size())))}));
+        }
+        if (std::string_view(at) == "link") {
+            EXPECT_EQ(tmp_.Read("victims/V"), stale);
+        }
+        for (const auto& e : std::filesystem::directory_iterator(tmp_.path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".dexlo-")) << e.path();
+    }
 }
 
 class RecoveryNoticeTest : public AppTest {

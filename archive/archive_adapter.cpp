@@ -141,7 +141,7 @@ public:
         // name that asks to be entered is kept for that.
         if (nest_ != nullptr && member.data != nullptr && EnteredAsOf(node->Name.view()) &&
             entered_.insert(node->Name.str()).second) {
-            EnterMember(*nest_, *member.data, OwnPath(), node, progress_, kind_.damageNote, LongPathInside(*node));
+            EnterMember(*nest_, *member.data, OwnPath(), node, progress_, kind_, LongPathInside(*node));
         }
         // A CD sheet's data is another member: its disc is entered once the listing
         // is done (EnterSheets).

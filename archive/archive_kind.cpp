@@ -67,7 +67,7 @@ constexpr ArchiveKind kKinds[] = {
      .extension = ".TGZ",
      .list = Nameless<ListWithLibarchive>,
      .description = ReadLibarchiveDescription},
-    {.name = "GZ", .extension = ".GZ", .list = ListGz, .markAtStart = true},
+    {.name = "GZ", .extension = ".GZ", .list = ListGz, .markAtStart = true, .sizeWraps = true},
 };
 
 }  // namespace

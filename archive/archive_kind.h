@@ -58,6 +58,9 @@ struct ArchiveKind {
     // for a kind whose mark may lie anywhere (a ZIP's directory at its end, an archive
     // behind a self-extractor's code, a TAR without its magic): entered by its name.
     bool markAtStart = false;
+    // Its members' stated sizes are their real sizes mod 2^32 (a GZ's ISIZE): a member
+    // may be larger than it says by any multiple of 4 GiB.
+    bool sizeWraps = false;
 };
 
 // Every kind, in the order names are matched: the first row whose extension the name

@@ -28,11 +28,12 @@ public:
             plat::MemberBuffer buffer;
             Progress quiet;
             // Entered as an image or as an archive marked at its start, in turn: its first
-            // bytes are probed before the rest.
+            // bytes are probed before the rest (every third as of a size that may wrap).
             const std::string_view name = count_ % 2 == 0 ? "X.IMG" : "X.GZ";
+            const bool wraps = count_ % 3 == 0;
             const std::optional<arch::EnteredAs> as = arch::EnteredAsOf(name);
             arch::MemberOutput out(buffer, kBound, quiet, [&](plat::MemberBuffer& bytes) {
-                return arch::HeadMayBe(*as, bytes, m.size, name);
+                return arch::HeadMayBe(*as, bytes, {m.size, wraps}, kBound, name);
             });
             m.data->Unpack(out);
             if (buffer.Size() > kBound) std::abort();

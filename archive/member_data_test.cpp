@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_kind.h"
 #include "archive/entered_name.h"
 #include "archive/gz_lister.h"
 #include "archive/libarchive_lister.h"
@@ -158,36 +159,59 @@ TEST(MemberData, AStopRequestEndsTheDecompressionAtTheNextMiB) {
     EXPECT_LT(got.bytes.size(), arch::kStopCheckBytes + (64 << 10)) << "no more than one step after it";
 }
 
-// An image's first 64 KiB must show a medium before the rest is decompressed, as
-// EnterMember asks (a GZ's its header): 16 MiB of zeros stop there (counted in the temp file, which takes
-// every byte here), while a disk whose partition starts at 1 MiB (its MBR at 0), that
-// disk as a fixed VHD, and a diskette that only its VHD name and footer show are
-// decompressed whole.
+// Decompresses the members of an archive of kind of, testing their first 64 KiB as
+// EnterMember does; what each gave, counted in the temp file, which takes every byte.
+class HeadSink final : public arch::MemberSink {
+public:
+    explicit HeadSink(const arch::ArchiveKind& of) : of_(of) {}
+    bool Add(const arch::Member& m) override {
+        plat::MemberBuffer toTempFile(0);
+        Progress quiet;
+        const std::string name(m.name);
+        const std::optional<arch::EnteredAs> as = arch::EnteredAsOf(name);
+        const std::uint64_t bound = plat::CurrentNestLimits().bytes;
+        arch::MemberOutput out(toTempFile, bound, quiet, [&](plat::MemberBuffer& head) {
+            return arch::HeadMayBe(*as, head, {m.size, of_.sizeWraps}, bound, name);
+        });
+        const Unpacked unpacked = m.data->Unpack(out);
+        got[name] = {unpacked, toTempFile.Size()};
+        stated[name] = m.size;
+        return true;
+    }
+    std::map<std::string, std::pair<Unpacked, std::uint64_t>> got;
+    std::map<std::string, std::uint64_t> stated;
+
+private:
+    const arch::ArchiveKind& of_;
+};
+using Got = std::pair<Unpacked, std::uint64_t>;
+
+// An image's first 64 KiB must show a medium before the rest is decompressed (a GZ's
+// its header): 16 MiB of zeros stop there, while a disk whose partition starts at 1 MiB
+// (its MBR at 0), that disk as a fixed VHD, and a diskette that only its VHD name and
+// footer show are decompressed whole.
 TEST(MemberData, AnImageIsDecompressedPastItsHeadOnlyWhenTheHeadMayHoldAMedium) {
-    class HeadSink final : public arch::MemberSink {
-    public:
-        bool Add(const arch::Member& m) override {
-            plat::MemberBuffer toTempFile(0);
-            Progress quiet;
-            const std::string name(m.name);
-            const std::optional<arch::EnteredAs> as = arch::EnteredAsOf(name);
-            arch::MemberOutput out(toTempFile, plat::CurrentNestLimits().bytes, quiet,
-                                   [&](plat::MemberBuffer& head) { return arch::HeadMayBe(*as, head, m.size, name); });
-            const Unpacked unpacked = m.data->Unpack(out);
-            got[name] = {unpacked, toTempFile.Size()};
-            return true;
-        }
-        std::map<std::string, std::pair<Unpacked, std::uint64_t>> got;
-    } sink;
+    HeadSink sink(*arch::ArchiveKindOfExtension(".ZIP"));
     const Bytes bytes = NestFixture("heads/HEADS.ZIP");
     arch::MemorySource source(bytes);
     arch::ListZip(source, sink);
-    using Got = std::pair<Unpacked, std::uint64_t>;
     EXPECT_EQ(sink.got["ZEROS.IMG"], Got(Unpacked::Unrecognised, plat::kMemberHeadBytes));
     EXPECT_EQ(sink.got["ZEROS.GZ"], Got(Unpacked::Unrecognised, plat::kMemberHeadBytes)) << "no gzip header";
     EXPECT_EQ(sink.got["ALIGNED.IMG"], Got(Unpacked::Complete, 3u << 20));
     EXPECT_EQ(sink.got["ALIGNED.VHD"], Got(Unpacked::Complete, (3u << 20) + 512));
     EXPECT_EQ(sink.got["DOS1.VHD"], Got(Unpacked::Complete, 160u * 1024 + 512));
+}
+
+// A GZ states its member's size mod 2^32: a disk of 4 GiB + 1 MiB says 1 MiB, and its
+// partition, which ends past that, must still let it in. WRAPPED.GZ is the 3 MiB disk
+// above stating 1 MiB (its length check then fails: damaged, but decompressed whole).
+TEST(MemberData, AGzImageWhosePartitionLiesPastItsWrappedSizeIsDecompressedWhole) {
+    HeadSink sink(*arch::ArchiveKindOfExtension(".GZ"));
+    const Bytes bytes = NestFixture("heads/WRAPPED.GZ");
+    arch::MemorySource source(bytes);
+    arch::ListGz(source, sink, "WRAPPED.GZ");
+    ASSERT_EQ(sink.stated["ALIGNED.IMG"], 1u << 20);
+    EXPECT_EQ(sink.got["ALIGNED.IMG"], Got(Unpacked::Damaged, 3u << 20));
 }
 
 // Members of one ZIP whose data overlaps one entered before are not unpacked again: an

@@ -73,12 +73,12 @@ private:
     int level_ = 0;
 };
 
-// The member entry of an archive whose own path is archivePath, with its data: entered
-// when its name says so and the bounds let it in; otherwise it stays a plain entry.
-// Data that breaks off gives the entry mark, the archive kind's damage note. longPath:
+// The member entry of an archive of kind of whose own path is archivePath, with its
+// data: entered when its name says so and the bounds let it in; otherwise it stays a
+// plain entry. Data that breaks off gives the entry the kind's damage note. longPath:
 // the member's long path (the entry is not yet linked to its archive node).
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
-                 std::string_view mark, std::string_view longPath);
+                 const ArchiveKind& of, std::string_view longPath);
 
 // A CUE sheet member of an archive: its entry, its stored name (path included) and its
 // bytes, unpacked while it was listed.
@@ -104,11 +104,20 @@ using MemberFinder =
 void EnterSheetMember(Nest& nest, const ArchivedSheet& sheet, std::string_view archivePath, Progress& progress,
                       std::string_view mark, const MemberFinder& find);
 
+// A member's size as its archive states it.
+struct StatedSize {
+    std::uint64_t bytes = 0;  // 0: not known
+    bool wraps = false;       // the real size may be larger by a multiple of 4 GiB (ArchiveKind::sizeWraps)
+};
+
 // Whether head, the first bytes of a member named name whose name enters it as as
-// says, of size bytes (as stated, else as large as it may be), may be what its name
-// says: an image whose first bytes may hold a medium, an archive of a kind whose mark
-// they show or whose mark may lie elsewhere. False: the rest is not decompressed.
-bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, std::uint64_t size, std::string_view name);
+// says, may be what its name says: an image whose first bytes may hold a medium, an
+// archive of a kind whose mark they show or whose mark may lie elsewhere. An image is
+// probed as one of its stated size, and, when that is not known or may have wrapped,
+// as one of bound bytes (the most it may decompress to): a partition past a wrapped
+// size still shows. False: the rest is not decompressed.
+bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, StatedSize size, std::uint64_t bound,
+               std::string_view name);
 
 // An image file of the scan's directory dir (path, below the volume's root), read in
 // place through its drive and scanned when it holds a medium.

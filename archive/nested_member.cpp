@@ -139,14 +139,19 @@ std::optional<std::string> SheetDataFile(plat::MemberBuffer& sheet) {
 
 }  // namespace
 
-bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, std::uint64_t size, std::string_view name) {
-    if (as.image) return HeadMayHoldImage(head, size, name);
+bool HeadMayBe(const EnteredAs& as, plat::MemberBuffer& head, StatedSize size, std::uint64_t bound,
+               std::string_view name) {
+    // Both, as a DOS 1 diskette is known by its exact size, and a larger size only
+    // lets more partitions lie inside the image.
+    if (as.image)
+        return (size.bytes > 0 && HeadMayHoldImage(head, size.bytes, name)) ||
+               ((size.bytes == 0 || size.wraps) && HeadMayHoldImage(head, bound, name));
     BufferSource source(head);
     return HeadMayHoldArchive(*as.kind, source, name);
 }
 
 void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, CatalogNode* entry, Progress& progress,
-                 std::string_view mark, std::string_view longPath) {
+                 const ArchiveKind& of, std::string_view longPath) {
     if (!nest.MayEnter()) return;
     const std::optional<EnteredAs> as = EnteredAsOf(entry->Name.view());
     if (!as) return;
@@ -154,10 +159,9 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     if (!path) return;
     // The first bytes must show what the name says before the rest is decompressed: a
     // bomb of zeros stops there.
-    const auto stated = static_cast<std::uint64_t>(std::max(0.0, entry->Size));
-    const MemberOutput::HeadTest head = [&as, entry,
-                                         size = stated > 0 ? stated : nest.Limits().bytes](plat::MemberBuffer& bytes) {
-        return HeadMayBe(*as, bytes, size, entry->Name.view());
+    const StatedSize stated{static_cast<std::uint64_t>(std::max(0.0, entry->Size)), of.sizeWraps};
+    const MemberOutput::HeadTest head = [&as, entry, stated, bound = nest.Limits().bytes](plat::MemberBuffer& bytes) {
+        return HeadMayBe(*as, bytes, stated, bound, entry->Name.view());
     };
     std::optional<UnpackedMember> unpacked = UnpackWithin(nest, data, entry->Size, *path, progress, head);
     if (!unpacked) return;
@@ -170,7 +174,7 @@ void EnterMember(Nest& nest, MemberData& data, std::string_view archivePath, Cat
     } else {
         damaged = ScanImage(nest, unpacked->buffer, *path, longPath) == ImageRead::Damaged || damaged;
     }
-    if (damaged) NoteDamaged(nest, entry, *path, mark);
+    if (damaged) NoteDamaged(nest, entry, *path, of.damageNote);
 }
 
 std::shared_ptr<plat::MemberBuffer> UnpackSheet(MemberData& data, Progress& progress) {

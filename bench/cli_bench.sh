@@ -6,6 +6,8 @@
 #   dexlo add of DEXLO_BENCH_SOURCES (default 4000) unlabelled images, each a source of
 #   its own that gets a made-up label, against the same images read as one folder
 #   (aim: at most 1.5x; medians of three interleaved runs);
+#   dexlo add of as many ZIPs, each a source, all in one folder, against that folder
+#   (aim: at most 5x, medians of three interleaved runs);
 #   dexlo find --name over a catalog of DEXLO_BENCH_ENTRIES (default 1000000) entries,
 #   against grep -c of the catalog file (aim: at most 3x). grep writes to a file: with
 #   its output on /dev/null GNU grep stops at the first match.
@@ -54,6 +56,24 @@ for run in 1 2 3; do
 done
 grep -q "^DISK$(printf '%03d' "$sources"):" SOURCES.CAT || { echo "cli_bench: the labels are not DISK001 to DISK$sources" >&2; exit 1; }
 report "add of $sources unlabelled sources" "$(median3 "${one[@]}")" "one folder" "$(median3 "${folder[@]}")" 1.5
+
+# --- add of archives given one by one, all in one folder, against that folder ---------
+# Each source is looked up in its folder by name, not found in a listing of the whole
+# folder (which made the job quadratic: 29 s for 1000 of 4000).
+mkdir zips
+(cd files && zip -q ../one.zip FILE01.DAT FILE02.DAT)
+for i in $(seq -w 1 "$sources"); do cp one.zip "zips/Z$i.zip"; done
+one=() folder=()
+for run in 1 2 3; do
+  rm -f ZIPS.CAT* ZIPFOLDER.CAT*
+  t0=$(now)
+  "$DEXLO" add --quiet ZIPS.CAT zips/*.zip
+  t1=$(now)
+  "$DEXLO" add --quiet ZIPFOLDER.CAT zips
+  t2=$(now)
+  one+=("$(echo "$t1 - $t0" | bc)") folder+=("$(echo "$t2 - $t1" | bc)")
+done
+report "add of $sources zip sources in one folder" "$(median3 "${one[@]}")" "the folder" "$(median3 "${folder[@]}")" 5
 
 # --- find --name against grep -c ----------------------------------------------------
 # A catalog file as the writer lays it out: per volume a root directory node and its

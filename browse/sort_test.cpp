@@ -6,6 +6,7 @@
 #include <csignal>
 #include <map>
 #include <random>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/terminal/signals.h"
 #include "tests/support/session_test.h"
 #include "ui/box_text.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -240,6 +242,56 @@ TEST_F(SortTest, ASignalIsServedDuringTheSort) {
     plat::SetSignalExit({});
     ASSERT_EQ(served, SIGTERM);
     EXPECT_LT(waited, std::chrono::milliseconds(500));
+}
+
+// A sort that runs past half a second shows " Sorted NN%" in the menu colours at column
+// 1 of row 24, NN rising, and leaves rows 23 and 24 cleared when it ends. The headless
+// clock runs on at every reading, as it would while the sort works.
+TEST_F(SortTest, ALongSortShowsItsProgressOnRow24) {
+    constexpr std::int64_t n = std::int64_t{1} << 17;
+    std::vector<CatalogNode*> entries;
+    std::mt19937 random(24);
+    for (std::int64_t i = 0; i < n; ++i) entries.push_back(Entry("F" + std::to_string(random() % 100000)));
+    EntryList list = ListOf(entries);
+    struct Shown {
+        std::string text;
+        bool inMenuColors;
+    };
+    std::vector<Shown> shown;  // row 24 at each present while "Sorting..." is up
+    console_->WatchPresents([&] {
+        if (Text(50, 20, 10) != "Sorting...") return;
+        bool menu = true;
+        for (int x = 1; x <= 14; ++x) menu = menu && AttrAt(x, 24) == MenuColors();
+        shown.push_back({Row(24), menu});
+    });
+    console_->RunClock(std::chrono::milliseconds(25));
+    Typed("FA");
+    SortCommand(list);
+    console_->RunClock({});
+    console_->WatchPresents({});
+
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown.front().text, std::string(80, ' ')) << "shown before half a second";
+    int last = -1, rises = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const std::string& row = shown[i].text;
+        ASSERT_EQ(row.substr(0, 8), " Sorted ") << row;
+        const std::size_t sign = row.find('%');
+        ASSERT_TRUE(sign == 10 || sign == 11) << row;
+        EXPECT_EQ(row.substr(sign + 1), std::string(80 - sign - 1, ' ')) << row;
+        EXPECT_TRUE(shown[i].inMenuColors) << row;
+        const int percent = std::stoi(row.substr(8, sign - 8));
+        EXPECT_GE(percent, last) << row;
+        EXPECT_LE(percent, 100) << row;
+        rises += percent > last && last >= 0 ? 1 : 0;
+        last = percent;
+    }
+    EXPECT_GE(rises, 2);
+    for (int y : {23, 24}) {
+        EXPECT_EQ(Row(y), std::string(80, ' ')) << "row " << y;
+        for (int x = 1; x <= 80; ++x) ASSERT_EQ(AttrAt(x, y), MenuColors()) << "row " << y << " column " << x;
+    }
+    for (std::int64_t i = 2; i <= n; ++i) ASSERT_FALSE(EntryGreater(list[i - 1], list[i], F::Filename, O::Ascending));
 }
 
 }  // namespace

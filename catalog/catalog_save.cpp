@@ -11,18 +11,23 @@
 
 namespace {
 
-bool CompanionWanted(const std::optional<std::string>& companion) {
-    if (!companion) return false;
-    return long_names::Any() || plat::HostNameTaken(*companion) ||
-           plat::HostNameTaken(companion::PendingPathOf(*companion));
-}
-
 // Where a save puts the companion: under pending first, then under the name own gives
-// once the catalog is in place.
+// once the catalog is in place. onlyOverOld: it holds no long names and takes the name
+// only when an old companion (or its pending name) is there, which would otherwise be
+// read as this catalog's; else it is removed.
 struct CompanionPlace {
     std::string pending;
     std::function<std::string()> own;
+    bool onlyOverOld = false;
 };
+
+bool CompanionThere(const std::string& path) {
+    return plat::HostNameTaken(path) || plat::HostNameTaken(companion::PendingPathOf(path));
+}
+
+bool CompanionWanted(const std::optional<std::string>& companion) {
+    return companion && (long_names::Any() || CompanionThere(*companion));
+}
 
 SaveResult Save(const CatalogNode* root, const MakeSaveFile& make, const std::optional<CompanionPlace>& companion,
                 Progress& progress, const SaveFaultPoint& fault) {
@@ -58,7 +63,11 @@ SaveResult Save(const CatalogNode* root, const MakeSaveFile& make, const std::op
     if (plat::dos::Result code = file->Close(); Failed(code)) return {code};
     if (stopsAt(SaveStep::CatalogInPlace)) return killed;
     // The catalog is saved; a companion left under its pending name is still found.
-    (void)plat::RenameHostFile(companion->pending, companion->own());
+    const std::string own = companion->own();
+    if (companion->onlyOverOld && !CompanionThere(own))
+        (void)plat::RemoveHostFile(companion->pending);
+    else
+        (void)plat::RenameHostFile(companion->pending, own);
     if (stopsAt(SaveStep::CompanionInPlace)) return killed;
     return {};
 }
@@ -75,8 +84,9 @@ SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const 
 
 SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const LateCompanion& companion,
                        Progress& progress, const SaveFaultPoint& fault) {
-    std::optional<CompanionPlace> place;
-    if (long_names::Any())
-        place = CompanionPlace{companion.pending, [&] { return companion::CompanionPathOf(companion.placed()); }};
+    // The name is known only once the catalog is in place: a companion is always written,
+    // and one without long names is kept only over a stale one at that name.
+    const CompanionPlace place{companion.pending, [&] { return companion::CompanionPathOf(companion.placed()); },
+                               !long_names::Any()};
     return Save(root, make, place, progress, fault);
 }

@@ -60,6 +60,7 @@ struct LateCompanion {
     std::string pending;
     std::function<std::string()> placed;
 };
-// SaveCatalog for such a file: its companion is written when some node has long names.
+// SaveCatalog for such a file: its companion is kept when some node has long names or
+// an old one is at the name the file took (it then holds only its header).
 SaveResult SaveCatalog(const CatalogNode* root, const MakeSaveFile& make, const LateCompanion& companion,
                        Progress& progress, const SaveFaultPoint& fault = {});

@@ -49,12 +49,12 @@ std::uint64_t Load8(const char* p) {
     return w;
 }
 
-}  // namespace
-
 // The only characters beyond ASCII that fold into it (İ ı ſ and the Kelvin sign): a
 // mask character other than these is in a folded text only where the text has its
 // ASCII byte (a test holds the table of folds to this).
 bool FoldsFromBeyondAscii(char32_t c) { return c == U'i' || c == U'k' || c == U's'; }
+
+}  // namespace
 
 void LongMask::RunFilter::Prepare(std::u32string_view mask) {
     // Two neighbours, or one character, that every match holds: plain ASCII (not NUL,

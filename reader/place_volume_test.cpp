@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_state.h"
+#include "catalog/owned_subtree.h"
 #include "reader/volume_questions.h"
-#include "tests/support/catalog_nodes.h"
-#include "tests/support/screen_test.h"
-#include "tests/support/session_test.h"
+#include "reader/volume_test_fixture.h"
 
 namespace {
 
@@ -35,24 +33,12 @@ struct Scripted final : VolumeQuestions {
     }
 };
 
-class PlaceVolumeTest : public SessionTest {
-protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        NewCatalog(Catalog, Defaults.CatFilename);
-    }
-    CatalogNode* Volume(const char* name) {
-        CatalogNode* v = NewNode();
-        v->Name = name;
-        InsertChild(MakeNode("", 0, 0, 0, ""), v);
-        return v;
-    }
-};
+using PlaceVolumeTest = VolumeTest;
 
 TEST_F(PlaceVolumeTest, AnUnlabelledVolumeIsNamedThenRelabelledUntilItsNameIsFree) {
-    InsertChild(Volume("A:"), Catalog.Root);
-    InsertChild(Volume("B:"), Catalog.Root);
-    CatalogNode* fresh = Volume(":");
+    InsertChild(ReadVolumeNamed("A:"), Catalog.Root);
+    InsertChild(ReadVolumeNamed("B:"), Catalog.Root);
+    CatalogNode* fresh = ReadVolumeNamed(":");
     Scripted q;
     q.labels = {"A", "B", "C"};
     q.clashes = {ClashAnswer::Relabel, ClashAnswer::Relabel};
@@ -66,10 +52,10 @@ TEST_F(PlaceVolumeTest, AnUnlabelledVolumeIsNamedThenRelabelledUntilItsNameIsFre
 }
 
 TEST_F(PlaceVolumeTest, AnUpdateReplacesTheVolumeOfTheSameName) {
-    CatalogNode* old = Volume("A:");
+    CatalogNode* old = ReadVolumeNamed("A:");
     InsertChild(old, Catalog.Root);
     SetComment(old, "kept");
-    CatalogNode* fresh = Volume("A:");
+    CatalogNode* fresh = ReadVolumeNamed("A:");
     Scripted q;
     q.clashes = {ClashAnswer::Update};
     VolumeLabel label = Str80("A");
@@ -80,20 +66,18 @@ TEST_F(PlaceVolumeTest, AnUpdateReplacesTheVolumeOfTheSameName) {
 }
 
 TEST_F(PlaceVolumeTest, GivingUpLeavesTheCatalogAsItWas) {
-    InsertChild(Volume("A:"), Catalog.Root);
+    InsertChild(ReadVolumeNamed("A:"), Catalog.Root);
     Scripted q;
     q.labels = {""};
-    CatalogNode* unlabelled = Volume(":");
+    OwnedSubtree unlabelled(ReadVolumeNamed(":"));
     VolumeLabel none;
-    EXPECT_FALSE(PlaceVolume(Reader, unlabelled, none, q, std::nullopt));
+    EXPECT_FALSE(PlaceVolume(Reader, unlabelled.get(), none, q, std::nullopt));
     q.clashes = {ClashAnswer::GiveUp};
-    CatalogNode* clash = Volume("A:");
+    OwnedSubtree clash(ReadVolumeNamed("A:"));
     VolumeLabel a = Str80("A");
-    EXPECT_FALSE(PlaceVolume(Reader, clash, a, q, std::nullopt));
+    EXPECT_FALSE(PlaceVolume(Reader, clash.get(), a, q, std::nullopt));
     EXPECT_EQ(Catalog.Root->Child()->Next(), nullptr);
     EXPECT_FALSE(Catalog.Modified);
-    DeleteSubtree(unlabelled);
-    DeleteSubtree(clash);
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ namespace {
 
 // The first search of the root of the drive dir is on: Ok when it gives an entry
 // before any fault.
-plat::dos::Result RootSearch(const plat::dos::Dir& dir) {
+// Of a root read for one entry only, the search is for that entry.
+plat::dos::Result RootSearch(const plat::dos::Dir& dir, std::string_view only = {}) {
     constexpr std::uint8_t kAnyEntry = plat::dos::attr::Hidden | plat::dos::attr::System | plat::dos::attr::Directory;
     plat::dos::SearchRec rec;
-    return dir.FindFirst("\\*.*", kAnyEntry, rec);
+    return dir.FindFirst(only.empty() ? std::string("\\*.*") : "\\" + std::string(only), kAnyEntry, rec);
 }
 
 bool RootGivesEntries(const plat::dos::Dir& dir) { return RootSearch(dir) == plat::dos::Result::Ok; }
@@ -43,7 +44,7 @@ VolumeRead ReadVolume(ReaderState& reader, const plat::dos::Dir& root, CatalogNo
     if (!IdentifyVolume(reader, root, volume, label, report)) return {};
     // A root that gives nothing but a disk error is no volume, of any kind (a CD-ROM's
     // label is read without its root).
-    if (const plat::dos::Result r = RootSearch(root);
+    if (const plat::dos::Result r = RootSearch(root, reader.RootOnly.view());
         r != plat::dos::Result::Ok && r != plat::dos::Result::NoMoreFiles && r != plat::dos::Result::FileNotFound) {
         report.DiskError(r);
         return {};

@@ -147,7 +147,9 @@ bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir
     std::vector<CatalogNode*> made;
     plat::dos::SearchRec rec;
     // Any search error ends the directory: a failing drive must not keep the loop going.
-    plat::dos::Result result = dir.FindFirst(reader.SearchPattern.view(), kSearchAttr, rec);
+    // The one entry wanted is searched for alone: an archive given as a source is read
+    // in its folder, which may hold thousands.
+    plat::dos::Result result = dir.FindFirst(only.empty() ? reader.SearchPattern.view() : only, kSearchAttr, rec);
     bool brokeOff = false;  // by the memory reserve or a stop request, not by the drive
     while (result == plat::dos::Result::Ok) {
         if (ReserveReached() || progress.Stopped()) {

@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "catalog/catalog_node.h"
-#include "catalog/catalog_state.h"
 #include "platform/dos_api/dos_dir.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
-#include "tests/support/catalog_nodes.h"
-#include "tests/support/screen_test.h"
-#include "tests/support/session_test.h"
+#include "reader/volume_test_fixture.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -29,17 +26,11 @@ struct MadeUp final : VolumeQuestions {
     ReaderState& reader_;
 };
 
-class VolumeLabelsTest : public SessionTest {
+class VolumeLabelsTest : public VolumeTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        NewCatalog(Catalog, Defaults.CatFilename);
-    }
-    // Adds a volume named name (":" for none) as a read does; its label as placed.
-    std::string Add(const std::string& name) {
-        CatalogNode* v = NewNode();
-        v->Name = name;
-        InsertChild(MakeNode("", 0, 0, 0, ""), v);
+    // Places a volume named name (":" for none) as a read leaves it; its label as placed.
+    std::string Place(const std::string& name) {
+        CatalogNode* v = ReadVolumeNamed(name);
         VolumeLabel label;
         if (name != ":") label = Str80(std::string_view(name).substr(0, name.size() - 1));
         MadeUp questions(Reader);
@@ -69,9 +60,9 @@ TEST_F(VolumeLabelsTest, MadeUpLabelsAreThoseOfTryingEveryNumberWhateverWasDelet
         const auto pick = static_cast<unsigned>(random() % 10);
         if (pick < 5) {
             const std::string expected = Tried();
-            ASSERT_EQ(Add(":"), expected) << "step " << step;
+            ASSERT_EQ(Place(":"), expected) << "step " << step;
         } else if (pick < 6) {
-            Add(typed[random() % typed.size()]);
+            Place(typed[random() % typed.size()]);
         } else if (std::vector<CatalogNode*> all = Volumes(); !all.empty() && pick < 9) {
             DeleteVolume(Catalog, all[random() % all.size()]);
         } else if (pick == 9 && step % 7 == 0) {
@@ -82,13 +73,13 @@ TEST_F(VolumeLabelsTest, MadeUpLabelsAreThoseOfTryingEveryNumberWhateverWasDelet
 }
 
 TEST_F(VolumeLabelsTest, AReadCatalogIsCountedAfresh) {
-    EXPECT_EQ(Add(":"), "DISK001:");
+    EXPECT_EQ(Place(":"), "DISK001:");
     // As the catalog file's reader does: links without the catalog's help, then forgets.
     InsertChild(MakeNode("DISK002:", 0x18, 0, 0, ""), Catalog.Root);
     Catalog.Volumes.Forget();
-    EXPECT_EQ(Add(":"), "DISK003:");
+    EXPECT_EQ(Place(":"), "DISK003:");
     NewCatalog(Catalog, Defaults.CatFilename);
-    EXPECT_EQ(Add(":"), "DISK001:");
+    EXPECT_EQ(Place(":"), "DISK001:");
 }
 
 }  // namespace

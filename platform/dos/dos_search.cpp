@@ -82,15 +82,31 @@ void Clear(SearchRec& rec) {
 
 }  // namespace
 
+// The short name a pattern without wildcards names: its FCB form, blanks dropped.
+std::string NameOfPattern(const char pattern[11]) {
+    auto part = [&](std::size_t from, std::size_t width) {
+        std::string_view p(pattern + from, width);
+        while (!p.empty() && p.back() == ' ') p.remove_suffix(1);
+        return p;
+    };
+    std::string name(part(0, 8));
+    if (const std::string_view ext = part(8, 3); !ext.empty()) name.append(".").append(ext);
+    return name;
+}
+
 Result FindIn(Drive& d, const DirPath& dir, std::string_view name, std::uint8_t attr, SearchRec& rec) {
     rec.state.reset();
     Clear(rec);
     auto st = std::make_shared<SearchRec::State>();
-    // A directory that could not be read to its end gives what was read, then the
-    // disk error in place of "no more files".
-    if (Result code = d.List(dir, st->entries, &st->failedSector); Failed(code)) st->endCode = code;
     PatternFcb(name.empty() ? std::string_view("*.*") : name, st->pattern);
     st->attr = attr;
+    // A name without wildcards is looked up where the drive can. A directory that
+    // could not be read to its end gives what was read, then the disk error in place
+    // of "no more files".
+    const bool one = !name.empty() && name.find_first_of("*?") == std::string_view::npos && name[0] != '.';
+    const Result code = one ? d.ListNamed(dir, NameOfPattern(st->pattern), st->entries, &st->failedSector)
+                            : d.List(dir, st->entries, &st->failedSector);
+    if (Failed(code)) st->endCode = code;
     rec.state = std::move(st);
     Result found = FindNext(rec);
     if (found == Result::NoMoreFiles && name.find_first_of("*?") == std::string_view::npos && !name.empty())

@@ -74,6 +74,15 @@ public:
     virtual dos::Result List(const DirPath& dir, std::vector<DirEntry>& out,
                              std::optional<std::uint64_t>* failedSector = nullptr) = 0;
 
+    // The entries of dir a search for the one short name name (8.3, upper case) may
+    // find: a drive that can look the name up gives its entry alone, and List's
+    // entries when it has none of that name; others give List's.
+    virtual dos::Result ListNamed(const DirPath& dir, std::string_view name, std::vector<DirEntry>& out,
+                                  std::optional<std::uint64_t>* failedSector = nullptr) {
+        (void)name;
+        return List(dir, out, failedSector);
+    }
+
     virtual dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,
                              std::unique_ptr<FileHandle>& out) = 0;
     // Creates (or replaces, safely) a file under the name as given.

@@ -108,13 +108,9 @@ std::optional<Str12> HostFileShortName(const std::string& hostPath) {
     const std::size_t slash = hostPath.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
     const std::string base = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    // From the cache the host drives share: a folder of sources is read once.
     TablePtr table;
-    DirStamp stamp;
-    const dos::Result code = ReadDirTable(fd, table, stamp);
-    close(fd);
-    if (Failed(code)) return std::nullopt;
+    if (Failed(DirCache().Get(dir, table))) return std::nullopt;
     const auto at = std::lower_bound(table->host.begin(), table->host.end(), base);
     if (at == table->host.end() || *at != base) return std::nullopt;
     return table->shortName[static_cast<std::size_t>(at - table->host.begin())];

@@ -57,7 +57,8 @@ using TablePtr = std::shared_ptr<const HostDirTable>;
 dos::Result ReadDirTable(int dirFd, TablePtr& out, DirStamp& stamp, const names::PinnedNames* pinned = nullptr);
 
 // The DOS short name the regular host file at hostPath (links followed) has in its
-// directory; none for anything else or when its directory cannot be read.
+// directory, the one its host drive gives it; none for anything else or when its
+// directory cannot be read.
 std::optional<Str12> HostFileShortName(const std::string& hostPath);
 
 class HostDirCache {

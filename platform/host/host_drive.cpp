@@ -182,6 +182,27 @@ std::optional<dos::DirIdentity> HostDrive::Identity(const DirPath& dir) {
     return dos::DirIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+dos::Result HostDrive::ListNamed(const DirPath& dir, std::string_view name, std::vector<DirEntry>& out,
+                                 std::optional<std::uint64_t>* failedSector) {
+    if (failedSector != nullptr) failedSector->reset();
+    out.clear();
+    std::string path;
+    if (dos::Result code = HostPathOf(dir, path); Failed(code)) return code;
+    TablePtr t;
+    const int i = Failed(DirCache().Get(path, t)) ? -1 : t->FindShort(name);
+    if (i < 0) return List(dir, out, failedSector);  // the whole listing says what there is
+    const std::string& host = t->host[static_cast<std::size_t>(i)];
+    ReadOnlyFs roFs(path);
+    DirEntry e;
+    struct stat st {};
+    if (StatEntry(AT_FDCWD, Join(path, host).c_str(), host, roFs, e, st)) {
+        e.name = t->shortName[static_cast<std::size_t>(i)];
+        e.longName = host;
+        out.push_back(e);
+    }
+    return dos::Result::Ok;
+}
+
 dos::Result HostDrive::List(const DirPath& dir, std::vector<DirEntry>& out,
                             std::optional<std::uint64_t>* failedSector) {
     if (failedSector != nullptr) failedSector->reset();

@@ -19,6 +19,9 @@ public:
     dos::Result Lookup(const DirPath& dir, std::string_view name, DirEntry& found) override;
     bool CanEnter(const DirPath& dir) override;
     bool CanPass(const DirPath& dir) override;
+    // One stat, not one a name, in a folder of thousands (add's archive sources).
+    dos::Result ListNamed(const DirPath& dir, std::string_view name, std::vector<DirEntry>& out,
+                          std::optional<std::uint64_t>* failedSector) override;
     dos::Result List(const DirPath& dir, std::vector<DirEntry>& out,
                      std::optional<std::uint64_t>* failedSector = nullptr) override;
     dos::Result Open(const DirPath& dir, std::string_view name, dos::FileMode mode,

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/base/cp437_names.h"
 #include "platform/dos/dos_fixture_test.h"
 #include "platform/dos_api/dos.h"
 #include "platform/dos_api/dos_dir.h"
@@ -75,6 +76,42 @@ TEST_F(DosDrive, SearchAttributesAndNames) {
     EXPECT_EQ(plat::dos::Number(FindFirst("D:\\none.txt", 0, rec)), 2);
     EXPECT_EQ(plat::dos::Number(FindFirst("D:\\nodir\\*.*", 0, rec)), 3);
     EXPECT_EQ(plat::dos::Number(FindNext(rec)), 18);
+}
+
+// A search for one name, which a host drive answers by looking the name up, finds what
+// the search of the whole directory finds under that name, and nothing else: by short
+// name only, with the attributes asked for, with its long name, also for a file that
+// came after the directory was last read.
+TEST_F(DosDrive, ASearchForOneNameFindsWhatTheWholeListingGives) {
+    tree.File("plain.txt", "12345");
+    tree.File(".hidden");
+    tree.File("Long File Name.txt", "abc");
+    tree.Dir("sub");
+    struct Case {
+        const char* name;
+        std::uint8_t attr;
+    };
+    for (const Case c : {Case{"PLAIN.TXT", 0}, Case{"plain.txt", 0}, Case{"LONGFI~1.TXT", 0},
+                         Case{"Long File Name.txt", 0}, Case{".HIDDEN", attr::Hidden}, Case{"SUB", 0},
+                         Case{"SUB", attr::Directory}, Case{"NONE.TXT", 0}, Case{"PLAIN", 0}}) {
+        auto listed = Search("D:\\*.*", c.attr);
+        std::erase_if(listed, [&](const auto& kv) { return kv.first != plat::names::DosUpper(c.name); });
+        const auto one = Search(std::string("D:\\") + c.name, c.attr);
+        EXPECT_EQ(one.size(), listed.size()) << c.name;
+        for (const auto& [name, found] : listed) {
+            ASSERT_TRUE(one.count(name)) << c.name;
+            EXPECT_EQ(one.at(name).attr, found.attr);
+            EXPECT_EQ(one.at(name).size, found.size);
+        }
+    }
+    SearchRec rec;
+    ASSERT_EQ(FindFirst("D:\\LONGFI~1.TXT", 0, rec), plat::dos::Result::Ok);
+    EXPECT_EQ(rec.LongName, "Long File Name.txt");
+    EXPECT_EQ(FindNext(rec), plat::dos::Result::NoMoreFiles);
+    EXPECT_EQ(FindFirst("D:\\LATER.TXT", 0, rec), plat::dos::Result::FileNotFound);
+    tree.File("later.txt", "12");
+    ASSERT_EQ(FindFirst("D:\\LATER.TXT", 0, rec), plat::dos::Result::Ok);
+    EXPECT_EQ(rec.Size, 2u);
 }
 
 TEST_F(DosDrive, DatesSizesAndSpecialFiles) {

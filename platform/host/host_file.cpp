@@ -288,6 +288,12 @@ bool HostNameTaken(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+dos::Result RemoveHostFile(const std::string& path) {
+    if (unlink(path.c_str()) != 0) return DosCodeFromErrno(errno, HostOp::Write);
+    DirCache().Invalidate(DirOf(path));
+    return dos::Result::Ok;
+}
+
 void RemoveTempFiles() {
     for (const std::string& temp : LiveTemps()) unlink(temp.c_str());
     LiveTemps().clear();

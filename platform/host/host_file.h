@@ -52,6 +52,8 @@ dos::Result CreateFirstFreeHostFile(std::vector<std::string> names, const std::s
 dos::Result RenameHostFile(const std::string& from, const std::string& to);
 // Whether anything (a link too) has that name.
 bool HostNameTaken(const std::string& path);
+// Removes the name (a link itself, not its target); Ok or the DOS code.
+dos::Result RemoveHostFile(const std::string& path);
 
 // How the temporary files' names begin (then "HOST-PID-XXXXXX").
 constexpr std::string_view kTempPrefix = ".dexlo-";

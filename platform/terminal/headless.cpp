@@ -15,6 +15,7 @@ void HeadlessConsole::Present(const Cell* cells, int, int, bool) {
         shownKept_ = true;
     }
     ++presents_;
+    if (watch_) watch_();
 }
 
 std::string HeadlessConsole::ShownText(int x, int y, int len) const {

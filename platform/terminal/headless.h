@@ -35,12 +35,18 @@ public:
 
     // The clock stands still until the test or the program moves it: a delay or a
     // wait that times out moves it on at once, so that nothing really sleeps.
-    std::chrono::milliseconds Now() override { return now_; }
+    std::chrono::milliseconds Now() override {
+        if (runningStep_.count() > 0) Advance(runningStep_);
+        return now_;
+    }
     void Sleep(std::chrono::milliseconds time) override { Advance(time); }
     // fd is asked without waiting; when it is not ready, the time passes (up to a key
     // pushed with PushAt, which then arrives).
     void WaitForKeyOr(int fd, short events, std::chrono::milliseconds time) override;
     void Advance(std::chrono::milliseconds time);
+    // The clock moves on by step at every reading, as it does while work that takes
+    // time runs without waiting for a key (a long sort); a step of zero stops it.
+    void RunClock(std::chrono::milliseconds step) { runningStep_ = step; }
 
     // Keys already typed: all of them are waiting at once (type-ahead).
     void Push(std::string_view bytes);
@@ -69,6 +75,9 @@ public:
     // test asks for it (a copy of the screen at each flush is not free).
     void KeepShown() { keepShown_ = true; }
     int Presents() const { return presents_; }
+    // Runs watch at every Present, with the buffer as shown: what a user sees while
+    // work runs that waits for no key.
+    void WatchPresents(std::function<void()> watch) { watch_ = std::move(watch); }
     std::string ShownText(int x, int y, int len) const;
 
 private:
@@ -87,6 +96,8 @@ private:
     std::vector<std::pair<std::size_t, std::function<void()>>> checks_;
     std::size_t checkPos_ = 0;
     std::chrono::milliseconds now_{0};
+    std::chrono::milliseconds runningStep_{0};
+    std::function<void()> watch_;
     bool keepShown_ = false;
     bool shownKept_ = false;
     std::array<Cell, kScreenRows * kScreenCols> shown_{};

@@ -160,12 +160,15 @@ for member in 'ENC.ZIP\KEEN1.IMG' 'BZIP2.ZIP\KEEN1.IMG' 'NODISK.ZIP\DATA.IMG'; d
 done
 
 # --- an image's first 64 KiB: zeros are not entered (nor decompressed past them);
-# a disk aligned at 1 MiB, its fixed VHD, and a diskette only its VHD name shows are.
-status 0 add HEADS.CAT "$fixtures/heads" --label HEADS --quiet
-[ ! -s err ] || { cat err >&2; fail "the heads were spoken of"; }
+# a disk aligned at 1 MiB, its fixed VHD, and a diskette only its VHD name shows are;
+# so is that disk gzipped with a wrapped size short of its partition (damaged: its
+# length check fails), the only notice.
+status 3 add HEADS.CAT "$fixtures/heads" --label HEADS --quiet
+[ "$(cat err)" = 'dexlo add: '"$fixtures"'/heads: HEADS:\WRAPPED.GZ\ALIGNED.IMG: 1 archives and images damaged, first: \WRAPPED.GZ\ALIGNED.IMG' ] ||
+  { cat err >&2; fail "the heads were spoken of"; }
 status 0 list HEADS.CAT
-for member in 'ALIGNED.IMG' 'ALIGNED.VHD' 'DOS1.VHD'; do
-  grep -qF 'HEADS:\HEADS.ZIP\'"$member"'\INSIDE.TXT' out || { cat out >&2; fail "$member was not entered"; }
+for member in 'HEADS.ZIP\ALIGNED.IMG' 'HEADS.ZIP\ALIGNED.VHD' 'HEADS.ZIP\DOS1.VHD' 'WRAPPED.GZ\ALIGNED.IMG'; do
+  grep -qF 'HEADS:\'"$member"'\INSIDE.TXT' out || { cat out >&2; fail "$member was not entered"; }
 done
 for member in 'ZEROS.IMG' 'ZEROS.GZ'; do
   grep -qF 'HEADS:\HEADS.ZIP\'"$member"$'\t' out || fail "$member was not listed"
