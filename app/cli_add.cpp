@@ -121,6 +121,11 @@ public:
         VolumeRead read;
         plat::dos::Dir root;
         if (plat::dos::Result r = plat::dos::OpenDir(SourceRoot(), root); Failed(r)) {
+            // A path that is missing, unreadable or no medium is named by its own fault.
+            if (std::optional<std::string> why = SourceFaultText(plat::SourceFaultOf(source))) {
+                Say(*why);
+                return false;
+            }
             report.DiskError(r);
         } else {
             read = archive ? ReadArchiveSource(session_.Reader, root, archive->view(), volume.get(), report)

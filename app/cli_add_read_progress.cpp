@@ -28,6 +28,19 @@ std::string Reason(plat::dos::Result result) {
 }
 }  // namespace
 
+std::optional<std::string> SourceFaultText(const plat::SourceFault& fault) {
+    using Kind = plat::SourceFault::Kind;
+    switch (fault.kind) {
+        case Kind::None: return std::nullopt;
+        case Kind::HostError: return std::string(std::strerror(fault.error));
+        case Kind::NotAMedium: return "not a disk image, archive or directory";
+        case Kind::NoPartition:
+            return "partition " + std::to_string(fault.partition) + " not found (the image has " +
+                   (fault.partitions == 0 ? std::string("none") : std::to_string(fault.partitions)) + ")";
+    }
+    return std::nullopt;
+}
+
 std::string FaultText(std::string_view label, const ReadFault& fault) {
     if (!fault.dir) return fault.what;
     std::string text(label);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/source_fault.h"
 #include "reader/read_report.h"
 
 class AddProgress;
@@ -26,6 +27,11 @@ struct ReadFault {
 // The fault as add names it after the source, its place in the volume labelled label
 // first: "DISK001:\GAMES: cannot read sector 37 (...)".
 std::string FaultText(std::string_view label, const ReadFault& fault);
+
+// Why a source gave no volume, as add says it after the source: "No such file or
+// directory", "not a disk image, archive or directory", "partition 2 not found (the
+// image has 1)". None for a fault that lies inside the source.
+std::optional<std::string> SourceFaultText(const plat::SourceFault& fault);
 
 class AddReadProgress final : public ReadReport {
 public:

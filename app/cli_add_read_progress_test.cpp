@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
+#include <utility>
 
 #include "app/cli_add_progress.h"
 #include "catalog/catalog_node.h"
@@ -24,6 +26,20 @@ TEST(AddReadProgress, AStepCountsTheFilesMadeSoFar) {
     report.Step();
     EXPECT_NE(err.str().find("0/1 volumes, 2 files  b.img"), std::string::npos) << err.str();
     DeleteSubtree(volume);
+}
+
+// A source that gives no volume is named by its own fault, in plain words.
+TEST(AddReadProgress, ASourceFaultIsSaidInPlainWords) {
+    using Kind = plat::SourceFault::Kind;
+    const std::pair<plat::SourceFault, std::optional<std::string>> cases[] = {
+        {{.kind = Kind::HostError, .error = ENOENT}, "No such file or directory"},
+        {{.kind = Kind::HostError, .error = EACCES}, "Permission denied"},
+        {{.kind = Kind::NotAMedium}, "not a disk image, archive or directory"},
+        {{.kind = Kind::NoPartition, .partition = 2, .partitions = 1}, "partition 2 not found (the image has 1)"},
+        {{.kind = Kind::NoPartition, .partition = 2, .partitions = 0}, "partition 2 not found (the image has none)"},
+        {{}, std::nullopt},
+    };
+    for (const auto& [fault, text] : cases) EXPECT_EQ(SourceFaultText(fault), text);
 }
 
 }  // namespace

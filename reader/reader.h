@@ -51,8 +51,8 @@ void ScanTree(ReaderState& reader, Progress& progress, const plat::dos::Dir& roo
 bool ScanDirectory(ReaderState& reader, Progress& progress, const plat::dos::Dir& dir, CatalogNode* dirNode,
                    std::string_view only = {});
 
-// Volume labels. A volume's label as the reader holds it, without the colon the catalog adds; none
-// for a volume without one.
+// Volume labels. A volume's label as the reader holds it, without the colon the
+// catalog adds; none for a volume without one.
 using VolumeLabel = std::optional<Str80>;
 // A label as typed (without its ":") holds none of the characters labels may not hold.
 bool LabelValid(std::string_view label);

@@ -16,22 +16,6 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// "disk.img:2" as the image and partition 2; none when the text does not end in ":N".
-std::optional<int> TrailingPartition(const std::string& path, std::string& image) {
-    std::size_t colon = path.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == path.size() || path.size() - colon > 4) {
-        return std::nullopt;
-    }
-    int n = 0;
-    for (std::size_t i = colon + 1; i < path.size(); ++i) {
-        if (path[i] < '0' || path[i] > '9') return std::nullopt;
-        n = n * 10 + (path[i] - '0');
-    }
-    if (n < 1) return std::nullopt;
-    image = path.substr(0, colon);
-    return n;
-}
-
 std::unique_ptr<Drive> MakeByKind(const std::string& hostPath, bool& decided, ImageWatch watch) {
     struct stat st {};
     decided = stat(hostPath.c_str(), &st) == 0;
@@ -76,6 +60,21 @@ private:
 };
 
 }  // namespace
+
+std::optional<int> TrailingPartition(const std::string& path, std::string& image) {
+    std::size_t colon = path.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == path.size() || path.size() - colon > 4) {
+        return std::nullopt;
+    }
+    int n = 0;
+    for (std::size_t i = colon + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return std::nullopt;
+        n = n * 10 + (path[i] - '0');
+    }
+    if (n < 1) return std::nullopt;
+    image = path.substr(0, colon);
+    return n;
+}
 
 std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition, ImageWatch watch) {
     return std::make_unique<ImageDrive>(imagePath, partition, watch);

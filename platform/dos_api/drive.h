@@ -122,6 +122,8 @@ public:
 // ends in ":N" (N from 1) is partition N of the image before it.
 std::unique_ptr<Drive> MakeDrive(const std::string& hostPath, ImageWatch watch = ImageWatch::EachCall);
 std::unique_ptr<Drive> MakeHostDrive(const std::string& hostDir);
+// "disk.img:2" as the image and partition 2; none when the text does not end in ":N".
+std::optional<int> TrailingPartition(const std::string& path, std::string& image);
 // partition: as sfdisk numbers them; none for the whole image or its first FAT
 // partition.
 std::unique_ptr<Drive> MakeImageDrive(const std::string& imagePath, std::optional<int> partition = std::nullopt,

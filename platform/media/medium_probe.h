@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/dos_api/drive.h"
 #include "platform/media/fat_io.h"
@@ -17,6 +18,10 @@ namespace plat::fat {
 // file a CUE sheet names cannot be opened; 100.
 dos::Result ProbeMedium(std::shared_ptr<ImageIo> image, std::optional<int> partition, Medium& out,
                         const SiblingOpener& siblings = {});
+
+// The numbers of the partitions of the disk an image holds (inside a VHD, the disk it
+// carries), as sfdisk lists them, extended ones included; none without a partition table.
+std::vector<int> PartitionNumbers(std::shared_ptr<ImageIo> image);
 
 // The drive over a medium ProbeMedium found.
 dos::Result OpenMediumDrive(Medium medium, std::unique_ptr<Drive>& out);

@@ -251,7 +251,7 @@ grep -q 'improper numeric format' err || fail "the damage is not named: $(cat er
 cp CAT.CAT CAT.KEEP
 head -c 3000 /dev/zero > images/zeros.img
 status 3 add --all-or-nothing CAT.CAT images/b.img images/missing.img images/zeros.img
-grep -q 'images/zeros.img: cannot be read (unknown media type)' err || fail "the empty image is not named: $(cat err)"
+grep -q 'images/zeros.img: not a disk image, archive or directory' err || fail "the empty image is not named: $(cat err)"
 cmp -s CAT.CAT CAT.KEEP || fail "a failed add --all-or-nothing changed the catalog"
 [ -z "$(ls -A | grep '^\.dexlo-' || true)" ] || fail "a temporary file was left"
 # --- signals stop a subcommand: the catalog as it was, no temporary file, 128 + N ----

@@ -59,6 +59,8 @@ if command -v zip >/dev/null && command -v unzip >/dev/null && command -v 7z >/d
   printf 'a' > tree/mañana/señor.doc
   printf 'b' > "tree/Space Miner Saga (1991)/Stranded on Titan - Episode One.txt"
   (cd tree && zip -qr ../arcs/x.zip . && tar cf ../arcs/x.tar -- * && 7z a -bd ../arcs/x.7z -- * >/dev/null)
+  # RAR, which no tool here writes: the same tree, made by archive/fixtures/MAKE_RAR.py.
+  cp "$(dirname "$0")/../../archive/fixtures/LONGNAME.RAR" arcs/x.rar
   status 0 add A.CAT arcs --label ARCS --quiet
   status 0 export A.CAT --format json
   members() {  # the members of archive $1 as export's long paths give them
@@ -80,10 +82,15 @@ PY
   7z l -ba -slt arcs/x.7z | sed -n 's/^Path = //p' | sort > theirs
   members x.7z > ours
   diff -u theirs ours || fail "the 7z's long paths differ from 7z l"
+  LC_ALL=C.UTF-8 bsdtar -tf arcs/x.rar | sed 's|/$||' | sort > theirs
+  members x.rar > ours
+  diff -u theirs ours || fail "the RAR's long paths differ from bsdtar -tf"
   status 0 find A.CAT --name '*.doc'
-  [ "$(wc -l < out)" = 3 ] || fail "find --name *.doc in the archives: $(cat out)"
+  [ "$(wc -l < out)" = 4 ] || fail "find --name *.doc in the archives: $(cat out)"
   status 0 find A.CAT --name '*titan*' --path '*\x.zip\*'
   [ "$(wc -l < out)" = 1 ] || fail "find --path into the ZIP: $(cat out)"
+  status 0 find A.CAT --name '*titan*' --path '*\x.rar\space miner saga (1991)\*'
+  [ "$(wc -l < out)" = 1 ] || fail "find --name and --path into the RAR: $(cat out)"
 fi
 
 # --- a FAT image with long names, made by mtools ---------------------------------------

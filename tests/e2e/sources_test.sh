@@ -27,11 +27,15 @@ grep -q 'DISK001:\\GAMES\\F1.TXT' out || fail "what was read of the cut image wa
 
 # --- one bad source among good ones: the others are saved ------------------------------
 status 3 add C.CAT whole.img missing.img zeros.img disk.img
-grep -q '^dexlo add: missing.img: ' err || fail "the missing source is not named: $(cat err)"
-grep -q '^dexlo add: zeros.img: ' err || fail "the empty image is not named: $(cat err)"
+grep -qx 'dexlo add: missing.img: No such file or directory' err || fail "the missing source is not named: $(cat err)"
+grep -qx 'dexlo add: zeros.img: not a disk image, archive or directory' err ||
+  fail "the empty image is not named: $(cat err)"
 grep -q '^\[1/4\] WHOLE ' err && grep -q '^\[4/4\] DISK001 ' err || fail "the per-volume lines: $(cat err)"
 status 0 list C.CAT
 [ "$(cut -f1 out | sort -u | tr '\n' ' ')" = "DISK001 WHOLE " ] || fail "the good sources were not saved: $(cat out)"
+status 3 add D.CAT whole.img:2
+grep -qx 'dexlo add: whole.img:2: partition 2 not found (the image has none)' err ||
+  fail "the missing partition is not named: $(cat err)"
 
 # --- --all-or-nothing: nothing written unless every source was read whole ----------------
 cp C.CAT C.KEEP
