@@ -63,7 +63,8 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
         bool matched = false;
         if (companion != nullptr && companion->Wanted() > 0) {
             keys.resize(line.depth + 1);
-            keys[line.depth].assign(line.name.empty() ? line.comment : line.name.view());
+            // A key is only its children's parent key, and they follow at once.
+            if (line.HasChild()) keys[line.depth].assign(line.name.empty() ? line.comment : line.name.view());
             if (companion->Wanted() == lines.Nodes()) {
                 std::optional<std::string_view> comment;
                 if (line.hasComment) comment = line.comment;

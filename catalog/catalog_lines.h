@@ -35,6 +35,8 @@ public:
         }
         return fields_;
     }
+    // Whether nodes below this one follow (the flag alone, no number taken).
+    bool HasChild() const { return fields_.hasChild; }
     // The entry line as read, without its line end, when it had the writer's layout and
     // is still buffered (empty otherwise); lasts until the next line is read.
     std::string_view readEntry;
