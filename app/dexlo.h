@@ -1,6 +1,8 @@
 // The program's top level: start-up, the main menu and shutdown.
 #pragma once
 
+#include "settings/colour_set.h"
+
 #include <cstdint>
 
 struct CatalogState;
@@ -31,5 +33,5 @@ void MainMenu(Session& session);
 void ShutDown(const StartScreen& found);
 
 // True when the program is to end.
-bool ConfirmExit(CatalogState& catalog);
+bool ConfirmExit(const ColorSet& colors, CatalogState& catalog);
 void ShowTitleScreen();

@@ -90,7 +90,7 @@ bool KeepUnsavedChanges(const CatalogState& catalog) {
         .Saved();
 }
 
-void ShowRecoveryNotice(const CatalogState& catalog) {
+void ShowRecoveryNotice(const ColorSet& colors, const CatalogState& catalog) {
     const std::string_view catalogName = catalog.Name.view();
     const std::optional<std::uint32_t> catalogAt = WrittenAt(catalogName);
     for (int n = 0; n < kRecoveryFiles; ++n) {
@@ -101,6 +101,6 @@ void ShowRecoveryNotice(const CatalogState& catalog) {
         if (catalogAt && *catalogAt > keptAt->at) continue;  // written since: nothing is waiting
         // The key that left the title screen, or the one that dismissed the notice before.
         while (plat::KeyPressed()) plat::ReadKey();
-        ShowAbortNotice("Unsaved changes of " + catalog.Name.str() + " were kept in " + kept.str());
+        ShowAbortNotice(colors, "Unsaved changes of " + catalog.Name.str() + " were kept in " + kept.str());
     }
 }

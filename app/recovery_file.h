@@ -3,6 +3,8 @@
 // that ended before left theirs), and the notice of each at the next start.
 #pragma once
 
+#include "settings/colour_set.h"
+
 #include <string_view>
 
 #include "platform/base/pstring.h"
@@ -25,4 +27,4 @@ bool KeepUnsavedChanges(const CatalogState& catalog);
 // At start-up: says with the abort notice, for each recovery file of catalog
 // that the catalog file is not newer than, that it holds unsaved changes, so that the
 // user can read it back.
-void ShowRecoveryNotice(const CatalogState& catalog);
+void ShowRecoveryNotice(const ColorSet& colors, const CatalogState& catalog);

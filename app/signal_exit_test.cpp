@@ -51,7 +51,7 @@ protected:
     [[noreturn]] void SignalInLongWork(int sig) {
         ArmSignalExit(Catalog);
         plat::RecordSignal(sig);
-        for (int i = 0; i < 16; ++i) ShowMemFree();
+        for (int i = 0; i < 16; ++i) ShowMemFree(kBuiltInColors);
         _exit(1);
     }
 

@@ -26,6 +26,7 @@ StartScreen SaveStartScreen() {
 }
 
 void StartUp(Session& session, const ScreenOptions& options) {
+    const ColorSet& colors = session.Settings.Colors;
     ArmSignalExit(session.Catalog);
     plat::SetWindow(1, 1, 80, 25);
     plat::ClearWindow();
@@ -33,13 +34,13 @@ void StartUp(Session& session, const ScreenOptions& options) {
     HideCursor();
     DefaultsRecord& settings = session.Settings;
     session.Reader.Descriptions = options.descriptions;
-    if (ReadDefaults(settings, settings.DefFile)) InstallPalette(settings.Colors);
+    ReadDefaults(settings, settings.DefFile);
     if (!options.catalog.empty()) settings.CatFilename = UpperCase(options.catalog);
     if (settings.TitleScreen) ShowTitleScreen();
-    ClearArea(1, 1, 80, 24, ScreenBackground);
-    StartNewCatalog(session.Catalog, settings.CatFilename);
-    ShowRecoveryNotice(session.Catalog);
-    ReadCatalog(session.Catalog, settings.CatFilename, 17, 8);  // as if R had been pressed in the main menu
+    ClearArea(colors, 1, 1, 80, 24, ScreenBackground);
+    StartNewCatalog(colors, session.Catalog, settings.CatFilename);
+    ShowRecoveryNotice(colors, session.Catalog);
+    ReadCatalog(colors, session.Catalog, settings.CatFilename, 17, 8);  // as if R had been pressed in the main menu
 }
 
 void ShutDown(const StartScreen& found) {

@@ -29,7 +29,7 @@ TEST_F(ArchiveTest, ScannedVolumeHoldsArchiveNodesWithVolumePaths) {
     const DefaultsRecord settings = BuiltInDefaults();
     ReaderState reader;
     UseReaderSession(reader, catalog, settings);
-    ReadingProgress report;
+    ReadingProgress report(kBuiltInColors);
     ScanTree(reader, report, root, volume_, "");
     EXPECT_EQ(Message(), "1 archives and images damaged, first: \\SUB\\DEEP\\CUT.LZH");
     PrefixPaths(volume_);

@@ -92,6 +92,7 @@ private:
 // its notices are shown as the reading box shows them.
 class RecordingProgress final : public ReadingProgress {
 public:
+    RecordingProgress() : ReadingProgress(kBuiltInColors) {}
     void Step() override { ++steps; }
     void Directory(std::string_view path) override { directories.emplace_back(path); }
     std::vector<std::string> directories;

@@ -100,7 +100,7 @@ void BM_IsoDiscVsIsoinfoAndZipinfo(benchmark::State& state) {
     plat::SetHeapBudget(1LL << 40);
     Session session;  // the built-in settings: Archive-read on
     NewCatalog(session.Catalog, "CATALOG.CAT");
-    ReadingProgress report;
+    ReadingProgress report(kBuiltInColors);
     std::string pipeline = "isoinfo -l -i '" + kIso.string() + "' > /dev/null && xargs -n 1 zipinfo < '" +
                            kZipList.string() + "' > /dev/null";
     double scan = 0, tools = 0;

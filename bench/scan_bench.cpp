@@ -53,7 +53,7 @@ CatalogNode* ScanInto(ReaderState& reader, const std::string& hostRoot) {
     (void)plat::dos::OpenDir("D:\\", root);
     CatalogNode* volume = NewNode();
     volume->Name = "BENCH:";
-    ReadingProgress report;
+    ReadingProgress report(kBuiltInColors);
     ScanTree(reader, report, root, volume, Str80());
     return volume;
 }

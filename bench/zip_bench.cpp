@@ -70,7 +70,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // The memory indicator after each member, as the scan shows it.
 class IndicatorProgress final : public Progress {
 public:
-    void Step() override { ShowMemFree(); }
+    void Step() override { ShowMemFree(kBuiltInColors); }
 };
 
 long CountMembers(const CatalogNode* volume) {

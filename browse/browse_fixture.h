@@ -73,7 +73,7 @@ protected:
     // The page line (0-11) that carries the bar in a window at c, r; -1 for none.
     int BarLine(int c, int r) const {
         for (int k = 0; k < kPageLines; ++k)
-            if (AttrAt(c + 1, r + 2 + k) == SelectColors()) return k;
+            if (AttrAt(c + 1, r + 2 + k) == SelectColors(kBuiltInColors)) return k;
         return -1;
     }
 };

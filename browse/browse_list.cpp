@@ -32,18 +32,19 @@ bool IsMovementCode(int key) {
 
 bool MarkedAt(const EntryList& list, long long i) { return i >= 1 && i <= list.Count && IsMarked(list[i]); }
 
-void WriteMenu() {
-    WriteAt(1, 23, "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry  Long-names");
-    WriteAt(1, 24, "  Sort  Write     Volume-list  Next-find    buffer \x1b\x1a comments");
-    WriteAt(67, 24, "<ESC> to exit");
+void WriteMenu(const ColorSet& colors) {
+    WriteAt(colors, 1, 23, "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry  Long-names");
+    WriteAt(colors, 1, 24, "  Sort  Write     Volume-list  Next-find    buffer \x1b\x1a comments");
+    WriteAt(colors, 67, 24, "<ESC> to exit");
 }
 
 // Browses a child list one level deeper; this level's page is to be drawn again
 // when the child's window was shown.
 ListRedraw BrowseChild(BrowseFlags& browse, const CatalogNode* node, int level) {
+    const ColorSet& colors = browse.Settings->Colors;
     std::int64_t n = CountEntries(*browse.Settings, node);
     if (!ListFits(n)) {
-        ShowError("TOO LITTLE MEMORY FOR THIS OPERATION");
+        ShowError(colors, "TOO LITTLE MEMORY FOR THIS OPERATION");
         return ListRedraw::Changes;
     }
     EntryListPtr child = ListEntries(*browse.Settings, node, n);
@@ -75,6 +76,7 @@ CatalogNode* DeepDirNode(const CatalogNode& e) {
 }
 
 ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {
+    const ColorSet& colors = browse.Settings->Colors;
     if (!HoldsEntries(e) || level >= kMaxLevel) return ListRedraw::Changes;
     Str80 path;
     CatalogNode* node = nullptr;
@@ -90,7 +92,7 @@ ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {
     }
     if (node == nullptr) node = FindDirNode(browse.Catalog->Root, path.view());
     if (node == nullptr) {
-        ShowError("NO FILES CATALOGED HERE");
+        ShowError(colors, "NO FILES CATALOGED HERE");
         return ListRedraw::Changes;
     }
     return BrowseChild(browse, node, level);
@@ -101,7 +103,8 @@ ListRedraw DisplayDir(BrowseFlags& browse, const CatalogNode& e, int level) {
 // the box (if shown) and this level's page drawn anew; the levels below draw their
 // pages again when they come back.
 void ClearForNewWidth(BrowseFlags& browse) {
-    ClearArea(1, 2, 80, kMaxLevel + 15, 0);
+    const ColorSet& colors = browse.Settings->Colors;
+    ClearArea(colors, 1, 2, 80, kMaxLevel + 15, 0);
     if (browse.InfoBox) OpenInfoBox(browse);
 }
 
@@ -138,6 +141,7 @@ ListRedraw OverDialog(const BrowseFlags& browse) { return browse.LongNames ? Lis
 
 // One command of the View screen; current is the selected entry or nil.
 ListRedraw RunCommand(BrowseFlags& browse, int key, EntryList& list, int level, long long& sel, CatalogNode* current) {
+    const ColorSet& colors = browse.Settings->Colors;
     switch (key) {
         case 'I': return ToggleInfoBox(browse);
         case 'C':
@@ -150,17 +154,17 @@ ListRedraw RunCommand(BrowseFlags& browse, int key, EntryList& list, int level, 
         case 'F': sel = FindCommand(browse, list, sel); break;
         case 'P':
             if (!plat::KeyPressed())
-                PrintCommand(*browse.Printing, list, 40, 15, browse.Catalog->Name.view(), browse.Settings->PrintSet);
+                PrintCommand(colors, *browse.Printing, list, 40, 15, browse.Catalog->Name.view(), browse.Settings->PrintSet);
             return OverDialog(browse);
-        case 'O': DosShell(); return OverDialog(browse);
+        case 'O': DosShell(colors); return OverDialog(browse);
         case 'E':
             if (current) {
                 EraseEntry(browse, current);
-                DrawEntryLine(browse, list, level, level, sel, WindowAttr());
+                DrawEntryLine(browse, list, level, level, sel, WindowAttr(colors));
             }
             break;
-        case 'S': SortCommand(list); return ListRedraw::Page;
-        case 'W': WriteCatalog(*browse.Catalog, 32, 15); return OverDialog(browse);
+        case 'S': SortCommand(colors, list); return ListRedraw::Page;
+        case 'W': WriteCatalog(colors, *browse.Catalog, 32, 15); return OverDialog(browse);
         case 'V':
             if (level < kMaxLevel) return BrowseChild(browse, browse.Catalog->Root, level);
             break;
@@ -205,6 +209,7 @@ char GetKeyFinishingPage(BrowseFlags& browse, EntryList& list, int c, int r, lon
 }  // namespace
 
 void ShowSelection(BrowseFlags& browse, int c, int r, EntryList& list, long long& sel) {
+    const ColorSet& colors = browse.Settings->Colors;
     if (sel < 1) sel = 1;
     if (sel > list.Count) sel = list.Count;
     while (sel < list.Count && MarkedAt(list, sel)) ++sel;
@@ -212,11 +217,12 @@ void ShowSelection(BrowseFlags& browse, int c, int r, EntryList& list, long long
     if (!browse.LastShown || PageStart(sel) != PageStart(*browse.LastShown) || browse.PageUnfinished)
         DrawListPage(browse, list, c, r, PageStart(sel));
     if (browse.InfoBox) FillInfoBox(browse, list, sel);
-    DrawEntryLine(browse, list, c, r, sel, SelectColors());
+    DrawEntryLine(browse, list, c, r, sel, SelectColors(colors));
     browse.LastShown = sel;
 }
 
 int NavigateList(BrowseFlags& browse, EntryList& list, int c, int r, int key, long long& sel, ListRedraw redraw) {
+    const ColorSet& colors = browse.Settings->Colors;
     if (redraw == ListRedraw::Page) browse.LastShown.reset();
     for (;;) {
         ShowSelection(browse, c, r, list, sel);
@@ -249,20 +255,21 @@ int NavigateList(BrowseFlags& browse, EntryList& list, int c, int r, int key, lo
             }
             if (extended && IsMovementCode(key)) key = 0;
         }
-        DrawEntryLine(browse, list, c, r, *browse.LastShown, WindowAttr());  // ShowSelection set it
+        DrawEntryLine(browse, list, c, r, *browse.LastShown, WindowAttr(colors));  // ShowSelection set it
         if (key != 0) return static_cast<unsigned char>(UpCaseChar(static_cast<char>(key)));
     }
 }
 
 void BrowseList(BrowseFlags& browse, EntryList& list, int level) {
+    const ColorSet& colors = browse.Settings->Colors;
     long long sel = 1;
     ListRedraw redraw = ListRedraw::Page;
     for (;;) {
-        WriteMenu();
+        WriteMenu(colors);
         int key = NavigateList(browse, list, level, level, viewkey::None, sel, redraw);
         if (key == viewkey::Esc) break;
         CatalogNode* current = sel >= 1 ? list[sel] : nullptr;
         redraw = RunCommand(browse, key, list, level, sel, current);
     }
-    ClearArea(level, level + 1, level + ListWindowWidth(browse, level) - 1, level + 15, 0);
+    ClearArea(colors, level, level + 1, level + ListWindowWidth(browse, level) - 1, level + 15, 0);
 }

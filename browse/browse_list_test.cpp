@@ -68,27 +68,27 @@ TEST_F(BrowseListTest, ScreenLayoutOfTheFirstLevel) {
     EntryListPtr list = Files(30);
     Check([&] {
         EXPECT_EQ(Text(1, 1, 23), "     Entries:    30    ");
-        EXPECT_EQ(AttrAt(1, 1), ScreenColors());
+        EXPECT_EQ(AttrAt(1, 1), ScreenColors(kBuiltInColors));
         EXPECT_EQ(Text(60, 2, 10), "Mem Free: ");
         EXPECT_EQ(Text(1, 2, 23), BoxText("┌─────────────────────┐"));
         EXPECT_EQ(Text(1, 3, 23), BoxText("│    1. F01.TXT       │"));
         EXPECT_EQ(Text(1, 14, 23), BoxText("│   12. F12.TXT       │"));
         EXPECT_EQ(Text(1, 15, 23), BoxText("└─────────────────────┘"));
-        EXPECT_EQ(AttrAt(1, 2), WindowAttr());
-        EXPECT_EQ(AttrAt(2, 3), SelectColors()) << "the bar on entry 1";
-        EXPECT_EQ(AttrAt(21, 3), SelectColors());
-        EXPECT_EQ(AttrAt(2, 4), WindowAttr());
+        EXPECT_EQ(AttrAt(1, 2), WindowAttr(kBuiltInColors));
+        EXPECT_EQ(AttrAt(2, 3), SelectColors(kBuiltInColors)) << "the bar on entry 1";
+        EXPECT_EQ(AttrAt(21, 3), SelectColors(kBuiltInColors));
+        EXPECT_EQ(AttrAt(2, 4), WindowAttr(kBuiltInColors));
         EXPECT_EQ(Text(1, 23, 65), "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry");
         EXPECT_EQ(Text(1, 24, 62), "  Sort  Write     Volume-list  Next-find    buffer \x1b\x1a comments");
         EXPECT_EQ(Text(67, 24, 13), "<ESC> to exit");
-        EXPECT_EQ(AttrAt(3, 23), Attr(Color(MenuBackground), Color(MenuHighlights))) << "I of Info";
-        EXPECT_EQ(AttrAt(52, 24), Attr(Color(MenuBackground), Color(MenuHighlights))) << "the left arrow";
+        EXPECT_EQ(AttrAt(3, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights))) << "I of Info";
+        EXPECT_EQ(AttrAt(52, 24), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights))) << "the left arrow";
     });
     Typed(kEsc);
     BrowseList(Browse, *list, 1);
     EXPECT_EQ(Text(1, 2, 23), std::string(23, ' ')) << "Esc clears the window";
     EXPECT_EQ(Text(1, 16, 23), std::string(23, ' '));
-    EXPECT_EQ(AttrAt(1, 16) >> 4, Color(ScreenBackground));
+    EXPECT_EQ(AttrAt(1, 16) >> 4, Color(kBuiltInColors, ScreenBackground));
 }
 
 TEST_F(BrowseListTest, WithinAPageOnlyTheTwoBarLinesAreDrawn) {
@@ -100,7 +100,7 @@ TEST_F(BrowseListTest, WithinAPageOnlyTheTwoBarLinesAreDrawn) {
     Typed(ExtKey(scan::Down));
     Check([&] {
         EXPECT_EQ(Text(2, 7, 8), "sentinel");
-        EXPECT_EQ(AttrAt(2, 3), WindowAttr()) << "the old bar line is drawn again";
+        EXPECT_EQ(AttrAt(2, 3), WindowAttr(kBuiltInColors)) << "the old bar line is drawn again";
         EXPECT_EQ(BarLine(1, 1), 1);
     });
     Typed(ExtKey(scan::PgDn));

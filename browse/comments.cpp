@@ -1,4 +1,5 @@
 // The Comments command and the two comment-buffer keys of the View screen.
+#include "settings/defaults.h"
 #include "browse/browse_state.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
@@ -16,15 +17,16 @@ namespace {
 constexpr int kCommentLimit = 90;  // above 40: the editor's two-line mode
 
 // A new comment block needs more than its own 81 bytes free.
-bool RoomForComment(const CatalogNode& e) {
+bool RoomForComment(const ColorSet& colors, const CatalogNode& e) {
     if (e.HasComment() || plat::MemAvail() > plat::kCommentBytes) return true;
-    ShowNoMemory();
+    ShowNoMemory(colors);
     return false;
 }
 
 // Edits e's comment once; returns what ended the edit.
 EditEnd EditOne(BrowseFlags& browse, EntryList& list, int c, int r, long long sel, CatalogNode& e) {
-    DrawEntryLine(browse, list, c, r, sel, SelectColors());
+    const ColorSet& colors = browse.Settings->Colors;
+    DrawEntryLine(browse, list, c, r, sel, SelectColors(colors));
     browse.Catalog->Modified = true;  // also when the edit is then cancelled
     if (!browse.InfoBox) {
         OpenInfoBox(browse);
@@ -34,13 +36,13 @@ EditEnd EditOne(BrowseFlags& browse, EntryList& list, int c, int r, long long se
     if (e.HasComment()) text = e.Comment();
     plat::SetWindow(1, 1, 80, 24);
     plat::GotoXY(35, 11);
-    const EditEnd end = EditLine(text, kCommentLimit, WindowAttr());
+    const EditEnd end = EditLine(colors, text, kCommentLimit, WindowAttr(colors));
     if (end == EditEnd::Esc) {
         // the comment stays as it was
     } else if (text.empty() && e.HasComment()) {
         FreeComment(&e);
     } else {
-        ShowMemFree();
+        ShowMemFree(colors);
         SetComment(&e, text.view());
     }
     plat::SetWindow(1, 1, 80, 24);
@@ -50,10 +52,11 @@ EditEnd EditOne(BrowseFlags& browse, EntryList& list, int c, int r, long long se
 }  // namespace
 
 void EditComments(BrowseFlags& browse, EntryList& list, int c, int r, long long& sel) {
+    const ColorSet& colors = browse.Settings->Colors;
     if (sel < 1 || sel > list.Count) return;
     CatalogNode* e = list[sel];
     for (;;) {
-        if (!RoomForComment(*e)) return;
+        if (!RoomForComment(colors, *e)) return;
         const EditEnd end = EditOne(browse, list, c, r, sel, *e);
         if (end != EditEnd::PgUp && end != EditEnd::PgDn) return;
         // At the first or last entry the move is clamped and the same entry comes again.
@@ -67,8 +70,9 @@ void EditComments(BrowseFlags& browse, EntryList& list, int c, int r, long long&
 void CopyCommentToBuffer(BrowseFlags& browse, const CatalogNode* entry) { browse.CommentBuffer = CommentText(entry); }
 
 void CopyBufferToComment(BrowseFlags& browse, CatalogNode* entry) {
+    const ColorSet& colors = browse.Settings->Colors;
     if (!browse.CommentBuffer.empty()) {
-        if (!RoomForComment(*entry)) return;
+        if (!RoomForComment(colors, *entry)) return;
         SetComment(entry, browse.CommentBuffer.view());
         browse.Catalog->Modified = true;
     } else if (entry->HasComment()) {

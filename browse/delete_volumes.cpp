@@ -1,6 +1,7 @@
 // Delete-volumes: removes whole volumes from a list window of its own.
 #include <string>
 
+#include "settings/defaults.h"
 #include "browse/browse_state.h"
 #include "browse/delete_volumes.h"
 #include "browse/entry_list.h"
@@ -21,8 +22,9 @@ EntryListPtr ListVolumes(BrowseFlags& browse) {
 
 // Asks about one volume; returns the answer key, and deletes the volume on Y.
 char ConfirmDelete(BrowseFlags& browse, CatalogNode* volume) {
-    WriteAt(1, 23, "delete " + volume->Name.str());
-    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)", MenuColors() | 0x80);
+    const ColorSet& colors = browse.Settings->Colors;
+    WriteAt(colors, 1, 23, "delete " + volume->Name.str());
+    plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "Confirm? (Y/N)", MenuColors(colors) | 0x80);
     char key = UpCaseChar(GetKey());
     if (key == 'Y') {
         browse.Catalog->Modified = true;
@@ -34,6 +36,7 @@ char ConfirmDelete(BrowseFlags& browse, CatalogNode* volume) {
 }  // namespace
 
 void DeleteVolumes(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& settings, PrintStateRecord& printing) {
+    const ColorSet& colors = settings.Colors;
     UseBrowseSession(browse, catalog, settings, printing);
     EntryListPtr list = ListVolumes(browse);
     if (!list) return;
@@ -41,10 +44,10 @@ void DeleteVolumes(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& s
     ListRedraw redraw = ListRedraw::Page;
     int last = 0;
     do {
-        ShowMemFree();
-        WriteAt(1, 23, "   Delete volume");
-        WriteAt(1, 24, "");
-        WriteAt(65, 24, "<ESC> to exit");
+        ShowMemFree(colors);
+        WriteAt(colors, 1, 23, "   Delete volume");
+        WriteAt(colors, 1, 24, "");
+        WriteAt(colors, 65, 24, "<ESC> to exit");
         last = NavigateList(browse, *list, kWindowCol, kWindowRow, viewkey::None, sel, redraw);
         redraw = ListRedraw::Changes;
         if (last == 'D' && sel >= 1) {

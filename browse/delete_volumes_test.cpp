@@ -40,7 +40,7 @@ TEST_F(DeleteVolumesTest, WindowAtColumn28AndYDeletes) {
     Typed("d");
     Check([&] {
         EXPECT_EQ(Text(1, 23, 23), "delete B:Confirm? (Y/N)");
-        EXPECT_EQ(AttrAt(10, 23), Attr(Color(MenuBackground), Color(MenuText)) | 0x80);
+        EXPECT_EQ(AttrAt(10, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuText)) | 0x80);
     });
     Typed("y");
     Check([&] {

@@ -28,15 +28,15 @@ std::string ShellMessage(int code) {
 
 }  // namespace
 
-void DosShell() {
+void DosShell(const ColorSet& colors) {
     std::optional<plat::SavedRect> saved;
     plat::HeapCharge buffer;
     if (plat::MemAvail() > kScreenBytes) {
         buffer = plat::HeapCharge(kScreenBytes);
         saved = plat::SaveRect(1, 1, 80, 25);
-        plat::TextBackground(Color(ScreenBackground));
+        plat::TextBackground(Color(colors, ScreenBackground));
     }
-    plat::TextColor(Color(ScreenText));
+    plat::TextColor(Color(colors, ScreenText));
     plat::SetWindow(1, 1, 80, 24);
     plat::ClearWindow();
     ShowCursor();

@@ -65,7 +65,7 @@ TEST_F(DosShellTest, AMissingProgramShowsItsDosCode) {
         EXPECT_FALSE(plat::CursorVisible());
     });
     Typed("x");
-    DosShell();
+    DosShell(kBuiltInColors);
     EXPECT_EQ(Text(1, 5, 15), "the View screen");
     EXPECT_TRUE(plat::KeyPressed()) << "the key stays for the next GetKey to throw away";
 }
@@ -74,7 +74,7 @@ TEST_F(DosShellTest, WithoutMemoryForTheScreenTheShellStillRuns) {
     setenv("COMSPEC", "/bin/true", 1);
     plat::WriteDirect(1, 5, "the View screen", 0x1A);
     plat::SetMemAvail(100);
-    DosShell();
+    DosShell(kBuiltInColors);
     EXPECT_EQ(console_->Suspends(), 1);
     EXPECT_EQ(Text(30, 1, 30), "Type <EXIT> to return to Dexlo") << "nothing to restore";
     EXPECT_EQ(AttrAt(30, 1), 0x0C);

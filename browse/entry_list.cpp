@@ -17,10 +17,10 @@ bool Listed(const DefaultsRecord& settings, const CatalogNode* node, bool masks)
 }
 
 // Allocates the block of an empty list of count places, or shows the memory message.
-EntryListPtr NewList(std::int64_t count) {
+EntryListPtr NewList(const ColorSet& colors, std::int64_t count) {
     if (count < 0) count = 0;
     if (ListBlockBytes(count) >= plat::MemAvail()) {
-        ShowNoMemory();
+        ShowNoMemory(colors);
         return nullptr;
     }
     auto list = std::make_unique<EntryList>();
@@ -57,7 +57,8 @@ std::int64_t CountEntries(const DefaultsRecord& settings, const CatalogNode* nod
 // the caller counted, the list is only as long as what was found, so that no entry is
 // ever nil.
 EntryListPtr ListEntries(const DefaultsRecord& settings, const CatalogNode* node, std::int64_t count) {
-    EntryListPtr list = NewList(count);
+    const ColorSet& colors = settings.Colors;
+    EntryListPtr list = NewList(colors, count);
     if (list && node != nullptr) {
         list->Dir = node;
         FillFrom(settings, *list, count, node, MasksOn(settings));
@@ -74,7 +75,8 @@ std::int64_t CountAllEntries(const DefaultsRecord& settings, const CatalogNode* 
 }
 
 EntryListPtr ListAllEntries(const DefaultsRecord& settings, const CatalogNode* root, std::int64_t count) {
-    EntryListPtr list = NewList(count);
+    const ColorSet& colors = settings.Colors;
+    EntryListPtr list = NewList(colors, count);
     if (!list || root == nullptr) return list;
     const bool masks = MasksOn(settings);
     for (const CatalogNode* vol = root->Child(); vol != nullptr; vol = vol->Next())
@@ -86,7 +88,8 @@ EntryListPtr ListAllEntries(const DefaultsRecord& settings, const CatalogNode* r
 // The block is sized for every node the catalog holds, which no list exceeds; only the
 // places filled are ever touched, so the memory taken, and the charge, is the list's.
 EntryListPtr ListWholeCatalog(const DefaultsRecord& settings, const CatalogNode* root) {
-    if (root == nullptr) return ListFits(0) ? NewList(0) : nullptr;
+    const ColorSet& colors = settings.Colors;
+    if (root == nullptr) return ListFits(0) ? NewList(colors, 0) : nullptr;
     const std::int64_t bound = NodeArena::Live();
     auto entries = std::make_unique_for_overwrite<CatalogNode*[]>(static_cast<std::size_t>(bound));
     std::int64_t count = 0;

@@ -14,12 +14,13 @@
 #include "ui/toolkit.h"
 
 void EraseEntry(BrowseFlags& browse, CatalogNode* entry) {
+    const ColorSet& colors = browse.Settings->Colors;
     // Subdirectory entries and volumes cannot be erased.
     if (entry == nullptr || (entry->Attr & kDirAttr) != 0) return;
-    WriteAt(1, 24, "");
-    WriteAt(1, 23, " Delete " + entry->Name.str() + ", confirm ? : ");
+    WriteAt(colors, 1, 24, "");
+    WriteAt(colors, 1, 23, " Delete " + entry->Name.str() + ", confirm ? : ");
     plat::WriteDirect(plat::CursorCol(), plat::CursorRow(), "(Y/N)",
-                      Attr(Color(MenuBackground), Color(WindowText)) | 0x80);
+                      Attr(Color(colors, MenuBackground), Color(colors, WindowText)) | 0x80);
     if (AskKey("YN") != 'Y') return;
     entry->MarkErased();
     long_names::Drop(entry);  // the file is gone from the catalog, and its names with it

@@ -34,7 +34,7 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
     Typed(ExtKey(scan::Down) + "e");
     Check([&] {
         EXPECT_EQ(Text(1, 23, 32), " Delete B.TXT, confirm ? : (Y/N)");
-        EXPECT_EQ(AttrAt(28, 23), Attr(Color(MenuBackground), Color(WindowText)) | 0x80) << "(Y/N) blinks";
+        EXPECT_EQ(AttrAt(28, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, WindowText)) | 0x80) << "(Y/N) blinks";
         EXPECT_EQ(Text(1, 24, 80), std::string(80, ' '));
     });
     Typed("xn");  // x is no answer; N keeps the entry
@@ -56,7 +56,7 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
         EXPECT_TRUE(Browse.DeletesPending);
         EXPECT_TRUE(Catalog.Modified);
         EXPECT_EQ(LineAt(1, 1, 1), kMarkerLine);
-        EXPECT_EQ(AttrAt(2, 4), WindowAttr());
+        EXPECT_EQ(AttrAt(2, 4), WindowAttr(kBuiltInColors));
         EXPECT_EQ(BarLine(1, 1), 2) << "the bar moves to the next unmarked entry";
     });
     Typed(ExtKey(scan::Up));

@@ -1,3 +1,4 @@
+#include "settings/defaults.h"
 #include "browse/info_box.h"
 
 #include "catalog/volume_source.h"
@@ -26,11 +27,11 @@ std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(
 
 // Writes text at column 41 of row, cut to the field (a hand-edited catalog may hold
 // a size of 21 digits), and blanks the rest of the row up to column 79.
-void WriteValue(int row, std::string_view text) {
+void WriteValue(const ColorSet& colors, int row, std::string_view text) {
     text = text.substr(0, kValueEnd - kValueCol + 1);
-    WriteAttr(kValueCol, row, text, WindowAttr());
+    WriteAttr(kValueCol, row, text, WindowAttr(colors));
     int end = kValueCol + static_cast<int>(text.size());
-    if (end <= kValueEnd) WriteAttr(end, row, Repeat(' ', kValueEnd - end + 1), WindowAttr());
+    if (end <= kValueEnd) WriteAttr(end, row, Repeat(' ', kValueEnd - end + 1), WindowAttr(colors));
 }
 
 // The volume part ends before the second colon when there are two, else before the
@@ -76,26 +77,29 @@ std::string DateText(std::uint16_t date) {
 }  // namespace
 
 void OpenInfoBox(BrowseFlags& browse) {
-    WriteAttr(kBoxCol, 3, BoxRule("┌", "─", "┐", 48), WindowAttr());
-    WriteAttr(kBoxCol, 4, BoxText("│ Volume:                                        │"), WindowAttr());
-    WriteAttr(kBoxCol, 5, BoxText("│ Path  :                                        │"), WindowAttr());
-    WriteAttr(kBoxCol, 6, BoxText("│ Size  :                                        │"), WindowAttr());
-    WriteAttr(kBoxCol, 7, BoxText("│ Date  :                                        │"), WindowAttr());
-    WriteAttr(kBoxCol, 8, BoxRule("└", "─", "┘", 48), WindowAttr());
-    WriteAttr(kBoxCol, 10, BoxText("┌─┬ Comments: ───────────────────────────────┬───┐"), WindowAttr());
+    const ColorSet& colors = browse.Settings->Colors;
+    WriteAttr(kBoxCol, 3, BoxRule("┌", "─", "┐", 48), WindowAttr(colors));
+    WriteAttr(kBoxCol, 4, BoxText("│ Volume:                                        │"), WindowAttr(colors));
+    WriteAttr(kBoxCol, 5, BoxText("│ Path  :                                        │"), WindowAttr(colors));
+    WriteAttr(kBoxCol, 6, BoxText("│ Size  :                                        │"), WindowAttr(colors));
+    WriteAttr(kBoxCol, 7, BoxText("│ Date  :                                        │"), WindowAttr(colors));
+    WriteAttr(kBoxCol, 8, BoxRule("└", "─", "┘", 48), WindowAttr(colors));
+    WriteAttr(kBoxCol, 10, BoxText("┌─┬ Comments: ───────────────────────────────┬───┐"), WindowAttr(colors));
     const std::string commentRow = BoxText("│░│                                          │░░░│");
-    WriteAttr(kBoxCol, 11, commentRow, WindowAttr());
-    WriteAttr(kBoxCol, 12, commentRow, WindowAttr());
-    WriteAttr(kBoxCol, 13, BoxText("└─┴────────────────────┴─────────────────────┴───┘"), WindowAttr());
+    WriteAttr(kBoxCol, 11, commentRow, WindowAttr(colors));
+    WriteAttr(kBoxCol, 12, commentRow, WindowAttr(colors));
+    WriteAttr(kBoxCol, 13, BoxText("└─┴────────────────────┴─────────────────────┴───┘"), WindowAttr(colors));
     browse.InfoBox = true;
 }
 
 void CloseInfoBox(BrowseFlags& browse) {
-    ClearArea(kBoxCol, 3, 80, 13, 0);
+    const ColorSet& colors = browse.Settings->Colors;
+    ClearArea(colors, kBoxCol, 3, 80, 13, 0);
     browse.InfoBox = false;
 }
 
 void FillInfoBox(const BrowseFlags& browse, const EntryList& list, long long i) {
+    const ColorSet& colors = browse.Settings->Colors;
     if (i < 1 || i > list.Count) return;
     const CatalogNode& e = *list[i];
     std::string_view volume, path;
@@ -105,14 +109,14 @@ void FillInfoBox(const BrowseFlags& browse, const EntryList& list, long long i) 
         // The border up to its corner: a long name, cut, and the dashes after it.
         const std::string name = " " + CutEnd(ShownLongName(e), kTitleEnd - kTitleCol - 1);
         WriteAttr(kTitleCol, 3, name + BoxRule("", "─", "", kTitleEnd - kTitleCol + 1 - static_cast<int>(name.size())),
-                  WindowAttr());
+                  WindowAttr(colors));
         if (const CatalogNode* dir = e.Parent(); dir != nullptr && dir->Name.empty()) {
             longPath = CutStart(AfterVolume(ShownLongDirectory(e, *dir), volume), kValueEnd - kValueCol + 1);
             path = longPath;
         }
     } else {
         // The dashes wipe out the end of a longer name shown before.
-        WriteAttr(kTitleCol, 3, " " + e.Name.str() + BoxRule("", "─", "", 12), WindowAttr());
+        WriteAttr(kTitleCol, 3, " " + e.Name.str() + BoxRule("", "─", "", 12), WindowAttr(colors));
     }
     // A volume's Path row shows where add read it from, cut from the left.
     std::string source;
@@ -122,17 +126,17 @@ void FillInfoBox(const BrowseFlags& browse, const EntryList& list, long long i) 
             if (source.size() > kPartWidth) source.erase(0, source.size() - kPartWidth);
             path = source;
         }
-    WriteValue(4, volume);
-    WriteValue(5, path);
-    WriteValue(6, SizeText(e));
-    WriteAttr(kValueCol, 7, (e.Attr & kDirAttr) ? Repeat(' ', 26) : DateText(e.Date), WindowAttr());
+    WriteValue(colors, 4, volume);
+    WriteValue(colors, 5, path);
+    WriteValue(colors, 6, SizeText(e));
+    WriteAttr(kValueCol, 7, (e.Attr & kDirAttr) ? Repeat(' ', 26) : DateText(e.Date), WindowAttr(colors));
 
     for (int row = kCommentRow; row <= kCommentRow + 1; ++row)
-        WriteAttr(kCommentCol, row, Repeat(' ', kCommentWidth), WindowAttr());
+        WriteAttr(kCommentCol, row, Repeat(' ', kCommentWidth), WindowAttr(colors));
     if (e.HasComment()) {
         std::string_view text = e.Comment();
-        WriteAttr(kCommentCol, kCommentRow, text.substr(0, kCommentWidth), WindowAttr());
+        WriteAttr(kCommentCol, kCommentRow, text.substr(0, kCommentWidth), WindowAttr(colors));
         if (text.size() > kCommentWidth)
-            WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth), WindowAttr());
+            WriteAttr(kCommentCol, kCommentRow + 1, text.substr(kCommentWidth), WindowAttr(colors));
     }
 }

@@ -61,8 +61,8 @@ TEST_F(InfoBoxTest, ShowsAFileAndFollowsTheBar) {
         EXPECT_EQ(Text(35, 12, 40), k80.substr(40));
         EXPECT_EQ(Text(75, 12, 6), BoxText(" │░░░│"));
         EXPECT_EQ(Text(31, 13, 50), BoxText("└─┴────────────────────┴─────────────────────┴───┘"));
-        EXPECT_EQ(AttrAt(41, 4), WindowAttr());
-        EXPECT_EQ(AttrAt(35, 12), WindowAttr());
+        EXPECT_EQ(AttrAt(41, 4), WindowAttr(kBuiltInColors));
+        EXPECT_EQ(AttrAt(35, 12), WindowAttr(kBuiltInColors));
     });
     Typed(ExtKey(scan::Down));
     Check([&] {
@@ -76,7 +76,7 @@ TEST_F(InfoBoxTest, ShowsAFileAndFollowsTheBar) {
     Check([&] {
         EXPECT_FALSE(Browse.InfoBox);
         for (int row = 3; row <= 13; ++row) EXPECT_EQ(Text(31, row, 50), Blanks(50)) << row;
-        EXPECT_EQ(AttrAt(31, 3) >> 4, Color(ScreenBackground));
+        EXPECT_EQ(AttrAt(31, 3) >> 4, Color(kBuiltInColors, ScreenBackground));
     });
     Typed(kEsc);
     BrowseList(Browse, *list, 1);
@@ -151,7 +151,7 @@ TEST_F(CommentTest, EnterStoresTheTypedText) {
     Typed("c");
     Check([&] {
         EXPECT_TRUE(Browse.InfoBox) << "C opens the Info box";
-        EXPECT_EQ(AttrAt(2, 3), SelectColors()) << "the edited entry keeps its bar";
+        EXPECT_EQ(AttrAt(2, 3), SelectColors(kBuiltInColors)) << "the edited entry keeps its bar";
     });
     Edit("HELLO" + kEnter);
     ASSERT_TRUE(first_->HasComment());
@@ -175,7 +175,7 @@ TEST_F(CommentTest, PgDnAndPgUpEditTheNeighbours) {
     FreeComment(second_);
     Typed("cA" + ExtKey(scan::PgDn));
     Check([&] {
-        EXPECT_EQ(AttrAt(2, 4), SelectColors()) << "the bar moved to the second entry";
+        EXPECT_EQ(AttrAt(2, 4), SelectColors(kBuiltInColors)) << "the bar moved to the second entry";
         EXPECT_EQ(Text(34, 3, 6), " B.TXT");
     });
     Typed("B" + ExtKey(scan::PgDn));  // the last entry: edited again

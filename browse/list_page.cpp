@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "settings/defaults.h"
 #include "browse/browse_state.h"
 #include "browse/list_window.h"
 #include "browse/long_text.h"
@@ -19,12 +20,12 @@ constexpr int kMemRow = 2, kMemCol = 60;  // the memory display
 constexpr int kLineExtra = 8;             // an entry line's number, ". " and blank
 constexpr int kMarginExtra = 3;           // the blank column after the line and the two sides of the frame
 
-void DrawEntriesLine(const EntryList& list) {
+void DrawEntriesLine(const ColorSet& colors, const EntryList& list) {
     std::string line = "     Entries: ";
     line += PadLeft(std::to_string(list.Count), 5).view();
     line += "    ";
-    WriteAttr(1, 1, line, ScreenColors());
-    ShowMemFree();
+    WriteAttr(1, 1, line, ScreenColors(colors));
+    ShowMemFree(colors);
 }
 
 // The top frame; with long names, the long path of the directory listed in it, cut
@@ -80,19 +81,20 @@ void DrawEntryLine(const BrowseFlags& browse, const EntryList& list, int c, int 
 }
 
 void DrawListPage(BrowseFlags& browse, const EntryList& list, int c, int r, long long first) {
+    const ColorSet& colors = browse.Settings->Colors;
     const int width = ListWindowWidth(browse, c);
-    DrawEntriesLine(list);
-    WriteAttr(c, r + 1, TopFrame(browse, width, list.Dir), WindowAttr());
+    DrawEntriesLine(colors, list);
+    WriteAttr(c, r + 1, TopFrame(browse, width, list.Dir), WindowAttr(colors));
     const std::string side = BoxRule("│", " ", "│", width - 2);
     browse.PageUnfinished = false;
     for (int k = 0; k < kPageLines; ++k) {
-        WriteAttr(c, r + 2 + k, side, WindowAttr());
-        if (first + k <= list.Count) DrawEntryLine(browse, list, c, r, first + k, WindowAttr());
+        WriteAttr(c, r + 2 + k, side, WindowAttr(colors));
+        if (first + k <= list.Count) DrawEntryLine(browse, list, c, r, first + k, WindowAttr(colors));
         if (k + 1 < kPageLines && plat::KeyPressed()) {
             // The rest waits for the next look at the screen; the key comes first.
             browse.PageUnfinished = true;
             break;
         }
     }
-    WriteAttr(c, r + 14, BoxRule("└", "─", "┘", width - 2), WindowAttr());
+    WriteAttr(c, r + 14, BoxRule("└", "─", "┘", width - 2), WindowAttr(colors));
 }

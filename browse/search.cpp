@@ -1,5 +1,6 @@
 // Find and Next-find: the first entry after a position whose name or comment
 // matches a mask, or whose free space exceeds an amount.
+#include "settings/defaults.h"
 #include "browse/search.h"
 
 #include <algorithm>
@@ -34,8 +35,8 @@ namespace {
 // Size search shows it.
 constexpr std::string_view kEscText = "\x1b";
 
-void WaitForEsc(int col) {
-    WriteAt(col, 24, "press <ESC> to continue");
+void WaitForEsc(const ColorSet& colors, int col) {
+    WriteAt(colors, col, 24, "press <ESC> to continue");
     AskKey("");
 }
 
@@ -138,6 +139,7 @@ bool ParseAmount(std::string_view text, double& amount) {
 }
 
 long long SearchList(BrowseFlags& browse, EntryList& list, long long start, std::optional<SearchKind> kind) {
+    const ColorSet& colors = browse.Settings->Colors;
     browse.LastSearchKind = kind;
     if ((browse.SearchString.empty() && browse.FreeSpaceText.empty()) || browse.SearchString == kEscText) return start;
     if (kind == SearchKind::FreeSpace) browse.SearchString = browse.FreeSpaceText;
@@ -145,8 +147,8 @@ long long SearchList(BrowseFlags& browse, EntryList& list, long long start, std:
     line += kind == SearchKind::Filenames ? "filenames" : "comments";
     line += " for: ";
     line += browse.SearchString.view();
-    WriteAt(1, 23, line);
-    WriteAt(1, 24, "");
+    WriteAt(colors, 1, 23, line);
+    WriteAt(colors, 1, 24, "");
     if (!kind) return start;
     if (const long long found = Search(browse, list, start, *kind); found > 0) return found;
     if (kind == SearchKind::FreeSpace) {
@@ -155,30 +157,31 @@ long long SearchList(BrowseFlags& browse, EntryList& list, long long start, std:
         text += " bytes free ";
         browse.SearchString = text;
     }
-    WriteAt(1, 23, browse.SearchString.str() + " not found.");
-    WaitForEsc(54);
+    WriteAt(colors, 1, 23, browse.SearchString.str() + " not found.");
+    WaitForEsc(colors, 54);
     return start;
 }
 
 long long FindCommand(BrowseFlags& browse, EntryList& list, long long sel) {
-    WriteAt(1, 24, "");
-    WriteAt(1, 23, "search Filenames Comments or Size : ");
+    const ColorSet& colors = browse.Settings->Colors;
+    WriteAt(colors, 1, 24, "");
+    WriteAt(colors, 1, 23, "search Filenames Comments or Size : ");
     char key = AskKey("FCS");
     if (key == key::Esc) return sel;
     if (key == 'F' || key == 'C') {
         SearchKind kind = key == 'F' ? SearchKind::Filenames : SearchKind::Comments;
-        WriteAt(1, 24, "enter search string: ");
+        WriteAt(colors, 1, 24, "enter search string: ");
         browse.SearchString.clear();
-        if (EditLine(browse.SearchString, 39, MenuColors()) == EditEnd::Esc) browse.SearchString = kEscText;
+        if (EditLine(colors, browse.SearchString, 39, MenuColors(colors)) == EditEnd::Esc) browse.SearchString = kEscText;
         browse.NameMaskTyped = browse.SearchString;
         // Shown as it is compared: a name mask folded as names are.
         browse.SearchString = kind == SearchKind::Filenames ? Str80(plat::names::DosUpper(browse.SearchString.view()))
                                                             : UpperCase(browse.SearchString.view());
         return SearchList(browse, list, 0, kind);
     }
-    WriteAt(1, 24, "enter Free Space required: ");
+    WriteAt(colors, 1, 24, "enter Free Space required: ");
     browse.FreeSpaceText.clear();
-    if (EditLine(browse.FreeSpaceText, 10, MenuColors()) == EditEnd::Esc) browse.FreeSpaceText = kEscText;
+    if (EditLine(colors, browse.FreeSpaceText, 10, MenuColors(colors)) == EditEnd::Esc) browse.FreeSpaceText = kEscText;
     double amount = 0;
     if (ParseAmount(browse.FreeSpaceText.view(), amount)) {
         browse.FreeSpaceAmount = amount;
@@ -186,8 +189,8 @@ long long FindCommand(BrowseFlags& browse, EntryList& list, long long sel) {
     }
     // Back to the list without a search, on its first entry.
     browse.FreeSpaceAmount = 0;
-    WriteAt(1, 23, "Invalid free space entry");
-    WriteAt(1, 24, "");
-    WaitForEsc(55);
+    WriteAt(colors, 1, 23, "Invalid free space entry");
+    WriteAt(colors, 1, 24, "");
+    WaitForEsc(colors, 55);
     return 0;
 }

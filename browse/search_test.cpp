@@ -31,11 +31,11 @@ protected:
 };
 
 TEST_F(SearchTest, PromptsAndTheirEntryFields) {
-    const std::uint8_t key = Attr(Color(MenuBackground), Color(MenuHighlights));
+    const std::uint8_t key = Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights));
     Check([&] {
         EXPECT_EQ(Text(1, 23, 36), "search Filenames Comments or Size : ");
         for (int col : {8, 18, 30}) EXPECT_EQ(AttrAt(col, 23), key) << col;
-        EXPECT_EQ(AttrAt(9, 23), Attr(Color(MenuBackground), Color(MenuText)));
+        EXPECT_EQ(AttrAt(9, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuText)));
     });
     Typed("f");
     Check([&] {

@@ -126,10 +126,10 @@ constexpr std::string_view kProgressBlank = "              ";
 
 }  // namespace
 
-ShownSortProgress::ShownSortProgress() : start_(plat::CurrentConsole().Now()) {}
+ShownSortProgress::ShownSortProgress(const ColorSet& colors) : colors_(colors), start_(plat::CurrentConsole().Now()) {}
 
 ShownSortProgress::~ShownSortProgress() {
-    if (shown_) WriteAttr(kProgressCol, kProgressRow, kProgressBlank, MenuColors());
+    if (shown_) WriteAttr(kProgressCol, kProgressRow, kProgressBlank, MenuColors(colors_));
 }
 
 void ShownSortProgress::Sorted(std::int64_t done, std::int64_t total) {
@@ -142,19 +142,19 @@ void ShownSortProgress::Sorted(std::int64_t done, std::int64_t total) {
     const std::int64_t percent = total > 0 ? done * 100 / total : 100;
     std::string text = " Sorted " + std::to_string(percent) + "%";
     text.resize(kProgressBlank.size(), ' ');
-    WriteAttr(kProgressCol, kProgressRow, text, MenuColors());
+    WriteAttr(kProgressCol, kProgressRow, text, MenuColors(colors_));
     plat::Pump();
 }
 
 namespace {
 
-void DrawSortBox() {
+void DrawSortBox(const ColorSet& colors) {
     const std::string blank = BoxRule("│", " ", "│", 30);
-    WriteAttr(39, 15, BoxText("┌──────────── Sort ────────────┐"), WindowAttr());
-    WriteAttr(39, 16, blank, WindowAttr());
-    WriteAttr(39, 17, BoxText("│ Sort on which field?         │"), WindowAttr());
-    for (int row = 18; row <= 20; ++row) WriteAttr(39, row, blank, WindowAttr());
-    WriteAttr(39, 21, BoxRule("└", "─", "┘", 30), WindowAttr());
+    WriteAttr(39, 15, BoxText("┌──────────── Sort ────────────┐"), WindowAttr(colors));
+    WriteAttr(39, 16, blank, WindowAttr(colors));
+    WriteAttr(39, 17, BoxText("│ Sort on which field?         │"), WindowAttr(colors));
+    for (int row = 18; row <= 20; ++row) WriteAttr(39, row, blank, WindowAttr(colors));
+    WriteAttr(39, 21, BoxRule("└", "─", "┘", 30), WindowAttr(colors));
 }
 
 const char* FieldName(SortField field) {
@@ -170,26 +170,26 @@ const char* FieldName(SortField field) {
 
 }  // namespace
 
-void SortCommand(EntryList& list) {
-    DrawSortBox();
-    WriteAt(1, 23, "  Filename   Extension   Path   Date   Size");
-    WriteAt(1, 24, "");
-    WriteAt(65, 24, "<ESC> to exit");
+void SortCommand(const ColorSet& colors, EntryList& list) {
+    DrawSortBox(colors);
+    WriteAt(colors, 1, 23, "  Filename   Extension   Path   Date   Size");
+    WriteAt(colors, 1, 24, "");
+    WriteAt(colors, 65, 24, "<ESC> to exit");
     // AskKey gives one of the choices or Esc, which maps to none.
     if (std::optional<SortField> field = SortFieldOfKey(AskKey("FEPDS"))) {
-        WriteAttr(41, 17, std::string("Sort field: ") + FieldName(*field), WindowAttr());
-        WriteAttr(41, 18, "Sort order? ", WindowAttr());
-        WriteAt(1, 23, "  Ascending  Descending");
+        WriteAttr(41, 17, std::string("Sort field: ") + FieldName(*field), WindowAttr(colors));
+        WriteAttr(41, 18, "Sort order? ", WindowAttr(colors));
+        WriteAt(colors, 1, 23, "  Ascending  Descending");
         std::optional<SortOrder> order = SortOrderOfKey(AskKey("AD"));
-        WriteAt(1, 23, "");
+        WriteAt(colors, 1, 23, "");
         if (order) {
             const char* orderName = *order == SortOrder::Ascending ? "Ascending" : "Descending";
-            WriteAttr(41, 18, std::string("Sort order: ") + orderName, WindowAttr());
-            ClearMenuLines();
-            WriteAttr(50, 20, "Sorting...", WindowAttr() | 0x80);
-            ShownSortProgress progress;
+            WriteAttr(41, 18, std::string("Sort order: ") + orderName, WindowAttr(colors));
+            ClearMenuLines(colors);
+            WriteAttr(50, 20, "Sorting...", WindowAttr(colors) | 0x80);
+            ShownSortProgress progress(colors);
             SortEntryList(list, *field, *order, progress);
         }
     }
-    ClearArea(39, 15, 80, 21, 0);
+    ClearArea(colors, 39, 15, 80, 21, 0);
 }

@@ -1,6 +1,8 @@
 // Sort order of entry lists.
 #pragma once
 
+#include "settings/colour_set.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -36,19 +38,20 @@ public:
 // the end.
 class ShownSortProgress final : public SortProgress {
 public:
-    ShownSortProgress();
+    explicit ShownSortProgress(const ColorSet& colors);
     ~ShownSortProgress() override;
     ShownSortProgress(const ShownSortProgress&) = delete;
     ShownSortProgress& operator=(const ShownSortProgress&) = delete;
     void Sorted(std::int64_t done, std::int64_t total) override;
 
 private:
+    const ColorSet& colors_;
     std::chrono::milliseconds start_;
     bool shown_ = false;
 };
 
 // The Sort box: asks for the field and the order and sorts list.
-void SortCommand(EntryList& list);
+void SortCommand(const ColorSet& colors, EntryList& list);
 // Sorts list on field in order; entries equal on every key keep their order.
 void SortEntryList(EntryList& list, SortField field, SortOrder order, SortProgress& progress);
 inline void SortEntryList(EntryList& list, SortField field, SortOrder order) {

@@ -231,7 +231,7 @@ TEST_F(SortTest, ASignalIsServedDuringTheSort) {
         });
         sorting = true;
         {
-            ShownSortProgress progress;
+            ShownSortProgress progress(Browse.Settings->Colors);
             SortEntryList(list, F::Filename, O::Ascending, progress);
         }
         sorting = false;
@@ -261,12 +261,12 @@ TEST_F(SortTest, ALongSortShowsItsProgressOnRow24) {
     console_->WatchPresents([&] {
         if (Text(50, 20, 10) != "Sorting...") return;
         bool menu = true;
-        for (int x = 1; x <= 14; ++x) menu = menu && AttrAt(x, 24) == MenuColors();
+        for (int x = 1; x <= 14; ++x) menu = menu && AttrAt(x, 24) == MenuColors(kBuiltInColors);
         shown.push_back({Row(24), menu});
     });
     console_->RunClock(std::chrono::milliseconds(25));
     Typed("FA");
-    SortCommand(list);
+    SortCommand(kBuiltInColors, list);
     console_->RunClock({});
     console_->WatchPresents({});
 
@@ -289,7 +289,7 @@ TEST_F(SortTest, ALongSortShowsItsProgressOnRow24) {
     EXPECT_GE(rises, 2);
     for (int y : {23, 24}) {
         EXPECT_EQ(Row(y), std::string(80, ' ')) << "row " << y;
-        for (int x = 1; x <= 80; ++x) ASSERT_EQ(AttrAt(x, y), MenuColors()) << "row " << y << " column " << x;
+        for (int x = 1; x <= 80; ++x) ASSERT_EQ(AttrAt(x, y), MenuColors(kBuiltInColors)) << "row " << y << " column " << x;
     }
     for (std::int64_t i = 2; i <= n; ++i) ASSERT_FALSE(EntryGreater(list[i - 1], list[i], F::Filename, O::Ascending));
 }

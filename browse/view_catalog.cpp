@@ -24,27 +24,28 @@ void PurgeMarked(BrowseFlags& browse, EntryList& list) {
 }  // namespace
 
 void ViewCatalog(BrowseFlags& browse, CatalogState& catalog, DefaultsRecord& settings, PrintStateRecord& printing) {
+    const ColorSet& colors = settings.Colors;
     UseBrowseSession(browse, catalog, settings, printing);
-    ClearMenuLines();
+    ClearMenuLines(colors);
     const bool masks = browse.Settings->IncludeSwitch || browse.Settings->ExcludeSwitch;
     if (masks) {
-        WriteAt(23, 23, "THIS WILL TAKE A MOMENT DUE TO MASKS.");
-        WriteAt(23, 24, "  BUILDING LIST ...          ");
-        if (browse.Settings->AutoSort) WriteAt(41, 24, "and,");
+        WriteAt(colors, 23, 23, "THIS WILL TAKE A MOMENT DUE TO MASKS.");
+        WriteAt(colors, 23, 24, "  BUILDING LIST ...          ");
+        if (browse.Settings->AutoSort) WriteAt(colors, 41, 24, "and,");
     }
     EntryListPtr list = ListWholeCatalog(*browse.Settings, browse.Catalog->Root);
     if (!list) return;
     if (browse.Settings->AutoSort) {
-        WriteAt(46, 24, "SORTING FILES.");
-        ShownSortProgress progress;
+        WriteAt(colors, 46, 24, "SORTING FILES.");
+        ShownSortProgress progress(colors);
         SortEntryList(*list, SortField::Filename, SortOrder::Ascending, progress);
     } else {
-        WriteAt(23, 23, " BUILDING LIST OF FILES ");
+        WriteAt(colors, 23, 23, " BUILDING LIST OF FILES ");
     }
     BrowseList(browse, *list, 1);
-    WriteAt(1, 23, "");
-    WriteAt(30, 23, "...deleting files...");
-    WriteAt(1, 24, "");
+    WriteAt(colors, 1, 23, "");
+    WriteAt(colors, 30, 23, "...deleting files...");
+    WriteAt(colors, 1, 24, "");
     PurgeMarked(browse, *list);
     list.reset();
     browse.InfoBox = false;

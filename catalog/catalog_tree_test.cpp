@@ -230,7 +230,7 @@ TEST_F(CatalogTreeTest, NewCatalogStartsAfresh) {
     Catalog.LowMem = true;
     Catalog.Name = "OTHER.CAT";
     Defaults.CatFilename = "MY.CAT";
-    StartNewCatalog(Catalog, Defaults.CatFilename);
+    StartNewCatalog(kBuiltInColors, Catalog, Defaults.CatFilename);
     CatalogNode* root = Catalog.Root;
     EXPECT_EQ(root->Name, "root");
     EXPECT_EQ(root->Child(), nullptr);

@@ -3,6 +3,8 @@
 // replaced or the program ends.
 #pragma once
 
+#include "settings/colour_set.h"
+
 #include <string_view>
 
 struct CatalogState;
@@ -14,11 +16,11 @@ enum class WriteOutcome {
 };
 
 // The Write command: asks for the name and writes the tree.
-WriteOutcome WriteCatalog(CatalogState& catalog, int x, int y);
+WriteOutcome WriteCatalog(const ColorSet& colors, CatalogState& catalog, int x, int y);
 // The Read command: offers to save changes, then starts a catalog named newName and
 // reads the file asked for into it.
-void ReadCatalog(CatalogState& catalog, std::string_view newName, int x, int y);
+void ReadCatalog(const ColorSet& colors, CatalogState& catalog, std::string_view newName, int x, int y);
 // True when the caller may go on and replace or abandon the catalog.
-bool ConfirmSaveChanges(CatalogState& catalog, int x, int y);
+bool ConfirmSaveChanges(const ColorSet& colors, CatalogState& catalog, int x, int y);
 // The empty catalog named name, with the "one moment" line while the old one goes.
-void StartNewCatalog(CatalogState& catalog, std::string_view name);
+void StartNewCatalog(const ColorSet& colors, CatalogState& catalog, std::string_view name);

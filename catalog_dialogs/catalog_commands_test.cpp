@@ -28,7 +28,7 @@ constexpr int kX = 17, kY = 8;
 
 class CatalogCommandsTest : public CatalogFileFixture {
 protected:
-    std::uint8_t WindowAttr() const { return Attr(Color(WindowBackground), Color(WindowText)); }
+    std::uint8_t WindowAttr() const { return Attr(Color(kBuiltInColors, WindowBackground), Color(kBuiltInColors, WindowText)); }
     std::uint8_t BlinkAttr() const { return WindowAttr() | 0x80; }
 
     void ExpectNameBox(const std::string& title, const std::string& nameLine) {
@@ -48,12 +48,12 @@ protected:
     }
     void ExpectBoxCleared() {
         for (int y = kY; y <= kY + 6; ++y) EXPECT_EQ(Text(kX, y, 46), Blank(46)) << "row " << y;
-        EXPECT_EQ((AttrAt(kX, kY) >> 4) & 7, Color(ScreenBackground));
+        EXPECT_EQ((AttrAt(kX, kY) >> 4) & 7, Color(kBuiltInColors, ScreenBackground));
     }
     void LoadExample() {
         HostWrite("EXAMPLE.CAT", kExampleCatalog);
         Typed("t:\\example.cat\r");
-        ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+        ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
         ASSERT_EQ(Dump(Catalog.Root), kExampleTree);
     }
 };
@@ -62,7 +62,7 @@ TEST_F(CatalogCommandsTest, ReadBoxOffersTheDefaultCutTo12) {
     Check(
         [&] { ExpectNameBox(" Read Catalog from disk ", BoxText("│  Enter catalog name (default=T:\\CATALOG.C) │")); });
     Typed("\x1b");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
     ExpectBoxCleared();
 }
@@ -72,7 +72,7 @@ TEST_F(CatalogCommandsTest, ReadOpensCatFilenameNotThePreviousName) {
     HostWrite("OTHER.CAT", CrLf({"24 0 0 FFFOTHER:"}));
     Catalog.Name = "T:\\OTHER.CAT";
     Typed("\r");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
     EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
     EXPECT_FALSE(Catalog.Modified);
@@ -82,7 +82,7 @@ TEST_F(CatalogCommandsTest, ReadOpensCatFilenameNotThePreviousName) {
 TEST_F(CatalogCommandsTest, ReadUpperCasesTheNameAndFindsAnyHostCase) {
     HostWrite("Mixed.Cat", kExampleCatalog);
     Typed("t:\\mixed.cat\r");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Catalog.Name, "T:\\MIXED.CAT");
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
 }
@@ -97,7 +97,7 @@ TEST_F(CatalogCommandsTest, ReadOpensACatalogBelowDevShm) {
     } gone{dir};
     std::ofstream(dir + "/C1M.CAT", std::ios::binary) << kExampleCatalog;
     Typed("c:\\dev\\shm\\" + dir.substr(9) + "\\c1m.cat\r");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
 }
 
@@ -115,21 +115,21 @@ TEST_F(CatalogCommandsTest, NewFilePromptAsksAgainOnN) {
         EXPECT_EQ(Text(kX + 15, kY + 5, 15), Blank(15));
     });
     Typed("t:\\new.cat\ry");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Catalog.Name, "T:\\NEW.CAT");
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_FALSE(HostExists("NEW.CAT")) << "nothing is written until the user writes";
 
     Typed("\r");
-    WriteCatalog(Catalog, kX, kY);
+    WriteCatalog(kBuiltInColors, Catalog, kX, kY);
     EXPECT_EQ(HostRead("NEW.CAT"), "");
 }
 
 TEST_F(CatalogCommandsTest, EscInReadLeavesAnEmptyCatalog) {
     LoadExample();
     Typed("\x1b");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
 }
@@ -142,7 +142,7 @@ TEST_F(CatalogCommandsTest, MalformedNumberShowsError106AndDiscards) {
         EXPECT_EQ(Text(20, 24, 42), " Correct and press any key to continue ...");
     });
     Typed("x");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
@@ -163,7 +163,7 @@ TEST_F(CatalogCommandsTest, LowMemoryShowsItsMessageAndDiscards) {
         EXPECT_EQ(Dump(Catalog.Root), "A(32,1,2) A(32,1,2)");
     });
     Typed("x");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_EQ(Catalog.Name, "T:\\CATALOG.CAT");
@@ -175,7 +175,7 @@ TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
     Check(
         [&] { ExpectNameBox(" Write Catalog to disk ", BoxText("│ Enter catalog name (default= T:\\EXAMPLE.C) │")); });
     Typed("t:\\Out.cat\r");
-    WriteCatalog(Catalog, kX, kY);
+    WriteCatalog(kBuiltInColors, Catalog, kX, kY);
     EXPECT_EQ(Catalog.Name, "t:\\Out.cat");
     EXPECT_EQ(HostRead("Out.cat"), kExampleCatalog);
     EXPECT_FALSE(Catalog.Modified);
@@ -183,7 +183,7 @@ TEST_F(CatalogCommandsTest, WriteKeepsTheNameAsTypedAndClearsModified) {
 
     Catalog.Modified = true;
     Typed("\r");  // the default is the name just written
-    WriteCatalog(Catalog, kX, kY);
+    WriteCatalog(kBuiltInColors, Catalog, kX, kY);
     EXPECT_EQ(HostRead("Out.cat"), kExampleCatalog);
     EXPECT_FALSE(Catalog.Modified);
 }
@@ -202,7 +202,7 @@ TEST_F(CatalogCommandsTest, WriteGoesWhereTheRunStartedAfterANewSibling) {
     Catalog.Modified = true;
     std::filesystem::create_directory(tree_ / "longname-aa");
     Typed("\r");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
     EXPECT_TRUE(HostExists("longname-zz/X.CAT"));
     EXPECT_FALSE(HostExists("longname-aa/X.CAT"));
 }
@@ -211,7 +211,7 @@ TEST_F(CatalogCommandsTest, EscInWriteWritesNothing) {
     LoadExample();
     Catalog.Modified = true;
     Typed("\x1b");
-    WriteCatalog(Catalog, kX, kY);
+    WriteCatalog(kBuiltInColors, Catalog, kX, kY);
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(Catalog.Name, "T:\\EXAMPLE.CAT");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.path()), {}), 1);
@@ -223,7 +223,7 @@ TEST_F(CatalogCommandsTest, CreateFailureKeepsModified) {
     Typed("t:\\nodir\\x.cat\r");
     Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(33) + "PATH NOT FOUND" + Blank(32)); });
     Typed("x");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Failed);
     EXPECT_TRUE(Catalog.Modified);
 }
 
@@ -245,7 +245,7 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
     Typed("t:\\OLD.CAT\r");
     Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(25) + "DISK WRITE ERROR - DISK FULL ?" + Blank(24)); });
     Typed("x");
-    WriteOutcome outcome = WriteCatalog(Catalog, kX, kY);
+    WriteOutcome outcome = WriteCatalog(kBuiltInColors, Catalog, kX, kY);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old);
 
@@ -259,7 +259,7 @@ TEST_F(CatalogCommandsTest, WriteFailingPartWayKeepsTheOldFile) {
 
 TEST_F(CatalogCommandsTest, SavePromptWithoutChangesOnlyClears) {
     plat::WriteDirect(kX, kY, "xxxx", 0x07);
-    EXPECT_TRUE(ConfirmSaveChanges(Catalog, kX, kY));
+    EXPECT_TRUE(ConfirmSaveChanges(kBuiltInColors, Catalog, kX, kY));
     ExpectBoxCleared();
     EXPECT_EQ(KeysLeft(), 0u);
 }
@@ -295,7 +295,7 @@ TEST_F(CatalogCommandsTest, SavePromptAnswers) {
             EXPECT_EQ(Text(34, 24, 14), "<ESC> to abort");
         });
         Typed(c.keys);
-        EXPECT_EQ(ConfirmSaveChanges(Catalog, kX, kY), c.result);
+        EXPECT_EQ(ConfirmSaveChanges(kBuiltInColors, Catalog, kX, kY), c.result);
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(Catalog.Modified, c.modified);
         EXPECT_EQ(HostExists("saved.cat"), c.written);
@@ -307,12 +307,12 @@ TEST_F(CatalogCommandsTest, ReadAsksToSaveChangesFirst) {
     LoadExample();
     Catalog.Modified = true;
     Typed("\x1b");  // Esc at the save prompt: nothing happens
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Dump(Catalog.Root), kExampleTree);
     EXPECT_TRUE(Catalog.Modified);
 
     Typed("n\x1b");  // don't save, then Esc in the Read box
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     EXPECT_EQ(Catalog.Root->Child(), nullptr);
     EXPECT_FALSE(Catalog.Modified);
 }
@@ -334,11 +334,11 @@ TEST_F(CatalogCommandsTest, AFileChangedByAnotherProgramIsReplacedOnlyAfterY) {
     Typed("\r");
     Check([&] {
         EXPECT_EQ(Text(1, 23, static_cast<int>(question.size())), question);
-        EXPECT_EQ(AttrAt(static_cast<int>(question.size()) - 4, 23), MenuColors() | 0x80) << "(Y/N) blinks";
+        EXPECT_EQ(AttrAt(static_cast<int>(question.size()) - 4, 23), MenuColors(kBuiltInColors) | 0x80) << "(Y/N) blinks";
     });
     Typed("x");  // no answer
     Typed("n");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Cancelled);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Cancelled);
     EXPECT_EQ(HostRead("EXAMPLE.CAT"), other);
     EXPECT_TRUE(Catalog.Modified);
     ExpectBoxCleared();
@@ -346,34 +346,34 @@ TEST_F(CatalogCommandsTest, AFileChangedByAnotherProgramIsReplacedOnlyAfterY) {
     Typed("\r");
     Check([&] { EXPECT_EQ(Text(1, 23, static_cast<int>(question.size())), question); });
     Typed("y");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
     EXPECT_EQ(HostRead("EXAMPLE.CAT"), kExampleCatalog);
     EXPECT_FALSE(Catalog.Modified);
 
     Typed("\r");  // the file is as this catalog last wrote it: no question
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
 TEST_F(CatalogCommandsTest, WhatCountsAsChangedByAnotherProgram) {
     // A new catalog whose file another program made in the meantime.
     Typed("t:\\new.cat\ry");
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     WrittenByAnother(tree_, "NEW.CAT", kExampleCatalog);
     Typed("\r");
     Check([&] { EXPECT_EQ(Text(1, 23, 13), "T:\\NEW.CAT wa"); });
     Typed("\x1b");  // Esc answers as N does
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Cancelled);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Cancelled);
     EXPECT_EQ(HostRead("NEW.CAT"), kExampleCatalog);
 
     // Not the catalog's file, or no longer there: written without a question.
     Typed("t:\\else.cat\r");
     HostWrite("ELSE.CAT", "x");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
     LoadExample();
     std::filesystem::remove(tree_ / "EXAMPLE.CAT");
     Typed("\r");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
     EXPECT_EQ(HostRead("EXAMPLE.CAT"), kExampleCatalog);
     EXPECT_EQ(KeysLeft(), 0u);
 }
@@ -385,7 +385,7 @@ TEST_F(CatalogCommandsTest, NToTheQuestionAtTheSavePromptGoesOnUnsaved) {
     WrittenByAnother(tree_, "EXAMPLE.CAT", "other");
     Catalog.Modified = true;
     Typed("y\rn");
-    EXPECT_TRUE(ConfirmSaveChanges(Catalog, kX, kY));
+    EXPECT_TRUE(ConfirmSaveChanges(kBuiltInColors, Catalog, kX, kY));
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(HostRead("EXAMPLE.CAT"), "other");
 }
@@ -416,7 +416,7 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
         HostWrite("BAD.CAT.DXI", companion);
         if (c.memory != 0) plat::SetMemAvail(c.memory);
         Typed("t:\\bad.cat\r" + c.keys);
-        ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+        ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
         plat::SetMemAvail(plat::kDefaultHeapBudget);
         Catalog.Modified = true;
 
@@ -425,7 +425,7 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
             EXPECT_EQ(Row(23).substr(0, 79), Blank(21) + "Unreadable catalog kept as T:\\BAD.BAK" + Blank(21));
         });
         Typed("x");
-        EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+        EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
         EXPECT_EQ(HostRead("BAD.BAK"), c.bytes);
         EXPECT_EQ(HostRead("BAD.BAK.DXI"), companion);  // the copy keeps its companion
         const std::string written = HostRead("BAD.CAT");
@@ -433,7 +433,7 @@ TEST_F(CatalogCommandsTest, AnUnreadableCatalogIsKeptBeforeTheFirstWriteOverIt) 
 
         Catalog.Modified = true;  // the next Write is an ordinary one
         Typed("T:\\BAD.CAT\r");
-        EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+        EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
         EXPECT_EQ(HostRead("BAD.BAK"), c.bytes);
         EXPECT_EQ(KeysLeft(), 0u);
     }
@@ -463,7 +463,7 @@ TEST_F(CatalogCommandsTest, ACatalogCutShortIsToldAfterTheReadBox) {
             EXPECT_NE(row.find(c.notice), std::string::npos) << row;
         });
         Typed("x");
-        ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+        ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(Dump(Catalog.Root), "V:(24,5,0){(0,0,0)\"V:\"}");
     }
@@ -473,7 +473,7 @@ TEST_F(CatalogCommandsTest, AWholeCatalogIsNotKept) {
     LoadExample();
     Catalog.Modified = true;
     Typed("\r");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
     EXPECT_FALSE(HostExists("EXAMPLE.BAK"));
     EXPECT_EQ(KeysLeft(), 0u);
 }
@@ -490,13 +490,13 @@ TEST_F(CatalogCommandsTest, BackupNames) {
 TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
     HostWrite("BAD.CAT", CrLf({"24 5 0 FTTV:"}));
     Typed("t:\\bad.cat\rx");  // x: the notice that the file is cut short
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     tree_.Dir("BAD.BAK");  // a directory in the way
     Catalog.Modified = true;
     Typed("t:\\bad.cat\r");
     Check([&] { EXPECT_EQ(Row(23).substr(0, 79), Blank(33) + "ACCESS DENIED" + Blank(33)); });
     Typed("x");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Failed);
     EXPECT_EQ(HostRead("BAD.CAT"), CrLf({"24 5 0 FTTV:"}));
     EXPECT_TRUE(Catalog.Modified);
 }
@@ -506,14 +506,14 @@ TEST_F(CatalogCommandsTest, AFailedBackupCallsTheWriteOff) {
 TEST_F(CatalogCommandsTest, TheBackupReplacesAPlantedLinkNotItsTarget) {
     HostWrite("BAD.CAT", CrLf({"24 5 0 FTTV:"}));
     Typed("t:\\bad.cat\rx");  // x: the notice that the file is cut short
-    ReadCatalog(Catalog, Defaults.CatFilename, kX, kY);
+    ReadCatalog(kBuiltInColors, Catalog, Defaults.CatFilename, kX, kY);
     std::filesystem::permissions(tree_.path(), std::filesystem::perms::group_write, std::filesystem::perm_options::add);
     HostWrite("victim/PASSWD", "keep");
     std::filesystem::create_symlink(tree_ / "victim/PASSWD", tree_ / "BAD.BAK");
     Catalog.Modified = true;
     Typed("t:\\bad.cat\r");
     Typed("x");  // the notice that the unreadable file was kept
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Written);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Written);
     EXPECT_EQ(HostRead("victim/PASSWD"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(tree_ / "BAD.BAK"));
     EXPECT_EQ(HostRead("BAD.BAK"), CrLf({"24 5 0 FTTV:"}));
@@ -530,7 +530,7 @@ TEST_F(CatalogCommandsTest, WriteWaitsWhileAnotherHoldsTheLockAndEscCancels) {
     const std::string before = HostRead("EXAMPLE.CAT");
     Typed("\r");
     console_->PushAt(std::chrono::milliseconds(5000), "\x1b");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Cancelled);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Cancelled);
     EXPECT_EQ(HostRead("EXAMPLE.CAT"), before);
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(KeysLeft(), 0u);
@@ -561,7 +561,7 @@ TEST_F(CatalogCommandsTest, WriteGoesOnOnceTheLockIsFree) {
         return 0;
     });
     Typed("\r");
-    const WriteOutcome outcome = WriteCatalog(Catalog, kX, kY);
+    const WriteOutcome outcome = WriteCatalog(kBuiltInColors, Catalog, kX, kY);
     plat::SetFlockForTests(nullptr);
     EXPECT_EQ(outcome, WriteOutcome::Written);
     EXPECT_FALSE(Catalog.Modified);
@@ -585,7 +585,7 @@ TEST_F(CatalogCommandsTest, AnUnusableLockFileRefusesTheWrite) {
                   std::string(CentredMessage("EXAMPLE.LCK cannot be used as a lock: not saved")).substr(0, 79));
     });
     Typed("x");
-    EXPECT_EQ(WriteCatalog(Catalog, kX, kY), WriteOutcome::Failed);
+    EXPECT_EQ(WriteCatalog(kBuiltInColors, Catalog, kX, kY), WriteOutcome::Failed);
     EXPECT_EQ(HostRead("EXAMPLE.CAT"), before);
     EXPECT_TRUE(Catalog.Modified);
     EXPECT_EQ(KeysLeft(), 0u);

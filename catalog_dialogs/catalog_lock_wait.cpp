@@ -27,10 +27,10 @@ std::string HolderLine(std::string_view catalogName, const std::optional<plat::L
     return line + holder->host.substr(0, room) + ")";
 }
 
-void ShowWaiting(std::string_view catalogName, const std::optional<plat::LockHolder>& holder) {
-    ClearMenuLines();
-    WriteAt(1, 23, CentredMessage(HolderLine(catalogName, holder)));
-    WriteAt(20, 24, "Waiting...  <ESC> to cancel");
+void ShowWaiting(const ColorSet& colors, std::string_view catalogName, const std::optional<plat::LockHolder>& holder) {
+    ClearMenuLines(colors);
+    WriteAt(colors, 1, 23, CentredMessage(HolderLine(catalogName, holder)));
+    WriteAt(colors, 20, 24, "Waiting...  <ESC> to cancel");
     plat::FlushScreen();
 }
 
@@ -48,11 +48,11 @@ bool EscPressed() {
 }
 
 // The lock file's own name (the catalog's directory is the one the Write box shows).
-void ShowUnusable(const plat::FileLock& lock) {
+void ShowUnusable(const ColorSet& colors, const plat::FileLock& lock) {
     constexpr std::string_view kSaid = " cannot be used as a lock: not saved";
     const std::string& path = lock.Path();
     const std::string name = plat::Utf8ToCp437(path.substr(path.rfind('/') + 1));
-    ShowError(name.substr(0, 80 - kSaid.size()) + std::string(kSaid));
+    ShowError(colors, name.substr(0, 80 - kSaid.size()) + std::string(kSaid));
 }
 
 }  // namespace
@@ -63,14 +63,14 @@ std::unique_ptr<plat::FileLock> CatalogLockFor(std::string_view catalogName) {
     return std::make_unique<plat::FileLock>(plat::LockFileName(*host), "dexlo");
 }
 
-LockWait WaitForCatalogLock(plat::FileLock& lock, std::string_view catalogName) {
+LockWait WaitForCatalogLock(const ColorSet& colors, plat::FileLock& lock, std::string_view catalogName) {
     if (const plat::LockState state = lock.Try(); state != plat::LockState::Busy) {
         if (state != plat::LockState::Unusable) return LockWait::Taken;
-        ShowUnusable(lock);
+        ShowUnusable(colors, lock);
         return LockWait::Unusable;
     }
     std::optional<plat::LockHolder> holder = lock.Holder();
-    ShowWaiting(catalogName, holder);
+    ShowWaiting(colors, catalogName, holder);
     LockWait result = LockWait::Taken;
     for (;;) {
         if (plat::KeyComesWithin(kLookAgain) && EscPressed()) {
@@ -79,17 +79,17 @@ LockWait WaitForCatalogLock(plat::FileLock& lock, std::string_view catalogName) 
         }
         if (const plat::LockState state = lock.Try(); state != plat::LockState::Busy) {
             if (state == plat::LockState::Unusable) {
-                ShowUnusable(lock);
+                ShowUnusable(colors, lock);
                 result = LockWait::Unusable;
             }
             break;
         }
         if (std::optional<plat::LockHolder> now = lock.Holder(); now && now != holder) {
             holder = now;
-            ShowWaiting(catalogName, holder);
+            ShowWaiting(colors, catalogName, holder);
         }
     }
-    ClearMenuLines();
-    WriteAt(33, 24, "<ESC> to exit");
+    ClearMenuLines(colors);
+    WriteAt(colors, 33, 24, "<ESC> to exit");
     return result;
 }

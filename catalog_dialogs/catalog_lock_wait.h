@@ -3,6 +3,8 @@
 // Esc gives up as Esc in the Write box does.
 #pragma once
 
+#include "settings/colour_set.h"
+
 #include <memory>
 #include <string_view>
 
@@ -18,4 +20,4 @@ enum class LockWait { Taken, Cancelled, Unusable };
 // no locks or no lock file can be made: then the Write goes on as it would without.
 // Unusable (after "NAME.LCK cannot be used as a lock: not saved") when something that
 // cannot serve as a lock stands at its name: the Write is refused.
-LockWait WaitForCatalogLock(plat::FileLock& lock, std::string_view catalogName);
+LockWait WaitForCatalogLock(const ColorSet& colors, plat::FileLock& lock, std::string_view catalogName);

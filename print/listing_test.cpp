@@ -103,7 +103,7 @@ TEST_F(ListingTest, ControlBytesInNamesAndCommentsBecomeUnderscores) {
         "E";
     for (bool toFile : {true, false}) {
         PrintState.ListingToFile = toFile;
-        PrintListing(PrintState, List({e}));
+        PrintListing(Defaults.Colors, PrintState, List({e}));
         std::string out = HostFileText(tmp_ / (toFile ? "OUT.LST" : "lpt1.prn"));
         if (!toFile) {
             ASSERT_EQ(out.substr(0, 2),
@@ -151,7 +151,7 @@ TEST_F(ListingTest, PageNumbersOfThreeDigitsPrintWhole) {
     Defaults.PrintSet[RowFilename].Width = 12;
     plat::dos::TextFile file;
     ASSERT_EQ(plat::dos::Number(file.Create("L:\\HEAD.LST")), 0);
-    ListingFileSink sink(file);
+    ListingFileSink sink(Defaults.Colors, file);
     EXPECT_TRUE(PrintPageHeader(PrintState, sink, 123, readme_));
     Layout(4, ' ', 40, 40);  // line width 39
     EXPECT_TRUE(PrintPageHeader(PrintState, sink, 7, readme_));
@@ -172,7 +172,7 @@ TEST_F(ListingTest, FileThatCannotBeCreatedShowsTheDosError) {
     PrintState.ListingFileName = "L:\\MY .LST";
     PrintState.ListingToFile = true;
     Typed(" ");
-    PrintListing(PrintState, List({readme_}));
+    PrintListing(Defaults.Colors, PrintState, List({readme_}));
     EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos);
     EXPECT_FALSE(PrintState.ListingToFile);
 }

@@ -117,7 +117,7 @@ protected:
     // Lists to L:\OUT.LST and returns what the file holds.
     std::string ListToFile(const EntryList& list) {
         PrintState.ListingToFile = true;
-        PrintListing(PrintState, list);
+        PrintListing(Defaults.Colors, PrintState, list);
         return HostFileText(tmp_ / "OUT.LST");
     }
 

@@ -11,9 +11,9 @@ struct EntryList;
 
 // The Print Catalog box for list at (col, row): Y prints, D writes the listing file,
 // "*" asks for the set-up string. True when a listing was produced.
-bool PrintCommand(PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,
+bool PrintCommand(const ColorSet& colors, PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,
                   PrintLayout& layout);
-void EnterSetupString(PrintStateRecord& printing);
+void EnterSetupString(const ColorSet& colors, PrintStateRecord& printing);
 // Turns a typed set-up text into printing.PrinterSetup ("~" quotes, "#n" codes).
 void TranslateSetupString(PrintStateRecord& printing, std::string_view text);
 // The text shown for the set-up string: each code in decimal followed by a blank.
@@ -22,4 +22,4 @@ std::string SetupCodesText(std::string_view setup);
 Str80 DefaultListingName(std::string_view catalogName);
 // The name made of what was typed at the file prompt (upper-cased).
 Str80 ComposeListingName(std::string_view typed);
-void AskListingFileName(PrintStateRecord& printing, int col, int row);
+void AskListingFileName(const ColorSet& colors, PrintStateRecord& printing, int col, int row);

@@ -26,46 +26,46 @@ constexpr std::array<const char*, kBoxRows> kBoxRowTexts = {
     "└─────────────────────────────┘",
 };
 
-void ShowSetupPrompt(PrintStateRecord& printing) {
-    ClearMenuLines();
-    WriteAt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
-    WriteAt(65, 24, "<ESC> to abort");
+void ShowSetupPrompt(const ColorSet& colors, PrintStateRecord& printing) {
+    ClearMenuLines(colors);
+    WriteAt(colors, 1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
+    WriteAt(colors, 65, 24, "<ESC> to abort");
     if (printing.SetupError) {
         printing.PrinterSetup.clear();
-        WriteAt(1, 23, "<ERROR>");
+        WriteAt(colors, 1, 23, "<ERROR>");
         return;
     }
     std::string codes = SetupCodesText(printing.PrinterSetup.view());
     if (codes.empty())
-        WriteAt(1, 23, "<NONE>");
+        WriteAt(colors, 1, 23, "<NONE>");
     else
-        WriteAttr(1, 23, codes, MenuColors());
+        WriteAttr(1, 23, codes, MenuColors(colors));
 }
 
-void DrawBox(int col, int row) {
-    plat::TextColor(Color(WindowText));
+void DrawBox(const ColorSet& colors, int col, int row) {
+    plat::TextColor(Color(colors, WindowText));
     int y = row;
-    for (const char* text : kBoxRowTexts) WriteAttr(col, y++, BoxText(text), WindowAttr());
+    for (const char* text : kBoxRowTexts) WriteAttr(col, y++, BoxText(text), WindowAttr(colors));
     // Blinking light red on the window background.
     plat::WriteDirect(col + 2, row + 5, "CAUTION!",
-                      static_cast<std::uint8_t>(Attr(Color(WindowBackground), 12) | 0x80));
+                      static_cast<std::uint8_t>(Attr(Color(colors, WindowBackground), 12) | 0x80));
 }
 
-char ReadChoice() {
+char ReadChoice(const ColorSet& colors) {
     char key = 0;
     for (;;) {
         key = UpCaseChar(GetKey());
         if (key == key::Esc || key == '*' || key == 'D' || key == 'N' || key == 'Y') break;
     }
-    plat::TextColor(Color(WindowText));
+    plat::TextColor(Color(colors, WindowText));
     return key;
 }
 
-void ShowPrinting(PrintStateRecord& printing, int col, int row) {
-    plat::WriteDirect(col + 1, row + 4, "        Printing...       ", static_cast<std::uint8_t>(WindowAttr() | 0x80));
-    plat::WriteDirect(col + 1, row + 5, std::string(26, ' '), static_cast<std::uint8_t>(WindowAttr() | 0x80));
+void ShowPrinting(const ColorSet& colors, PrintStateRecord& printing, int col, int row) {
+    plat::WriteDirect(col + 1, row + 4, "        Printing...       ", static_cast<std::uint8_t>(WindowAttr(colors) | 0x80));
+    plat::WriteDirect(col + 1, row + 5, std::string(26, ' '), static_cast<std::uint8_t>(WindowAttr(colors) | 0x80));
     if (printing.ListingToFile)
-        plat::WriteDirect(col + 1, row + 5, "        " + printing.ListingFileName.str(), WindowAttr());
+        plat::WriteDirect(col + 1, row + 5, "        " + printing.ListingFileName.str(), WindowAttr(colors));
 }
 
 bool IsDigits(std::string_view s) {
@@ -115,15 +115,15 @@ void TranslateSetupString(PrintStateRecord& printing, std::string_view text) {
     printing.PrinterSetup = out;
 }
 
-void EnterSetupString(PrintStateRecord& printing) {
-    WriteAt(1, 23, "");
-    WriteAt(1, 23, "Enter set-up string to be sent to printer");
-    WriteAt(1, 24, "");
+void EnterSetupString(const ColorSet& colors, PrintStateRecord& printing) {
+    WriteAt(colors, 1, 23, "");
+    WriteAt(colors, 1, 23, "Enter set-up string to be sent to printer");
+    WriteAt(colors, 1, 24, "");
     printing.SetupError = false;
     plat::GotoXY(1, 24);
     Str80 text;
     // Esc leaves the set-up string as it was.
-    if (EditLine(text, 40, MenuColors()) == EditEnd::Esc) return;
+    if (EditLine(colors, text, 40, MenuColors(colors)) == EditEnd::Esc) return;
     TranslateSetupString(printing, text.view());
 }
 
@@ -156,42 +156,42 @@ Str80 ComposeListingName(std::string_view typed) {
     return UpperCase(name);
 }
 
-void AskListingFileName(PrintStateRecord& printing, int col, int row) {
+void AskListingFileName(const ColorSet& colors, PrintStateRecord& printing, int col, int row) {
     Str80 fallback = DefaultListingName(printing.CatalogName.view());
     printing.ListingFileName.clear();
-    WriteAttr(col + 1, row, std::string(29, ' '), WindowAttr());
-    WriteAttr(col + 1, row + 1, std::string(29, ' '), WindowAttr());
-    WriteAttr(col + 4, row + 1, "  <ENTER> = " + fallback.str(), WindowAttr());
-    WriteAttr(col + 1, row, "    file -> ", WindowAttr());
+    WriteAttr(col + 1, row, std::string(29, ' '), WindowAttr(colors));
+    WriteAttr(col + 1, row + 1, std::string(29, ' '), WindowAttr(colors));
+    WriteAttr(col + 4, row + 1, "  <ENTER> = " + fallback.str(), WindowAttr(colors));
+    WriteAttr(col + 1, row, "    file -> ", WindowAttr(colors));
     plat::GotoXY(col + 13, row);
     Str80 typed;
-    const bool escaped = EditLine(typed, 12, WindowAttr()) == EditEnd::Esc;
+    const bool escaped = EditLine(colors, typed, 12, WindowAttr(colors)) == EditEnd::Esc;
     if (escaped) printing.ListingToFile = false;
     printing.ListingFileName = ComposeListingName(typed.view());
     printing.ListingNameProposed = escaped || typed.empty() || static_cast<unsigned char>(typed[0]) < '!';
     if (printing.ListingNameProposed) printing.ListingFileName = fallback;
 }
 
-bool PrintCommand(PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,
+bool PrintCommand(const ColorSet& colors, PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,
                   PrintLayout& layout) {
     printing.CatalogName = catalogName;
     printing.Layout = &layout;
     printing.ListingToFile = false;
-    ShowSetupPrompt(printing);
-    DrawBox(col, row);
-    const char key = ReadChoice();
+    ShowSetupPrompt(colors, printing);
+    DrawBox(colors, col, row);
+    const char key = ReadChoice(colors);
     bool print = key == 'Y';
     if (key == 'D') {
         printing.ListingToFile = true;
-        AskListingFileName(printing, col, row + 4);
+        AskListingFileName(colors, printing, col, row + 4);
         print = printing.ListingToFile;
     } else if (key == '*') {
-        EnterSetupString(printing);
+        EnterSetupString(colors, printing);
     }
     if (print) {
-        ShowPrinting(printing, col, row);
-        PrintListing(printing, list);
+        ShowPrinting(colors, printing, col, row);
+        PrintListing(colors, printing, list);
     }
-    ClearArea(col, row, col + kBoxWidth - 1, row + kBoxRows - 1, ScreenBackground);
+    ClearArea(colors, col, row, col + kBoxWidth - 1, row + kBoxRows - 1, ScreenBackground);
     return print;
 }

@@ -14,12 +14,12 @@ protected:
         ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("L:\\")), 0);
         list_ = List({readme_, game_, sub_});
     }
-    void Run() { printed_ = PrintCommand(PrintState, list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet); }
+    void Run() { printed_ = PrintCommand(kBuiltInColors, PrintState, list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet); }
     bool printed_ = false;
     bool BoxCleared() {
         for (int y = 15; y <= 21; ++y)
             if (Text(40, y, 31) != std::string(31, ' ')) return false;
-        return (AttrAt(40, 15) >> 4) == Color(ScreenBackground);
+        return (AttrAt(40, 15) >> 4) == Color(kBuiltInColors, ScreenBackground);
     }
     EntryList list_;
 };

@@ -18,42 +18,42 @@ bool SendPrinterSetup(PrintStateRecord& printing, ListingSink& printer) {
     return true;
 }
 
-void ShowAbortHint() {
-    ClearMenuLines();
-    WriteAt(26, 24, "press <ESC> to abort printing");
+void ShowAbortHint(const ColorSet& colors) {
+    ClearMenuLines(colors);
+    WriteAt(colors, 26, 24, "press <ESC> to abort printing");
 }
 
 // A printer command that failed after its pipe took the listing (a short one fits
 // there whole) is a printer not ready, as a rejected write is: a key starts it again
 // and the listing is sent again from its start.
-void PrintToPrinter(PrintStateRecord& printing, const EntryList& list) {
+void PrintToPrinter(const ColorSet& colors, PrintStateRecord& printing, const EntryList& list) {
     do {
-        PrinterSink printer;
+        PrinterSink printer(colors);
         if (!SendPrinterSetup(printing, printer)) return;
-        ShowAbortHint();
+        ShowAbortHint(colors);
         if (!WriteListing(printing, list, printer) || !printer.Text("\f")) return;
-    } while (plat::PrinterCommandFailed() && RetryNotReady());
+    } while (plat::PrinterCommandFailed() && RetryNotReady(colors));
 }
 
-void WriteListingFile(PrintStateRecord& printing, const EntryList& list) {
-    ShowAbortHint();
+void WriteListingFile(const ColorSet& colors, PrintStateRecord& printing, const EntryList& list) {
+    ShowAbortHint(colors);
     plat::dos::TextFile file;
     const std::string_view name = printing.ListingFileName.view();
-    if (CheckIo(printing.ListingNameProposed ? file.CreateOwn(name) : file.Create(name))) return;
-    ListingFileSink sink(file);
+    if (CheckIo(colors, printing.ListingNameProposed ? file.CreateOwn(name) : file.Create(name))) return;
+    ListingFileSink sink(colors, file);
     WriteListing(printing, list, sink);
     if (!file.IsOpen()) return;
     plat::dos::Result closed = file.Close();
     // A failure at the close is shown unless a failed write has been shown already.
-    if (!sink.WriteFailed()) CheckIo(closed);
+    if (!sink.WriteFailed()) CheckIo(colors, closed);
 }
 
 }  // namespace
 
-void PrintListing(PrintStateRecord& printing, const EntryList& list) {
+void PrintListing(const ColorSet& colors, PrintStateRecord& printing, const EntryList& list) {
     if (printing.ListingToFile)
-        WriteListingFile(printing, list);
+        WriteListingFile(colors, printing, list);
     else
-        PrintToPrinter(printing, list);
+        PrintToPrinter(colors, printing, list);
     printing.ListingToFile = false;
 }

@@ -13,12 +13,12 @@
 
 namespace {
 
-void ClearMessageLines() { ClearMenuLines(); }
+void ClearMessageLines(const ColorSet& colors) { ClearMenuLines(colors); }
 
-void ShowNotReady() {
-    ClearMessageLines();
-    WriteAt(18, 23, "          PRINTER NOT READY                  ");
-    WriteAt(18, 24, "... please fix and press any key to continue.");
+void ShowNotReady(const ColorSet& colors) {
+    ClearMessageLines(colors);
+    WriteAt(colors, 18, 23, "          PRINTER NOT READY                  ");
+    WriteAt(colors, 18, 24, "... please fix and press any key to continue.");
 }
 
 enum class Sent { All, GaveUp, Rejected };
@@ -27,28 +27,28 @@ enum class Sent { All, GaveUp, Rejected };
 // A write that timed out (a key came, or the printer took nothing for a long time)
 // goes through the printer check again, as before any write, and is then retried.
 // A write the printer rejected is Rejected.
-Sent SendToPrinter(std::string_view s) {
+Sent SendToPrinter(const ColorSet& colors, std::string_view s) {
     for (char c : s) {
         for (;;) {
             std::uint8_t status = plat::PrinterWrite(static_cast<std::uint8_t>(c));
             if ((status & kPrinterSelected) != 0) break;
             if ((status & kPrinterTimeOut) == 0) return Sent::Rejected;
-            if (!PrinterReady()) return Sent::GaveUp;
+            if (!PrinterReady(colors)) return Sent::GaveUp;
         }
     }
     return Sent::All;
 }
 
-Sent SendLine(std::string_view s, bool lineEnd) {
-    Sent sent = SendToPrinter(s);
-    return sent == Sent::All && lineEnd ? SendToPrinter("\r\n") : sent;
+Sent SendLine(const ColorSet& colors, std::string_view s, bool lineEnd) {
+    Sent sent = SendToPrinter(colors, s);
+    return sent == Sent::All && lineEnd ? SendToPrinter(colors, "\r\n") : sent;
 }
 
 }  // namespace
 
 bool ListingFileSink::Write(std::string_view s, bool lineEnd) {
     plat::Pump();
-    if (CheckIo(lineEnd ? file_.WriteLn(s) : file_.Write(s))) {
+    if (CheckIo(colors_, lineEnd ? file_.WriteLn(s) : file_.Write(s))) {
         writeFailed_ = true;
         return false;
     }
@@ -61,17 +61,17 @@ bool ListingFileSink::Write(std::string_view s, bool lineEnd) {
 bool PrinterSink::Write(std::string_view s, bool lineEnd) {
     plat::Pump();
     for (;;) {
-        if (!PrinterReady()) return false;
-        const Sent sent = SendLine(s, lineEnd);
+        if (!PrinterReady(colors_)) return false;
+        const Sent sent = SendLine(colors_, s, lineEnd);
         if (sent != Sent::Rejected) return sent == Sent::All;
-        if (!RetryNotReady()) return false;
+        if (!RetryNotReady(colors_)) return false;
     }
 }
 
-bool RetryNotReady() {
-    ShowNotReady();
+bool RetryNotReady(const ColorSet& colors) {
+    ShowNotReady(colors);
     const bool retry = GetKey() != key::Esc;
-    ClearMessageLines();
+    ClearMessageLines(colors);
     if (retry) plat::ReopenPrinter();
     return retry;
 }
@@ -81,16 +81,16 @@ bool EscPressed() {
     return plat::ReadKey() == key::Esc;
 }
 
-bool PrinterReady() {
+bool PrinterReady(const ColorSet& colors) {
     bool ready = false;
     for (;;) {
         if ((plat::PrinterStatus() & kPrinterIoError) == 0) {
             ready = !EscPressed();
             break;
         }
-        ShowNotReady();
+        ShowNotReady(colors);
         if (GetKey() == key::Esc) break;
     }
-    ClearMessageLines();
+    ClearMessageLines(colors);
     return ready;
 }

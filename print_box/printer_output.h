@@ -7,6 +7,7 @@
 
 #include "print/listing_sink.h"
 #include "print/print.h"
+#include "settings/colour_set.h"
 
 namespace plat::dos {
 class TextFile;
@@ -14,18 +15,23 @@ class TextFile;
 
 class PrinterSink final : public ListingSink {
 public:
+    explicit PrinterSink(const ColorSet& colors) : colors_(colors) {}
     bool Write(std::string_view s, bool lineEnd) override;
+
+private:
+    const ColorSet& colors_;
 };
 
 // Writes to an open listing file; a failed write shows the DOS error once.
 class ListingFileSink final : public ListingSink {
 public:
-    explicit ListingFileSink(plat::dos::TextFile& file) : file_(file) {}
+    ListingFileSink(const ColorSet& colors, plat::dos::TextFile& file) : colors_(colors), file_(file) {}
     bool Write(std::string_view s, bool lineEnd) override;
     // A write failed and its error was shown.
     bool WriteFailed() const { return writeFailed_; }
 
 private:
+    const ColorSet& colors_;
     plat::dos::TextFile& file_;
     bool writeFailed_ = false;
 };
@@ -33,14 +39,14 @@ private:
 // Takes one waiting key, if any; true when it was Esc. Never waits.
 bool EscPressed();
 // Waits on the not-ready message while LPT1 reports an I/O error; false on Esc.
-bool PrinterReady();
+bool PrinterReady(const ColorSet& colors);
 // The not-ready message after a rejected write: a key opens LPT1 again (true), Esc
 // gives up (false).
-bool RetryNotReady();
+bool RetryNotReady(const ColorSet& colors);
 
 constexpr std::uint8_t kPrinterTimeOut = 0x01;
 constexpr std::uint8_t kPrinterIoError = 0x08;
 constexpr std::uint8_t kPrinterSelected = 0x10;
 
 // Prints list, or writes it to the listing file when printing.ListingToFile.
-void PrintListing(PrintStateRecord& printing, const EntryList& list);
+void PrintListing(const ColorSet& colors, PrintStateRecord& printing, const EntryList& list);

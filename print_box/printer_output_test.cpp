@@ -27,7 +27,7 @@ TEST_F(PrinterOutputTest, PrinterGetsSetUpBytesListingAndFormFeed) {
     PrintState.PrinterSetup =
         "\x1b"
         "E";
-    PrintListing(PrintState, List({readme_, game_, sub_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_, game_, sub_}));
     EXPECT_EQ(Printed(),
               "earlier job\f\x1b"
               "E" +
@@ -37,7 +37,7 @@ TEST_F(PrinterOutputTest, PrinterGetsSetUpBytesListingAndFormFeed) {
 TEST_F(PrinterOutputTest, EmptyListSendsOnlySetUpAndFormFeed) {
     plat::SetPrinterTarget(lpt_);
     PrintState.PrinterSetup = "\x1b@";
-    PrintListing(PrintState, List({}));
+    PrintListing(kBuiltInColors, PrintState, List({}));
     EXPECT_EQ(Printed(), "\x1b@\f");
 }
 
@@ -53,7 +53,7 @@ TEST_F(PrinterOutputTest, NotReadyMessageComesBackUntilEsc) {
     Typed(plat::kEnter);
     Check(message);
     Typed(plat::kEsc);
-    PrintListing(PrintState, List({readme_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_}));
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(Row(23), std::string(80, ' '));
@@ -67,7 +67,7 @@ TEST_F(PrinterOutputTest, PrinterThatComesOnlineGetsTheWholeListing) {
         "E";
     Check([&] { plat::SetPrinterTarget(lpt_); });
     Typed(plat::kEnter);
-    PrintListing(PrintState, List({readme_, game_, sub_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_, game_, sub_}));
     EXPECT_EQ(Printed(),
               "\x1b"
               "E" +
@@ -78,7 +78,7 @@ TEST_F(PrinterOutputTest, EscWaitingBeforeAPrinterWriteStopsIt) {
     plat::SetPrinterTarget(lpt_);
     PrintState.PrinterSetup = "E";
     Keys(plat::kEsc);
-    PrintListing(PrintState, List({readme_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_}));
     EXPECT_EQ(Printed(), "");
 }
 
@@ -87,7 +87,7 @@ TEST_F(PrinterOutputTest, EscDuringPrintingStopsWithoutFormFeed) {
     console->ArriveAfterPolls(3, plat::kEsc);
     plat::SetConsole(std::move(console));
     plat::SetPrinterTarget(lpt_);
-    PrintListing(PrintState, List({readme_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_}));
     std::string full = Expected("builtin.lst");
     // Three header lines went out; the Esc was seen before the first dash.
     EXPECT_EQ(Printed(), full.substr(0, full.find("----")));
@@ -107,7 +107,7 @@ TEST_F(PrinterOutputTest, RejectedWriteShowsNotReadyUntilEsc) {
     Typed("x");  // retries: rejected again
     Check(message);
     Typed(plat::kEsc);
-    PrinterSink printer;
+    PrinterSink printer(kBuiltInColors);
     EXPECT_FALSE(printer.Text("x"));
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(KeysLeft(), 0u);
@@ -124,7 +124,7 @@ TEST_F(PrinterOutputTest, ARetryAfterARejectedWriteReopensAndSendsTheLineAgain) 
         std::filesystem::create_symlink(lpt_, link);
     });
     Typed("x");
-    PrinterSink printer;
+    PrinterSink printer(kBuiltInColors);
     EXPECT_TRUE(printer.Line("HELLO"));
     EXPECT_EQ(Printed(), "HELLO\r\n");
     EXPECT_EQ(KeysLeft(), 0u);
@@ -148,7 +148,7 @@ TEST_F(PrinterOutputTest, AFailedCommandIsNotReadyAndARetrySendsTheListingAgain)
         ++shown;
     });
     Typed("x");
-    PrintListing(PrintState, List({readme_, game_, sub_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_, game_, sub_}));
     plat::SetPrinterTarget("");  // waits for the command
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(HostFileText(out), Expected("builtin.lst") + "\f");
@@ -163,7 +163,7 @@ TEST_F(PrinterOutputTest, AFailedCommandAndEscGivesUp) {
     int shown = 0;
     Check([&] { shown += Text(18, 23, 45) == kNotReady23; });
     Typed(plat::kEsc);
-    PrintListing(PrintState, List({readme_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_}));
     plat::SetPrinterTarget("");
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(KeysLeft(), 0u);
@@ -196,7 +196,7 @@ TEST_F(PrinterOutputTest, PrinterThatTakesNothingForTenSecondsIsNotReadyUntilEsc
     Typed(plat::kEnter);  // retries: still full
     Check(message);
     Typed(plat::kEsc);
-    PrintListing(PrintState, List({readme_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_}));
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(fifo.Drain(), std::string(4096, '#')) << "nothing more went out";
     EXPECT_EQ(Row(23), std::string(80, ' '));
@@ -209,7 +209,7 @@ TEST_F(PrinterOutputTest, StalledPrinterThatCatchesUpGetsTheWholeListing) {
     std::string printed;
     Check([&] { printed = fifo.Drain(); });  // the printer takes the filler meanwhile
     Typed(plat::kEnter);
-    PrintListing(PrintState, List({readme_, game_, sub_}));
+    PrintListing(kBuiltInColors, PrintState, List({readme_, game_, sub_}));
     printed += fifo.Drain();
     EXPECT_EQ(printed, std::string(filler, '#') + Expected("builtin.lst") + "\f");
 }
@@ -219,7 +219,7 @@ TEST_F(PrinterOutputTest, EscWhileThePrinterTakesNothingStopsAtOnce) {
     fifo.Fill();
     plat::SetPrinterTarget(fifo.path());
     console_->PushAt(milliseconds(3000), plat::kEsc);
-    EXPECT_FALSE(PrinterSink().Line("x"));
+    EXPECT_FALSE(PrinterSink(kBuiltInColors).Line("x"));
     EXPECT_EQ(console_->Now(), milliseconds(3000));
     EXPECT_EQ(Row(23), std::string(80, ' ')) << "no not-ready message";
     EXPECT_EQ(KeysLeft(), 0u);
@@ -233,7 +233,7 @@ TEST_F(PrinterOutputTest, PrintingShowsWhileThePrinterWaits) {
     EntryList list = List({readme_});
     Typed("y");
     console_->PushAt(milliseconds(1000), plat::kEsc);  // looked at while the printer waits
-    PrintCommand(PrintState, list, 40, 15, Catalog.Name.view(), Defaults.PrintSet);
+    PrintCommand(kBuiltInColors, PrintState, list, 40, 15, Catalog.Name.view(), Defaults.PrintSet);
     // The terminal got the screen of the wait: the box says so, rows 23 and 24 are clear.
     EXPECT_EQ(console_->ShownText(41, 19, 26), "        Printing...       ");
     EXPECT_EQ(console_->ShownText(1, 23, 80), std::string(80, ' '));

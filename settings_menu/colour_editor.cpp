@@ -47,38 +47,38 @@ int NextColour(int v, int step) { return ((v + step) % 16 + 16) % 16; }
 
 }  // namespace
 
-void ShowColourPreview(int col, int row) {
-    std::uint8_t a = ScreenColors();
+void ShowColourPreview(const ColorSet& colors, int col, int row) {
+    std::uint8_t a = ScreenColors(colors);
     plat::WriteDirect(col, row, BoxText("┌───── Screen Colors ──────┐"), a);
     for (int r = row + 1; r <= row + 10; ++r) plat::WriteDirect(col, r, BoxText("│                          │"), a);
     plat::WriteDirect(col, row + 11, BoxText("└──────────────────────────┘"), a);
 
-    a = WindowAttr();
+    a = WindowAttr(colors);
     plat::WriteDirect(col + 3, row + 2, BoxText("┌────────────────────┐"), a);
     plat::WriteDirect(col + 3, row + 3, BoxText("│                    │"), a);
     plat::WriteDirect(col + 3, row + 4, BoxText("│    Window Items    │"), a);
     for (int r = row + 5; r <= row + 7; ++r) plat::WriteDirect(col + 3, r, BoxText("│                    │"), a);
     plat::WriteDirect(col + 3, row + 8, BoxText("└────────────────────┘"), a);
 
-    plat::WriteDirect(col + 4, row + 6, "   Selected Items   ", SelectColors());
-    plat::WriteDirect(col + 1, row + 10, "        Menu Items        ", MenuColors());
-    std::uint8_t high = Attr(Color(MenuBackground), Color(MenuHighlights));
+    plat::WriteDirect(col + 4, row + 6, "   Selected Items   ", SelectColors(colors));
+    plat::WriteDirect(col + 1, row + 10, "        Menu Items        ", MenuColors(colors));
+    std::uint8_t high = Attr(Color(colors, MenuBackground), Color(colors, MenuHighlights));
     plat::WriteDirect(col + 9, row + 10, "M", high);
     plat::WriteDirect(col + 14, row + 10, "I", high);
 }
 
 void ColourEditor(ColorSet& colors) {
-    WriteAt(1, 23, "");
-    WriteAt(15, 23, "use arrows to select feature/color");
-    WriteAt(1, 24, "");
-    WriteAt(65, 24, "<ESC> to exit");
+    WriteAt(colors, 1, 23, "");
+    WriteAt(colors, 15, 23, "use arrows to select feature/color");
+    WriteAt(colors, 1, 24, "");
+    WriteAt(colors, 65, 24, "<ESC> to exit");
     DrawPalette();
 
     std::size_t item = ScreenBackground;
     char key = 0;
     do {
         int v = colors[item];
-        ShowColourPreview(9, 7);
+        ShowColourPreview(colors, 9, 7);
         DrawPointer(item, v);
 
         key = GetKey();
@@ -94,7 +94,6 @@ void ColourEditor(ColorSet& colors) {
             case plat::scan::Down: item = (item + 1) % kColorItems; break;
             default: break;
         }
-        InstallPalette(colors);  // every screen shows the change at once
     } while (key != key::Esc);
 
     plat::TextBackground(0);

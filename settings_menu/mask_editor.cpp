@@ -26,52 +26,55 @@ int NextItem(int item) { return item % kItems + 1; }
 int PreviousItem(int item) { return item == 1 ? kItems : item - 1; }
 int OtherColumn(int item) { return item <= kMasksPerList ? item + 9 : item - 9; }
 
-void DrawBox() {
-    WriteAttr(46, 4, BoxText("┌───────  Mask Settings ──────┐"), WindowAttr());
-    WriteAttr(46, 5, BoxText("│    Exclude       Include    │"), WindowAttr());
-    WriteAttr(46, 6, BoxText("│                             │"), WindowAttr());
-    for (int y = 7; y <= 15; ++y) WriteAttr(46, y, BoxText("│              │              │"), WindowAttr());
-    WriteAttr(46, 16, BoxText("├─────────────────────────────┤"), WindowAttr());
-    WriteAttr(46, 17, BoxText("│      »...«    selected      │"), WindowAttr());
-    WriteAttr(46, 18, BoxText("└─────────────────────────────┘"), WindowAttr());
+void DrawBox(const ColorSet& colors) {
+    WriteAttr(46, 4, BoxText("┌───────  Mask Settings ──────┐"), WindowAttr(colors));
+    WriteAttr(46, 5, BoxText("│    Exclude       Include    │"), WindowAttr(colors));
+    WriteAttr(46, 6, BoxText("│                             │"), WindowAttr(colors));
+    for (int y = 7; y <= 15; ++y) WriteAttr(46, y, BoxText("│              │              │"), WindowAttr(colors));
+    WriteAttr(46, 16, BoxText("├─────────────────────────────┤"), WindowAttr(colors));
+    WriteAttr(46, 17, BoxText("│      »...«    selected      │"), WindowAttr(colors));
+    WriteAttr(46, 18, BoxText("└─────────────────────────────┘"), WindowAttr(colors));
 }
 
 void DrawMask(DefaultsRecord& settings, int item, std::uint8_t attr) {
     plat::WriteDirect(MaskCol(item), MaskRow(item), PadLeft(Mask(settings, item), 12), attr);
 }
 
-void DrawSwitch(bool on, int left, int right) {
-    std::uint8_t a = WindowAttr();
+void DrawSwitch(const ColorSet& colors, bool on, int left, int right) {
+    std::uint8_t a = WindowAttr(colors);
     plat::WriteDirect(left, 5, on ? BoxText("»") : " ", a);
     plat::WriteDirect(right, 5, on ? BoxText("«") : " ", a);
 }
 
 void DrawItems(DefaultsRecord& settings, int bar) {
-    for (int item = 1; item <= kItems; ++item) DrawMask(settings, item, WindowAttr());
-    DrawMask(settings, bar, SelectColors());
-    DrawSwitch(settings.ExcludeSwitch, 50, 58);
-    DrawSwitch(settings.IncludeSwitch, 64, 72);
+    const ColorSet& colors = settings.Colors;
+    for (int item = 1; item <= kItems; ++item) DrawMask(settings, item, WindowAttr(colors));
+    DrawMask(settings, bar, SelectColors(colors));
+    DrawSwitch(colors, settings.ExcludeSwitch, 50, 58);
+    DrawSwitch(colors, settings.IncludeSwitch, 64, 72);
 }
 
 // A typed mask is taken unless the entry was left with Esc or the text compares below
 // "!" (empty, or beginning with a blank or a control character).
 void EnterMask(DefaultsRecord& settings, int item) {
-    WriteAt(1, 24, "");
-    WriteAt(1, 23, "input new mask spec -> ");
+    const ColorSet& colors = settings.Colors;
+    WriteAt(colors, 1, 24, "");
+    WriteAt(colors, 1, 23, "input new mask spec -> ");
     Str80 text;
-    if (EditLine(text, 12, MenuColors()) != EditEnd::Esc && !(text.compare("!") < 0))
+    if (EditLine(colors, text, 12, MenuColors(colors)) != EditEnd::Esc && !(text.compare("!") < 0))
         Mask(settings, item) = UpperCase(text);
 }
 
 }  // namespace
 
 void MaskEditor(DefaultsRecord& settings) {
-    DrawBox();
+    const ColorSet& colors = settings.Colors;
+    DrawBox(colors);
     int bar = 10;
     for (;;) {
-        ClearMenuLines();
-        WriteAt(1, 23, "  Include-list  Exclude-list  Clear item");
-        WriteAt(1, 24, "  UP/DN arrow moves bar                                          <ESC> to end");
+        ClearMenuLines(colors);
+        WriteAt(colors, 1, 23, "  Include-list  Exclude-list  Clear item");
+        WriteAt(colors, 1, 24, "  UP/DN arrow moves bar                                          <ESC> to end");
         DrawItems(settings, bar);
 
         char key = UpCaseChar(GetKey());

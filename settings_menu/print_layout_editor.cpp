@@ -32,10 +32,10 @@ int ScreenRow(int k) { return 9 + k; }
 PrintField& Field(PrintLayout& layout, int k) { return layout[static_cast<std::size_t>(k - 1)]; }
 bool Selected(const PrintField& f) { return f.Selected == '*'; }
 
-void WriteHelpLines() {
-    ClearMenuLines();
-    WriteAt(1, 23, "<ENTER> selects item    <*> indicates item selected for printing");
-    WriteAt(1, 24, "  <C>lear item         UP/DN arrow moves bar                       <ESC> to end");
+void WriteHelpLines(const ColorSet& colors) {
+    ClearMenuLines(colors);
+    WriteAt(colors, 1, 23, "<ENTER> selects item    <*> indicates item selected for printing");
+    WriteAt(colors, 1, 24, "  <C>lear item         UP/DN arrow moves bar                       <ESC> to end");
 }
 
 // A whole number typed into a field: leading blanks, an optional sign, digits and
@@ -59,10 +59,10 @@ bool TypedNumber(const std::optional<Str80>& typed, int& value) {
 
 // Asks at (1, row) for up to three characters in the menu colours.
 // Nothing when the entry was left with Esc.
-std::optional<Str80> AskNumber(int row, std::string_view prompt) {
-    WriteAt(1, row, prompt);
+std::optional<Str80> AskNumber(const ColorSet& colors, int row, std::string_view prompt) {
+    WriteAt(colors, 1, row, prompt);
     Str80 text;
-    if (EditLine(text, 3, MenuColors()) == EditEnd::Esc) return std::nullopt;
+    if (EditLine(colors, text, 3, MenuColors(colors)) == EditEnd::Esc) return std::nullopt;
     return text;
 }
 
@@ -78,7 +78,7 @@ void DrawLayoutRow(PrintLayout& layout, int k, std::uint8_t attr) {
     plat::WriteDirect(kWidthCol, y, std::to_string(f.Width), attr);
 }
 
-void ShowPrintOrder(const PrintLayout& layout) {
+void ShowPrintOrder(const ColorSet& colors, const PrintLayout& layout) {
     std::array<std::size_t, kFieldRows> order{RowFilename, RowSize, RowDate, RowComments, RowVolume, RowPath};
     const PrintLayout& p = layout;
     for (std::size_t a = 0; a + 1 < kFieldRows; ++a)
@@ -90,23 +90,23 @@ void ShowPrintOrder(const PrintLayout& layout) {
             text += kLetters[row];
             text += ' ';
         }
-    plat::WriteDirect(kOrderCol, kOrderRow, PadRight(text, 12), Attr(Color(WindowBackground), kLightRed));
+    plat::WriteDirect(kOrderCol, kOrderRow, PadRight(text, 12), Attr(Color(colors, WindowBackground), kLightRed));
 }
 
-void DrawLayoutBox(PrintLayout& layout) {
+void DrawLayoutBox(const ColorSet& colors, PrintLayout& layout) {
     const char* lines[] = {
         "┌─────── Print Settings ──────┐", "│                             │", "│  Print Order:               │",
         "│                             │", "│ Option     Start-Col  Width │", "├─────────────────────────────┤",
     };
     int y = 4;
-    for (const char* line : lines) WriteAttr(kBoxCol, y++, BoxText(line), WindowAttr());
-    for (; y <= 17; ++y) WriteAttr(kBoxCol, y, BoxText("│                             │"), WindowAttr());
-    WriteAttr(kBoxCol, 18, BoxText("└─────────────────────────────┘"), WindowAttr());
-    for (int k = 1; k <= kPrintRows; ++k) DrawLayoutRow(layout, k, WindowAttr());
-    ShowPrintOrder(layout);
+    for (const char* line : lines) WriteAttr(kBoxCol, y++, BoxText(line), WindowAttr(colors));
+    for (; y <= 17; ++y) WriteAttr(kBoxCol, y, BoxText("│                             │"), WindowAttr(colors));
+    WriteAttr(kBoxCol, 18, BoxText("└─────────────────────────────┘"), WindowAttr(colors));
+    for (int k = 1; k <= kPrintRows; ++k) DrawLayoutRow(layout, k, WindowAttr(colors));
+    ShowPrintOrder(colors, layout);
 }
 
-bool CheckOverlap(const PrintLayout& layout) {
+bool CheckOverlap(const ColorSet& colors, const PrintLayout& layout) {
     const PrintLayout& p = layout;
     bool overlap = false;
     for (std::size_t i = 0; i < kFieldRows; ++i)
@@ -115,54 +115,54 @@ bool CheckOverlap(const PrintLayout& layout) {
                 p[j].StartCol < p[i].StartCol + p[i].Width)
                 overlap = true;
     if (!overlap) return false;
-    ClearMenuLines();
-    WriteAt(10, 23, "ERROR:  Two or more fields overlap in current settings");
+    ClearMenuLines(colors);
+    WriteAt(colors, 10, 23, "ERROR:  Two or more fields overlap in current settings");
     plat::Sound(880);
     plat::Delay(150);
     plat::Sound(150);
     plat::Delay(650);
     plat::NoSound();
-    WriteAt(25, 24, "Please REDO ...");
+    WriteAt(colors, 25, 24, "Please REDO ...");
     return true;
 }
 
-void EditLayoutRow(PrintLayout& layout, int k) {
+void EditLayoutRow(const ColorSet& colors, PrintLayout& layout, int k) {
     PrintField& f = Field(layout, k);
     int y = ScreenRow(k);
-    ClearMenuLines();
+    ClearMenuLines(colors);
     int n = 0;
     if (k != RowLinesPerPage + 1) {
-        std::optional<Str80> text = AskNumber(23, "Enter new Start-Column: ");
+        std::optional<Str80> text = AskNumber(colors, 23, "Enter new Start-Column: ");
         if (TypedNumber(text, n) && n >= 1 && n <= 255) {
             f.StartCol = static_cast<std::int16_t>(n);
-            plat::WriteDirect(kStartCol, y, *text, SelectColors());
+            plat::WriteDirect(kStartCol, y, *text, SelectColors(colors));
         } else {
             f.StartCol = 1;
         }
     }
     // A size the listing cannot use is refused: the old one stays.
-    std::optional<Str80> text = AskNumber(24, "Enter new size: ");
+    std::optional<Str80> text = AskNumber(colors, 24, "Enter new size: ");
     if (TypedNumber(text, n) && n >= 1 && n <= 255) {
         f.Width = static_cast<std::int16_t>(n);
-        plat::WriteDirect(kWidthCol, y, *text, SelectColors());
+        plat::WriteDirect(kWidthCol, y, *text, SelectColors(colors));
     }
-    WriteHelpLines();
-    CheckOverlap(layout);
+    WriteHelpLines(colors);
+    CheckOverlap(colors, layout);
 }
 
-void PrintLayoutEditor(PrintLayout& layout) {
-    DrawLayoutBox(layout);
+void PrintLayoutEditor(const ColorSet& colors, PrintLayout& layout) {
+    DrawLayoutBox(colors, layout);
     int bar = 1;
-    WriteHelpLines();
+    WriteHelpLines(colors);
     for (;;) {
         char key = 0;
         if (bar > kPrintRows) bar = 1;
         if (bar < 1) bar = kPrintRows;
-        DrawLayoutRow(layout, bar, SelectColors());
+        DrawLayoutRow(layout, bar, SelectColors(colors));
 
         key = UpCaseChar(GetKey());
         if (key == 0 && plat::KeyPressed()) {
-            DrawLayoutRow(layout, bar, WindowAttr());
+            DrawLayoutRow(layout, bar, WindowAttr(colors));
             key = UpCaseChar(plat::ReadKey());
             if (key == static_cast<char>(plat::scan::Down)) ++bar;
             if (key == static_cast<char>(plat::scan::Up)) --bar;
@@ -170,13 +170,13 @@ void PrintLayoutEditor(PrintLayout& layout) {
         }
         if (key == 13) {
             Field(layout, bar).Selected = '*';
-            plat::WriteDirect(kLabelCol, ScreenRow(bar), "*", SelectColors());
-            EditLayoutRow(layout, bar);
-            ShowPrintOrder(layout);
+            plat::WriteDirect(kLabelCol, ScreenRow(bar), "*", SelectColors(colors));
+            EditLayoutRow(colors, layout, bar);
+            ShowPrintOrder(colors, layout);
         } else if (key == 'C') {
             if (bar <= static_cast<int>(kFieldRows)) {
                 Field(layout, bar).Selected = ' ';
-                ShowPrintOrder(layout);
+                ShowPrintOrder(colors, layout);
             }
         } else if (key == key::Esc) {
             return;

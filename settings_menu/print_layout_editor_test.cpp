@@ -54,7 +54,7 @@ TEST_F(PrintLayoutEditorTest, DrawsTheBoxRowsAndPrintOrder) {
                                .str());
     });
     Typed(kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
 }
 
 TEST_F(PrintLayoutEditorTest, BarWrapsAround) {
@@ -71,7 +71,7 @@ TEST_F(PrintLayoutEditorTest, BarWrapsAround) {
     Typed(ExtKey(plat::scan::PgDn));
     Check([&] { EXPECT_EQ(AttrAt(47, 10), Select()) << "other extended keys do nothing"; });
     Typed(kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
 }
 
 TEST_F(PrintLayoutEditorTest, EnterSelectsARowAndAsksForItsValues) {
@@ -93,7 +93,7 @@ TEST_F(PrintLayoutEditorTest, EnterSelectsARowAndAsksForItsValues) {
         EXPECT_EQ(Text(1, 23, 8), "<ENTER> ") << "help lines again, no warning";
     });
     Typed(kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
     EXPECT_EQ(Layout(5).Selected, '*');
     EXPECT_EQ(Layout(5).StartCol, 100);
     EXPECT_EQ(Layout(5).Width, 12);
@@ -106,7 +106,7 @@ TEST_F(PrintLayoutEditorTest, EmptyEntriesSelectWithColumnOneAndTheOldSize) {
         EXPECT_EQ(Order(), "V F S D C   ");
     });
     Typed(kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
     EXPECT_EQ(Layout(5).StartCol, 1);
     EXPECT_EQ(Layout(5).Width, 14);
 }
@@ -127,7 +127,7 @@ TEST_P(LayoutEntry, TakesValidNumbersAndRefusesSizesOutOfRange) {
     const EntryCase& c = GetParam();
     auto ended = [](const std::string& s) { return s == kEsc ? s : s + kEnter; };
     Typed(kEnter + ended(c.start) + ended(c.size) + kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
     EXPECT_EQ(Layout(1).StartCol, c.startCol);
     EXPECT_EQ(Layout(1).Width, c.width);
     EXPECT_EQ(Layout(1).Selected, '*');
@@ -150,7 +150,7 @@ TEST_F(PrintLayoutEditorTest, LinesPerPageAsksOnlyForTheSizeAndCannotBeCleared) 
     Typed("66" + kEnter + "C");
     Check([&] { EXPECT_EQ(Text(47, 16, 29), "*Lines/Page             66   "); });
     Typed(kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
     EXPECT_EQ(Layout(7).Selected, '*');
     EXPECT_EQ(Layout(7).Width, 66);
 }
@@ -163,7 +163,7 @@ TEST_F(PrintLayoutEditorTest, ClearRemovesTheValuesAndTheLetter) {
         EXPECT_EQ(Order(), "S D C       ");
     });
     Typed(kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
     EXPECT_EQ(Layout(1).Selected, ' ');
     EXPECT_EQ(Layout(1).StartCol, 5) << "the values stay in the record";
 }
@@ -177,7 +177,7 @@ TEST_F(PrintLayoutEditorTest, OverlappingFieldsAreWarnedAboutWithTwoTones) {
         EXPECT_EQ(Order(), "F S D C     ");
     });
     Typed(kEsc);
-    PrintLayoutEditor(Defaults.PrintSet);
+    PrintLayoutEditor(kBuiltInColors, Defaults.PrintSet);
     EXPECT_EQ(Layout(2).StartCol, 10) << "the layout is left as entered";
 }
 
@@ -200,7 +200,7 @@ TEST_P(Overlap, WhenOneSelectedFieldStartsInsideAnother) {
     Layout(1) = {'*', static_cast<std::int16_t>(c.start1), static_cast<std::int16_t>(c.width1)};
     Layout(3) = {c.selected2, static_cast<std::int16_t>(c.start2), static_cast<std::int16_t>(c.width2)};
     Layout(7) = {'*', 1, 60};  // lines per page take no part
-    EXPECT_EQ(CheckOverlap(Defaults.PrintSet), c.overlap);
+    EXPECT_EQ(CheckOverlap(kBuiltInColors, Defaults.PrintSet), c.overlap);
     EXPECT_EQ(Text(10, 23, 6) == "ERROR:", c.overlap);
 }
 

@@ -43,20 +43,20 @@ void DrawStatusRows(const DefaultsRecord& settings) {
     plat::WriteDirect(1, 12, "Colors:", kWhiteOnBlack);
 }
 
-void DrawMenuLines() {
-    WriteAt(1, 23, " Colors  cat-Filename  Def-file  Title-screen  Print-set  Mask-set  auto-Name");
-    WriteAt(1, 24, " Read-defaults  Write-defaults  auto-Sort  Archive-read ");
-    WriteAt(65, 24, "<ESC> to exit");
+void DrawMenuLines(const ColorSet& colors) {
+    WriteAt(colors, 1, 23, " Colors  cat-Filename  Def-file  Title-screen  Print-set  Mask-set  auto-Name");
+    WriteAt(colors, 1, 24, " Read-defaults  Write-defaults  auto-Sort  Archive-read ");
+    WriteAt(colors, 65, 24, "<ESC> to exit");
 }
 
 // Asks for a name on line 23; an entry left with Esc or empty changes nothing.
 template <std::size_t N>
-void AskName(std::string_view prompt, int maxLen, PString<N>& setting) {
-    WriteAt(1, 24, "");
-    WriteAt(65, 24, "<ESC> to abort");
-    WriteAt(1, 23, prompt);
+void AskName(const ColorSet& colors, std::string_view prompt, int maxLen, PString<N>& setting) {
+    WriteAt(colors, 1, 24, "");
+    WriteAt(colors, 65, 24, "<ESC> to abort");
+    WriteAt(colors, 1, 23, prompt);
     Str80 text;
-    if (EditLine(text, maxLen, MenuColors()) != EditEnd::Esc && !text.empty()) setting = UpperCase(text);
+    if (EditLine(colors, text, maxLen, MenuColors(colors)) != EditEnd::Esc && !text.empty()) setting = UpperCase(text);
 }
 
 // Runs an editor over the saved right half of the screen; without the memory to
@@ -73,13 +73,14 @@ void RunOverSavedArea(Editor editor) {
 }  // namespace
 
 void SetDefaultsMenu(DefaultsRecord& settings) {
+    const ColorSet& colors = settings.Colors;
     plat::TextBackground(0);
     plat::ClearWindow();
     for (;;) {
-        ShowMemFree();
+        ShowMemFree(colors);
         DrawStatusRows(settings);
-        ShowColourPreview(9, 7);
-        DrawMenuLines();
+        ShowColourPreview(colors, 9, 7);
+        DrawMenuLines(colors);
 
         char key = UpCaseChar(GetKey());
         if (key == 0 && plat::KeyPressed()) key = UpCaseChar(plat::ReadKey());
@@ -87,19 +88,19 @@ void SetDefaultsMenu(DefaultsRecord& settings) {
         switch (key) {
             case 'A': settings.ArchiveRead = !settings.ArchiveRead; break;
             case 'C': ColourEditor(settings.Colors); break;
-            case 'D': AskName("Enter alternate default filename: ", 40, settings.DefFile); break;
-            case 'F': AskName("Enter default catalog file: ", 40, settings.CatFilename); break;
+            case 'D': AskName(colors, "Enter alternate default filename: ", 40, settings.DefFile); break;
+            case 'F': AskName(colors, "Enter default catalog file: ", 40, settings.CatFilename); break;
             case 'M': RunOverSavedArea([&] { MaskEditor(settings); }); break;
-            case 'N': AskName("Enter Automatic Disk Name desired : ", 5, settings.AutoName); break;
-            case 'P': RunOverSavedArea([&] { PrintLayoutEditor(settings.PrintSet); }); break;
+            case 'N': AskName(colors, "Enter Automatic Disk Name desired : ", 5, settings.AutoName); break;
+            case 'P': RunOverSavedArea([&] { PrintLayoutEditor(colors, settings.PrintSet); }); break;
             case 'R':
-                if (ReadDefaults(settings, settings.DefFile)) InstallPalette(settings.Colors);
+                ReadDefaults(settings, settings.DefFile);
                 break;
             case 'S': settings.AutoSort = !settings.AutoSort; break;
             case 'T': settings.TitleScreen = !settings.TitleScreen; break;
             case 'W':
-                ClearMenuLines();
-                CheckIo(WriteDefaults(settings, settings.DefFile));
+                ClearMenuLines(colors);
+                CheckIo(colors, WriteDefaults(settings, settings.DefFile));
                 break;
             case key::Esc: return;
             default: break;

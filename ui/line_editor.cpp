@@ -17,6 +17,9 @@ constexpr int kRow = 40;  // characters per row of the field
 // One edit in progress. The text is rebuilt from the two row buffers after every key;
 // positions outside the text give empty pieces instead of failing.
 struct Edit {
+    explicit Edit(const ColorSet& palette) : colors(palette) {}
+
+    const ColorSet& colors;
     std::string text;
     int maxLen = 0;
     std::uint8_t attr = 0x07;  // a single-row field's colours
@@ -38,7 +41,7 @@ struct Edit {
 void Draw(const Edit& e) {
     HideCursor();
     if (e.TwoRows()) {
-        auto attr = Attr(Color(WindowBackground), Color(WindowText) ^ 8);
+        auto attr = Attr(Color(e.colors, WindowBackground), Color(e.colors, WindowText) ^ 8);
         plat::WriteDirect(e.c0, e.r0, e.line1 + " ", attr);
         plat::WriteDirect(e.c0, e.r0 + 1, e.line2 + " ", attr);
     } else {
@@ -76,7 +79,7 @@ void Clear(Edit& e) {
     e.line1.clear();
     e.line2.clear();
     if (e.TwoRows())
-        ClearArea(e.c0 - 1, e.r0, e.c0 + kRow - 1, e.r0 + 1, WindowBackground);
+        ClearArea(e.colors, e.c0 - 1, e.r0, e.c0 + kRow - 1, e.r0 + 1, WindowBackground);
     else
         plat::WriteDirect(e.c0, e.r0, std::string(static_cast<std::size_t>(e.maxLen), ' '), e.attr);
     e.text.clear();
@@ -204,8 +207,8 @@ private:
 
 }  // namespace
 
-EditEnd EditLine(Str80& text, int maxLen, std::uint8_t attr) {
-    Edit e;
+EditEnd EditLine(const ColorSet& colors, Str80& text, int maxLen, std::uint8_t attr) {
+    Edit e(colors);
     e.text = text.str();
     e.maxLen = maxLen;
     e.attr = attr;

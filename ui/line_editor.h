@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/base/pstring.h"
+#include "settings/colour_set.h"
 
 // What ended an edit.
 enum class EditEnd { Enter, Esc, PgUp, PgDn };
@@ -12,4 +13,4 @@ enum class EditEnd { Enter, Esc, PgUp, PgDn };
 // longer than 40 characters is two rows of 40 in the Window colours; a shorter one is
 // drawn in attr. With Esc the text is left as it was; with the other keys it holds
 // the edited text, trailing blanks included.
-EditEnd EditLine(Str80& text, int maxLen, std::uint8_t attr);
+EditEnd EditLine(const ColorSet& colors, Str80& text, int maxLen, std::uint8_t attr);

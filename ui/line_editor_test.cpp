@@ -25,7 +25,7 @@ protected:
         Typed(keys);
         plat::GotoXY(kCol, kRow);
         Str80 text = start;
-        end_ = EditLine(text, maxLen, attr);
+        end_ = EditLine(kBuiltInColors, text, maxLen, attr);
         return text;
     }
     EditEnd end_ = EditEnd::Enter;
@@ -108,7 +108,7 @@ TEST_F(LineEditorTest, TypeAheadIsDiscarded) {
     Typed(kEnter);
     plat::GotoXY(kCol, kRow);
     Str80 text = "AB";
-    EXPECT_EQ(EditLine(text, 12, 0x07), EditEnd::Enter);
+    EXPECT_EQ(EditLine(kBuiltInColors, text, 12, 0x07), EditEnd::Enter);
     EXPECT_EQ(text, "AB");
 }
 
@@ -120,7 +120,7 @@ TEST_F(LineEditorTest, KeysArrivingTogetherAreAllTyped) {
     console_->PushBurst("sub" + kEnter + "qq");
     plat::GotoXY(kCol, kRow);
     Str80 text;
-    EXPECT_EQ(EditLine(text, 12, 0x07), EditEnd::Enter);
+    EXPECT_EQ(EditLine(kBuiltInColors, text, 12, 0x07), EditEnd::Enter);
     EXPECT_EQ(text, "d:\\sub");
     EXPECT_EQ(KeysLeft(), 2u);
 }
@@ -129,7 +129,7 @@ TEST_F(LineEditorTest, TypingAtAFullFieldStillPushesOut) {
     console_->PushBurst("ABCDEF" + kEnter);
     plat::GotoXY(kCol, kRow);
     Str80 text;
-    EditLine(text, 3, 0x07);
+    EditLine(kBuiltInColors, text, 3, 0x07);
     EXPECT_EQ(text, "ABF");
 }
 
@@ -182,7 +182,7 @@ TEST_F(LineEditorTest, SingleRowDrawsInItsAttr) {
 
 TEST_F(LineEditorTest, TwoRowsDrawInWindowColoursWithIntensityFlipped) {
     Run(Alphabet(40) + "xyz", 90, kEnter);
-    const std::uint8_t attr = Attr(Color(WindowBackground), Color(WindowText) ^ 8);
+    const std::uint8_t attr = Attr(Color(kBuiltInColors, WindowBackground), Color(kBuiltInColors, WindowText) ^ 8);
     EXPECT_EQ(Text(kCol, kRow, 41), Alphabet(40) + " ");
     EXPECT_EQ(Text(kCol, kRow + 1, 4), "xyz ");
     EXPECT_EQ(AttrAt(kCol, kRow), attr);
@@ -195,11 +195,11 @@ TEST_F(LineEditorTest, AltCInTwoRowsClearsTheCommentArea) {
     Typed(kAltC + kEnter);
     plat::GotoXY(35, 11);
     Str80 text = "some comment";
-    EditLine(text, 90, 0x07);
+    EditLine(kBuiltInColors, text, 90, 0x07);
     EXPECT_EQ(text, "");
     EXPECT_EQ(Text(34, 11, 41), Rep(' ', 41));
     EXPECT_EQ(Text(34, 12, 41), Rep(' ', 41));
-    EXPECT_EQ(AttrAt(74, 12) >> 4, Color(WindowBackground));
+    EXPECT_EQ(AttrAt(74, 12) >> 4, Color(kBuiltInColors, WindowBackground));
 }
 
 }  // namespace

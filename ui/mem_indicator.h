@@ -1,4 +1,6 @@
 #pragma once
 
+#include "settings/colour_set.h"
+
 // The memory indicator in row 2 from column 60.
-void ShowMemFree();
+void ShowMemFree(const ColorSet& colors);

@@ -50,10 +50,10 @@ Str80 Centred(std::string_view msg) {
 
 // The message on row 23, the instruction on row 24; the key that dismisses it stays
 // in the buffer for the next GetKey to throw away.
-void ShowMessage(std::string_view line23, std::string_view line24) {
-    ClearMenuLines();
-    WriteAt(1, 23, line23);
-    WriteAt(20, 24, line24);
+void ShowMessage(const ColorSet& colors, std::string_view line23, std::string_view line24) {
+    ClearMenuLines(colors);
+    WriteAt(colors, 1, 23, line23);
+    WriteAt(colors, 20, 24, line24);
     plat::WaitKeyAvailable();
 }
 
@@ -75,16 +75,16 @@ Str80 MessageText(std::string_view msg) {
     return Str80(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-void ShowError(std::string_view msg) { ShowMessage(Centred(msg), kCorrectPrompt); }
+void ShowError(const ColorSet& colors, std::string_view msg) { ShowMessage(colors, Centred(msg), kCorrectPrompt); }
 
-void ShowAbortNotice(std::string_view msg) { ShowMessage(Centred(msg), kAbortPrompt); }
+void ShowAbortNotice(const ColorSet& colors, std::string_view msg) { ShowMessage(colors, Centred(msg), kAbortPrompt); }
 
-void ShowNoMemory() { ShowError(kNoMemoryMessage); }
+void ShowNoMemory(const ColorSet& colors) { ShowError(colors, kNoMemoryMessage); }
 
-void AbortNoMemory() { ShowAbortNotice(kNoMemoryMessage); }
+void AbortNoMemory(const ColorSet& colors) { ShowAbortNotice(colors, kNoMemoryMessage); }
 
-bool CheckIo(plat::dos::Result result) {
+bool CheckIo(const ColorSet& colors, plat::dos::Result result) {
     if (!Failed(result)) return false;
-    ShowMessage(UpperCase(Centred(IoErrorText(plat::dos::Number(result)))), kCorrectPrompt);
+    ShowMessage(colors, UpperCase(Centred(IoErrorText(plat::dos::Number(result)))), kCorrectPrompt);
     return true;
 }

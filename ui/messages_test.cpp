@@ -89,7 +89,7 @@ TEST_F(MessagesTest, CheckIoShowsTheTextInCapitalsCentred) {
     for (const Case& c : cases) {
         plat::WriteDirect(1, 24, std::string(80, 'z'), 0x07);
         Keys("x");
-        EXPECT_TRUE(CheckIo(static_cast<plat::dos::Result>(c.code)));  // 153 is no code of ours
+        EXPECT_TRUE(CheckIo(kBuiltInColors, static_cast<plat::dos::Result>(c.code)));  // 153 is no code of ours
         EXPECT_EQ(Row(23), c.row23);
         EXPECT_EQ(Row(24), Blank(19) + " Correct and press any key to continue ..." + Blank(19));
         EXPECT_TRUE(plat::KeyPressed()) << "the key is left for the next GetKey";
@@ -99,7 +99,7 @@ TEST_F(MessagesTest, CheckIoShowsTheTextInCapitalsCentred) {
 
 TEST_F(MessagesTest, CheckIoWithoutErrorShowsNothing) {
     plat::WriteDirect(1, 23, "keep", 0x07);
-    EXPECT_FALSE(CheckIo(plat::dos::Result::Ok));
+    EXPECT_FALSE(CheckIo(kBuiltInColors, plat::dos::Result::Ok));
     EXPECT_EQ(Text(1, 23, 4), "keep");
 }
 
@@ -107,40 +107,40 @@ TEST_F(MessagesTest, ShowErrorKeepsCaseAndFullWidthTexts) {
     const std::string texts[] = {"Mixed case", std::string(79, 'a'), std::string(80, 'b'), std::string(90, 'c')};
     for (const std::string& t : texts) {
         Keys("x");
-        ShowError(t);
+        ShowError(kBuiltInColors, t);
         plat::ReadKey();  // takes the key the message left
         if (t.size() >= 79) {
             EXPECT_EQ(Text(1, 23, static_cast<int>(std::min<std::size_t>(t.size(), 80))), t.substr(0, 80));
         }
     }
     Keys("x");
-    ShowError("Mixed case");
+    ShowError(kBuiltInColors, "Mixed case");
     EXPECT_EQ(Row(23), Blank(35) + "Mixed case" + Blank(35));
-    EXPECT_EQ(AttrAt(36, 23), Attr(Color(MenuBackground), Color(MenuHighlights)));  // M
-    EXPECT_EQ(AttrAt(37, 23), Attr(Color(MenuBackground), Color(MenuText)));        // i
+    EXPECT_EQ(AttrAt(36, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights)));  // M
+    EXPECT_EQ(AttrAt(37, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuText)));        // i
 }
 
 TEST_F(MessagesTest, FixedTexts) {
     Keys("x");
-    ShowNoMemory();
+    ShowNoMemory(kBuiltInColors);
     EXPECT_EQ(Row(23).substr(0, 79), Blank(22) + "TOO LITTLE MEMORY FOR THIS OPERATION" + Blank(21));
     EXPECT_EQ(Text(20, 24, 42), " Correct and press any key to continue ...");
     plat::ReadKey();  // takes the key the message left
 
     Keys("x");
-    AbortNoMemory();
+    AbortNoMemory(kBuiltInColors);
     EXPECT_EQ(Row(23).substr(0, 79), Blank(22) + "TOO LITTLE MEMORY FOR THIS OPERATION" + Blank(21));
     EXPECT_EQ(Row(24), Blank(19) + " Previous operation was aborted " + Blank(29));
     plat::ReadKey();  // takes the key the message left
 
     Keys("x");
-    ShowAbortNotice("Damaged archive");
+    ShowAbortNotice(kBuiltInColors, "Damaged archive");
     EXPECT_EQ(Row(23).substr(0, 79), Blank(32) + "Damaged archive" + Blank(32));
 }
 
 TEST_F(MessagesTest, DismissingKeyIsNotTheNextCommand) {
     Typed("xy");
-    ShowError("Something");
+    ShowError(kBuiltInColors, "Something");
     EXPECT_EQ(GetKey(), 'y');
     EXPECT_EQ(KeysLeft(), 0u);
 }

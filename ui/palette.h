@@ -1,15 +1,10 @@
-// The palette every screen draws with: the colour numbers of the settings, installed
-// whenever they change.
+// The palette every screen draws with: the colour numbers of the settings, handed down
+// to each screen with them.
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include <cstddef>
 
 #include "settings/colour_set.h"
 
-void InstallPalette(const ColorSet& colors);
-// The colour of a role in the installed palette.
-int Color(ColorItem item);
-// The installed palette, a colour for each role: one look-up for a pair of colours
-// drawn once an entry.
-std::span<const std::int16_t> Palette();
+// The colour of a role in colors.
+inline int Color(const ColorSet& colors, ColorItem item) { return colors[static_cast<std::size_t>(item)]; }

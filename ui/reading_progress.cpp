@@ -8,7 +8,7 @@
 #include "ui/palette.h"
 #include "ui/toolkit.h"
 
-void ReadingProgress::Step() { ShowMemFree(); }
+void ReadingProgress::Step() { ShowMemFree(colors_); }
 
 bool ReadingProgress::Stopped() {
     plat::ServePendingSignal();
@@ -20,16 +20,16 @@ void ReadingProgress::Directory(std::string_view path) {
 }
 
 void ReadingProgress::Volume(std::string_view shown) {
-    WriteAttr(24, 16, shown, WindowAttr());
+    WriteAttr(24, 16, shown, WindowAttr(colors_));
     // The Directory line is written in the colours in force.
-    plat::TextColor(Color(WindowText));
-    plat::TextBackground(Color(WindowBackground));
+    plat::TextColor(Color(colors_, WindowText));
+    plat::TextBackground(Color(colors_, WindowBackground));
 }
 
-void ReadingProgress::Notice(std::string_view text) { ShowAbortNotice(text); }
+void ReadingProgress::Notice(std::string_view text) { ShowAbortNotice(colors_, text); }
 
-void ReadingProgress::NoMemory() { ShowNoMemory(); }
+void ReadingProgress::NoMemory() { ShowNoMemory(colors_); }
 
-void ReadingProgress::NoMemoryNotice() { AbortNoMemory(); }
+void ReadingProgress::NoMemoryNotice() { AbortNoMemory(colors_); }
 
-void ReadingProgress::DiskError(plat::dos::Result result) { CheckIo(result); }
+void ReadingProgress::DiskError(plat::dos::Result result) { CheckIo(colors_, result); }

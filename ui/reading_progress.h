@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "reader/read_report.h"
+#include "settings/colour_set.h"
 
 class ReadingProgress : public ReadReport {
 public:
+    explicit ReadingProgress(const ColorSet& colors) : colors_(colors) {}
+
     void Step() override;
     // A signal is served here, inside the longest work too (a member's decompression):
     // the installed exit keeps unsaved work and leaves. The read itself never stops.
@@ -18,4 +21,7 @@ public:
     void NoMemory() override;
     void NoMemoryNotice() override;
     void DiskError(plat::dos::Result result) override;
+
+private:
+    const ColorSet& colors_;
 };

@@ -12,26 +12,25 @@ std::uint8_t Attr(int background, int foreground) {
 }
 
 namespace {
-std::uint8_t AttrOf(ColorItem background, ColorItem foreground) {
-    const std::span<const std::int16_t> colors = Palette();
+std::uint8_t AttrOf(const ColorSet& colors, ColorItem background, ColorItem foreground) {
     return Attr(colors[static_cast<std::size_t>(background)], colors[static_cast<std::size_t>(foreground)]);
 }
 }  // namespace
 
-std::uint8_t WindowAttr() { return AttrOf(WindowBackground, WindowText); }
-std::uint8_t ScreenColors() { return AttrOf(ScreenBackground, ScreenText); }
-std::uint8_t SelectColors() { return AttrOf(SelectBackground, SelectText); }
-std::uint8_t MenuColors() { return AttrOf(MenuBackground, MenuText); }
+std::uint8_t WindowAttr(const ColorSet& colors) { return AttrOf(colors, WindowBackground, WindowText); }
+std::uint8_t ScreenColors(const ColorSet& colors) { return AttrOf(colors, ScreenBackground, ScreenText); }
+std::uint8_t SelectColors(const ColorSet& colors) { return AttrOf(colors, SelectBackground, SelectText); }
+std::uint8_t MenuColors(const ColorSet& colors) { return AttrOf(colors, MenuBackground, MenuText); }
 
-void ClearMenuLines() {
-    WriteAt(1, 23, "");
-    WriteAt(1, 24, "");
+void ClearMenuLines(const ColorSet& colors) {
+    WriteAt(colors, 1, 23, "");
+    WriteAt(colors, 1, 24, "");
 }
 
 void WriteAttr(int x, int y, std::string_view s, std::uint8_t attr) { plat::WriteDirect(x, y, s, attr); }
 
-void ClearArea(int x1, int y1, int x2, int y2, int item) {
-    plat::TextBackground(Color(static_cast<ColorItem>(item)));
+void ClearArea(const ColorSet& colors, int x1, int y1, int x2, int y2, int item) {
+    plat::TextBackground(Color(colors, static_cast<ColorItem>(item)));
     plat::SetWindow(x1, y1, x2, y2);
     plat::ClearWindow();
     plat::SetWindow(1, 1, 80, 24);
@@ -48,14 +47,14 @@ bool Highlighted(unsigned char c) {
 }
 }  // namespace
 
-void WriteAt(int x, int y, std::string_view s) {
-    int bg = Color(MenuBackground), fg = Color(MenuText);
+void WriteAt(const ColorSet& colors, int x, int y, std::string_view s) {
+    int bg = Color(colors, MenuBackground), fg = Color(colors, MenuText);
     plat::TextBackground(bg);
     plat::TextColor(fg);
     for (std::size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         plat::WriteDirect(x + static_cast<int>(i), y, s.substr(i, 1),
-                          Attr(bg, Highlighted(c) ? Color(MenuHighlights) : fg));
+                          Attr(bg, Highlighted(c) ? Color(colors, MenuHighlights) : fg));
     }
     int end = x + static_cast<int>(s.size());
     if (end <= 80) {

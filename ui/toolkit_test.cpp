@@ -8,7 +8,7 @@ namespace {
 class ToolkitTest : public ScreenTest {};
 
 TEST_F(ToolkitTest, WriteAtHighlightsCommandLetters) {
-    WriteAt(1, 24, "  Read  Write");
+    WriteAt(kBuiltInColors, 1, 24, "  Read  Write");
     const std::uint8_t text = Attr(3, 10), high = Attr(3, 14);
     EXPECT_EQ(Text(1, 24, 13), "  Read  Write");
     EXPECT_EQ(AttrAt(3, 24), high);  // R
@@ -21,7 +21,7 @@ TEST_F(ToolkitTest, WriteAtHighlightsCommandLetters) {
 
 TEST_F(ToolkitTest, WriteAtReachingColumn80ClearsNothing) {
     plat::WriteDirect(1, 23, std::string(80, 'x'), 0x07);
-    WriteAt(71, 23, "0123456789");
+    WriteAt(kBuiltInColors, 71, 23, "0123456789");
     EXPECT_EQ(Text(71, 23, 10), "0123456789");
     EXPECT_EQ(Text(70, 23, 1), "x");
 }

@@ -5,6 +5,7 @@
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/terminal/video.h"
+#include "settings/defaults.h"
 #include "ui/keys.h"
 #include "ui/palette.h"
 #include "ui/toolkit.h"
@@ -15,16 +16,17 @@ VolumeLabel ScreenQuestions::NewLabel(CatalogNode* volume, const VolumeLabel& cu
 }
 
 ClashAnswer ScreenQuestions::Clash(const CatalogNode* volume) {
+    const ColorSet& colors = reader_.Settings->Colors;
     for (;;) {
-        plat::TextColor(Color(WindowText));
-        ClearArea(13, 12, 66, 19, WindowBackground);
+        plat::TextColor(Color(colors, WindowText));
+        ClearArea(colors, 13, 12, 66, 19, WindowBackground);
         std::string name = volume->Name.str();
-        WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr());
-        WriteAttr(13, 14, "U: Update " + name + " in " + reader_.Catalog->Name.str(), WindowAttr());
-        WriteAttr(13, 15, "L: Label diskette in drive " + source_.str(), WindowAttr());
+        WriteAttr(13, 12, "Volume " + name + " already exists.", WindowAttr(colors));
+        WriteAttr(13, 14, "U: Update " + name + " in " + reader_.Catalog->Name.str(), WindowAttr(colors));
+        WriteAttr(13, 15, "L: Label diskette in drive " + source_.str(), WindowAttr(colors));
         char key = UpCaseChar(GetKey());
         if (key == 'U') {
-            plat::TextColor(Color(WindowText) + 16);
+            plat::TextColor(Color(colors, WindowText) + 16);
             plat::WriteDirect(31, 16, "Updating volume...", plat::TextAttr());
             return ClashAnswer::Update;
         }

@@ -20,53 +20,55 @@
 
 namespace {
 
-void DrawUpdateBox() {
+void DrawUpdateBox(const ColorSet& colors) {
     const std::string blank = BoxRule("│", " ", "│", 57);
-    WriteAttr(10, 4, BoxRule("┌", "─", "┐", 57), WindowAttr());
-    WriteAttr(10, 5, BoxText("│                 Read disks into catalog                 │"), WindowAttr());
-    WriteAttr(10, 6, blank, WindowAttr());
-    WriteAttr(10, 7, BoxText("│  Catalog file  :                                        │"), WindowAttr());
-    WriteAttr(10, 8, BoxText("│  Last Vol. Read:                                        │"), WindowAttr());
-    WriteAttr(10, 9, BoxText("│  Source drive  :                                        │"), WindowAttr());
-    WriteAttr(10, 10, BoxRule("├", "─", "┤", 57), WindowAttr());
-    for (int y = 11; y <= 19; ++y) WriteAttr(10, y, blank, WindowAttr());
-    WriteAttr(10, 20, BoxRule("└", "─", "┘", 57), WindowAttr());
+    WriteAttr(10, 4, BoxRule("┌", "─", "┐", 57), WindowAttr(colors));
+    WriteAttr(10, 5, BoxText("│                 Read disks into catalog                 │"), WindowAttr(colors));
+    WriteAttr(10, 6, blank, WindowAttr(colors));
+    WriteAttr(10, 7, BoxText("│  Catalog file  :                                        │"), WindowAttr(colors));
+    WriteAttr(10, 8, BoxText("│  Last Vol. Read:                                        │"), WindowAttr(colors));
+    WriteAttr(10, 9, BoxText("│  Source drive  :                                        │"), WindowAttr(colors));
+    WriteAttr(10, 10, BoxRule("├", "─", "┤", 57), WindowAttr(colors));
+    for (int y = 11; y <= 19; ++y) WriteAttr(10, y, blank, WindowAttr(colors));
+    WriteAttr(10, 20, BoxRule("└", "─", "┘", 57), WindowAttr(colors));
 }
 
 const char* ActiveText(bool on) { return on ? " Active  " : " Inactive"; }
 
 void DrawPass(ReaderState& reader, const Str80& source) {
-    ShowMemFree();
-    plat::TextColor(Color(WindowText));
-    plat::TextBackground(Color(WindowBackground));
-    WriteAttr(29, 7, reader.Catalog->Name.view(), WindowAttr());
-    WriteAttr(29, 8, PadRight(reader.LastVolumeRead.view(), 12).view(), WindowAttr());
-    WriteAttr(29, 9, source.view(), WindowAttr());
-    ClearMenuLines();
-    WriteAt(65, 24, "<ESC> to exit");
-    ClearArea(13, 12, 66, 19, WindowBackground);
-    WriteAttr(12, 13, BoxText("Press A-D to select source drive │ '#' to Change Label"), WindowAttr());
-    WriteAttr(12, 15, "Press <ENTER> to begin reading source diskette", WindowAttr());
-    WriteAttr(20, 17, "      Exclude mask:         ", WindowAttr());
-    WriteAttr(20, 18, "      Include mask:         ", WindowAttr());
-    WriteAttr(20, 19, "      Archive read:         ", WindowAttr());
-    WriteAttr(39, 17, ActiveText(reader.Settings->ExcludeSwitch), WindowAttr());
-    WriteAttr(39, 18, ActiveText(reader.Settings->IncludeSwitch), WindowAttr());
-    WriteAttr(39, 19, ActiveText(reader.Settings->ArchiveRead), WindowAttr());
+    const ColorSet& colors = reader.Settings->Colors;
+    ShowMemFree(colors);
+    plat::TextColor(Color(colors, WindowText));
+    plat::TextBackground(Color(colors, WindowBackground));
+    WriteAttr(29, 7, reader.Catalog->Name.view(), WindowAttr(colors));
+    WriteAttr(29, 8, PadRight(reader.LastVolumeRead.view(), 12).view(), WindowAttr(colors));
+    WriteAttr(29, 9, source.view(), WindowAttr(colors));
+    ClearMenuLines(colors);
+    WriteAt(colors, 65, 24, "<ESC> to exit");
+    ClearArea(colors, 13, 12, 66, 19, WindowBackground);
+    WriteAttr(12, 13, BoxText("Press A-D to select source drive │ '#' to Change Label"), WindowAttr(colors));
+    WriteAttr(12, 15, "Press <ENTER> to begin reading source diskette", WindowAttr(colors));
+    WriteAttr(20, 17, "      Exclude mask:         ", WindowAttr(colors));
+    WriteAttr(20, 18, "      Include mask:         ", WindowAttr(colors));
+    WriteAttr(20, 19, "      Archive read:         ", WindowAttr(colors));
+    WriteAttr(39, 17, ActiveText(reader.Settings->ExcludeSwitch), WindowAttr(colors));
+    WriteAttr(39, 18, ActiveText(reader.Settings->IncludeSwitch), WindowAttr(colors));
+    WriteAttr(39, 19, ActiveText(reader.Settings->ArchiveRead), WindowAttr(colors));
 }
 
 // "#": relabels the disk in the source drive; the catalog is not changed.
 void ChangeLabel(ReaderState& reader, const Str80& source) {
+    const ColorSet& colors = reader.Settings->Colors;
     Str80 back;
     back += static_cast<char>('A' + plat::dos::CurrentDrive());
     back += ":";
     Str80 root = source;
     root += ":\\";
-    if (CheckIo(plat::dos::ChDir(root.view()))) return;
+    if (CheckIo(colors, plat::dos::ChDir(root.view()))) return;
     plat::dos::Dir rootDir;
     OwnedSubtree temp = NewOwnedNode();  // the label read, never placed
     reader.PathMode = false;
-    ReadingProgress report;
+    ReadingProgress report(colors);
     if (plat::dos::Result r = plat::dos::OpenDir(root.view(), rootDir); Failed(r)) {
         report.DiskError(r);
     } else if (VolumeLabel label; IdentifyVolume(reader, rootDir, temp.get(), label, report)) {
@@ -80,12 +82,13 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 }  // namespace
 
 void UpdateScreen(ReaderState& reader, CatalogState& catalog, const DefaultsRecord& settings) {
+    const ColorSet& colors = settings.Colors;
     UseReaderSession(reader, catalog, settings);
-    ShowMemFree();
+    ShowMemFree(colors);
     Str80 saved;
     (void)plat::dos::GetDir(0, saved);  // the current drive is mounted
     Str80 source;
-    DrawUpdateBox();
+    DrawUpdateBox(colors);
 
     char key;
     do {
@@ -108,5 +111,5 @@ void UpdateScreen(ReaderState& reader, CatalogState& catalog, const DefaultsReco
     } while (!(key == key::Esc && !plat::KeyPressed()));
 
     (void)plat::dos::ChDir(saved.view());  // back where the screen started, when it is still there
-    ClearArea(10, 4, 70, 20, ScreenBackground);
+    ClearArea(colors, 10, 4, 70, 20, ScreenBackground);
 }

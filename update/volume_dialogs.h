@@ -15,4 +15,4 @@ void ReadOneVolume(ReaderState& reader, const Str80& source, Str80& shown);
 // user gave up or typed one that is not valid.
 VolumeLabel LabelPrompt(ReaderState& reader, CatalogNode* volume, const VolumeLabel& current);
 // Writes label to the disk with the "Writing label" line, and shows a failure.
-void ShowLabelWrite(std::string_view label);
+void ShowLabelWrite(const ColorSet& colors, std::string_view label);

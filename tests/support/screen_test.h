@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         console_ = &plat::UseHeadless();
         plat::SetMemAvail(plat::kDefaultHeapBudget);
-        InstallPalette(kBuiltInColors);
     }
 
     // Queues key bytes; extended keys with plat::ExtKey(scan).

@@ -30,5 +30,5 @@ protected:
     BrowseFlags& Browse = session_.Browse;
     PrintStateRecord& PrintState = session_.Printing;
     // What the tests read volumes with: the reading box's progress and notices.
-    ReadingProgress report_;
+    ReadingProgress report_{Defaults.Colors};
 };
