@@ -154,7 +154,8 @@ ListRedraw RunCommand(BrowseFlags& browse, int key, EntryList& list, int level, 
         case 'F': sel = FindCommand(browse, list, sel); break;
         case 'P':
             if (!plat::KeyPressed())
-                PrintCommand(colors, *browse.Printing, list, 40, 15, browse.Catalog->Name.view(), browse.Settings->PrintSet);
+                PrintCommand(colors, *browse.Printing, list, 40, 15, browse.Catalog->Name.view(),
+                             browse.Settings->PrintSet);
             return OverDialog(browse);
         case 'O': DosShell(colors); return OverDialog(browse);
         case 'E':

@@ -81,8 +81,10 @@ TEST_F(BrowseListTest, ScreenLayoutOfTheFirstLevel) {
         EXPECT_EQ(Text(1, 23, 65), "  Info  Comments  Display-dir  Find  Print  Os-shell  Erase-entry");
         EXPECT_EQ(Text(1, 24, 62), "  Sort  Write     Volume-list  Next-find    buffer \x1b\x1a comments");
         EXPECT_EQ(Text(67, 24, 13), "<ESC> to exit");
-        EXPECT_EQ(AttrAt(3, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights))) << "I of Info";
-        EXPECT_EQ(AttrAt(52, 24), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights))) << "the left arrow";
+        EXPECT_EQ(AttrAt(3, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights)))
+            << "I of Info";
+        EXPECT_EQ(AttrAt(52, 24), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, MenuHighlights)))
+            << "the left arrow";
     });
     Typed(kEsc);
     BrowseList(Browse, *list, 1);

@@ -1,5 +1,4 @@
 // The Comments command and the two comment-buffer keys of the View screen.
-#include "settings/defaults.h"
 #include "browse/browse_state.h"
 #include "browse/info_box.h"
 #include "browse/list_window.h"
@@ -7,6 +6,7 @@
 #include "catalog/catalog_state.h"
 #include "platform/base/heap.h"
 #include "platform/terminal/video.h"
+#include "settings/defaults.h"
 #include "ui/line_editor.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"

@@ -1,7 +1,6 @@
 // Delete-volumes: removes whole volumes from a list window of its own.
 #include <string>
 
-#include "settings/defaults.h"
 #include "browse/browse_state.h"
 #include "browse/delete_volumes.h"
 #include "browse/entry_list.h"
@@ -9,6 +8,7 @@
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "platform/terminal/video.h"
+#include "settings/defaults.h"
 #include "ui/mem_indicator.h"
 #include "ui/toolkit.h"
 

@@ -34,7 +34,8 @@ TEST_F(EraseTest, ConfirmationAndMarking) {
     Typed(ExtKey(scan::Down) + "e");
     Check([&] {
         EXPECT_EQ(Text(1, 23, 32), " Delete B.TXT, confirm ? : (Y/N)");
-        EXPECT_EQ(AttrAt(28, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, WindowText)) | 0x80) << "(Y/N) blinks";
+        EXPECT_EQ(AttrAt(28, 23), Attr(Color(kBuiltInColors, MenuBackground), Color(kBuiltInColors, WindowText)) | 0x80)
+            << "(Y/N) blinks";
         EXPECT_EQ(Text(1, 24, 80), std::string(80, ' '));
     });
     Typed("xn");  // x is no answer; N keeps the entry

@@ -1,5 +1,5 @@
-#include "settings/defaults.h"
 #include "browse/info_box.h"
+#include "settings/defaults.h"
 
 #include "catalog/volume_source.h"
 #include "platform/base/cp437.h"

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <string>
 
-#include "settings/defaults.h"
 #include "browse/browse_state.h"
 #include "browse/list_window.h"
 #include "browse/long_text.h"
 #include "catalog/catalog_node.h"
 #include "platform/terminal/keyboard.h"
+#include "settings/defaults.h"
 #include "ui/box_text.h"
 #include "ui/mem_indicator.h"
 #include "ui/toolkit.h"

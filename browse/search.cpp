@@ -1,7 +1,7 @@
 // Find and Next-find: the first entry after a position whose name or comment
 // matches a mask, or whose free space exceeds an amount.
-#include "settings/defaults.h"
 #include "browse/search.h"
+#include "settings/defaults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -172,7 +172,8 @@ long long FindCommand(BrowseFlags& browse, EntryList& list, long long sel) {
         SearchKind kind = key == 'F' ? SearchKind::Filenames : SearchKind::Comments;
         WriteAt(colors, 1, 24, "enter search string: ");
         browse.SearchString.clear();
-        if (EditLine(colors, browse.SearchString, 39, MenuColors(colors)) == EditEnd::Esc) browse.SearchString = kEscText;
+        if (EditLine(colors, browse.SearchString, 39, MenuColors(colors)) == EditEnd::Esc)
+            browse.SearchString = kEscText;
         browse.NameMaskTyped = browse.SearchString;
         // Shown as it is compared: a name mask folded as names are.
         browse.SearchString = kind == SearchKind::Filenames ? Str80(plat::names::DosUpper(browse.SearchString.view()))

@@ -289,7 +289,8 @@ TEST_F(SortTest, ALongSortShowsItsProgressOnRow24) {
     EXPECT_GE(rises, 2);
     for (int y : {23, 24}) {
         EXPECT_EQ(Row(y), std::string(80, ' ')) << "row " << y;
-        for (int x = 1; x <= 80; ++x) ASSERT_EQ(AttrAt(x, y), MenuColors(kBuiltInColors)) << "row " << y << " column " << x;
+        for (int x = 1; x <= 80; ++x)
+            ASSERT_EQ(AttrAt(x, y), MenuColors(kBuiltInColors)) << "row " << y << " column " << x;
     }
     for (std::int64_t i = 2; i <= n; ++i) ASSERT_FALSE(EntryGreater(list[i - 1], list[i], F::Filename, O::Ascending));
 }

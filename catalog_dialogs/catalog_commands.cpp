@@ -50,7 +50,8 @@ private:
 
 // The box of the Read and Write dialogs: the top rule with the title, the line that
 // shows the default name, and the "-->" field where the name is typed.
-void DrawNameBox(const ColorSet& colors, int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current) {
+void DrawNameBox(const ColorSet& colors, int x, int y, std::string_view titleRule, std::string_view nameLine,
+                 std::string_view current) {
     const std::string empty = BoxRule("│", " ", "│", kBoxWidth - 2);
     WriteAttr(x, y, BoxText(titleRule), WindowAttr(colors));
     WriteAttr(x, y + 1, empty, WindowAttr(colors));
@@ -63,8 +64,8 @@ void DrawNameBox(const ColorSet& colors, int x, int y, std::string_view titleRul
 
 // The Read or Write dialog: the memory indicator, the menu lines, the box, and the
 // name asked for in its field; false when the user pressed Esc.
-bool AskNameInBox(const ColorSet& colors, int x, int y, std::string_view titleRule, std::string_view nameLine, std::string_view current,
-                  Str80& name) {
+bool AskNameInBox(const ColorSet& colors, int x, int y, std::string_view titleRule, std::string_view nameLine,
+                  std::string_view current, Str80& name) {
     ShowMemFree(colors);
     ClearMenuLines(colors);
     WriteAt(colors, 33, 24, "<ESC> to exit");
@@ -146,7 +147,8 @@ bool KeepUnreadableFile(const ColorSet& colors, CatalogState& catalog, const pla
 // Asks about a file another program changed, then takes the lock and looks again
 // under it: a file changed meanwhile is asked about again, with the lock released
 // while the question waits. Cancelled when the Write is called off.
-LockWait LockForWrite(const ColorSet& colors, CatalogState& catalog, plat::FileLock* lock, std::optional<plat::FileIdentity>& now) {
+LockWait LockForWrite(const ColorSet& colors, CatalogState& catalog, plat::FileLock* lock,
+                      std::optional<plat::FileIdentity>& now) {
     std::optional<plat::FileIdentity> approved;  // the changed file the user agreed to replace
     bool locked = lock == nullptr;
     for (;;) {
@@ -159,7 +161,8 @@ LockWait LockForWrite(const ColorSet& colors, CatalogState& catalog, plat::FileL
             continue;
         }
         if (locked) return LockWait::Taken;
-        if (LockWait wait = WaitForCatalogLock(colors, *lock, catalog.Name.view()); wait != LockWait::Taken) return wait;
+        if (LockWait wait = WaitForCatalogLock(colors, *lock, catalog.Name.view()); wait != LockWait::Taken)
+            return wait;
         locked = true;
     }
 }

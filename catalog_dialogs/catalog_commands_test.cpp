@@ -28,7 +28,9 @@ constexpr int kX = 17, kY = 8;
 
 class CatalogCommandsTest : public CatalogFileFixture {
 protected:
-    std::uint8_t WindowAttr() const { return Attr(Color(kBuiltInColors, WindowBackground), Color(kBuiltInColors, WindowText)); }
+    std::uint8_t WindowAttr() const {
+        return Attr(Color(kBuiltInColors, WindowBackground), Color(kBuiltInColors, WindowText));
+    }
     std::uint8_t BlinkAttr() const { return WindowAttr() | 0x80; }
 
     void ExpectNameBox(const std::string& title, const std::string& nameLine) {
@@ -334,7 +336,8 @@ TEST_F(CatalogCommandsTest, AFileChangedByAnotherProgramIsReplacedOnlyAfterY) {
     Typed("\r");
     Check([&] {
         EXPECT_EQ(Text(1, 23, static_cast<int>(question.size())), question);
-        EXPECT_EQ(AttrAt(static_cast<int>(question.size()) - 4, 23), MenuColors(kBuiltInColors) | 0x80) << "(Y/N) blinks";
+        EXPECT_EQ(AttrAt(static_cast<int>(question.size()) - 4, 23), MenuColors(kBuiltInColors) | 0x80)
+            << "(Y/N) blinks";
     });
     Typed("x");  // no answer
     Typed("n");

@@ -11,8 +11,8 @@ struct EntryList;
 
 // The Print Catalog box for list at (col, row): Y prints, D writes the listing file,
 // "*" asks for the set-up string. True when a listing was produced.
-bool PrintCommand(const ColorSet& colors, PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,
-                  PrintLayout& layout);
+bool PrintCommand(const ColorSet& colors, PrintStateRecord& printing, EntryList& list, int col, int row,
+                  std::string_view catalogName, PrintLayout& layout);
 void EnterSetupString(const ColorSet& colors, PrintStateRecord& printing);
 // Turns a typed set-up text into printing.PrinterSetup ("~" quotes, "#n" codes).
 void TranslateSetupString(PrintStateRecord& printing, std::string_view text);

@@ -62,7 +62,8 @@ char ReadChoice(const ColorSet& colors) {
 }
 
 void ShowPrinting(const ColorSet& colors, PrintStateRecord& printing, int col, int row) {
-    plat::WriteDirect(col + 1, row + 4, "        Printing...       ", static_cast<std::uint8_t>(WindowAttr(colors) | 0x80));
+    plat::WriteDirect(col + 1, row + 4, "        Printing...       ",
+                      static_cast<std::uint8_t>(WindowAttr(colors) | 0x80));
     plat::WriteDirect(col + 1, row + 5, std::string(26, ' '), static_cast<std::uint8_t>(WindowAttr(colors) | 0x80));
     if (printing.ListingToFile)
         plat::WriteDirect(col + 1, row + 5, "        " + printing.ListingFileName.str(), WindowAttr(colors));
@@ -172,8 +173,8 @@ void AskListingFileName(const ColorSet& colors, PrintStateRecord& printing, int 
     if (printing.ListingNameProposed) printing.ListingFileName = fallback;
 }
 
-bool PrintCommand(const ColorSet& colors, PrintStateRecord& printing, EntryList& list, int col, int row, std::string_view catalogName,
-                  PrintLayout& layout) {
+bool PrintCommand(const ColorSet& colors, PrintStateRecord& printing, EntryList& list, int col, int row,
+                  std::string_view catalogName, PrintLayout& layout) {
     printing.CatalogName = catalogName;
     printing.Layout = &layout;
     printing.ListingToFile = false;

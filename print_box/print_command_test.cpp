@@ -14,7 +14,9 @@ protected:
         ASSERT_EQ(plat::dos::Number(plat::dos::ChDir("L:\\")), 0);
         list_ = List({readme_, game_, sub_});
     }
-    void Run() { printed_ = PrintCommand(kBuiltInColors, PrintState, list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet); }
+    void Run() {
+        printed_ = PrintCommand(kBuiltInColors, PrintState, list_, 40, 15, Catalog.Name.view(), Defaults.PrintSet);
+    }
     bool printed_ = false;
     bool BoxCleared() {
         for (int y = 15; y <= 21; ++y)

@@ -71,8 +71,6 @@ DEVICE = {
 # Constant key texts that the compiler places in writable data (std::string has a
 # constructor), in every library whose objects include them.
 CONSTANT_TEXTS = [(r"^plat::k(Enter|Esc)\[abi:cxx11\]$", "the constant key texts")]
-# The ui's one piece not yet handed down with the screens: the palette they draw with.
-UI_PALETTE = [(r"^\(anonymous namespace\)::installed$", "the ui's palette")]
 
 WRITABLE = re.compile(r"^\.(bss|data|tbss|tdata)(\.|$)")
 READ_ONLY = re.compile(r"^\.data\.rel\.ro(\.|$)|^\.data\.rel\.local\.DW\.ref\.")
@@ -113,8 +111,6 @@ def writable_symbols(library):
 def allowed(library, member, name):
     lib = os.path.basename(library)
     extra = DEVICE.get(lib, []) + CONSTANT_TEXTS
-    if lib == "libdexlo_ui.a" and member.endswith("(palette.cpp.o)"):
-        extra = extra + UI_PALETTE
     return any(re.search(pattern, name) for pattern, _ in ALLOWED + extra)
 
 

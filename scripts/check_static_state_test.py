@@ -61,9 +61,8 @@ class StaticStateCheck(unittest.TestCase):
         self.assertEqual(check("libdexlo_platform_base.a", "video", VIDEO), 1)
         self.assertEqual(check("libdexlo_browse.a", "video", VIDEO), 1)
 
-    def test_the_palette_passes_only_where_it_is(self):
-        self.assertEqual(check("libdexlo_ui.a", "palette", PALETTE), 0)
-        self.assertEqual(check("libdexlo_ui.a", "toolkit", PALETTE), 1)
+    def test_an_installed_palette_fails_wherever_it_is(self):
+        self.assertEqual(check("libdexlo_ui.a", "palette", PALETTE), 1)
         self.assertEqual(check("libdexlo_platform_terminal.a", "palette", PALETTE), 1)
 
     def test_constant_tables_pass(self):

@@ -254,7 +254,8 @@ TEST_F(DefaultsFileTest, LinesEndedByLineFeedAloneReadAlike) {
 TEST_F(DefaultsFileTest, FileThatCannotBeCreatedShowsTheDosTextAndKeepsTheOldFile) {
     tree_.File("KEEP.DEF", "old");
     Typed("x");  // the key that dismisses the message
-    EXPECT_TRUE(CheckIo(kBuiltInColors, WriteDefaults(Defaults, "D:\\NO DIR\\KEEP.DEF"))) << "the failure is the caller's to show";
+    EXPECT_TRUE(CheckIo(kBuiltInColors, WriteDefaults(Defaults, "D:\\NO DIR\\KEEP.DEF")))
+        << "the failure is the caller's to show";
     EXPECT_NE(Row(23).find("PATH NOT FOUND"), std::string::npos) << Row(23);
     EXPECT_EQ(HostFile("KEEP.DEF"), "old");
     EXPECT_EQ(Dump(Defaults), Dump(BuiltInDefaults()));

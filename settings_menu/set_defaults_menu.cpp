@@ -93,9 +93,7 @@ void SetDefaultsMenu(DefaultsRecord& settings) {
             case 'M': RunOverSavedArea([&] { MaskEditor(settings); }); break;
             case 'N': AskName(colors, "Enter Automatic Disk Name desired : ", 5, settings.AutoName); break;
             case 'P': RunOverSavedArea([&] { PrintLayoutEditor(colors, settings.PrintSet); }); break;
-            case 'R':
-                ReadDefaults(settings, settings.DefFile);
-                break;
+            case 'R': ReadDefaults(settings, settings.DefFile); break;
             case 'S': settings.AutoSort = !settings.AutoSort; break;
             case 'T': settings.TitleScreen = !settings.TitleScreen; break;
             case 'W':

@@ -1,9 +1,9 @@
 // The label prompt of the Update screen and the writing of a label it asks for.
-#include "settings/defaults.h"
 #include "catalog/catalog_node.h"
 #include "platform/dos_api/dos.h"
 #include "platform/terminal/video.h"
 #include "reader/reader.h"
+#include "settings/defaults.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"

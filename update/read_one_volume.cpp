@@ -1,6 +1,5 @@
 // The reading of one volume as the Update screen shows it: the source asked for, the
 // reading box, the label prompt and the question when the volume is in the catalog.
-#include "settings/defaults.h"
 #include "catalog/catalog_node.h"
 #include "catalog/catalog_state.h"
 #include "catalog/owned_subtree.h"
@@ -9,6 +8,7 @@
 #include "platform/terminal/video.h"
 #include "reader/reader.h"
 #include "reader/volume_questions.h"
+#include "settings/defaults.h"
 #include "ui/line_editor.h"
 #include "ui/mem_indicator.h"
 #include "ui/messages.h"
