@@ -51,8 +51,8 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
     const bool directoryLongs = longs || companion != nullptr;
     std::string entryLine;
     std::string volumeLong, directoryLong, nameLong;
-    std::vector<std::string> keys;  // per depth: the key of the node read last there
-    std::uint64_t node = 0;         // RowText::node: a new one for each volume and directory line
+    std::vector<std::uint32_t> keyChecks;  // per depth: the KeyCheck of the node read last there
+    std::uint64_t node = 0;                // RowText::node: a new one for each volume and directory line
     CatalogLine line;
     for (;;) {
         if (plat::StopRequested()) {
@@ -62,19 +62,20 @@ RowsRead ReadCatalogRows(CatalogByteSource& in, const RowVisitor& visitor, compa
         if (!lines.Next(line)) break;
         bool matched = false;
         if (companion != nullptr && companion->Wanted() > 0) {
-            keys.resize(line.depth + 1);
+            keyChecks.resize(line.depth + 1);
             // A key is only its children's parent key, and they follow at once.
-            if (line.HasChild()) keys[line.depth].assign(line.name.empty() ? line.comment : line.name.view());
+            if (line.HasChild())
+                keyChecks[line.depth] = companion::KeyCheck(line.name.empty() ? line.comment : line.name.view());
             if (companion->Wanted() == lines.Nodes()) {
                 std::optional<std::string_view> comment;
                 if (line.hasComment) comment = line.comment;
-                const std::string_view parentKey = line.depth == 0 ? std::string_view{} : keys[line.depth - 1];
+                const std::uint32_t keyCheck = line.depth == 0 ? companion::KeyCheck({}) : keyChecks[line.depth - 1];
                 // The line as read is the writer's in a file the writer wrote: rebuilt
                 // only when that does not fit (a file another program rewrote).
-                bool fits = !line.readEntry.empty() && companion->Fits(parentKey, line.readEntry, comment);
+                bool fits = !line.readEntry.empty() && companion->Fits(keyCheck, line.readEntry, comment);
                 if (!fits) {
                     EntryLineInto(line.Fields(), line.name.view(), entryLine);
-                    fits = companion->Fits(parentKey, entryLine, comment);
+                    fits = companion->Fits(keyCheck, entryLine, comment);
                 }
                 companion->OfferChecked(nullptr, lines.Nodes(), fits);
                 matched = !companion->Matched().empty();

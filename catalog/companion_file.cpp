@@ -134,8 +134,15 @@ void UnescapeInto(std::string_view escaped, std::string& out) {
 
 std::uint32_t NodeCheck(std::string_view parentKey, std::string_view entryLine,
                         std::optional<std::string_view> commentLine) {
+    return NodeCheckAfter(KeyCheck(parentKey), entryLine, commentLine);
+}
+
+std::uint32_t KeyCheck(std::string_view parentKey) { return line_crc::Crc32(line_crc::Crc32(0, parentKey), "\n"); }
+
+std::uint32_t NodeCheckAfter(std::uint32_t keyCheck, std::string_view entryLine,
+                             std::optional<std::string_view> commentLine) {
     using line_crc::Crc32;
-    std::uint32_t crc = Crc32(Crc32(Crc32(0, parentKey), "\n"), entryLine);
+    std::uint32_t crc = Crc32(keyCheck, entryLine);
     if (commentLine) crc = Crc32(Crc32(crc, "\n"), *commentLine);
     return crc;
 }
@@ -210,14 +217,14 @@ void Reader::Stop(std::int64_t ordinal) {
     differsFrom_ = ordinal;
 }
 
-bool Reader::Fits(std::string_view parentKey, std::string_view entryLine,
+bool Reader::Fits(std::uint32_t keyCheck, std::string_view entryLine,
                   std::optional<std::string_view> commentLine) const {
-    return NodeCheck(parentKey, entryLine, commentLine) == check_;
+    return NodeCheckAfter(keyCheck, entryLine, commentLine) == check_;
 }
 
 void Reader::Offer(const CatalogNode* node, std::int64_t ordinal, std::string_view parentKey,
                    std::string_view entryLine, std::optional<std::string_view> commentLine) {
-    OfferChecked(node, ordinal, ordinal == wanted_ && Fits(parentKey, entryLine, commentLine));
+    OfferChecked(node, ordinal, ordinal == wanted_ && Fits(KeyCheck(parentKey), entryLine, commentLine));
 }
 
 void Reader::OfferChecked(const CatalogNode* node, std::int64_t ordinal, bool fits) {

@@ -58,6 +58,11 @@ void UnescapeInto(std::string_view escaped, std::string& out);
 // without a comment), without line ends.
 std::uint32_t NodeCheck(std::string_view parentKey, std::string_view entryLine,
                         std::optional<std::string_view> commentLine);
+// The check so far for every node below a node of key parentKey (its CRC and the LF),
+// which a reader takes once for all of them, and the node's check from it.
+std::uint32_t KeyCheck(std::string_view parentKey);
+std::uint32_t NodeCheckAfter(std::uint32_t keyCheck, std::string_view entryLine,
+                             std::optional<std::string_view> commentLine);
 
 // The node's line (with its LF), from its fields in long_names.
 std::string NodeLine(std::int64_t ordinal, std::uint32_t check, const CatalogNode& node);
@@ -75,9 +80,9 @@ public:
     // The node of that ordinal, with its lines, for a catalog reader that made it.
     void Offer(const CatalogNode* node, std::int64_t ordinal, std::string_view parentKey, std::string_view entryLine,
                std::optional<std::string_view> commentLine);
-    // Whether those lines are the ones the next line was written for.
-    bool Fits(std::string_view parentKey, std::string_view entryLine,
-              std::optional<std::string_view> commentLine) const;
+    // Whether those lines (the parent's key as its KeyCheck) are the ones the next
+    // line was written for.
+    bool Fits(std::uint32_t keyCheck, std::string_view entryLine, std::optional<std::string_view> commentLine) const;
     // Offer for a reader that asked Fits itself (of the lines as read, then as the
     // writer gives them).
     void OfferChecked(const CatalogNode* node, std::int64_t ordinal, bool fits);
