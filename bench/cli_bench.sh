@@ -23,11 +23,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-report() {  # report NAME DEXLO-SECONDS TOOL TOOL-SECONDS AIM
-  awk -v n="$1" -v d="$2" -v t="$3" -v s="$4" -v aim="$5" 'BEGIN {
-    r = s > 0 ? d / s : 0
-    printf "%s: dexlo %.3f s, %s %.3f s, ratio %.2fx (aim at most %sx)\n", n, d, t, s, r, aim }'
-}
 
 # --- add against mdir -/ ------------------------------------------------------------
 mkdir images

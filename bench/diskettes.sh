@@ -1,5 +1,6 @@
 # What the benchmarks of add share: the diskette images they read, made with mtools in
-# the current folder, and the timing of two sides run in turn. Sourced by
+# the current folder, the reference that reads zipped ones, the timing of two sides run
+# in turn and the line that reports a figure beside its aim. Sourced by
 # cli_bench.sh, nest_bench.sh and shelf_bench.sh.
 
 # template.img: an unlabelled 1.44 MB diskette of 30 files of 1 to 30 KB, 9 in its
@@ -27,6 +28,23 @@ zip_diskettes() {
     zip -q -X "$2/DISK$i.ZIP" "DISK$i.IMG"
     rm "DISK$i.IMG"
   done
+}
+
+# unzip_and_mdir FOLDER: what a user does without Dexlo: each FOLDER/*.ZIP's image
+# unzipped to a temp file and listed with mdir.
+unzip_and_mdir() {
+  for z in "$1"/*.ZIP; do
+    unzip -p "$z" > disk.tmp
+    mdir -/ -a -i disk.tmp :: > /dev/null
+  done
+  rm -f disk.tmp
+}
+
+# report NAME DEXLO-SECONDS TOOL TOOL-SECONDS AIM: one figure, its ratio and its aim.
+report() {
+  awk -v n="$1" -v d="$2" -v t="$3" -v s="$4" -v aim="$5" 'BEGIN {
+    r = s > 0 ? d / s : 0
+    printf "%s: dexlo %.3f s, %s %.3f s, ratio %.2fx (aim at most %sx)\n", n, d, t, s, r, aim }'
 }
 
 now() { date +%s.%N; }

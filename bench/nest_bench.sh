@@ -19,13 +19,7 @@ mkdir shelf
 make_template
 zip_diskettes "$zips" shelf
 
-reference() {
-  for z in shelf/*.ZIP; do
-    unzip -p "$z" > disk.tmp
-    mdir -/ -a -i disk.tmp :: >/dev/null
-  done
-  rm -f disk.tmp
-}
+reference() { unzip_and_mdir shelf; }
 ours() {
   rm -f SHELF.CAT
   "$DEXLO" add --quiet SHELF.CAT shelf
@@ -34,8 +28,4 @@ ours() {
 interleave ref reference ours ours
 files=$("$DEXLO" list SHELF.CAT | awk -F '\t' '$7 ~ /\.IMG$/' | wc -l)
 [ "$files" -ge $((zips * 30)) ] || { echo "only $files files catalogued inside the images" >&2; exit 1; }
-ref=$(median < ref.times)
-dexlo=$(median < ours.times)
-awk -v n="$zips" -v d="$dexlo" -v s="$ref" -v f="$files" 'BEGIN {
-  printf "add of %d zipped diskettes (%d files inside): dexlo %.3f s, unzip + mdir -/ -a %.3f s, ratio %.2fx (aim at most 1.2x)\n",
-         n, f, d, s, (s > 0 ? d / s : 0) }'
+report "add of $zips zipped diskettes ($files files inside)" "$(median < ours.times)" "unzip + mdir -/ -a" "$(median < ref.times)" 1.2

@@ -32,18 +32,10 @@ sync() { "$DEXLO" add --sync --quiet SYNC.CAT shelf/* > /dev/null; }
 interleave list list sync sync
 "$DEXLO" add --sync SYNC.CAT shelf/* 2> sync.err
 [ "$(grep -c ' unchanged from ' sync.err)" = "$images" ] || { echo "the sync read images" >&2; exit 1; }
-awk -v n="$images" -v d="$(median < sync.times)" -v s="$(median < list.times)" 'BEGIN {
-  printf "add --sync of %d unchanged 1.44 MB images: dexlo %.3f s, dexlo list %.3f s, ratio %.2fx (aim at most 2x)\n",
-         n, d, s, (s > 0 ? d / s : 0) }'
+report "add --sync of $images unchanged 1.44 MB images" "$(median < sync.times)" "dexlo list" "$(median < list.times)" 2
 
 # --- the first add of zipped images as sources, against unzip + mdir ----------------------
-reference() {
-  for z in zipped/*.ZIP; do
-    unzip -p "$z" > disk.tmp
-    mdir -/ -a -i disk.tmp :: > /dev/null
-  done
-  rm -f disk.tmp
-}
+reference() { unzip_and_mdir zipped; }
 ours() {
   rm -f ZIPS.CAT ZIPS.CAT.DXI
   "$DEXLO" add --quiet ZIPS.CAT zipped/*
@@ -51,6 +43,4 @@ ours() {
 interleave ref reference ours ours
 files=$("$DEXLO" list ZIPS.CAT | wc -l)
 [ "$files" -ge $((zips * 31)) ] || { echo "only $files files catalogued" >&2; exit 1; }
-awk -v n="$zips" -v d="$(median < ours.times)" -v s="$(median < ref.times)" 'BEGIN {
-  printf "first add of %d zipped images as sources: dexlo %.3f s, unzip + mdir -/ -a %.3f s, ratio %.2fx (aim at most 0.4x)\n",
-         n, d, s, (s > 0 ? d / s : 0) }'
+report "first add of $zips zipped images as sources" "$(median < ours.times)" "unzip + mdir -/ -a" "$(median < ref.times)" 0.4
