@@ -36,21 +36,14 @@ t2=$(now)
 report "add of $images images" "$(echo "$t2 - $t1" | bc)" "mdir -/" "$(echo "$t1 - $t0" | bc)" 0.5
 
 # --- add of unlabelled sources against the same images in one folder ---------------
-median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+runs=3  # the interleaved add figures: medians of three
 mkdir many
 for i in $(seq -w 1 "$sources"); do cp template.img "many/D$i.img"; done
-one=() folder=()
-for run in 1 2 3; do
-  rm -f SOURCES.CAT FOLDER.CAT
-  t0=$(now)
-  "$DEXLO" add --quiet SOURCES.CAT many/*.img
-  t1=$(now)
-  "$DEXLO" add --quiet FOLDER.CAT many
-  t2=$(now)
-  one+=("$(echo "$t1 - $t0" | bc)") folder+=("$(echo "$t2 - $t1" | bc)")
-done
+each() { rm -f SOURCES.CAT*; "$DEXLO" add --quiet SOURCES.CAT many/*.img; }
+whole() { rm -f FOLDER.CAT*; "$DEXLO" add --quiet FOLDER.CAT many; }
+interleave one each folder whole
 grep -q "^DISK$(printf '%03d' "$sources"):" SOURCES.CAT || { echo "cli_bench: the labels are not DISK001 to DISK$sources" >&2; exit 1; }
-report "add of $sources unlabelled sources" "$(median3 "${one[@]}")" "one folder" "$(median3 "${folder[@]}")" 1.5
+report "add of $sources unlabelled sources" "$(median < one.times)" "one folder" "$(median < folder.times)" 1.5
 
 # --- add of archives given one by one, all in one folder, against that folder ---------
 # Each source is looked up in its folder by name, not found in a listing of the whole
@@ -58,17 +51,10 @@ report "add of $sources unlabelled sources" "$(median3 "${one[@]}")" "one folder
 mkdir zips
 (cd files && zip -q ../one.zip FILE01.DAT FILE02.DAT)
 for i in $(seq -w 1 "$sources"); do cp one.zip "zips/Z$i.zip"; done
-one=() folder=()
-for run in 1 2 3; do
-  rm -f ZIPS.CAT* ZIPFOLDER.CAT*
-  t0=$(now)
-  "$DEXLO" add --quiet ZIPS.CAT zips/*.zip
-  t1=$(now)
-  "$DEXLO" add --quiet ZIPFOLDER.CAT zips
-  t2=$(now)
-  one+=("$(echo "$t1 - $t0" | bc)") folder+=("$(echo "$t2 - $t1" | bc)")
-done
-report "add of $sources zip sources in one folder" "$(median3 "${one[@]}")" "the folder" "$(median3 "${folder[@]}")" 5
+each() { rm -f ZIPS.CAT*; "$DEXLO" add --quiet ZIPS.CAT zips/*.zip; }
+whole() { rm -f ZIPFOLDER.CAT*; "$DEXLO" add --quiet ZIPFOLDER.CAT zips; }
+interleave one each folder whole
+report "add of $sources zip sources in one folder" "$(median < one.times)" "the folder" "$(median < folder.times)" 5
 
 # --- find --name against grep -c ----------------------------------------------------
 # A catalog file as the writer lays it out: per volume a root directory node and its

@@ -6,14 +6,8 @@
 set -euo pipefail
 DEXLO=${1:?usage: cli_writers_test.sh DEXLO_BINARY}
 source "$(dirname "$0")/cli_support.sh"
-for tool in mformat flock; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-done
-export TZ=UTC MTOOLS_SKIP_CHECK=1 LC_ALL=C
-unset DEXLO_DRIVES DEXLO_HEAP
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-cd "$work"
+in_scratch mformat flock
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT  # its writers in the background too
 
 volumes() { "$DEXLO" export "$1" --format csv | grep -c '^volume,'; }
 
