@@ -39,11 +39,20 @@ IsoLine AsIsoLine(const DirEntry& e) {
     return {e.name.str(), (e.attr & 0x10) ? -1 : static_cast<long long>(e.size), date, (e.attr & 0x02) != 0};
 }
 
-// isoinfo -l: the directories by path ("/", "/SUB/"), each with its entries as DOS
-// names (no ";1", no trailing dot); "." and ".." of the root left out, as DOS does.
-std::map<std::string, std::vector<IsoLine>> IsoinfoListing(const std::string& iso) {
-    std::map<std::string, std::vector<IsoLine>> out;
-    std::istringstream in(Shell("isoinfo -l -i '" + iso + "'"));
+// Each entry line of an isoinfo -l listing, with the directory it is listed under
+// ("/", "/SUB/"), its type, size, date, flags and name as isoinfo shows them.
+struct IsoinfoLine {
+    const std::string& dir;
+    bool isDir;
+    long long size;
+    std::string date;
+    int flags;
+    std::string name;
+};
+template <typename Listing, typename Visit>
+Listing IsoinfoLines(const std::string& text, Visit visit) {
+    Listing out;
+    std::istringstream in(text);
     std::regex entry(R"(^([d-])\S+\s+\d+\s+\d+\s+\d+\s+(\d+) (\w{3} [ \d]\d \d{4}) \[ *\d+ ([0-9a-f]{2})\]  (.*?) ?$)");
     std::string dir;
     for (std::string l; std::getline(in, l);) {
@@ -54,14 +63,24 @@ std::map<std::string, std::vector<IsoLine>> IsoinfoListing(const std::string& is
         }
         std::smatch m;
         if (!std::regex_match(l, m, entry)) continue;
-        std::string name = m[5].str();
-        name = name.substr(0, name.find(';'));
-        while (!name.empty() && name.back() == '.' && name != "." && name != "..") name.pop_back();
-        if (dir == "/" && (name == "." || name == "..")) continue;
-        int flags = std::stoi(m[4].str(), nullptr, 16);
-        out[dir].push_back({name, m[1] == "d" ? -1 : std::stoll(m[2].str()), m[3].str(), (flags & 1) != 0});
+        visit(out[dir], IsoinfoLine{dir, m[1] == "d", m[1] == "d" ? -1 : std::stoll(m[2].str()), m[3].str(),
+                                    std::stoi(m[4].str(), nullptr, 16), m[5].str()});
     }
     return out;
+}
+
+// isoinfo -l: the directories by path, each with its entries as DOS names (no ";1", no
+// trailing dot); "." and ".." of the root left out, as DOS does.
+std::map<std::string, std::vector<IsoLine>> IsoinfoListing(const std::string& iso) {
+    using Listing = std::map<std::string, std::vector<IsoLine>>;
+    return IsoinfoLines<Listing>(Shell("isoinfo -l -i '" + iso + "'"),
+                                 [](std::vector<IsoLine>& entries, const IsoinfoLine& line) {
+                                     std::string name = line.name.substr(0, line.name.find(';'));
+                                     while (!name.empty() && name.back() == '.' && name != "." && name != "..")
+                                         name.pop_back();
+                                     if (line.dir == "/" && (name == "." || name == "..")) return;
+                                     entries.push_back({name, line.size, line.date, (line.flags & 1) != 0});
+                                 });
 }
 
 // cdrom.iso, and the CD images made of it as a drive would be given them: its CUE
@@ -385,24 +404,12 @@ void ListLongNames(plat::Drive& d, const DirPath& dir, const std::string& path, 
 
 // isoinfo -l with -R or -J: the names as they show them ("." and ".." left out).
 LongListing IsoinfoLongListing(const std::string& iso, const std::string& option) {
-    LongListing out;
     // isoinfo writes Joliet names in ISO-8859-1 (its default charset).
     std::string text = Shell("isoinfo " + option + " -l -i '" + iso + "'");
     if (option == "-J") text = plat::Latin1ToUtf8(text);
-    std::istringstream in(text);
-    std::regex entry(R"(^([d-])\S+\s+\d+\s+\d+\s+\d+\s+(\d+) \w{3} [ \d]\d \d{4} \[ *\d+ [0-9a-f]{2}\]  (.*?) ?$)");
-    std::string dir;
-    for (std::string l; std::getline(in, l);) {
-        if (l.rfind("Directory listing of ", 0) == 0) {
-            dir = l.substr(21);
-            out[dir];
-            continue;
-        }
-        std::smatch m;
-        if (!std::regex_match(l, m, entry) || m[3] == "." || m[3] == "..") continue;
-        out[dir].insert({m[3].str(), m[1] == "d" ? -1 : std::stoll(m[2].str())});
-    }
-    return out;
+    return IsoinfoLines<LongListing>(text, [](auto& entries, const IsoinfoLine& line) {
+        if (line.name != "." && line.name != "..") entries.insert({line.name, line.size});
+    });
 }
 
 // names_rr.iso (-J -R) by its Rock Ridge names, names_j.iso (-J) by its Joliet names:
